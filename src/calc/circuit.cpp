@@ -1,0 +1,60 @@
+#include "calc/circuit.h"
+
+namespace smith {
+
+CircuitState circuit;
+SweepPlan sweepPlan;
+DisplayOptions displayOptions;
+
+namespace {
+constexpr double kResetFrequencyMHz = 100;
+constexpr double kResetFrequencyStepMHz = 1;
+constexpr std::int16_t kResetMarkerX = 432;  // chart centre
+constexpr std::int16_t kResetMarkerY = 105;
+constexpr double kResetMarkGammaRe = 0.5;
+constexpr double kResetLoadOhms = 50;
+constexpr double kResetChartZ0Ohms = 50;
+constexpr std::int16_t kResetPartCount = 5;
+constexpr std::int16_t kNoSwitchStep = 1000;  // beyond every sweep
+}  // namespace
+
+void resetCircuit() {
+    for (circuit.currentSlot = kFirstPartSlot; circuit.currentSlot <= kFrequencySlot;
+         ++circuit.currentSlot) {
+        PartSlot& slot = slotAt(circuit.currentSlot);
+        slot.slotKind = kKindWire;
+        slot.slotLink = kLinkSeries;
+        slot.slotLineZ0 = 0;
+        slot.slotStep = 0;
+        slot.slotValue = 0;
+    }
+    // The loop leaves its index one past the end; the model says it stays on slot 6.
+    circuit.currentSlot = kFrequencySlot;
+
+    PartSlot& frequency = slotAt(kFrequencySlot);
+    frequency.slotKind = kKindFrequency;
+    frequency.slotValue = kResetFrequencyMHz;
+    frequency.slotStep = kResetFrequencyStepMHz;
+
+    displayOptions.markerX = kResetMarkerX;
+    displayOptions.markerY = kResetMarkerY;
+    sweepPlan.shownSlot = kFrequencySlot;
+    displayOptions.markGammaRe = kResetMarkGammaRe;
+    displayOptions.markGammaIm = 0;
+    circuit.loadR = kResetLoadOhms;
+    circuit.loadX = 0;
+    circuit.chartZ0 = kResetChartZ0Ohms;
+    circuit.partCount = kResetPartCount;
+    displayOptions.showAdmittance = 0;
+    displayOptions.showReflection = 0;
+    sweepPlan.switchAtStep = kNoSwitchStep;
+    sweepPlan.switchToSlot = 1;
+}
+
+void clearAllRecords() {
+    circuit = CircuitState{};
+    sweepPlan = SweepPlan{};
+    displayOptions = DisplayOptions{};
+}
+
+}  // namespace smith

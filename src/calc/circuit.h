@@ -1,0 +1,100 @@
+// The one description of the network under study and of the chart screen's display
+// options: three global records that live for the whole run.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace smith {
+
+using Flag = std::uint8_t;  // 0 off, 1 on; tested for equality with 1
+
+inline constexpr std::int16_t kFirstPartSlot = 1;
+inline constexpr std::int16_t kLastPartSlot = 5;
+inline constexpr std::int16_t kFrequencySlot = 6;
+
+// Kind letters of a slot.
+inline constexpr char kKindCapacitor = 'C';  // picofarads
+inline constexpr char kKindInductor = 'L';   // nanohenries
+inline constexpr char kKindResistor = 'R';   // ohms
+inline constexpr char kKindReactance = 'X';  // ohms, positive inductive
+inline constexpr char kKindLine = 'T';       // inches of lossless line in cascade
+inline constexpr char kKindStub = 'S';       // inches of lossless stub in shunt
+inline constexpr char kKindWire = 'W';       // no part
+inline constexpr char kKindFrequency = 'F';  // slot 6: MHz
+
+// Connection letters.
+inline constexpr char kLinkSeries = 'S';
+inline constexpr char kLinkShunt = 'P';
+inline constexpr char kLinkShortedStub = 'S';
+inline constexpr char kLinkOpenStub = 'O';
+
+struct PartSlot {
+    char slotKind = kKindWire;
+    char slotLink = kLinkSeries;
+    double slotValue = 0;   // in the unit of the kind; slot 6: MHz
+    double slotStep = 0;    // added at each sweep step while this slot is swept
+    double slotLineZ0 = 0;  // ohms, kinds "T" and "S" only
+};
+
+struct CircuitState {
+    double loadR = 0;         // ohms
+    double loadX = 0;         // ohms
+    double returnLossDb = 0;  // dB
+    double vswr = 0;
+    double omega = 0;         // radians per second
+    double chartZ0 = 0;       // ohms
+    double inputG = 0;        // siemens
+    double inputB = 0;        // siemens
+    double inputR = 0;        // ohms
+    double inputX = 0;        // ohms
+    double gammaRe = 0;
+    double gammaIm = 0;
+    double gammaAngleRad = 0;  // 0 to 2 pi
+    double gammaMag = 0;
+    double gammaAngleDeg = 0;  // 0 to 360
+    std::int16_t currentSlot = 0;
+    std::array<PartSlot, 7> slots{};  // indexed 1 to 6; index 0 unused
+    std::int16_t partCount = 0;
+    double speedOfLight = 0;  // inches per microsecond
+};
+
+struct SweepPlan {
+    std::int16_t sweepStep = 0;
+    std::int16_t sweepSteps = 0;
+    std::int16_t switchToShownSlot = 0;
+    std::int16_t switchToSlot = 0;
+    std::int16_t switchAtStep = 0;
+    std::int16_t sweepSlot = 0;
+    std::int16_t shownSlot = 0;
+};
+
+struct DisplayOptions {
+    double verticalScale = 1.0;
+    Flag showTargetMark = 0;
+    std::int16_t stepDelayMs = 0;
+    Flag showAdmittance = 0;
+    Flag showReflection = 0;
+    std::int16_t graphMode = 0;
+    std::int16_t markerX = 0;
+    std::int16_t markerY = 0;
+    double markGammaRe = 0;
+    double markGammaIm = 0;
+    std::int16_t markerColor = 0;
+};
+
+extern CircuitState circuit;
+extern SweepPlan sweepPlan;
+extern DisplayOptions displayOptions;
+
+// The analysis frequency in MHz: the value of slot 6.
+inline double& frequencyMHz() { return circuit.slots[kFrequencySlot].slotValue; }
+inline PartSlot& slotAt(std::int16_t slot) { return circuit.slots[static_cast<std::size_t>(slot)]; }
+
+// Every example script calls this first, then writes what its network needs.
+void resetCircuit();
+
+// Power-on state of all three records (a fresh run, or a test).
+void clearAllRecords();
+
+}  // namespace smith

@@ -1,0 +1,32 @@
+// The Smith chart as a precomputed pattern of single-pixel dots, and the one mapping
+// from a reflection coefficient to the screen.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace smith {
+
+inline constexpr std::int16_t kChartGridCapacity = 1070;
+inline constexpr std::int16_t kChartGridDots = 1065;
+
+struct ChartGrid {
+    std::array<std::int16_t, kChartGridCapacity + 1> dotX{};  // indices 1 to 1070
+    std::array<std::int16_t, kChartGridCapacity + 1> dotY{};  // rows already scaled
+    std::int16_t dotCount = 0;
+};
+
+extern ChartGrid chartGrid;
+
+struct ScreenPoint {
+    std::int16_t x;
+    std::int16_t y;
+};
+
+// Start-up calls this once, after verticalScale is set.
+void buildChartGrid();
+// The chart screen calls this right after setting the graphics mode.
+void drawChartGrid();
+ScreenPoint gammaToScreen(double re, double im);
+
+}  // namespace smith

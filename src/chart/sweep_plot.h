@@ -1,0 +1,19 @@
+// The chart screen: the grid, banner, captions and parts panel, then the animated sweep.
+#pragma once
+
+#include <cstdint>
+
+namespace smith {
+
+// Called by the example staging after the schematic page; returns in text mode with the
+// console cleared (unless Escape at the end of the sweep ended the program).
+void runChartScreen();
+
+// Clears a screen rectangle through a clipping viewport, then restores the defaults.
+void clearArea(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
+void drawLocusMarker();
+void drawStepCursor(std::int16_t row);
+void refreshShownValue();
+void drawTargetCross();
+
+}  // namespace smith

@@ -1,0 +1,103 @@
+// The graphics kernel: one indexed-colour framebuffer per driver, a viewport with
+// clipping, lines, rectangles, bars, pixels and an 8x8 bitmap font.
+//
+// The tutorial draws only through these calls. Hosts read the framebuffer to show
+// it; they never draw into it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace smith {
+
+// Driver numbers, in the order the tutorial registers them. 0 asks InitGraph to detect.
+enum class GraphicsDriver : std::int16_t {
+    detect = 0,
+    cga = 1,
+    egaVga = 2,
+    hercules = 3,
+};
+
+// Error codes kept by the kernel until graphResult() reads them.
+enum GraphicsError : std::int16_t {
+    kGraphicsOk = 0,
+    kGraphicsNotInitialised = -1,
+    kGraphicsNotDetected = -2,
+    kGraphicsDriverNotRegistered = -3,
+    kGraphicsInvalidDriver = -4,
+    kGraphicsInvalidMode = -10,
+};
+
+enum FillPattern : std::int16_t {
+    kEmptyFill = 0,
+    kSolidFill = 1,
+};
+
+// The largest screen any driver offers (Hercules 720 wide, VGA high mode 480 rows).
+inline constexpr int kMaxScreenWidth = 720;
+inline constexpr int kMaxScreenHeight = 480;
+
+struct Framebuffer {
+    GraphicsDriver driver = GraphicsDriver::detect;
+    std::int16_t mode = 0;
+    std::int16_t width = 0;
+    std::int16_t height = 0;
+    std::uint8_t maxColor = 0;  // 1 for the two-colour modes, 3 for CGA's four, 15 for EGA/VGA
+    std::array<std::uint8_t, kMaxScreenWidth * kMaxScreenHeight> pixels{};  // stride = width
+
+    std::uint8_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+
+struct Rgb {
+    std::uint8_t r, g, b;
+};
+
+// --- Called by the start-up sequence -------------------------------------------------
+
+// Puts the kernel into its power-on state: nothing registered, no graphics, result 0.
+void resetGraphicsKernel();
+// Makes a driver available without a driver file. Returns the driver number, or a
+// negative error code (also kept for graphResult).
+std::int16_t registerDriver(GraphicsDriver driver);
+// driver 0 detects the adapter the host reports among the registered drivers; mode is
+// set to the driver's best mode. Enters graphics, or leaves an error for graphResult.
+void initGraph(std::int16_t& driver, std::int16_t& mode, std::string_view driverPath);
+// The last error code; reading it resets it to kGraphicsOk.
+std::int16_t graphResult();
+const char* graphErrorMsg(std::int16_t code);
+// Display name of a driver as the start-up failure lines write it ("CGA", "EGA/VGA", "Herc").
+const char* driverName(GraphicsDriver driver);
+
+// --- Called by every graphics screen -------------------------------------------------
+
+// Enters `mode` of the detected driver: screen cleared, graphDefaults applied. A mode
+// the driver lacks changes nothing and sets kGraphicsInvalidMode.
+void setGraphMode(std::int16_t mode);
+// Back to the text mode that was active when graphics were last entered.
+void restoreCrtMode();
+// Full-screen viewport with clipping, position (0, 0), drawing and fill colour the
+// mode's highest, solid fill, background 0.
+void graphDefaults();
+// Corners in screen coordinates; clipping is always on. Position moves to the new origin.
+void setViewPort(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, bool clip);
+// Fills the viewport with colour 0; position (0, 0).
+void clearViewPort();
+void moveTo(std::int16_t x, std::int16_t y);
+// Draws text with its top-left corner at the current position; only the pixels of the
+// glyphs are set. The position advances by 8 columns a character.
+void outText(std::string_view text);
+void line(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
+void rectangle(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
+void putPixel(std::int16_t x, std::int16_t y, std::int16_t color);
+void setFillStyle(std::int16_t pattern, std::int16_t color);
+void bar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
+
+// --- Read by hosts and tests ---------------------------------------------------------
+
+bool graphicsActive();
+const Framebuffer& framebuffer();
+// Colour of a framebuffer index in the current mode's palette.
+Rgb paletteColor(std::uint8_t index);
+
+}  // namespace smith

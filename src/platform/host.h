@@ -1,0 +1,73 @@
+// The Host is the machine the emulated PC runs on: it shows the console and the
+// framebuffer, plays the speaker, delivers keys and keeps time. The tutorial never
+// knows which host it runs on; the platform calls reach it through host().
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace smith {
+
+// The graphics card the emulated PC has; initGraph's detection finds it.
+enum class Adapter : std::uint8_t { none, cga, ega, vga, hercules };
+
+// One platform call as the headless trace records it. Graphics coordinates are
+// absolute screen coordinates (viewport origin added), before clipping.
+enum class TraceOp : std::uint8_t {
+    textMode,       // value = mode
+    graphMode,      // text = driver name, value = mode, x2/y2 = width/height
+    clearScreen,
+    writeLine,      // text
+    color,          // value = foreground 0..15, or -1 for the normal attribute
+    key,            // value = code returned by readKey
+    sound,          // value = hz, 0 = off
+    delay,          // value = ms
+    putPixel,       // x1, y1, color
+    line,           // x1, y1, x2, y2
+    rectangle,      // x1, y1, x2, y2
+    bar,            // x1, y1, x2, y2
+    outText,        // x1, y1, text
+    setViewPort,    // x1, y1, x2, y2
+    clearViewPort,
+    graphDefaults,
+    setFillStyle,   // value = pattern, color
+    exit,           // value = exit code
+};
+
+struct TraceEvent {
+    TraceOp op;
+    std::int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    std::int32_t value = 0;
+    std::int32_t color = 0;
+    std::string_view text{};
+};
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // The graphics card of the emulated PC.
+    virtual Adapter adapter() const = 0;
+    // Milliseconds since the program started, on the host's clock (virtual in headless).
+    virtual std::uint64_t nowMs() = 0;
+    // delayMs: show the current frame, then wait until the delay has passed.
+    virtual void delay(std::uint16_t milliseconds) = 0;
+    // Called by keyPressed when no code is queued: deliver pending keys with queueKey,
+    // waiting up to timeoutMs for one. Interactive hosts show the frame first.
+    virtual void waitForInput(int timeoutMs) = 0;
+    // The speaker: a square wave at hz from now on, 0 for silence.
+    virtual void setTone(std::uint16_t hz) = 0;
+    // readKey is about to hand out `code`; keyIndex counts from 1.
+    virtual void keyTaken(std::uint8_t /*code*/, int /*keyIndex*/) {}
+    // Only hosts that answer true receive trace(); the platform skips the work otherwise.
+    virtual bool tracing() const { return false; }
+    virtual void trace(const TraceEvent& /*event*/) {}
+    // main calls this once the program has ended, before the host is torn down.
+    virtual void programEnded(int /*exitCode*/) {}
+};
+
+// Called by main (and tests) before the program runs.
+void installHost(Host& host);
+Host& host();
+
+}  // namespace smith

@@ -1,0 +1,24 @@
+// The small prompts every screen shares: the beep, the pager below a text page and
+// the integer entry.
+#pragma once
+
+#include <cstdint>
+
+namespace smith {
+
+// Thrown by the pager's "M": the menu loop catches it and starts afresh, so the
+// abandoned section never resumes.
+struct ReturnToMenu {};
+
+// 150 Hz for 30 ms, then 50 ms of silence. Announces a wait for a key.
+void beep();
+// The prompt below every text page of a section. Returns for any key but Escape
+// (ends the program) and "M"/"m" (throws ReturnToMenu).
+void waitPageKey();
+// Reads a decimal or "$"-hexadecimal integer; an empty line keeps the value; a bad
+// one sounds the error tone, says so and reads again.
+void readInteger(std::int16_t& variable);
+// Polls keyPressed until a key waits, then takes it.
+std::uint8_t waitForKey();
+
+}  // namespace smith

@@ -1,0 +1,24 @@
+// The program: start-up from process start to the menu, which never returns.
+#pragma once
+
+#include <optional>
+
+namespace smith {
+
+inline constexpr const char* kVideoConfigFile = "vq.cfg";
+
+// The whole tutorial. Ends only by throwing ProgramExit (endProgram).
+[[noreturn]] void runTutorial();
+
+// The deciding letter of a video configuration file without touching it: nothing if
+// the file is missing, unreadable or has no character before its end. Used by main
+// to give the emulated PC the adapter the configuration names.
+std::optional<char> peekVideoConfigLetter(const char* path);
+
+// Start-up steps, in the order runTutorial calls them.
+void readVideoConfig(const char* path);
+void initGraphics();
+void showCreditScreen();
+void showIntroduction();
+
+}  // namespace smith

@@ -1,0 +1,76 @@
+#include "scripted_host.h"
+
+#include "calc/circuit.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+
+namespace smith::testing {
+
+namespace {
+constexpr int kScriptExhaustedExitCode = 124;
+}
+
+void ScriptedHost::typeCodes(std::initializer_list<std::uint8_t> codes) {
+    for (std::uint8_t code : codes) {
+        script_.push_back({code});
+    }
+}
+
+void ScriptedHost::typeText(std::string_view text) {
+    for (char c : text) {
+        script_.push_back({static_cast<std::uint8_t>(c)});
+    }
+}
+
+void ScriptedHost::typeExtended(std::uint8_t scanCode) { script_.push_back({0, scanCode}); }
+
+void ScriptedHost::waitForInput(int /*timeoutMs*/) {
+    if (script_.empty()) {
+        throw ProgramExit{kScriptExhaustedExitCode};
+    }
+    for (std::uint8_t code : script_.front()) {
+        queueKey(code);
+    }
+    script_.pop_front();
+}
+
+void ScriptedHost::trace(const TraceEvent& event) {
+    events_.push_back({event.op, event.x1, event.y1, event.x2, event.y2, event.value, event.color,
+                       std::string(event.text), nowMs_});
+}
+
+std::vector<RecordedEvent> ScriptedHost::eventsOf(TraceOp op) const {
+    std::vector<RecordedEvent> matching;
+    for (const RecordedEvent& event : events_) {
+        if (event.op == op) {
+            matching.push_back(event);
+        }
+    }
+    return matching;
+}
+
+std::vector<std::string> ScriptedHost::linesWritten() const {
+    std::vector<std::string> lines;
+    for (const RecordedEvent& event : eventsOf(TraceOp::writeLine)) {
+        lines.push_back(event.text);
+    }
+    return lines;
+}
+
+void startFresh(ScriptedHost& host) {
+    installHost(host);
+    resetGraphicsKernel();
+    resetConsole();
+    clearAllRecords();
+}
+
+int runUntilExit(const std::function<void()>& body) {
+    try {
+        body();
+    } catch (const ProgramExit& exit) {
+        return exit.code;
+    }
+    return -1;
+}
+
+}  // namespace smith::testing

@@ -1,0 +1,65 @@
+// An in-process Host for unit tests: keys from a script, virtual time, every platform
+// call recorded. Install it with ScriptedHost::Session so each test starts from the
+// power-on state of the platform and the records.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace smith::testing {
+
+// A TraceEvent with its text owned, so the record outlives the call.
+struct RecordedEvent {
+    TraceOp op;
+    std::int32_t x1, y1, x2, y2, value, color;
+    std::string text;
+    std::uint64_t timeMs;
+};
+
+class ScriptedHost : public Host {
+public:
+    explicit ScriptedHost(Adapter adapter = Adapter::vga) : adapter_(adapter) {}
+
+    // Codes delivered one key at a time when the program waits for input.
+    void typeCodes(std::initializer_list<std::uint8_t> codes);
+    void typeText(std::string_view text);
+    void typeExtended(std::uint8_t scanCode);  // 0, then the scan code
+
+    Adapter adapter() const override { return adapter_; }
+    std::uint64_t nowMs() override { return nowMs_; }
+    void delay(std::uint16_t milliseconds) override { nowMs_ += milliseconds; }
+    // Runs out of script: ends the program with exit code 124, like the headless host.
+    void waitForInput(int timeoutMs) override;
+    void setTone(std::uint16_t hz) override { toneHz_ = hz; }
+    bool tracing() const override { return true; }
+    void trace(const TraceEvent& event) override;
+
+    const std::vector<RecordedEvent>& events() const { return events_; }
+    std::vector<RecordedEvent> eventsOf(TraceOp op) const;
+    // The writeLine texts, in order.
+    std::vector<std::string> linesWritten() const;
+    void clearEvents() { events_.clear(); }
+    std::uint16_t toneHz() const { return toneHz_; }
+    bool scriptUsedUp() const { return script_.empty(); }
+
+private:
+    Adapter adapter_;
+    std::uint64_t nowMs_ = 0;
+    std::uint16_t toneHz_ = 0;
+    std::deque<std::vector<std::uint8_t>> script_;  // one entry per key
+    std::vector<RecordedEvent> events_;
+};
+
+// Resets the kernel, the console and the global records, installs the host.
+void startFresh(ScriptedHost& host);
+
+// Runs `body` and returns the exit code it ended with (endProgram or an exhausted
+// script), or -1 if it returned normally.
+int runUntilExit(const std::function<void()>& body);
+
+}  // namespace smith::testing
