@@ -9,6 +9,12 @@ namespace smith {
 // console cleared (unless Escape at the end of the sweep ended the program).
 void runChartScreen();
 
+// The two halves of runChartScreen, apart for the benchmarks: the screen up to the first
+// point (mode, grid, banner, captions, parts panel), and one point of the sweep up to and
+// including advanceSweep.
+void drawChartScreen();
+void plotSweepStep();
+
 // Clears a screen rectangle through a clipping viewport, then restores the defaults.
 void clearArea(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
 void drawLocusMarker();

@@ -1,0 +1,238 @@
+#include "chart/sweep_plot.h"
+
+#include <array>
+#include <cmath>
+#include <initializer_list>
+#include <limits>
+#include <string_view>
+
+#include "calc/circuit.h"
+#include "calc/evaluate.h"
+#include "calc/readouts.h"
+#include "calc/screen_position.h"
+#include "chart/chart_grid.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "shell/product.h"
+
+namespace smith {
+
+namespace {
+
+// A banner line built at compile time from the product names, so drawing it allocates
+// nothing and an over-long name fails the build instead of running out of the box.
+inline constexpr std::size_t kBannerMaxCharacters = 34;  // (280 - 6) / 8 columns of the box
+
+struct BannerLine {
+    std::array<char, kBannerMaxCharacters> characters{};
+    std::size_t length = 0;
+
+    constexpr BannerLine(std::initializer_list<std::string_view> pieces) {
+        for (std::string_view piece : pieces) {
+            for (char c : piece) {
+                characters[length++] = c;  // past the box: not a constant, the build fails
+            }
+        }
+    }
+    constexpr std::string_view view() const { return {characters.data(), length}; }
+};
+
+constexpr BannerLine kBannerProductLine{kProductName, " Smith Chart Tutorial  ", kProductYear};
+constexpr BannerLine kBannerMakerLine{"    ", kMakerName};
+
+// Fixed layout of the chart screen: design rows, unscaled unless noted.
+constexpr std::int16_t kBannerProductColumn = 5;
+constexpr std::int16_t kBannerProductRow = 1;
+constexpr std::int16_t kBannerMakerColumn = 6;
+constexpr std::int16_t kBannerMakerRow = 11;
+constexpr std::int16_t kBannerBoxRight = 280;
+constexpr std::int16_t kBannerBoxBottom = 20;
+constexpr std::int16_t kReadoutBoxTop = 37;
+constexpr std::int16_t kReadoutBoxRight = 140;
+constexpr std::int16_t kReadoutBoxBottom = 70;
+
+constexpr std::int16_t kCaptionColumn = 2;
+constexpr std::int16_t kImpedanceCaptionRow = 40;
+constexpr std::int16_t kResistanceRow = 50;
+constexpr std::int16_t kReactanceRow = 60;
+constexpr std::int16_t kImpedanceValueColumn = 50;
+constexpr std::int16_t kImpedanceValueRight = 139;
+constexpr std::int16_t kImpedanceValueBottom = 69;
+
+constexpr std::int16_t kChartZ0CaptionColumn = 490;
+constexpr double kChartZ0CaptionRow = 183;  // scaled
+
+constexpr std::int16_t kReadoutAreaLeft = 1;
+constexpr std::int16_t kReadoutAreaRight = 250;
+constexpr double kReadoutAreaTop = 150;     // scaled
+constexpr double kReadoutAreaBottom = 199;  // scaled
+
+constexpr std::int16_t kStarColumn = 1;
+constexpr std::int16_t kStarColumnRight = 8;
+constexpr std::int16_t kStarColumnTop = 80;
+constexpr std::int16_t kStarColumnBottom = 139;
+
+constexpr std::int16_t kPanelRowsPerSlot = 10;
+constexpr std::int16_t kPanelRowOffset = 70;
+constexpr std::int16_t kPanelValueColumn = 60;
+constexpr std::int16_t kPanelValueRight = 180;
+constexpr std::int16_t kPanelValueHeight = 9;
+
+constexpr std::int16_t kMarkerHalfWidth = 2;   // a bar 5 columns wide
+constexpr std::int16_t kMarkerHalfHeight = 1;  // and 3 rows high
+constexpr std::int16_t kCrossHalfWidth = 8;
+constexpr std::int16_t kCrossHalfHeight = 5;
+
+// The floor that keeps the load from being exactly zero before each evaluation.
+constexpr double kLoadFloorOhms = 1e-14;
+
+// A position moved by a few pixels, held at the 16-bit range so that a point mapped far
+// off the screen stays off it instead of wrapping round onto it.
+std::int16_t shifted(std::int16_t position, int offset) {
+    constexpr int kLowest = std::numeric_limits<std::int16_t>::min();
+    constexpr int kHighest = std::numeric_limits<std::int16_t>::max();
+    const int moved = position + offset;
+    return static_cast<std::int16_t>(moved < kLowest ? kLowest
+                                                     : (moved > kHighest ? kHighest : moved));
+}
+
+std::int16_t panelRow(std::int16_t slot) {
+    return static_cast<std::int16_t>(kPanelRowsPerSlot * slot + kPanelRowOffset);
+}
+
+void writeAt(std::int16_t column, std::int16_t row, std::string_view text) {
+    moveTo(column, row);
+    outText(text);
+}
+
+void drawBannerAndBoxes() {
+    writeAt(kBannerProductColumn, kBannerProductRow, kBannerProductLine.view());
+    writeAt(kBannerMakerColumn, kBannerMakerRow, kBannerMakerLine.view());
+    rectangle(0, 0, kBannerBoxRight, kBannerBoxBottom);
+    rectangle(0, kReadoutBoxTop, kReadoutBoxRight, kReadoutBoxBottom);
+}
+
+void drawCaptions() {
+    writeAt(kChartZ0CaptionColumn, scaledRow(kChartZ0CaptionRow), "Z0 = ");
+    writeAt(kCaptionColumn, kImpedanceCaptionRow, "Z-in = R + jX.");
+    writeAt(kCaptionColumn, kResistanceRow, "R  =  ");
+    writeAt(kCaptionColumn, kReactanceRow, "X  =  ");
+}
+
+void floorLoad() {
+    if (circuit.loadR < kLoadFloorOhms) {
+        circuit.loadR = kLoadFloorOhms;
+    }
+    if (std::fabs(circuit.loadX) < kLoadFloorOhms) {
+        circuit.loadX = kLoadFloorOhms;  // a tiny negative reactance becomes positive
+    }
+}
+
+void plotInputGamma() {
+    const ScreenPoint marker = gammaToScreen(circuit.gammaRe, circuit.gammaIm);
+    displayOptions.markerX = marker.x;
+    displayOptions.markerY = marker.y;
+    drawLocusMarker();
+}
+
+void refreshImpedanceReadout() {
+    clearArea(kImpedanceValueColumn, kResistanceRow, kImpedanceValueRight, kImpedanceValueBottom);
+    writeAt(kImpedanceValueColumn, kResistanceRow, formatReadout(circuit.inputR).view());
+    writeAt(kImpedanceValueColumn, kReactanceRow, formatReadout(circuit.inputX).view());
+}
+
+void refreshReadoutArea() {
+    clearArea(kReadoutAreaLeft, scaledRow(kReadoutAreaTop), kReadoutAreaRight,
+              scaledRow(kReadoutAreaBottom));
+    if (displayOptions.showAdmittance == 1) {
+        drawAdmittanceReadout();
+    }
+    if (displayOptions.showReflection == 1) {
+        drawReflectionReadout();
+    }
+}
+
+// Two steps before the end the readout turns to the reflection block, so the last point
+// of every long enough sweep shows its return loss and VSWR.
+void switchToReflectionNearEnd() {
+    if (sweepPlan.sweepStep == sweepPlan.sweepSteps - 2) {
+        displayOptions.showReflection = 1;
+        displayOptions.showAdmittance = 0;
+    }
+}
+
+}  // namespace
+
+void clearArea(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
+    setViewPort(x1, y1, x2, y2, true);
+    clearViewPort();
+    graphDefaults();
+}
+
+void drawLocusMarker() {
+    const std::int16_t x = displayOptions.markerX;
+    const std::int16_t y = displayOptions.markerY;
+    setFillStyle(kSolidFill, displayOptions.markerColor);
+    bar(shifted(x, -kMarkerHalfWidth), shifted(y, -kMarkerHalfHeight), shifted(x, kMarkerHalfWidth),
+        shifted(y, kMarkerHalfHeight));
+}
+
+void drawStepCursor(std::int16_t row) {
+    clearArea(kStarColumn, kStarColumnTop, kStarColumnRight, kStarColumnBottom);
+    writeAt(kStarColumn, row, "*");
+}
+
+void refreshShownValue() {
+    const std::int16_t slot = sweepPlan.shownSlot;
+    if (slotAt(slot).slotKind == kKindWire) {
+        return;  // keeps its "-----" entry
+    }
+    const std::int16_t row = panelRow(slot);
+    clearArea(kPanelValueColumn, row, kPanelValueRight, shifted(row, kPanelValueHeight));
+    writeAt(kPanelValueColumn, row, formatReadout(slotAt(slot).slotValue).view());
+}
+
+void drawTargetCross() {
+    const ScreenPoint centre =
+        gammaToScreen(displayOptions.markGammaRe, displayOptions.markGammaIm);
+    line(shifted(centre.x, -kCrossHalfWidth), centre.y, shifted(centre.x, kCrossHalfWidth),
+         centre.y);
+    line(centre.x, shifted(centre.y, -kCrossHalfHeight), centre.x,
+         shifted(centre.y, kCrossHalfHeight));
+}
+
+void drawChartScreen() {
+    setGraphMode(displayOptions.graphMode);
+    drawChartGrid();
+    drawBannerAndBoxes();
+    drawCaptions();
+    drawPartsPanel();
+}
+
+void plotSweepStep() {
+    floorLoad();
+    evaluateNetwork();
+    plotInputGamma();
+    refreshImpedanceReadout();
+    refreshReadoutArea();
+    if (displayOptions.showTargetMark == 1) {
+        drawTargetCross();
+    }
+    drawStepCursor(panelRow(sweepPlan.shownSlot));
+    delayMs(static_cast<std::uint16_t>(displayOptions.stepDelayMs));
+    refreshShownValue();
+    switchToReflectionNearEnd();
+    advanceSweep();
+}
+
+void runChartScreen() {
+    drawChartScreen();
+    // The test follows the step: a sweep that starts at or past its end still plots once.
+    do {
+        plotSweepStep();
+    } while (sweepPlan.sweepStep < sweepPlan.sweepSteps);
+    restoreCrtMode();
+    clearScreen();
+}
+
+}  // namespace smith
