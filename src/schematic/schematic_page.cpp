@@ -1,0 +1,148 @@
+#include "schematic/schematic_page.h"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "calc/circuit.h"
+#include "calc/readouts.h"
+#include "platform/graphics.h"
+#include "schematic/symbols.h"
+#include "shell/prompts.h"
+
+namespace smith {
+
+namespace {
+
+// Every position below is on the 640 x 200 design screen and is never scaled: on a
+// taller screen the page keeps to the top 200 rows.
+
+// Texts inside a part's cell, in cell coordinates.
+constexpr std::int16_t kCaptionColumn = 10;
+constexpr std::int16_t kNumberColumn = 15;
+constexpr std::int16_t kValueCaptionRow = 120;
+constexpr std::int16_t kValueNumberRow = 130;
+constexpr std::int16_t kLineZ0CaptionRow = 140;
+constexpr std::int16_t kLineZ0NumberRow = 150;
+
+constexpr std::int16_t kHeadingOffset = 30;  // columns into the cell
+constexpr std::int16_t kHeadingRow = 10;
+constexpr std::array<std::string_view, kLastPartSlot> kPartHeadings{"Part A", "Part B", "Part C",
+                                                                    "Part D", "Part E"};
+
+// The input at the right end of the signal line.
+constexpr std::int16_t kInputLeaderColumn = 625;
+constexpr std::int16_t kInputLeaderTop = 32;
+constexpr std::int16_t kInputLeaderBottom = 57;
+
+// The dividers stand on the cell edges from the load's right edge to the input.
+constexpr std::int16_t kFirstDividerColumn = 100;
+constexpr std::int16_t kLastDividerColumn = 600;
+
+// The prompt box: a viewport, with the box and text inside it.
+constexpr std::int16_t kPromptLeft = 110;
+constexpr std::int16_t kPromptTop = 160;
+constexpr std::int16_t kPromptRight = 610;
+constexpr std::int16_t kPromptBottom = 199;
+// The box in prompt-viewport coordinates: screen (111, 161) to (608, 199).
+constexpr std::int16_t kPromptBoxInset = 1;
+constexpr std::int16_t kPromptBoxRight = 498;
+constexpr std::int16_t kPromptBoxBottom = 39;
+
+std::int16_t cellLeft(std::int16_t slot) {
+    return static_cast<std::int16_t>(slot * kSchematicCellWidth);
+}
+
+void writeReadoutAt(std::int16_t x, std::int16_t y, double value) {
+    writeTextAt(x, y, formatReadout(value).view());
+}
+
+// The symbol of circuit.currentSlot with its value texts, in its cell.
+void drawPartCell() {
+    const PartSlot& slot = slotAt(circuit.currentSlot);
+    setPositionViewport(cellLeft(circuit.currentSlot));
+    drawPartSymbol();
+    if (slot.slotKind != kKindWire) {
+        writeTextAt(kCaptionColumn, kValueCaptionRow, "Value = ");
+        writeReadoutAt(kNumberColumn, kValueNumberRow, slot.slotValue);
+    }
+    if (slot.slotKind == kKindLine || slot.slotKind == kKindStub) {
+        writeTextAt(kCaptionColumn, kLineZ0CaptionRow, "Z0 = ");
+        writeReadoutAt(kNumberColumn, kLineZ0NumberRow, slot.slotLineZ0);
+    }
+    graphDefaults();
+}
+
+void drawPartHeadings() {
+    for (std::int16_t slot = kFirstPartSlot; slot <= kLastPartSlot; ++slot) {
+        writeTextAt(static_cast<std::int16_t>(cellLeft(slot) + kHeadingOffset), kHeadingRow,
+                    kPartHeadings[static_cast<std::size_t>(slot - kFirstPartSlot)]);
+    }
+}
+
+void drawInputMark() {
+    writeTextAt(602, 27, " <-");
+    line(kInputLeaderColumn, kInputLeaderTop, kInputLeaderColumn, kInputLeaderBottom);
+    writeTextAt(605, 60, "Z-in");
+}
+
+void drawChartAndFrequencyLine() {
+    writeTextAt(150, 1, "Chart Z0 =");
+    writeReadoutAt(230, 1, circuit.chartZ0);
+    writeTextAt(350, 1, "F = ");
+    writeReadoutAt(400, 1, frequencyMHz());
+    writeTextAt(500, 1, "MHz.");
+}
+
+// Under the load symbol, in cell 0.
+void drawLoadValues() {
+    writeTextAt(10, 150, "R-Load = ");
+    writeReadoutAt(15, 160, circuit.loadR);
+    writeTextAt(10, 170, "X-Load = ");
+    writeReadoutAt(15, 180, circuit.loadX);
+}
+
+void drawCellDividers() {
+    for (std::int16_t column = kFirstDividerColumn; column <= kLastDividerColumn;
+         column += kSchematicCellWidth) {
+        drawDottedDivider(column);
+    }
+}
+
+void drawPromptBox() {
+    rectangle(kPromptBoxInset, kPromptBoxInset, kPromptBoxRight, kPromptBoxBottom);
+    writeTextAt(15, 8, "Press any key to continue the tutorial.......");
+}
+
+}  // namespace
+
+void showSchematicPage() {
+    setGraphMode(displayOptions.graphMode);
+
+    setPositionViewport(0);
+    drawLoadSymbol();
+    graphDefaults();
+
+    for (circuit.currentSlot = kFirstPartSlot; circuit.currentSlot <= kLastPartSlot;
+         ++circuit.currentSlot) {
+        drawPartCell();
+    }
+    // The loop leaves its index one past the end; the page leaves it on part E.
+    circuit.currentSlot = kLastPartSlot;
+
+    drawPartHeadings();
+    drawInputMark();
+    drawChartAndFrequencyLine();
+    drawLoadValues();
+    drawCellDividers();
+    graphDefaults();
+
+    setViewPort(kPromptLeft, kPromptTop, kPromptRight, kPromptBottom, true);
+    beep();
+    drawPromptBox();
+    // Exactly one code is taken and dropped: every key, Escape included, continues.
+    waitForKey();
+    restoreCrtMode();
+}
+
+}  // namespace smith

@@ -1,0 +1,50 @@
+// The schematic's drawing primitives and the symbol of the load and of every part kind.
+//
+// The schematic is a row of six cells, each 100 columns by 170 rows: the load in cell 0,
+// parts A to E in cells 1 to 5. A symbol draws in viewport coordinates of its cell, with
+// the cell as the clipping viewport, and joins the signal line at (0, 30) and (100, 30).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace smith {
+
+inline constexpr std::int16_t kSchematicCellWidth = 100;   // columns
+inline constexpr std::int16_t kSchematicCellHeight = 170;  // rows, never scaled
+
+// The pen, in viewport coordinates. Assigning it moves without drawing.
+extern std::int16_t penX;
+extern std::int16_t penY;
+
+// Line from the pen to (x, y); the pen stays at (x, y).
+void drawTo(std::int16_t x, std::int16_t y);
+// The cell whose left edge is at screen column `left` becomes the clipping viewport.
+void setPositionViewport(std::int16_t left);
+// Dots in colour 7 on every second row from 11 to 157, in the current viewport.
+void drawDottedDivider(std::int16_t column);
+// MoveTo, then OutText: a text with its top-left corner at (x, y) of the viewport.
+void writeTextAt(std::int16_t x, std::int16_t y, std::string_view text);
+// A bar from column 35 to 65 at `row`, with three hatch strokes down to the left.
+void drawGroundFigure(std::int16_t row);
+
+// Each symbol draws into the current viewport, which the caller has set. The part
+// symbols pick their series or shunt form from slotLink of circuit.currentSlot.
+void drawLoadSymbol();
+void drawInductorSymbol();
+void drawResistorSymbol();
+void drawCapacitorSymbol();
+void drawLineSymbol();
+void drawStubSymbol();
+void drawOpenStubSymbol();
+void drawShortedStubSymbol();
+void drawReactanceSymbol();
+void drawSeriesReactanceSymbol();
+void drawShuntReactanceSymbol();
+void drawWireSymbol();
+
+// The symbol of slotKind of circuit.currentSlot; a kind without a symbol draws nothing.
+// Called by the schematic page for each of parts A to E.
+void drawPartSymbol();
+
+}  // namespace smith
