@@ -1,0 +1,138 @@
+#include "tutorial/staging.h"
+
+#include <numbers>
+
+#include "calc/readouts.h"
+#include "chart/sweep_plot.h"
+#include "platform/console.h"
+#include "schematic/schematic_page.h"
+#include "shell/prompts.h"
+
+namespace smith {
+
+namespace {
+constexpr double kDegreesPerHalfTurn = 180;
+
+bool isLineOrStub(char kind) {
+    return kind == kKindLine || kind == kKindStub;
+}
+
+void writePagesWithPager(const Example& example) {
+    for (ExamplePage page : example.pages) {
+        if (!page.empty()) {
+            writePage(page);
+            waitPageKey();
+        }
+    }
+}
+}  // namespace
+
+void setLoad(double r, double x) {
+    circuit.loadR = r;
+    circuit.loadX = x;
+}
+
+void setFrequency(double frequency) {
+    frequencyMHz() = frequency;
+}
+
+void setFrequencyStep(double stepMHz) {
+    slotAt(kFrequencySlot).slotStep = stepMHz;
+}
+
+void setPart(std::int16_t slot, char kind, char link, double value, double step) {
+    PartSlot& part = slotAt(slot);
+    part.slotKind = kind;
+    part.slotLink = link;
+    part.slotValue = value;
+    part.slotStep = step;
+}
+
+void setLineZ0(std::int16_t slot, double z0) {
+    slotAt(slot).slotLineZ0 = z0;
+}
+
+void setSweep(std::int16_t slot, std::int16_t steps) {
+    sweepPlan.sweepSlot = slot;
+    sweepPlan.shownSlot = slot;
+    sweepPlan.sweepStep = 1;
+    sweepPlan.sweepSteps = steps;
+}
+
+void setSwitch(std::int16_t atStep, std::int16_t toSlot) {
+    sweepPlan.switchAtStep = atStep;
+    sweepPlan.switchToSlot = toSlot;
+    sweepPlan.switchToShownSlot = toSlot;
+}
+
+// The round trip through the impedance leaves the cross where the chart would plot that
+// impedance, rounding included.
+void setTargetFromPolar(double magnitude, double angleDeg) {
+    circuit.gammaMag = magnitude;
+    circuit.gammaAngleDeg = angleDeg;
+    displayOptions.showTargetMark = 1;
+    circuit.gammaAngleRad = circuit.gammaAngleDeg * std::numbers::pi / kDegreesPerHalfTurn;
+    gammaFromPolar();
+    normalisedImpedanceFromGamma();
+    circuit.inputR = circuit.inputR * circuit.chartZ0;
+    circuit.inputX = circuit.inputX * circuit.chartZ0;
+    gammaFromImpedance();
+    displayOptions.markGammaRe = circuit.gammaRe;
+    displayOptions.markGammaIm = circuit.gammaIm;
+}
+
+void writePage(ExamplePage page) {
+    for (std::string_view line : page) {
+        writeLine(line);
+    }
+}
+
+void applyExampleSetup(const ExampleSetup& setup) {
+    resetCircuit();
+    setLoad(setup.loadR, setup.loadX);
+    if (setup.frequencyMHz) {
+        setFrequency(*setup.frequencyMHz);
+    }
+    if (setup.frequencyStepMHz) {
+        setFrequencyStep(*setup.frequencyStepMHz);
+    }
+    for (const PartSetup& part : setup.parts) {
+        if (part.slot == 0) {
+            continue;
+        }
+        setPart(part.slot, part.kind, part.link, part.value, part.step);
+        if (isLineOrStub(part.kind)) {
+            setLineZ0(part.slot, part.lineZ0);
+        }
+    }
+    setSweep(setup.sweepSlot, setup.sweepSteps);
+    if (setup.sweepSwitch) {
+        setSwitch(setup.sweepSwitch->atStep, setup.sweepSwitch->toSlot);
+    }
+    if (setup.showAdmittance) {
+        displayOptions.showAdmittance = 1;
+    }
+    if (setup.showReflection) {
+        displayOptions.showReflection = 1;
+    }
+    if (setup.target) {
+        setTargetFromPolar(setup.target->magnitude, setup.target->angleDeg);
+    }
+}
+
+void stageExample(const Example& example, bool firstOfSection) {
+    if (example.order == StagingOrder::setupFirst) {
+        applyExampleSetup(example.setup);
+    }
+    if (firstOfSection) {
+        clearScreen();
+    }
+    writePagesWithPager(example);
+    if (example.order == StagingOrder::pagesFirst) {
+        applyExampleSetup(example.setup);
+    }
+    showSchematicPage();
+    runChartScreen();
+}
+
+}  // namespace smith

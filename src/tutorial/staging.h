@@ -1,0 +1,90 @@
+// How one worked example is staged: the set-up of its network and sweep, its text
+// pages, the schematic page and the chart. The section scripts use only these.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "calc/circuit.h"
+
+namespace smith {
+
+// A text page: its lines in order; an empty line is a blank line.
+using ExamplePage = std::span<const std::string_view>;
+
+// One part A to E as an example writes it. Slot 0 marks an unused entry.
+struct PartSetup {
+    std::int16_t slot = 0;
+    char kind = kKindWire;
+    char link = kLinkSeries;
+    double value = 0;   // in the unit of the kind
+    double step = 0;    // added at every sweep step while the slot is swept
+    double lineZ0 = 0;  // ohms; written for lines and stubs only
+};
+
+struct SweepSwitch {
+    std::int16_t atStep = 0;
+    std::int16_t toSlot = 0;
+};
+
+// The target cross of the amplifier examples, as a reflection coefficient.
+struct TargetMark {
+    double magnitude = 0;
+    double angleDeg = 0;
+};
+
+inline constexpr std::size_t kMaxPartsPerExample = 4;
+
+// What an example writes after resetCircuit; everything it leaves out keeps its reset value.
+struct ExampleSetup {
+    double loadR = 0;  // ohms
+    double loadX = 0;  // ohms
+    std::optional<double> frequencyMHz{};
+    std::optional<double> frequencyStepMHz{};
+    std::array<PartSetup, kMaxPartsPerExample> parts{};
+    std::int16_t sweepSlot = kFirstPartSlot;
+    std::int16_t sweepSteps = 1;
+    std::optional<SweepSwitch> sweepSwitch{};
+    bool showAdmittance = false;
+    bool showReflection = false;
+    std::optional<TargetMark> target{};
+};
+
+// Most examples set up their network before their page; the later examples of the
+// first section show the page first. Nothing visible depends on the order.
+enum class StagingOrder : std::uint8_t { setupFirst, pagesFirst };
+
+inline constexpr std::size_t kMaxPagesPerExample = 2;
+
+struct Example {
+    std::int16_t number = 0;
+    ExampleSetup setup{};
+    std::array<ExamplePage, kMaxPagesPerExample> pages{};  // an empty span: no page
+    StagingOrder order = StagingOrder::setupFirst;
+};
+
+// --- Staging operations: each writes the fields of the circuit records it names ---------
+
+void setLoad(double r, double x);
+void setFrequency(double frequencyMHz);
+void setFrequencyStep(double stepMHz);
+void setPart(std::int16_t slot, char kind, char link, double value, double step);
+void setLineZ0(std::int16_t slot, double z0);
+void setSweep(std::int16_t slot, std::int16_t steps);
+void setSwitch(std::int16_t atStep, std::int16_t toSlot);
+// Places the target cross at a reflection coefficient given in polar form, through the
+// impedance it stands for, and switches the cross on.
+void setTargetFromPolar(double magnitude, double angleDeg);
+
+// Writes the page from the current console position.
+void writePage(ExamplePage page);
+// resetCircuit, then the example's set-up through the operations above.
+void applyExampleSetup(const ExampleSetup& setup);
+// One example from its first page to the end of its chart. The first example of a
+// section starts on a cleared screen; the others start where the chart left a cleared one.
+void stageExample(const Example& example, bool firstOfSection);
+
+}  // namespace smith
