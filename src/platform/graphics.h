@@ -27,6 +27,7 @@ enum GraphicsError : std::int16_t {
     kGraphicsDriverNotRegistered = -3,
     kGraphicsInvalidDriver = -4,
     kGraphicsInvalidMode = -10,
+    kGraphicsInvalidViewport = -11,
 };
 
 enum FillPattern : std::int16_t {
@@ -79,7 +80,9 @@ void restoreCrtMode();
 // Full-screen viewport with clipping, position (0, 0), drawing and fill colour the
 // mode's highest, solid fill, background 0.
 void graphDefaults();
-// Corners in screen coordinates; clipping is always on. Position moves to the new origin.
+// Corners in screen coordinates; clip keeps drawing inside the viewport (the tutorial
+// always asks for it; without it only the screen's edge clips). Position moves to the
+// new origin. Corners out of order or off the screen change nothing and set kGraphicsInvalidViewport.
 void setViewPort(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, bool clip);
 // Fills the viewport with colour 0; position (0, 0).
 void clearViewPort();
@@ -97,7 +100,10 @@ void bar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
 
 bool graphicsActive();
 const Framebuffer& framebuffer();
-// Colour of a framebuffer index in the current mode's palette.
+// Colour of a framebuffer index in the current mode's palette (before any mode was
+// set: the text palette).
 Rgb paletteColor(std::uint8_t index);
+// The 16 colours of the text console's attributes (low 4 bits of index).
+Rgb textPaletteColor(std::uint8_t index);
 
 }  // namespace smith

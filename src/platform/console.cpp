@@ -1,0 +1,197 @@
+// The text console: 80 x 25 cells with attributes, written like the BIOS teletype
+// (wrap at the last column, scroll at the bottom line) and a line editor for input.
+#include "platform/console.h"
+
+#include <algorithm>
+
+#include "platform/console_internal.h"
+#include "platform/trace.h"
+
+namespace smith {
+
+namespace {
+
+constexpr std::int16_t kColourTextMode = 3;  // 80 x 25 colour text
+constexpr std::int16_t kMonochromeTextMode = 7;
+constexpr std::uint8_t kBlinkBit = 0x80;
+constexpr std::uint8_t kForegroundBits = 0x0F;
+constexpr char kFirstPrintable = ' ';
+constexpr char kLastPrintable = '~';
+
+ConsoleState console;
+
+bool isTextMode(std::int16_t mode) {
+    return (mode >= 0 && mode <= kColourTextMode) || mode == kMonochromeTextMode;
+}
+
+void traceTextMode() {
+    if (platform::tracing()) {
+        platform::emitTrace({.op = TraceOp::textMode, .value = console.textMode});
+    }
+}
+
+void fillRow(std::array<ConsoleCell, kConsoleColumns>& row, std::uint8_t attribute) {
+    row.fill({' ', attribute});
+}
+
+void scrollUp() {
+    std::copy(console.cells.begin() + 1, console.cells.end(), console.cells.begin());
+    fillRow(console.cells.back(), console.currentAttribute);
+}
+
+void newLine() {
+    console.cursorColumn = 0;
+    if (console.cursorRow == kConsoleRows - 1) {
+        scrollUp();
+    } else {
+        ++console.cursorRow;
+    }
+}
+
+ConsoleCell& cellAtCursor() {
+    return console.cells[static_cast<std::size_t>(console.cursorRow)]
+                        [static_cast<std::size_t>(console.cursorColumn)];
+}
+
+void putCharacter(char character) {
+    cellAtCursor() = {character, console.currentAttribute};
+    if (++console.cursorColumn == kConsoleColumns) {
+        newLine();
+    }
+}
+
+// Moves the cursor back over the last echoed character and blanks it.
+void eraseBack() {
+    if (console.cursorColumn > 0) {
+        --console.cursorColumn;
+    } else if (console.cursorRow > 0) {
+        --console.cursorRow;
+        console.cursorColumn = kConsoleColumns - 1;
+    }
+    cellAtCursor() = {' ', console.currentAttribute};
+}
+
+bool isPrintable(std::uint8_t code) {
+    return code >= kFirstPrintable && code <= kLastPrintable;
+}
+
+// Keeps cursorVisible true exactly while readLine waits, even when the wait ends the
+// program.
+struct VisibleCursor {
+    VisibleCursor() { console.cursorVisible = true; }
+    ~VisibleCursor() { console.cursorVisible = false; }
+    VisibleCursor(const VisibleCursor&) = delete;
+    VisibleCursor& operator=(const VisibleCursor&) = delete;
+};
+
+}  // namespace
+
+namespace platform {
+
+void biosSetTextMode(std::int16_t mode) {
+    console.textMode = mode;
+    for (auto& row : console.cells) {
+        fillRow(row, console.normalAttribute);
+    }
+    console.cursorRow = 0;
+    console.cursorColumn = 0;
+}
+
+}  // namespace platform
+
+void initConsole() {
+    if (!isTextMode(console.textMode)) {
+        platform::biosSetTextMode(kColourTextMode);
+    }
+    const std::uint8_t found = cellAtCursor().attribute & static_cast<std::uint8_t>(~kBlinkBit);
+    console.normalAttribute = found;
+    console.currentAttribute = found;
+    traceTextMode();
+}
+
+void clearScreen() {
+    for (auto& row : console.cells) {
+        fillRow(row, console.currentAttribute);
+    }
+    console.cursorRow = 0;
+    console.cursorColumn = 0;
+    if (platform::tracing()) {
+        platform::emitTrace({.op = TraceOp::clearScreen});
+    }
+}
+
+// Only the low four bits count; background and blink bits stay.
+void setTextColor(std::int16_t color) {
+    const auto foreground = static_cast<std::uint8_t>(color & kForegroundBits);
+    console.currentAttribute =
+        static_cast<std::uint8_t>((console.currentAttribute & ~kForegroundBits) | foreground);
+    if (platform::tracing()) {
+        platform::emitTrace({.op = TraceOp::color, .value = color});
+    }
+}
+
+void resetTextColor() {
+    console.currentAttribute = console.normalAttribute;
+    if (platform::tracing()) {
+        platform::emitTrace({.op = TraceOp::color, .value = -1});
+    }
+}
+
+// A number that is no text mode (0 to 3, 7) gives 80 x 25 colour text.
+void setTextMode(std::int16_t mode) {
+    platform::biosSetTextMode(isTextMode(mode) ? mode : kColourTextMode);
+    console.currentAttribute = console.normalAttribute;
+    traceTextMode();
+}
+
+// A line of exactly 80 characters wraps on its last character, so the new line that
+// follows leaves a blank line, as on the DOS console.
+void writeLine(std::string_view text) {
+    if (platform::tracing()) {
+        platform::emitTrace({.op = TraceOp::writeLine, .text = text});
+    }
+    for (char character : text) {
+        putCharacter(character);
+    }
+    newLine();
+}
+
+InputLine readLine() {
+    const VisibleCursor cursor;
+    InputLine typed;
+    for (;;) {
+        const std::uint8_t code = readKey();
+        if (code == kKeyEnter) {
+            break;
+        }
+        if (code == kKeyExtended) {
+            readKey();  // the scan code of a cursor or function key: no character
+        } else if (code == kKeyBackspace) {
+            if (typed.length > 0) {
+                --typed.length;
+                eraseBack();
+            }
+        } else if (code == kKeyEscape) {
+            for (; typed.length > 0; --typed.length) {
+                eraseBack();
+            }
+        } else if (isPrintable(code) && typed.length < kMaxInputLength) {
+            const auto character = static_cast<char>(code);
+            typed.characters[static_cast<std::size_t>(typed.length++)] = character;
+            putCharacter(character);
+        }
+    }
+    newLine();
+    return typed;
+}
+
+const ConsoleState& consoleState() {
+    return console;
+}
+
+void resetConsole() {
+    console = ConsoleState{};
+    platform::resetKeyboard();
+}
+
+}  // namespace smith

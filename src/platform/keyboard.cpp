@@ -1,0 +1,122 @@
+// The keyboard queue, the millisecond delay, the speaker and the program end. Every
+// wait is handed to the host, so none of them spins.
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <string_view>
+
+#include "platform/console.h"
+#include "platform/console_internal.h"
+#include "platform/trace.h"
+
+namespace smith {
+
+namespace {
+
+// How long keyPressed lets the host wait for a key: short enough that a polling loop
+// stays responsive, long enough that it costs no CPU.
+constexpr int kInputPollMs = 10;
+// readKey has nothing else to do: the host may sleep longer between its checks.
+constexpr int kKeyWaitMs = 50;
+
+constexpr std::size_t kKeyQueueSize = 64;
+
+struct KeyQueue {
+    std::array<std::uint8_t, kKeyQueueSize> codes{};
+    std::size_t first = 0;
+    std::size_t count = 0;
+    int codesTaken = 0;  // readKey's running count, from 1
+};
+
+KeyQueue keys;
+
+std::uint8_t popKey() {
+    const std::uint8_t code = keys.codes[keys.first];
+    keys.first = (keys.first + 1) % kKeyQueueSize;
+    --keys.count;
+    return code;
+}
+
+}  // namespace
+
+namespace platform {
+
+void resetKeyboard() {
+    keys = KeyQueue{};
+}
+
+}  // namespace platform
+
+// A full queue drops the code, as the BIOS keyboard buffer does.
+void queueKey(std::uint8_t code) {
+    if (keyQueueFull()) {
+        return;
+    }
+    keys.codes[(keys.first + keys.count) % kKeyQueueSize] = code;
+    ++keys.count;
+}
+
+bool keyQueueFull() {
+    return keys.count == kKeyQueueSize;
+}
+
+bool keyPressed() {
+    if (keys.count == 0) {
+        host().waitForInput(kInputPollMs);
+    }
+    return keys.count > 0;
+}
+
+std::uint8_t readKey() {
+    while (keys.count == 0) {
+        host().waitForInput(kKeyWaitMs);
+    }
+    const std::uint8_t code = popKey();
+    ++keys.codesTaken;
+    host().keyTaken(code, keys.codesTaken);
+    if (platform::tracing()) {
+        platform::emitTrace({.op = TraceOp::key, .value = code});
+    }
+    return code;
+}
+
+std::uint8_t upperCase(std::uint8_t code) {
+    constexpr std::uint8_t kCaseDistance = 'a' - 'A';
+    return code >= 'a' && code <= 'z' ? static_cast<std::uint8_t>(code - kCaseDistance) : code;
+}
+
+void delayMs(std::uint16_t milliseconds) {
+    if (platform::tracing()) {
+        platform::emitTrace({.op = TraceOp::delay, .value = milliseconds});
+    }
+    host().delay(milliseconds);
+}
+
+void soundOn(std::uint16_t hz) {
+    if (platform::tracing()) {
+        platform::emitTrace({.op = TraceOp::sound, .value = hz});
+    }
+    host().setTone(hz);
+}
+
+void soundOff() {
+    if (platform::tracing()) {
+        platform::emitTrace({.op = TraceOp::sound, .value = 0});
+    }
+    host().setTone(0);
+}
+
+void endProgram(int exitCode) {
+    throw ProgramExit{exitCode};
+}
+
+void runtimeError(int errorNumber) {
+    constexpr std::string_view kPrefix = "Runtime error ";
+    std::array<char, kPrefix.size() + 12> line{};  // room for any int
+    const auto digitsEnd = std::copy(kPrefix.begin(), kPrefix.end(), line.begin());
+    const auto [end, failed] = std::to_chars(digitsEnd, line.data() + line.size(), errorNumber);
+    writeLine({line.data(), static_cast<std::size_t>(end - line.data())});
+    endProgram(errorNumber);
+}
+
+}  // namespace smith
