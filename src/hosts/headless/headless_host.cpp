@@ -1,0 +1,98 @@
+#include "hosts/headless/headless_host.h"
+
+#include <cstdio>
+#include <regex>
+#include <stdexcept>
+#include <system_error>
+
+#include "hosts/headless/snapshot.h"
+#include "hosts/headless/trace_writer.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+
+namespace smith {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kTraceFileName = "trace.jsonl";
+constexpr const char* kFinalSnapshotName = "screen-final";
+
+void createOutputFolder(const fs::path& folder) {
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error || !fs::is_directory(folder)) {
+        throw std::runtime_error("cannot create the output folder " + folder.string() + ": " +
+                                 (error ? error.message() : "a file of that name is in the way"));
+    }
+}
+
+void removeEarlierSnapshots(const fs::path& folder) {
+    static const std::regex snapshotName(R"(screen-(\d{4,}|final)\.(txt|png))");
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+        if (entry.is_regular_file() &&
+            std::regex_match(entry.path().filename().string(), snapshotName)) {
+            fs::remove(entry.path(), error);
+        }
+    }
+}
+
+}  // namespace
+
+HeadlessHost::HeadlessHost(Adapter adapter, std::vector<KeyStroke> keys,
+                           std::optional<fs::path> outDir)
+    : adapter_(adapter), keys_(std::move(keys)), outDir_(std::move(outDir)) {
+    if (outDir_) {
+        createOutputFolder(*outDir_);
+        removeEarlierSnapshots(*outDir_);
+        trace_ = std::make_unique<TraceWriter>(*outDir_ / kTraceFileName);
+    }
+}
+
+HeadlessHost::~HeadlessHost() = default;
+
+void HeadlessHost::waitForInput(int /*timeoutMs*/) {
+    if (nextKey_ == keys_.size()) {
+        std::fputs("key script exhausted\n", stderr);
+        throw ProgramExit{kKeyScriptExhaustedExitCode};
+    }
+    const KeyStroke& stroke = keys_[nextKey_++];
+    for (std::uint8_t i = 0; i < stroke.length; ++i) {
+        queueKey(stroke.codes[i]);
+    }
+}
+
+void HeadlessHost::keyTaken(std::uint8_t /*code*/, int keyIndex) {
+    if (!outDir_) {
+        return;
+    }
+    char baseName[32];
+    std::snprintf(baseName, sizeof baseName, "screen-%04d", keyIndex);
+    writeSnapshot(baseName);
+}
+
+void HeadlessHost::trace(const TraceEvent& event) {
+    trace_->write(nowMs_, event);
+}
+
+void HeadlessHost::programEnded(int exitCode) {
+    if (!outDir_) {
+        return;
+    }
+    trace_->write(nowMs_, TraceEvent{.op = TraceOp::exit, .value = exitCode});
+    trace_->finish();
+    writeSnapshot(kFinalSnapshotName);
+}
+
+void HeadlessHost::writeSnapshot(const char* baseName) {
+    fs::path path = *outDir_ / baseName;
+    if (graphicsActive()) {
+        writePngSnapshot(path.replace_extension(".png"), framebuffer());
+    } else {
+        writeTextSnapshot(path.replace_extension(".txt"), consoleState());
+    }
+}
+
+}  // namespace smith

@@ -1,0 +1,56 @@
+// The host for tests and scripted runs: keys from a script, virtual time, no screen.
+// With an output folder it records every platform call in trace.jsonl and leaves a
+// snapshot of the screen before each key and at the end.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "hosts/headless/key_script.h"
+#include "platform/host.h"
+
+namespace smith {
+
+class TraceWriter;
+
+inline constexpr int kKeyScriptExhaustedExitCode = 124;
+
+class HeadlessHost final : public Host {
+  public:
+    // Creates the output folder when it is missing and starts its trace; throws
+    // std::runtime_error when either cannot be done. Snapshots of an earlier run in
+    // the folder are removed, so that every one there belongs to this run.
+    HeadlessHost(Adapter adapter, std::vector<KeyStroke> keys,
+                 std::optional<std::filesystem::path> outDir);
+    ~HeadlessHost() override;
+
+    Adapter adapter() const override { return adapter_; }
+    std::uint64_t nowMs() override { return nowMs_; }
+    // Virtual time: the clock moves on at once.
+    void delay(std::uint16_t milliseconds) override { nowMs_ += milliseconds; }
+    // Types the next key of the script. When there is none, the program would wait
+    // for ever: says so on stderr and ends it with kKeyScriptExhaustedExitCode.
+    void waitForInput(int timeoutMs) override;
+    void setTone(std::uint16_t /*hz*/) override {}
+    void keyTaken(std::uint8_t code, int keyIndex) override;
+    bool tracing() const override { return trace_ != nullptr; }
+    void trace(const TraceEvent& event) override;
+    // Records the exit, writes screen-final and completes the trace; throws
+    // std::runtime_error when the output cannot be written.
+    void programEnded(int exitCode) override;
+
+  private:
+    void writeSnapshot(const char* baseName);
+
+    Adapter adapter_;
+    std::vector<KeyStroke> keys_;
+    std::size_t nextKey_ = 0;
+    std::uint64_t nowMs_ = 0;
+    std::optional<std::filesystem::path> outDir_;
+    std::unique_ptr<TraceWriter> trace_;
+};
+
+}  // namespace smith

@@ -1,0 +1,185 @@
+// dirovo: the installation program. Writes vq.cfg, the one-letter video configuration
+// that the tutorial reads from its current folder.
+//
+//   dirovo [cga|ega|vga|hercules]
+//
+// Without an argument it asks, when a terminal is there to answer. The file is written
+// whole or not at all: a temporary file beside it, then a rename over it.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "shell/product.h"
+
+namespace {
+
+constexpr const char* kConfigFile = "vq.cfg";
+constexpr const char* kTemporaryPattern = "vq.cfg.XXXXXX";
+constexpr int kSuccessExitCode = 0;
+constexpr int kFailureExitCode = 1;
+constexpr int kUsageExitCode = 2;
+constexpr mode_t kNewFilePermissions = 0666;  // before the umask, as any new file
+
+struct AdapterChoice {
+    std::string_view argument;
+    std::string_view displayName;
+    char letter;  // the deciding letter the tutorial reads
+};
+
+constexpr std::array<AdapterChoice, 4> kAdapters{{
+    {"cga", "CGA", 'C'},
+    {"ega", "EGA", 'E'},
+    {"vga", "VGA", 'V'},
+    {"hercules", "Hercules", 'H'},
+}};
+
+void printUsage(std::ostream& out) {
+    out << "Usage: dirovo [cga|ega|vga|hercules]\n"
+           "\n"
+           "Writes vq.cfg in the current folder: the video configuration that tells the\n"
+        << smith::kProductName
+        << " Smith Chart Tutorial which graphics adapter this PC has. Without an\n"
+           "argument it asks which one (a terminal must be there to answer).\n"
+           "\n"
+           "Exit codes: 0 written, 1 not written (a write failure, or no choice made),\n"
+           "2 a bad argument, or no argument and no terminal.\n";
+}
+
+void printBanner() {
+    std::cout << smith::kProductName << " video installation\n" << smith::kNoticeOfRights << "\n\n";
+}
+
+std::string lowerCase(std::string_view text) {
+    std::string lowered(text);
+    for (char& c : lowered) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return lowered;
+}
+
+std::optional<AdapterChoice> adapterNamed(std::string_view name) {
+    std::string lowered = lowerCase(name);
+    for (const AdapterChoice& adapter : kAdapters) {
+        if (lowered == adapter.argument) {
+            return adapter;
+        }
+    }
+    return std::nullopt;
+}
+
+// The numbered menu; nullopt when the user gives up (an empty line, q, or end of input).
+std::optional<AdapterChoice> askForAdapter() {
+    printBanner();
+    std::cout << "Which graphics adapter does this PC have?\n";
+    for (std::size_t i = 0; i < kAdapters.size(); ++i) {
+        std::cout << "  " << i + 1 << "  " << kAdapters[i].displayName << "\n";
+    }
+    for (;;) {
+        std::cout << "Choice (1-" << kAdapters.size() << ", Enter to cancel): " << std::flush;
+        std::string answer;
+        if (!std::getline(std::cin, answer) || answer.empty() || lowerCase(answer) == "q") {
+            return std::nullopt;
+        }
+        if (answer.size() == 1 && answer[0] >= '1' &&
+            answer[0] < static_cast<char>('1' + kAdapters.size())) {
+            return kAdapters[static_cast<std::size_t>(answer[0] - '1')];
+        }
+        if (std::optional<AdapterChoice> named = adapterNamed(answer)) {
+            return named;
+        }
+        std::cout << "Please type a number from 1 to " << kAdapters.size() << ".\n";
+    }
+}
+
+mode_t newFilePermissions() {
+    mode_t mask = umask(0);
+    umask(mask);
+    return kNewFilePermissions & ~mask;
+}
+
+// Returns an empty string on success, else what failed; leaves no temporary file.
+std::string writeConfigAtomically(char letter) {
+    std::string temporaryName = kTemporaryPattern;
+    int descriptor = mkstemp(temporaryName.data());
+    if (descriptor < 0) {
+        return std::string("cannot create a file in this folder: ") + std::strerror(errno);
+    }
+    const char* failedStep = nullptr;
+    if (fchmod(descriptor, newFilePermissions()) != 0) {
+        failedStep = "cannot set the permissions of ";
+    } else if (write(descriptor, &letter, 1) != 1 || fsync(descriptor) != 0) {
+        failedStep = "cannot write ";
+    }
+    int savedErrno = errno;
+    if (close(descriptor) != 0 && failedStep == nullptr) {
+        failedStep = "cannot write ";
+        savedErrno = errno;
+    }
+    if (failedStep == nullptr && std::rename(temporaryName.c_str(), kConfigFile) != 0) {
+        failedStep = "cannot replace ";
+        savedErrno = errno;
+    }
+    if (failedStep != nullptr) {
+        unlink(temporaryName.c_str());
+        return std::string(failedStep) + kConfigFile + ": " + std::strerror(savedErrno);
+    }
+    return {};
+}
+
+int install(const AdapterChoice& adapter) {
+    std::string failure = writeConfigAtomically(adapter.letter);
+    if (!failure.empty()) {
+        std::cerr << "dirovo: " << failure << "; " << kConfigFile << " is unchanged\n";
+        return kFailureExitCode;
+    }
+    std::cout << kConfigFile << " written for " << adapter.displayName << " (" << adapter.letter
+              << ")\n";
+    return kSuccessExitCode;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 2) {
+        std::cerr << "dirovo: one argument at most\n";
+        printUsage(std::cerr);
+        return kUsageExitCode;
+    }
+    if (argc == 2) {
+        std::string_view argument = argv[1];
+        if (argument == "--help" || argument == "-h") {
+            printUsage(std::cout);
+            return kSuccessExitCode;
+        }
+        std::optional<AdapterChoice> adapter = adapterNamed(argument);
+        if (!adapter) {
+            std::cerr << "dirovo: unknown adapter \"" << argument << "\"\n";
+            printUsage(std::cerr);
+            return kUsageExitCode;
+        }
+        return install(*adapter);
+    }
+    if (isatty(STDIN_FILENO) != 1) {
+        std::cerr << "dirovo: name the adapter (no terminal to ask on)\n";
+        printUsage(std::cerr);
+        return kUsageExitCode;
+    }
+    std::optional<AdapterChoice> adapter = askForAdapter();
+    if (!adapter) {
+        std::cout << "Nothing chosen; " << kConfigFile << " is unchanged.\n";
+        return kFailureExitCode;
+    }
+    return install(*adapter);
+}
