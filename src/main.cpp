@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "hosts/headless/headless_host.h"
 #include "hosts/headless/key_script.h"
@@ -127,32 +129,52 @@ Adapter adapterFromVideoConfig() {
     }
 }
 
+// The --adapter values; auto (no card of its own) is decided by vq.cfg.
+const std::map<std::string, std::optional<Adapter>> kAdapterNames{
+    {"auto", std::nullopt}, {"cga", Adapter::cga},           {"ega", Adapter::ega},
+    {"vga", Adapter::vga},  {"hercules", Adapter::hercules}, {"none", Adapter::none},
+};
+
 Adapter resolveAdapter(const std::string& name) {
-    static const std::map<std::string, Adapter> kAdapters{
-        {"cga", Adapter::cga},           {"ega", Adapter::ega},   {"vga", Adapter::vga},
-        {"hercules", Adapter::hercules}, {"none", Adapter::none},
-    };
-    auto found = kAdapters.find(name);
-    return found != kAdapters.end() ? found->second : adapterFromVideoConfig();
+    std::optional<Adapter> adapter = kAdapterNames.at(name);
+    return adapter ? *adapter : adapterFromVideoConfig();
 }
 
-constexpr const char* kDescription =
-    "The Calvera Smith Chart Tutorial: 24 worked examples of the Smith chart, from a\n"
-    "single resistor to stub matching, on an emulated DOS PC. Run it in the folder that\n"
-    "holds vq.cfg, the video configuration that the installation program dirovo writes.\n";
+constexpr const char* kUsage =
+    "Usage: smith-tutor [--window | --terminal | --headless]\n"
+    "                   [--adapter auto|cga|ega|vga|hercules|none] [--mute] [--fullscreen]\n"
+    "                   [--scale N] [--keys KEYS] [--out DIR] [--help] [--version]\n";
 
-constexpr const char* kFooter =
-    "\nThe options describe the PC the tutorial runs on. Without a host option it opens\n"
-    "a window when there is a display, else it runs in the terminal.\n"
+constexpr const char* kHelpIntroduction =
+    "The Calvera Smith Chart Tutorial: 24 worked examples of the Smith chart on an\n"
+    "emulated DOS PC. Run it in the folder that holds vq.cfg, the video configuration\n"
+    "that the installation program dirovo writes.\n\n";
+
+constexpr const char* kHelpOptions =
+    "\nThe host that shows the PC (default: a window when there is a display, else this\n"
+    "terminal when standard input and output are one):\n"
+    "  --window        a window; Alt+Enter switches to the whole desktop and back\n"
+    "  --terminal      this terminal: text pages in colour, graphics as sixel or braille\n"
+    "  --headless      no screen: keys from --keys, virtual time (for tests and scripts)\n"
     "\n"
-    "Key scripts (--keys): every character is typed as itself; these name the others:\n"
-    "  {Esc} {Enter} {Backspace} {Tab} {Up} {Down} {Left} {Right} {Insert} {Delete}\n"
-    "  {Home} {End} {PgUp} {PgDn} {F1}..{F10}, and {xHH} for one raw code ({x7B} is \"{\").\n"
-    "  Time is virtual in the headless host: delays take no time.\n"
+    "The PC:\n"
+    "  --adapter CARD  its graphics card: auto (the one vq.cfg names, VGA without one),\n"
+    "                  cga, ega, vga, hercules, or none (no graphics card)\n"
+    "  --mute          silence the speaker\n"
+    "  --fullscreen    start the window on the whole desktop\n"
+    "  --scale N       start the window at N times the screen size (1 to 16)\n"
     "\n"
-    "--out DIR (headless) writes DIR/trace.jsonl, one JSON record per platform call,\n"
-    "and a snapshot of the screen before every key and at the end (screen-NNNN.txt in\n"
-    "text mode, .png in graphics).\n"
+    "Headless runs:\n"
+    "  --keys KEYS     the keys to type, in order. Every character is typed as itself;\n"
+    "                  these name the others:\n";
+
+constexpr const char* kHelpOutput =
+    "  --out DIR       write DIR/trace.jsonl, one JSON record per platform call, and a\n"
+    "                  snapshot of the screen before every key and at the end:\n"
+    "                  screen-NNNN.txt in text mode, screen-NNNN.png in graphics\n"
+    "\n"
+    "  --help          this text\n"
+    "  --version       the program's name and version\n"
     "\n"
     "Exit codes:\n"
     "  0    the tutorial ended (Escape), also after the video configuration error page\n"
@@ -161,46 +183,78 @@ constexpr const char* kFooter =
     "  124  headless: the key script ran out while the tutorial waited for a key\n"
     "  N    \"Runtime error N\": vq.cfg could not be read or created\n";
 
+constexpr std::size_t kHelpWidth = 80;
+constexpr const char* kHelpIndent = "                  ";
+
+// Words wrapped under kHelpIndent, each line shorter than kHelpWidth.
+std::string wrappedUnderIndent(std::string_view words) {
+    std::string text = kHelpIndent;
+    std::size_t lineStart = 0;
+    while (!words.empty()) {
+        std::size_t wordEnd = std::min(words.find(' '), words.size());
+        if (text.size() - lineStart + wordEnd + 1 >= kHelpWidth) {
+            text += '\n';
+            lineStart = text.size();
+            text += kHelpIndent;
+        } else if (text.size() - lineStart > std::string_view(kHelpIndent).size()) {
+            text += ' ';
+        }
+        text += words.substr(0, wordEnd);
+        words.remove_prefix(std::min(wordEnd + 1, words.size()));
+    }
+    return text + '\n';
+}
+
+void printHelp() {
+    std::cout << kHelpIntroduction << kUsage << kHelpOptions
+              << wrappedUnderIndent(std::string(kKeyNamesHelp) +
+                                    " (a raw code: two hex digits; {x7B} types \"{\")")
+              << kHelpOutput;
+}
+
+void printUsageError(std::string_view message) {
+    std::cerr << kProgramName << ": " << message << "\n"
+              << kUsage << "Run 'smith-tutor --help' for the options.\n";
+}
+
 // Fills commandLine; returns an exit code when the program should stop at once
 // (help, version, a usage error).
 std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& commandLine) {
-    CLI::App app{kDescription, kProgramName};
+    CLI::App app{"", kProgramName};
+    app.set_help_flag();  // our own text: CLI11's would not list the key names
+    bool help = false;
+    app.add_flag("-h,--help", help);
     app.set_version_flag("--version", std::string(kProgramName) + " (" + kProductName +
                                           " Smith Chart Tutorial) " + SMITH_VERSION);
-    app.footer(kFooter);
 
     bool window = false;
     bool terminal = false;
     bool headless = false;
-    CLI::Option* windowFlag = app.add_flag("--window", window, "Show the PC's screen in a window");
-    CLI::Option* terminalFlag =
-        app.add_flag("--terminal", terminal, "Show the PC's screen in this terminal");
-    CLI::Option* headlessFlag = app.add_flag(
-        "--headless", headless, "No screen: keys from --keys, virtual time (tests, scripts)");
+    CLI::Option* windowFlag = app.add_flag("--window", window);
+    CLI::Option* terminalFlag = app.add_flag("--terminal", terminal);
+    CLI::Option* headlessFlag = app.add_flag("--headless", headless);
     windowFlag->excludes(terminalFlag)->excludes(headlessFlag);
     terminalFlag->excludes(headlessFlag);
 
-    app.add_option("--adapter", commandLine.adapter,
-                   "The PC's graphics card; auto takes the one vq.cfg names (VGA without one)")
-        ->check(CLI::IsMember({"auto", "cga", "ega", "vga", "hercules", "none"}))
-        ->default_str("auto");
-    app.add_flag("--mute", commandLine.options.mute, "Silence the PC speaker");
-    app.add_flag("--fullscreen", commandLine.options.fullscreen,
-                 "Start the window on the whole desktop (Alt+Enter toggles)");
-    app.add_option("--scale", commandLine.options.scale, "Start the window at N times its size")
-        ->check(CLI::Range(1, kMaxWindowScale));
-    app.add_option("--keys", commandLine.keys, "Headless: the keys to type, in order")
-        ->needs(headlessFlag);
-    app.add_option("--out", commandLine.outDir,
-                   "Headless: write the trace and the screen snapshots to DIR")
-        ->type_name("DIR")
-        ->needs(headlessFlag);
+    app.add_option("--adapter", commandLine.adapter)->check(CLI::IsMember(kAdapterNames));
+    app.add_flag("--mute", commandLine.options.mute);
+    app.add_flag("--fullscreen", commandLine.options.fullscreen);
+    app.add_option("--scale", commandLine.options.scale)->check(CLI::Range(1, kMaxWindowScale));
+    app.add_option("--keys", commandLine.keys)->needs(headlessFlag);
+    app.add_option("--out", commandLine.outDir)->needs(headlessFlag);
 
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
-        int code = app.exit(error, std::cout, std::cerr);
-        return code == 0 ? 0 : kUsageExitCode;
+        if (error.get_exit_code() == 0) {  // --version
+            return app.exit(error, std::cout, std::cerr);
+        }
+        printUsageError(error.what());
+        return kUsageExitCode;
+    }
+    if (help) {
+        printHelp();
+        return 0;
     }
     if (headless) {
         commandLine.host = HostKind::headless;
@@ -242,7 +296,7 @@ int main(int argc, char** argv) {
     try {
         return smith::run(argc, argv);
     } catch (const smith::KeyScriptError& error) {
-        std::cerr << smith::kProgramName << ": --keys: " << error.what() << "\n";
+        smith::printUsageError(std::string("--keys: ") + error.what());
         return smith::kUsageExitCode;
     } catch (const smith::UsageError& error) {
         std::cerr << smith::kProgramName << ": " << error.what() << "\n";
