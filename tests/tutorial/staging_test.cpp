@@ -1,0 +1,76 @@
+// The staging operations that compute something: the target cross from a polar value,
+// and the set-up of an example over whatever the previous example left.
+#include "tutorial/staging.h"
+
+#include <gtest/gtest.h>
+
+#include "calc/circuit.h"
+#include "tutorial/examples.h"
+
+namespace smith {
+namespace {
+
+const Example& example(int number) {
+    for (const TutorialSection& section : tutorialSections()) {
+        for (const Example& e : section.examples) {
+            if (e.number == number) {
+                return e;
+            }
+        }
+    }
+    ADD_FAILURE() << "no example " << number;
+    return tutorialSections().front().examples.front();
+}
+
+TEST(SetTargetFromPolar, PlacesTheCrossThroughTheImpedanceItStandsFor) {
+    clearAllRecords();
+    resetCircuit();
+    setTargetFromPolar(0.8, 25);
+    EXPECT_EQ(displayOptions.showTargetMark, 1);
+    EXPECT_NEAR(displayOptions.markGammaRe, 0.7250, 0.00005);
+    EXPECT_NEAR(displayOptions.markGammaIm, 0.3381, 0.00005);
+    // The way there: the impedance on the 50-ohm chart, in ohms.
+    EXPECT_NEAR(circuit.inputR, 94.78, 0.005);
+    EXPECT_NEAR(circuit.inputX, 178.03, 0.005);
+    EXPECT_DOUBLE_EQ(circuit.gammaAngleRad, 25 * 3.141592653589793 / 180);
+}
+
+TEST(SetTargetFromPolar, SurvivesTheResetBetweenTheTwoAmplifierExamples) {
+    clearAllRecords();
+    applyExampleSetup(example(123).setup);
+    const double re = displayOptions.markGammaRe;
+    const double im = displayOptions.markGammaIm;
+    applyExampleSetup(example(124).setup);  // resets the cross to 0.5 + j0 on its way
+    EXPECT_EQ(displayOptions.showTargetMark, 1);
+    EXPECT_EQ(displayOptions.markGammaRe, re);
+    EXPECT_EQ(displayOptions.markGammaIm, im);
+}
+
+// The example with the most parts first, then the smallest ones: nothing of the first may
+// reach the next.
+TEST(ApplyExampleSetup, StartsEveryExampleFromTheResetCircuit) {
+    clearAllRecords();
+    applyExampleSetup(example(122).setup);
+    applyExampleSetup(example(105).setup);
+    for (std::int16_t slot = kFirstPartSlot; slot <= kLastPartSlot; ++slot) {
+        EXPECT_EQ(slotAt(slot).slotKind, kKindWire) << slot;
+        EXPECT_EQ(slotAt(slot).slotValue, 0) << slot;
+    }
+    EXPECT_EQ(frequencyMHz(), 100);
+    EXPECT_EQ(slotAt(kFrequencySlot).slotStep, 1);
+    EXPECT_EQ(sweepPlan.sweepSlot, 1);
+    EXPECT_EQ(sweepPlan.shownSlot, 1);
+    EXPECT_EQ(sweepPlan.sweepStep, 1);
+    EXPECT_EQ(sweepPlan.sweepSteps, 1);
+    EXPECT_EQ(sweepPlan.switchAtStep, 1000);
+
+    applyExampleSetup(example(114).setup);  // admittance readout on
+    applyExampleSetup(example(116).setup);
+    EXPECT_EQ(displayOptions.showAdmittance, 0);
+    EXPECT_EQ(slotAt(2).slotLink, kLinkOpenStub);
+    EXPECT_EQ(slotAt(2).slotLineZ0, 30);
+    EXPECT_EQ(sweepPlan.switchToShownSlot, 2);
+}
+
+}  // namespace
+}  // namespace smith
