@@ -178,8 +178,8 @@ struct MappingCase {
     bool exactHalf = false;
 };
 
-// The halves are inputs whose products land exactly on .5 in double arithmetic (the
-// test checks that first), where banker's or floor(x + 0.5) rounding would differ.
+// The halves are inputs whose results land exactly on .5 in double arithmetic (the test
+// checks that first), where banker's or floor(x + 0.5) rounding would differ.
 constexpr MappingCase kMappingCases[] = {
     {"centre", 0, 0, 1.0, 432, 100},
     {"centreHercules", 0, 0, 1.544, 432, 154},
@@ -195,6 +195,9 @@ constexpr MappingCase kMappingCases[] = {
     {"rowHalfEven", 0, 0.3, 1.0, 432, 75, true},
     {"rowHalfOdd", 0, 0.1, 1.0, 432, 92, true},
     {"rowHalfNegative", 0, 1.5, 1.0, 432, -28, true},
+    // Just below a half when the difference is scaled; scaling 100 and 85 im apart
+    // would give 31.5 and round up to 32.
+    {"herculesScalesTheDifference", 0, 0.93645230112770494, 1.544, 432, 31},
     {"offScreen", 3, -3, 1.0, 1039, 355},
     {"farOffScreenPinned", 1e6, 1e6, 1.0, 32767, -32768},
 };
