@@ -37,6 +37,10 @@ struct PageCase {
     std::array<SlotRow, 5> parts;
 };
 
+void PrintTo(const PageCase& page, std::ostream* out) {
+    *out << page.name;
+}
+
 const PageCase kPageCases[] = {
     {"mixed_series_and_shunt_parts",
      75,

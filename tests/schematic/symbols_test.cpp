@@ -124,6 +124,10 @@ struct SymbolCase {
     Symbol expected;
 };
 
+void PrintTo(const SymbolCase& symbolCase, std::ostream* out) {
+    *out << symbolCase.name;
+}
+
 std::vector<SymbolCase> symbolCases() {
     std::vector<SymbolCase> cases;
     for (const KindRow& row : kKindRows) {
