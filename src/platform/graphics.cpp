@@ -1,13 +1,5 @@
 // Drivers, modes, palettes, initialisation and error reporting of the graphics kernel.
-//
-// Our drivers:
-//   CGA      modes 0-3: 320 x 200, four colours (the four CGA palettes on black)
-//            mode 4:    640 x 200, two colours (black, white)
-//   EGA/VGA  mode 0:    640 x 200, 16 colours
-//            mode 1:    640 x 350, 16 colours
-//            mode 2:    640 x 480, 16 colours, only on a VGA adapter
-//   Herc     mode 0:    720 x 348, monochrome: black and amber phosphor
-// InitGraph picks the highest mode the adapter offers.
+// The drivers and their modes are listed in graphics.h.
 #include <memory>
 #include <span>
 

@@ -12,6 +12,15 @@
 namespace smith {
 
 // Driver numbers, in the order the tutorial registers them. 0 asks InitGraph to detect.
+// Their modes (InitGraph picks the highest the adapter offers):
+//   CGA      modes 0-3: 320 x 200, four colours (the four CGA palettes on black)
+//            mode 4:    640 x 200, two colours (black, white)
+//   EGA/VGA  mode 0:    640 x 200, 16 colours
+//            mode 1:    640 x 350, 16 colours
+//            mode 2:    640 x 480, 16 colours, only on a VGA adapter
+//   Herc     mode 0:    720 x 348, monochrome: black and amber phosphor
+// A colour above the mode's highest wraps round its non-zero colours,
+// ((colour - 1) mod highest) + 1, so no drawing colour falls into the background.
 enum class GraphicsDriver : std::int16_t {
     detect = 0,
     cga = 1,
