@@ -142,42 +142,42 @@ Adapter resolveAdapter(const std::string& name) {
 
 constexpr const char* kUsage =
     "Usage: smith-tutor [--window | --terminal | --headless]\n"
-    "                   [--adapter auto|cga|ega|vga|hercules|none] [--mute] [--fullscreen]\n"
-    "                   [--scale N] [--keys KEYS] [--out DIR] [--help] [--version]\n";
+    "         [--adapter auto|cga|ega|vga|hercules|none] [--mute] [--fullscreen]\n"
+    "         [--scale N] [--keys KEYS] [--out DIR] [--help] [--version]\n";
 
 constexpr const char* kHelpIntroduction =
-    "The Calvera Smith Chart Tutorial: 24 worked examples of the Smith chart on an\n"
-    "emulated DOS PC. Run it in the folder that holds vq.cfg, the video configuration\n"
-    "that the installation program dirovo writes.\n\n";
+    "The Calvera Smith Chart Tutorial: 24 worked examples of the Smith chart on\n"
+    "an emulated DOS PC. Run it in the folder that holds vq.cfg, the video\n"
+    "configuration that the installation program dirovo writes.\n\n";
 
 constexpr const char* kHelpOptions =
-    "\nThe host that shows the PC (default: a window when there is a display, else this\n"
-    "terminal when standard input and output are one):\n"
-    "  --window        a window; Alt+Enter switches to the whole desktop and back\n"
-    "  --terminal      this terminal: text pages in colour, graphics as sixel or braille\n"
-    "  --headless      no screen: keys from --keys, virtual time (for tests and scripts)\n"
+    "\nThe host that shows the PC (default: a window when there is a display,\n"
+    "else this terminal when standard input and output are one):\n"
+    "  --window        a window; Alt+Enter: the whole desktop and back\n"
+    "  --terminal      this terminal: text in colour, graphics as sixel or braille\n"
+    "  --headless      no screen: keys from --keys, virtual time (tests, scripts)\n"
     "\n"
     "The PC:\n"
-    "  --adapter CARD  its graphics card: auto (the one vq.cfg names, VGA without one),\n"
-    "                  cga, ega, vga, hercules, or none (no graphics card)\n"
+    "  --adapter CARD  its graphics card: auto (the one vq.cfg names, VGA without\n"
+    "                  one), cga, ega, vga, hercules, or none (no graphics card)\n"
     "  --mute          silence the speaker\n"
     "  --fullscreen    start the window on the whole desktop\n"
     "  --scale N       start the window at N times the screen size (1 to 16)\n"
     "\n"
     "Headless runs:\n"
-    "  --keys KEYS     the keys to type, in order. Every character is typed as itself;\n"
-    "                  these name the others:\n";
+    "  --keys KEYS     the keys to type, in order. Every character is typed as\n"
+    "                  itself; these name the others:\n";
 
 constexpr const char* kHelpOutput =
-    "  --out DIR       write DIR/trace.jsonl, one JSON record per platform call, and a\n"
-    "                  snapshot of the screen before every key and at the end:\n"
-    "                  screen-NNNN.txt in text mode, screen-NNNN.png in graphics\n"
+    "  --out DIR       write DIR/trace.jsonl, one JSON record per platform call,\n"
+    "                  and a snapshot of the screen before every key and at the\n"
+    "                  end: screen-NNNN.txt in text mode, .png in graphics\n"
     "\n"
     "  --help          this text\n"
     "  --version       the program's name and version\n"
     "\n"
     "Exit codes:\n"
-    "  0    the tutorial ended (Escape), also after the video configuration error page\n"
+    "  0    the tutorial ended (Escape), also after the video configuration error\n"
     "  1    no graphics card (--adapter none), or the host or its output failed\n"
     "  2    a bad command line or key script, or no host can run here\n"
     "  124  headless: the key script ran out while the tutorial waited for a key\n"
