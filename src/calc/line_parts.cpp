@@ -1,0 +1,113 @@
+// Lossless lines in cascade and lossless stubs in shunt, velocity factor 1.
+#include <cmath>
+#include <numbers>
+
+#include "calc/circuit.h"
+#include "calc/evaluate.h"
+#include "calc/numeric_guards.h"
+
+namespace smith {
+
+namespace {
+
+constexpr double kTwoPi = 2 * std::numbers::pi;
+constexpr double kQuarterTurn = std::numbers::pi / 2;           // first pole of the tangent
+constexpr double kThreeQuarterTurn = 3 * std::numbers::pi / 2;  // second pole
+constexpr double kPoleOffsetRad = 0.000001;  // tangent about 10^6 instead of infinite
+constexpr double kZeroStubLengthRad = 0.00001;
+constexpr double kOpenEndResistance = 1e6;  // normalised: the far end of an open stub
+constexpr double kOpenEndResistanceSquared = 1e12;
+// A line whose input is a true open circuit: the bound of the largest reactance.
+constexpr double kOpenCircuitReactanceOhms = 1e12;
+
+// Radians along a line of the slot's length at the analysis frequency.
+double electricalLength(double lengthInches) {
+    return kTwoPi * lengthInches * frequencyMHz() / circuit.speedOfLight;
+}
+
+// Only the first two poles are moved; the tutorial's lines are never longer.
+double poleGuarded(double angleRad) {
+    if (angleRad == kQuarterTurn) {
+        return kQuarterTurn - kPoleOffsetRad;
+    }
+    if (angleRad == kThreeQuarterTurn) {
+        return kThreeQuarterTurn - kPoleOffsetRad;
+    }
+    return angleRad;
+}
+
+double tangent(double angleRad) {
+    return std::sin(angleRad) / std::cos(angleRad);
+}
+
+// The input impedance rs + j xs of a stub of the current slot, in ohms.
+struct StubImpedance {
+    double rs;
+    double xs;
+};
+
+StubImpedance shortedStubImpedance(double t, double lineZ0) {
+    return {0, t * lineZ0};
+}
+
+// The line relation with the far end terminated in 10^6 + j0 (normalised).
+StubImpedance openStubImpedance(double t, double lineZ0) {
+    const double squaredTangent = t * t;
+    const double denominator = 1 + kOpenEndResistanceSquared * squaredTangent;
+    return {(kOpenEndResistance + kOpenEndResistance * squaredTangent) * lineZ0 / denominator,
+            (t - kOpenEndResistanceSquared * t) * lineZ0 / denominator};
+}
+
+}  // namespace
+
+// A line without a characteristic impedance is no part: the impedance passes unchanged.
+// When the line turns a pure reactance into a true open circuit (denominator 0), the
+// input is 0 + j10^12 ohms, the open end of the chart.
+void applyLine() {
+    const PartSlot& slot = slotAt(circuit.currentSlot);
+    const double lineZ0 = slot.slotLineZ0;
+    if (lineZ0 == 0) {
+        return;
+    }
+    const double r = circuit.inputR / lineZ0;
+    const double x = circuit.inputX / lineZ0;
+    const double t = tangent(poleGuarded(electricalLength(slot.slotValue)));
+    const double rt = r * t;
+    const double oneMinusXt = 1 - x * t;
+    const double xPlusT = x + t;
+    const double denominator = rt * rt + oneMinusXt * oneMinusXt;
+    if (denominator == 0) {
+        circuit.inputR = 0;
+        circuit.inputX = kOpenCircuitReactanceOhms;
+        return;
+    }
+    circuit.inputR = (r * oneMinusXt + xPlusT * rt) * lineZ0 / denominator;
+    circuit.inputX = (xPlusT * oneMinusXt - r * rt) * lineZ0 / denominator;
+}
+
+// A stub whose far end is neither shorted nor open, or that has no characteristic
+// impedance, is no part: the impedance passes unchanged.
+void applyStub() {
+    const PartSlot& slot = slotAt(circuit.currentSlot);
+    const double lineZ0 = slot.slotLineZ0;
+    const bool shorted = slot.slotLink == kLinkShortedStub;
+    if ((!shorted && slot.slotLink != kLinkOpenStub) || lineZ0 == 0) {
+        return;
+    }
+    double angleRad = poleGuarded(electricalLength(slot.slotValue));
+    if (angleRad == 0) {
+        angleRad = kZeroStubLengthRad;
+    }
+    const double t = tangent(angleRad);
+    const StubImpedance stub =
+        shorted ? shortedStubImpedance(t, lineZ0) : openStubImpedance(t, lineZ0);
+    const double squared = flooredSquaredMagnitude(stub.rs, stub.xs);
+    const double gs = stub.rs / squared;
+    const double bs = -stub.xs / squared;
+    impedanceToAdmittance();
+    circuit.inputG = circuit.inputG + gs;
+    circuit.inputB = circuit.inputB + bs;
+    admittanceToImpedance();
+}
+
+}  // namespace smith

@@ -1,0 +1,148 @@
+// The readout blocks beside the chart: admittance, reflection, and the parts panel.
+#include "calc/readouts.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+
+#include "calc/circuit.h"
+#include "calc/numeric_guards.h"
+#include "calc/screen_position.h"
+#include "platform/graphics.h"
+
+namespace smith {
+
+namespace {
+
+// The readout area below the impedance box: design rows, scaled on every adapter.
+constexpr std::int16_t kCaptionColumn = 10;
+constexpr std::int16_t kFirstValueColumn = 142;
+constexpr std::int16_t kSecondValueColumn = 154;
+constexpr std::int16_t kVswrValueColumn = 140;
+constexpr double kFirstReadoutRow = 150;
+constexpr double kSecondReadoutRow = 160;
+constexpr double kThirdReadoutRow = 170;
+constexpr double kFourthReadoutRow = 180;
+
+constexpr double kMillisiemensPerSiemens = 1000;
+constexpr double kZeroGammaMag = 0.00001;  // keeps the logarithm of a perfect match finite
+constexpr double kDecibelsPerDecade = 20;
+// What the VSWR shows when it has no finite value (a magnitude of exactly 1): the bound
+// of the largest reactance the evaluation keeps.
+constexpr double kUnboundedVswr = 1e12;
+
+// The parts panel: unscaled rows, one per slot, and the frequency row below them.
+constexpr std::int16_t kPanelLabelColumn = 1;
+constexpr std::int16_t kPanelKindColumn = 12;
+constexpr std::int16_t kPanelValueColumn = 60;
+constexpr std::int16_t kPanelRowsPerSlot = 10;
+constexpr std::int16_t kPanelRowOffset = 70;
+constexpr std::int16_t kFrequencyRow = 130;
+constexpr std::int16_t kChartZ0ValueColumn = 530;
+constexpr double kChartZ0Row = 183;  // scaled, beside the "Z0 = " caption of the chart
+
+constexpr std::array<std::string_view, kLastPartSlot + 1> kPartLabels = {
+    "", "   [a]= ", "   [b]= ", "   [c]= ", "   [d]= ", "   [e]= "};
+constexpr std::string_view kFrequencyCaption = "    F =                MHz.";
+constexpr std::string_view kWireValueText = "  -----";
+
+void writeAt(std::int16_t column, std::int16_t row, std::string_view text) {
+    moveTo(column, row);
+    outText(text);
+}
+
+void writeValueAt(std::int16_t column, std::int16_t row, double value) {
+    writeAt(column, row, formatReadout(value).view());
+}
+
+std::int16_t panelRow(std::int16_t slot) {
+    return static_cast<std::int16_t>(kPanelRowOffset + kPanelRowsPerSlot * slot);
+}
+
+// Slots 1 to 5 in order, with currentSlot as the loop index like every per-slot operation.
+void forEachPartSlot(void (*drawRow)(const PartSlot& slot, std::int16_t row)) {
+    for (circuit.currentSlot = kFirstPartSlot; circuit.currentSlot <= kLastPartSlot;
+         ++circuit.currentSlot) {
+        drawRow(slotAt(circuit.currentSlot), panelRow(circuit.currentSlot));
+    }
+    circuit.currentSlot = kLastPartSlot;
+}
+
+bool listedOnPanel() {
+    return circuit.currentSlot <= circuit.partCount;
+}
+
+void drawKindLetter(const PartSlot& slot, std::int16_t row) {
+    if (listedOnPanel()) {
+        writeAt(kPanelKindColumn, row, std::string_view(&slot.slotKind, 1));
+    }
+}
+
+// The labels begin with three spaces, so the kind letter stays visible inside them.
+void drawPartLabel(const PartSlot& /*slot*/, std::int16_t row) {
+    if (listedOnPanel()) {
+        writeAt(kPanelLabelColumn, row, kPartLabels[static_cast<std::size_t>(circuit.currentSlot)]);
+    }
+}
+
+// Every part row shows its value, listed or not; a wire has none.
+void drawPartValue(const PartSlot& slot, std::int16_t row) {
+    if (slot.slotKind == kKindWire) {
+        writeAt(kPanelValueColumn, row, kWireValueText);
+    } else {
+        writeValueAt(kPanelValueColumn, row, slot.slotValue);
+    }
+}
+
+double standingWaveRatio(double gammaMag) {
+    const double ratio = (1 + gammaMag) / (1 - gammaMag);
+    return std::isfinite(ratio) ? ratio : kUnboundedVswr;
+}
+
+}  // namespace
+
+void drawAdmittanceReadout() {
+    const double squared = flooredSquaredMagnitude(circuit.inputR, circuit.inputX);
+    circuit.inputG = circuit.inputR / squared;
+    circuit.inputB = -circuit.inputX / squared;
+
+    writeAt(kCaptionColumn, scaledRow(kFirstReadoutRow), "Real-Y = G = ");
+    writeValueAt(kFirstValueColumn, scaledRow(kFirstReadoutRow),
+                 circuit.inputG * kMillisiemensPerSiemens);
+    writeAt(kCaptionColumn, scaledRow(kSecondReadoutRow), "Imag.-Y = B = ");
+    writeValueAt(kSecondValueColumn, scaledRow(kSecondReadoutRow),
+                 circuit.inputB * kMillisiemensPerSiemens);
+    writeAt(kCaptionColumn, scaledRow(kThirdReadoutRow), "Both in millisiemens");
+}
+
+// A magnitude of exactly 1 (or one that is not finite) shows the VSWR as 10^12.
+void drawReflectionReadout() {
+    gammaToPolar();
+    writeAt(kCaptionColumn, scaledRow(kFirstReadoutRow), "Gamma Magnitude = ");
+    writeValueAt(kFirstValueColumn, scaledRow(kFirstReadoutRow), circuit.gammaMag);
+    writeAt(kCaptionColumn, scaledRow(kSecondReadoutRow), "Gamma Angle (deg) = ");
+    writeValueAt(kSecondValueColumn, scaledRow(kSecondReadoutRow), circuit.gammaAngleDeg);
+    writeAt(kCaptionColumn, scaledRow(kThirdReadoutRow), "Return Loss (dB.) =");
+
+    if (circuit.gammaMag == 0) {
+        circuit.gammaMag = kZeroGammaMag;
+    }
+    circuit.returnLossDb = kDecibelsPerDecade * std::log(circuit.gammaMag) / std::log(10.0);
+    writeValueAt(kSecondValueColumn, scaledRow(kThirdReadoutRow), circuit.returnLossDb);
+
+    circuit.vswr = standingWaveRatio(circuit.gammaMag);
+    writeAt(kCaptionColumn, scaledRow(kFourthReadoutRow), "  VSWR = ");
+    writeValueAt(kVswrValueColumn, scaledRow(kFourthReadoutRow), circuit.vswr);
+}
+
+void drawPartsPanel() {
+    forEachPartSlot(drawKindLetter);
+    forEachPartSlot(drawPartLabel);
+    writeAt(kPanelLabelColumn, kFrequencyRow, kFrequencyCaption);
+    writeValueAt(kChartZ0ValueColumn, scaledRow(kChartZ0Row), circuit.chartZ0);
+    forEachPartSlot(drawPartValue);
+    writeValueAt(kPanelValueColumn, kFrequencyRow, frequencyMHz());
+}
+
+}  // namespace smith
