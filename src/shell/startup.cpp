@@ -1,0 +1,82 @@
+// From process start to the menu.
+#include "shell/startup.h"
+
+#include <array>
+
+#include "calc/circuit.h"
+#include "chart/chart_grid.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "shell/console_lines.h"
+#include "shell/menu.h"
+#include "shell/prompts.h"
+
+namespace smith {
+
+namespace {
+
+constexpr std::int16_t kStartupGraphMode = 4;  // until vq.cfg says otherwise
+constexpr std::int16_t kStartupStepDelayMs = 2;
+constexpr std::int16_t kLocusMarkerColor = 12;  // light red
+constexpr std::int16_t kPageTextMode = 2;       // 80 x 25, black-and-white variant
+constexpr std::int16_t kPageTextColor = 14;     // yellow
+constexpr double kSpeedOfLightInchesPerUs = 11810.4;
+
+// Registered from memory, in this order, so that no driver file is needed.
+constexpr std::array<GraphicsDriver, 3> kDrivers{
+    GraphicsDriver::cga,
+    GraphicsDriver::egaVga,
+    GraphicsDriver::hercules,
+};
+
+void setStartupDisplayOptions() {
+    displayOptions.graphMode = kStartupGraphMode;
+    displayOptions.stepDelayMs = kStartupStepDelayMs;
+    displayOptions.markerColor = kLocusMarkerColor;
+}
+
+}  // namespace
+
+void initGraphics() {
+    for (GraphicsDriver driver : kDrivers) {
+        if (registerDriver(driver) < 0) {
+            writeJoinedLine({driverName(driver), ": ", graphErrorMsg(graphResult())});
+            endProgram(1);
+        }
+    }
+    std::int16_t driver = static_cast<std::int16_t>(GraphicsDriver::detect);
+    std::int16_t mode = 0;  // initGraph's choice; every screen uses graphMode instead
+    initGraph(driver, mode, "");
+    const std::int16_t code = graphResult();
+    if (code != kGraphicsOk) {
+        writeJoinedLine({"Graphics Error: ", graphErrorMsg(code)});
+        writeLine("You probably don't have a graphics card!");
+        writeLine("Program Aborted...");
+        endProgram(1);
+    }
+}
+
+void runTutorial() {
+    initConsole();
+    resetGraphicsKernel();
+    clearScreen();
+    setStartupDisplayOptions();
+    readVideoConfig(kVideoConfigFile);
+    clearScreen();
+    initGraphics();
+    setGraphMode(displayOptions.graphMode);  // a mode the card lacks is simply not entered
+    restoreCrtMode();
+    showCreditScreen();
+    buildChartGrid();  // scales the grid's rows: vq.cfg must be read before
+    setTextMode(kPageTextMode);
+    clearScreen();
+    beep();
+    circuit.speedOfLight = kSpeedOfLightInchesPerUs;
+    clearScreen();
+    setTextColor(kPageTextColor);
+    showIntroduction();
+    clearScreen();
+    runMenu();
+}
+
+}  // namespace smith

@@ -1,0 +1,203 @@
+// vq.cfg, the one-letter video configuration that the installation program writes.
+//
+// A file we cannot use ends the program with a DOS run-time error number:
+//   2    the file vanished between being created and being opened again
+//   3    a folder on the way to it is missing or is no folder
+//   4    too many open files
+//   5    access denied: no permission, a read-only file system, or a folder by that name
+//   100  any other read failure
+//   101  any other failure to create or close the new empty file
+// An existing file is never replaced: only a missing one is created, empty.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdint>
+
+#include "calc/circuit.h"
+#include "platform/console.h"
+#include "shell/prompts.h"
+#include "shell/startup.h"
+
+namespace smith {
+
+namespace {
+
+constexpr char kEndOfFileMark = 26;  // Ctrl-Z: DOS text files end here
+constexpr std::size_t kReadBlockBytes = 16 * 1024;
+
+constexpr int kDosFileNotFound = 2;
+constexpr int kDosPathNotFound = 3;
+constexpr int kDosTooManyOpenFiles = 4;
+constexpr int kDosAccessDenied = 5;
+constexpr int kDosReadError = 100;
+constexpr int kDosWriteError = 101;
+
+enum class FileStep : std::uint8_t { open, create, read };
+
+int dosErrorNumber(FileStep step, int posixError) {
+    switch (posixError) {
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case EISDIR:
+            return kDosAccessDenied;
+        case ENOTDIR:
+        case ENAMETOOLONG:
+        case ELOOP:
+            return kDosPathNotFound;
+        case EMFILE:
+        case ENFILE:
+            return kDosTooManyOpenFiles;
+        case ENOENT:
+            return step == FileStep::create ? kDosPathNotFound : kDosFileNotFound;
+        default:
+            break;
+    }
+    switch (step) {
+        case FileStep::open:
+            return kDosFileNotFound;
+        case FileStep::create:
+            return kDosWriteError;
+        case FileStep::read:
+            break;
+    }
+    return kDosReadError;
+}
+
+[[noreturn]] void fileFailure(FileStep step, int posixError) {
+    runtimeError(dosErrorNumber(step, posixError));
+}
+
+struct VideoChoice {
+    char letter;
+    std::int16_t graphMode;
+    double verticalScale;  // stretches the 200-row design over the screen's rows
+};
+
+constexpr std::array<VideoChoice, 4> kVideoChoices{{
+    {'C', 4, 1.0},
+    {'E', 0, 1.0},
+    {'V', 0, 1.0},
+    {'H', 0, 1.544},
+}};
+
+const VideoChoice* findVideoChoice(std::optional<char> letter) {
+    const auto* choice = std::find_if(kVideoChoices.begin(), kVideoChoices.end(),
+                                      [&](const VideoChoice& c) { return c.letter == letter; });
+    return choice == kVideoChoices.end() ? nullptr : choice;
+}
+
+// Non-blocking, so that a pipe by that name reads as empty instead of hanging.
+int openForReading(const char* path) {
+    return open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+}
+
+// The deciding letter: the last byte before the physical end or the first end-of-file
+// mark; nothing when no byte comes before that. Returns false (errno set) when a read fails.
+bool scanDecidingLetter(int file, std::optional<char>& letter) {
+    std::array<char, kReadBlockBytes> block;
+    for (;;) {
+        const ssize_t got = read(file, block.data(), block.size());
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        if (got == 0) {
+            return true;
+        }
+        const char* blockStart = block.data();
+        const char* blockEnd = blockStart + got;
+        const char* mark = std::find(blockStart, blockEnd, kEndOfFileMark);
+        if (mark != blockStart) {
+            letter = *(mark - 1);
+        }
+        if (mark != blockEnd) {
+            return true;
+        }
+    }
+}
+
+// O_EXCL: a file that appears meanwhile (or a dangling link) is left alone; the reopen
+// that follows decides.
+void createEmptyFile(const char* path) {
+    constexpr mode_t kNewFilePermissions = 0666;  // narrowed by the umask
+    const int file = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFilePermissions);
+    if (file < 0) {
+        if (errno == EEXIST) {
+            return;
+        }
+        fileFailure(FileStep::create, errno);
+    }
+    if (close(file) != 0) {
+        fileFailure(FileStep::create, errno);
+    }
+}
+
+int openOrCreate(const char* path) {
+    int file = openForReading(path);
+    if (file >= 0) {
+        return file;
+    }
+    if (errno != ENOENT) {
+        fileFailure(FileStep::open, errno);
+    }
+    createEmptyFile(path);
+    file = openForReading(path);
+    if (file < 0) {
+        fileFailure(FileStep::open, errno);
+    }
+    return file;
+}
+
+[[noreturn]] void showConfigurationErrorPage() {
+    clearScreen();
+    resetTextColor();
+    writeLine("");
+    writeLine("");
+    writeLine("There has been an error.  A bad or missing video configuration");
+    writeLine("file was detected.  You must run the installation program,");
+    writeLine("titled \"DIROVO.exe\" before running VQ or DARE.");
+    writeLine("");
+    writeLine(".......press any key..........");
+    waitForKey();
+    clearScreen();
+    endProgram(0);
+}
+
+}  // namespace
+
+std::optional<char> peekVideoConfigLetter(const char* path) {
+    const int file = openForReading(path);
+    if (file < 0) {
+        return std::nullopt;
+    }
+    std::optional<char> letter;
+    const bool readAll = scanDecidingLetter(file, letter);
+    close(file);
+    return readAll ? letter : std::nullopt;
+}
+
+void readVideoConfig(const char* path) {
+    const int file = openOrCreate(path);
+    std::optional<char> letter;
+    if (!scanDecidingLetter(file, letter)) {
+        const int readError = errno;
+        close(file);
+        fileFailure(FileStep::read, readError);
+    }
+    close(file);  // opened for reading only: nothing to lose if closing fails
+
+    const VideoChoice* choice = findVideoChoice(letter);
+    if (choice == nullptr) {
+        showConfigurationErrorPage();
+    }
+    displayOptions.graphMode = choice->graphMode;
+    displayOptions.verticalScale = choice->verticalScale;
+}
+
+}  // namespace smith
