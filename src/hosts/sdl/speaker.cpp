@@ -1,0 +1,73 @@
+#include "hosts/sdl/speaker.h"
+
+#include <cstdio>
+#include <span>
+
+namespace smith::sdl {
+
+namespace {
+
+constexpr int kSampleRateHz = 48000;
+constexpr Uint16 kBufferSamples = 512;  // ~11 ms: the delay before a tone is heard
+constexpr std::uint32_t kLeadBuffers = 2;
+// A quarter of full scale: a clear tone, not the full blast of a PC speaker.
+constexpr std::int16_t kToneAmplitude = 8192;
+
+void reportSilentSpeaker() {
+    std::fprintf(stderr, "smith-tutor: no sound (%s); the speaker stays silent\n", SDL_GetError());
+}
+
+}  // namespace
+
+Speaker::Speaker(bool mute) {
+    if (mute) {
+        return;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        reportSilentSpeaker();
+        return;
+    }
+    SDL_AudioSpec wanted{};
+    wanted.freq = kSampleRateHz;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 1;
+    wanted.samples = kBufferSamples;
+    wanted.callback = &Speaker::fillBuffer;
+    wanted.userdata = this;
+    SDL_AudioSpec obtained{};
+    // No format changes allowed: SDL converts, so the wave is written as asked for.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (device_ == 0) {
+        reportSilentSpeaker();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    wave_.emplace(obtained.freq, kLeadBuffers * obtained.samples, kToneAmplitude);
+    SDL_PauseAudioDevice(device_, 0);
+}
+
+Speaker::~Speaker() {
+    if (device_ != 0) {
+        SDL_CloseAudioDevice(device_);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+void Speaker::setTone(std::uint16_t hz, std::uint64_t atMicroseconds) {
+    if (device_ == 0) {
+        return;
+    }
+    SDL_LockAudioDevice(device_);
+    wave_->changeTone(hz, atMicroseconds);
+    SDL_UnlockAudioDevice(device_);
+}
+
+// The audio thread, with the device locked.
+void Speaker::fillBuffer(void* speaker, Uint8* stream, int length) {
+    auto* self = static_cast<Speaker*>(speaker);
+    const std::span<std::int16_t> samples(reinterpret_cast<std::int16_t*>(stream),
+                                          static_cast<std::size_t>(length) / sizeof(std::int16_t));
+    self->wave_->render(samples);
+}
+
+}  // namespace smith::sdl

@@ -1,0 +1,93 @@
+#include "hosts/sdl/text_page.h"
+
+#include <algorithm>
+
+#include "platform/graphics.h"
+
+namespace smith::sdl {
+
+namespace {
+
+constexpr std::uint8_t kForegroundMask = 0x0F;
+constexpr int kBackgroundShift = 4;
+constexpr std::uint8_t kBackgroundMask = 0x07;
+
+// The VGA cursor covers scan lines 13 and 14 of a 16-line cell; other heights in proportion.
+constexpr int kCursorFirstLineOf16 = 13;
+constexpr int kCursorEndLineOf16 = 15;
+constexpr int kVgaCellHeight = 16;
+
+std::uint32_t textColor(std::uint8_t index) {
+    const Rgb color = textPaletteColor(index);
+    return opaquePixel(color.r, color.g, color.b);
+}
+
+void drawCell(const ConsoleCell& cell, const ConsoleFont& font, bool glyphShown,
+              std::uint32_t* topLeft, std::size_t stride) {
+    const std::uint32_t foreground = textColor(cell.attribute & kForegroundMask);
+    const std::uint32_t background = textColor(
+        static_cast<std::uint8_t>((cell.attribute >> kBackgroundShift) & kBackgroundMask));
+    const auto code = static_cast<std::uint8_t>(cell.character);
+    for (int y = 0; y < font.height; ++y) {
+        std::uint32_t* row = topLeft + static_cast<std::size_t>(y) * stride;
+        for (int x = 0; x < font.width; ++x) {
+            row[x] = glyphShown && font.pixelSet(code, x, y) ? foreground : background;
+        }
+    }
+}
+
+void drawCursor(const ConsoleState& console, const ConsoleFont& font,
+                std::span<std::uint32_t> pixels, std::size_t stride) {
+    const int row = std::clamp<int>(console.cursorRow, 0, kConsoleRows - 1);
+    const int column = std::clamp<int>(console.cursorColumn, 0, kConsoleColumns - 1);
+    const ConsoleCell& cell =
+        console.cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+    const std::uint32_t color = textColor(cell.attribute & kForegroundMask);
+    const int firstLine = font.height * kCursorFirstLineOf16 / kVgaCellHeight;
+    const int endLine = font.height * kCursorEndLineOf16 / kVgaCellHeight;
+    for (int y = firstLine; y < endLine; ++y) {
+        const std::size_t start = static_cast<std::size_t>(row * font.height + y) * stride +
+                                  static_cast<std::size_t>(column * font.width);
+        std::fill_n(pixels.begin() + static_cast<std::ptrdiff_t>(start), font.width, color);
+    }
+}
+
+}  // namespace
+
+std::uint32_t opaquePixel(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    return 0xFF000000u | static_cast<std::uint32_t>(r) << 16 | static_cast<std::uint32_t>(g) << 8 |
+           b;
+}
+
+bool textPageBlinks(const ConsoleState& console) {
+    if (console.cursorVisible) {
+        return true;
+    }
+    return std::any_of(console.cells.begin(), console.cells.end(), [](const auto& row) {
+        return std::any_of(row.begin(), row.end(), [](const ConsoleCell& cell) {
+            return (cell.attribute & kBlinkAttributeBit) != 0;
+        });
+    });
+}
+
+void drawTextPage(const ConsoleState& console, const ConsoleFont& font, BlinkPhase blink,
+                  std::span<std::uint32_t> pixels) {
+    const std::size_t stride = static_cast<std::size_t>(textPageSize(font).width);
+    for (int row = 0; row < kConsoleRows; ++row) {
+        for (int column = 0; column < kConsoleColumns; ++column) {
+            const ConsoleCell& cell =
+                console.cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+            const bool glyphShown =
+                (cell.attribute & kBlinkAttributeBit) == 0 || blink.blinkingTextShown;
+            std::uint32_t* topLeft = pixels.data() +
+                                     static_cast<std::size_t>(row * font.height) * stride +
+                                     static_cast<std::size_t>(column * font.width);
+            drawCell(cell, font, glyphShown, topLeft, stride);
+        }
+    }
+    if (console.cursorVisible && blink.cursorShown) {
+        drawCursor(console, font, pixels, stride);
+    }
+}
+
+}  // namespace smith::sdl

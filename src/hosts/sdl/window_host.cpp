@@ -1,0 +1,348 @@
+// The window host: the emulated PC's monitor in an SDL window, its speaker on the audio
+// device and its keyboard from the window's keys. Every wait of the program is a real
+// wait here: on the window's events, until a deadline on the monotonic clock.
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "hosts/host_factories.h"
+#include "hosts/sdl/code_page.h"
+#include "hosts/sdl/console_font.h"
+#include "hosts/sdl/key_map.h"
+#include "hosts/sdl/speaker.h"
+#include "hosts/sdl/text_page.h"
+#include "hosts/sdl/window_screen.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+
+namespace smith {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// The cursor blinks as a terminal's does; blinking characters at half its pace, as on
+// the PC. One timer drives both, so the text period is a multiple of the cursor's.
+constexpr milliseconds kCursorBlinkHalfPeriod{250};
+constexpr int kTextBlinkCursorHalves = 2;
+
+enum class WaitEnd : std::uint8_t { atDeadline, onKey };
+enum class ShownPicture : std::uint8_t { none, textPage, graphics };
+
+bool sameConsolePicture(const ConsoleState& a, const ConsoleState& b) {
+    static_assert(sizeof(ConsoleCell) == 2, "cells compare as bytes");
+    return a.cursorRow == b.cursorRow && a.cursorColumn == b.cursorColumn &&
+           a.cursorVisible == b.cursorVisible &&
+           std::memcmp(a.cells.data(), b.cells.data(), sizeof a.cells) == 0;
+}
+
+bool sameBlinkPhase(sdl::BlinkPhase a, sdl::BlinkPhase b) {
+    return a.cursorShown == b.cursorShown && a.blinkingTextShown == b.blinkingTextShown;
+}
+
+bool sameMode(const Framebuffer& a, const Framebuffer& b) {
+    return a.driver == b.driver && a.mode == b.mode && a.width == b.width && a.height == b.height;
+}
+
+std::size_t pixelCount(const Framebuffer& screen) {
+    return static_cast<std::size_t>(screen.width) * static_cast<std::size_t>(screen.height);
+}
+
+class WindowHost final : public Host {
+  public:
+    WindowHost(const HostOptions& options, std::unique_ptr<sdl::WindowScreen> screen)
+        : adapter_(options.adapter),
+          screen_(std::move(screen)),
+          speaker_(std::make_unique<sdl::Speaker>(options.mute)),
+          font_(sdl::loadConsoleFont()),
+          shownFramebuffer_(std::make_unique<Framebuffer>()),
+          picture_(std::max<std::size_t>(
+              static_cast<std::size_t>(kMaxScreenWidth) * kMaxScreenHeight,
+              static_cast<std::size_t>(sdl::textPageSize(font_).width) *
+                  static_cast<std::size_t>(sdl::textPageSize(font_).height))) {
+        SDL_StartTextInput();
+    }
+
+    ~WindowHost() override { shutDown(); }
+
+    Adapter adapter() const override { return adapter_; }
+
+    std::uint64_t nowMs() override {
+        return static_cast<std::uint64_t>(
+            std::chrono::duration_cast<milliseconds>(Clock::now() - start_).count());
+    }
+
+    void delay(std::uint16_t durationMs) override {
+        waitUntil(Clock::now() + milliseconds(durationMs), WaitEnd::atDeadline);
+    }
+
+    void waitForInput(int timeoutMs) override {
+        waitUntil(Clock::now() + milliseconds(std::max(0, timeoutMs)), WaitEnd::onKey);
+    }
+
+    void setTone(std::uint16_t hz) override {
+        const auto sinceStart = Clock::now() - start_;
+        speaker_->setTone(
+            hz, static_cast<std::uint64_t>(
+                    std::chrono::duration_cast<std::chrono::microseconds>(sinceStart).count()));
+    }
+
+    void programEnded(int /*exitCode*/) override { shutDown(); }
+
+  private:
+    void waitUntil(Clock::time_point deadline, WaitEnd end);
+    void waitForEvents(Clock::time_point wake);
+    void handleEvent(const SDL_Event& event);
+    void handleKeyDown(const SDL_KeyboardEvent& key);
+    void handleText(std::string_view text);
+    void queueTyped(sdl::DosKey key);
+
+    void refreshPicture(Clock::time_point now);
+    void refreshGraphicsPicture();
+    void refreshTextPicture(Clock::time_point now);
+    sdl::BlinkPhase blinkPhaseAt(Clock::time_point now, const ConsoleState& console) const;
+    std::optional<Clock::time_point> nextBlinkChange(Clock::time_point now) const;
+    void presentFrame(Clock::time_point now);
+    void shutDown();
+
+    Adapter adapter_;
+    Clock::time_point start_ = Clock::now();
+    std::unique_ptr<sdl::WindowScreen> screen_;
+    std::unique_ptr<sdl::Speaker> speaker_;
+    sdl::ConsoleFont font_;
+
+    // What the window shows, to see whether the program has drawn anything new.
+    ShownPicture shown_ = ShownPicture::none;
+    std::unique_ptr<Framebuffer> shownFramebuffer_;
+    ConsoleState shownConsole_;
+    sdl::BlinkPhase shownBlink_;
+    std::vector<std::uint32_t> picture_;
+
+    bool framePending_ = false;                       // the window lags behind the picture
+    Clock::time_point nextPresentAt_ = Clock::now();  // at most one frame a display refresh
+    Clock::time_point blinkEpoch_ = Clock::now();     // a key press restarts the cursor shown
+    bool keyArrived_ = false;
+    bool shutDown_ = false;
+};
+
+void WindowHost::waitUntil(Clock::time_point deadline, WaitEnd end) {
+    keyArrived_ = false;
+    for (;;) {
+        const Clock::time_point now = Clock::now();
+        refreshPicture(now);
+        if (framePending_ && now >= nextPresentAt_) {
+            presentFrame(now);
+        }
+        if ((end == WaitEnd::onKey && keyArrived_) || now >= deadline) {
+            return;
+        }
+        Clock::time_point wake = deadline;
+        if (framePending_) {
+            wake = std::min(wake, nextPresentAt_);
+        }
+        if (std::optional<Clock::time_point> blink = nextBlinkChange(now)) {
+            wake = std::min(wake, *blink);
+        }
+        waitForEvents(wake);
+    }
+}
+
+// Blocks on the window's events until `wake`; handles every event that arrives.
+void WindowHost::waitForEvents(Clock::time_point wake) {
+    const auto wholeMs = std::chrono::duration_cast<milliseconds>(wake - Clock::now()).count();
+    SDL_Event event;
+    if (wholeMs <= 0) {  // SDL waits in whole milliseconds: the rest is a plain sleep
+        while (SDL_PollEvent(&event) == 1) {
+            handleEvent(event);
+        }
+        std::this_thread::sleep_until(wake);
+        return;
+    }
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(wholeMs)) == 1) {
+        handleEvent(event);
+        while (SDL_PollEvent(&event) == 1) {
+            handleEvent(event);
+        }
+    }
+}
+
+void WindowHost::handleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:  // the window was closed: the program ends as after its own Escape
+            throw ProgramExit{0};
+        case SDL_KEYDOWN:
+            handleKeyDown(event.key);
+            break;
+        case SDL_TEXTINPUT:
+            handleText(event.text.text);
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                framePending_ = true;
+            }
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+            screen_->renderTargetsLost();
+            framePending_ = true;
+            break;
+        case SDL_RENDER_DEVICE_RESET:
+            screen_->renderDeviceLost();
+            shown_ = ShownPicture::none;  // uploaded again at the next look
+            break;
+        default:
+            break;
+    }
+}
+
+void WindowHost::handleKeyDown(const SDL_KeyboardEvent& key) {
+    const SDL_Keycode code = key.keysym.sym;
+    if ((code == SDLK_RETURN || code == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT) != 0) {
+        if (key.repeat == 0) {
+            screen_->toggleFullscreen();
+        }
+        return;
+    }
+    const std::optional<sdl::DosKey> dosKey = sdl::dosKeyFor(code, key.keysym.mod);
+    // Printable keys type through text input, which knows the keyboard layout.
+    if (!dosKey || (dosKey->printable() && SDL_IsTextInputActive() == SDL_TRUE)) {
+        return;
+    }
+    queueTyped(*dosKey);
+}
+
+void WindowHost::handleText(std::string_view text) {
+    std::size_t position = 0;
+    while (position < text.size()) {
+        if (std::optional<std::uint8_t> code =
+                sdl::dosCodeForCharacter(sdl::nextCodePoint(text, position))) {
+            queueTyped({*code});
+        }
+    }
+}
+
+void WindowHost::queueTyped(sdl::DosKey key) {
+    queueKey(key.code);
+    if (key.code == kKeyExtended) {
+        queueKey(key.scanCode);
+    }
+    keyArrived_ = true;
+    blinkEpoch_ = Clock::now();
+}
+
+void WindowHost::refreshPicture(Clock::time_point now) {
+    if (graphicsActive()) {
+        refreshGraphicsPicture();
+    } else {
+        refreshTextPicture(now);
+    }
+}
+
+void WindowHost::refreshGraphicsPicture() {
+    const Framebuffer& screen = framebuffer();
+    const std::size_t count = pixelCount(screen);
+    if (shown_ == ShownPicture::graphics && sameMode(screen, *shownFramebuffer_) &&
+        std::memcmp(screen.pixels.data(), shownFramebuffer_->pixels.data(), count) == 0) {
+        return;
+    }
+    Framebuffer& shown = *shownFramebuffer_;
+    shown.driver = screen.driver;
+    shown.mode = screen.mode;
+    shown.width = screen.width;
+    shown.height = screen.height;
+    std::memcpy(shown.pixels.data(), screen.pixels.data(), count);
+
+    std::array<std::uint32_t, 256> palette{};
+    for (std::size_t index = 0; index < palette.size(); ++index) {
+        const Rgb color = paletteColor(static_cast<std::uint8_t>(index));
+        palette[index] = sdl::opaquePixel(color.r, color.g, color.b);
+    }
+    std::transform(screen.pixels.begin(),
+                   screen.pixels.begin() + static_cast<std::ptrdiff_t>(count), picture_.begin(),
+                   [&palette](std::uint8_t index) { return palette[index]; });
+    screen_->showPicture({picture_.data(), count}, {screen.width, screen.height});
+    shown_ = ShownPicture::graphics;
+    framePending_ = true;
+}
+
+void WindowHost::refreshTextPicture(Clock::time_point now) {
+    const ConsoleState& console = consoleState();
+    const sdl::BlinkPhase blink = blinkPhaseAt(now, console);
+    if (shown_ == ShownPicture::textPage && sameConsolePicture(console, shownConsole_) &&
+        sameBlinkPhase(blink, shownBlink_)) {
+        return;
+    }
+    shownConsole_ = console;
+    shownBlink_ = blink;
+    const sdl::PixelSize size = sdl::textPageSize(font_);
+    const std::span<std::uint32_t> pixels(
+        picture_.data(),
+        static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height));
+    sdl::drawTextPage(console, font_, blink, pixels);
+    screen_->showPicture(pixels, size);
+    shown_ = ShownPicture::textPage;
+    framePending_ = true;
+}
+
+sdl::BlinkPhase WindowHost::blinkPhaseAt(Clock::time_point now, const ConsoleState& console) const {
+    if (!sdl::textPageBlinks(console)) {
+        return {};  // a steady page: its picture need not change with the clock
+    }
+    const auto halves = (now - blinkEpoch_) / kCursorBlinkHalfPeriod;
+    return {.cursorShown = halves % 2 == 0,
+            .blinkingTextShown = (halves / kTextBlinkCursorHalves) % 2 == 0};
+}
+
+std::optional<Clock::time_point> WindowHost::nextBlinkChange(Clock::time_point now) const {
+    if (shown_ != ShownPicture::textPage || !sdl::textPageBlinks(shownConsole_)) {
+        return std::nullopt;
+    }
+    const auto halves = (now - blinkEpoch_) / kCursorBlinkHalfPeriod;
+    return blinkEpoch_ + (halves + 1) * kCursorBlinkHalfPeriod;
+}
+
+void WindowHost::presentFrame(Clock::time_point now) {
+    screen_->present();
+    framePending_ = false;
+    nextPresentAt_ = now + std::chrono::microseconds(1'000'000 / screen_->refreshRateHz());
+}
+
+// Audio first, so no tone outlives the window; then SDL itself.
+void WindowHost::shutDown() {
+    if (shutDown_) {
+        return;
+    }
+    shutDown_ = true;
+    speaker_.reset();
+    screen_.reset();
+    SDL_Quit();
+}
+
+}  // namespace
+
+std::unique_ptr<Host> makeWindowHost(const HostOptions& options, std::string& error) {
+    // A tutorial page may wait a long time for its reader: let the screen saver come.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_APP_NAME, sdl::kWindowTitle);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        SDL_Quit();
+        return nullptr;
+    }
+    std::unique_ptr<sdl::WindowScreen> screen = sdl::WindowScreen::open(options, error);
+    if (!screen) {
+        SDL_Quit();
+        return nullptr;
+    }
+    return std::make_unique<WindowHost>(options, std::move(screen));
+}
+
+}  // namespace smith
