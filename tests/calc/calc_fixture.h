@@ -1,0 +1,66 @@
+// A fresh emulated PC with the records as an example script finds them: resetCircuit
+// done and the propagation speed that start-up sets.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "calc/circuit.h"
+#include "scripted_host.h"
+
+namespace smith::testing {
+
+inline constexpr double kTutorialSpeedOfLight = 11810.4;  // inches per microsecond
+
+struct PartSpec {
+    std::int16_t slot;
+    char kind;
+    char link;
+    double value;
+    double step = 0;
+    double lineZ0 = 0;
+};
+
+inline void placePart(const PartSpec& part) {
+    PartSlot& slot = slotAt(part.slot);
+    slot.slotKind = part.kind;
+    slot.slotLink = part.link;
+    slot.slotValue = part.value;
+    slot.slotStep = part.step;
+    slot.slotLineZ0 = part.lineZ0;
+}
+
+// What the sweep plot loop does to the load before every evaluation.
+inline void floorLoadAsSweepLoopDoes() {
+    constexpr double kLoadFloorOhms = 1e-14;
+    if (circuit.loadR < kLoadFloorOhms) {
+        circuit.loadR = kLoadFloorOhms;
+    }
+    if (std::fabs(circuit.loadX) < kLoadFloorOhms) {
+        circuit.loadX = kLoadFloorOhms;
+    }
+}
+
+// Names a parameterised case after the `name` of its table row.
+struct RowName {
+    template <class Row>
+    std::string operator()(const ::testing::TestParamInfo<Row>& row) const {
+        return row.param.name;
+    }
+};
+
+class CalcTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        startFresh(host);
+        resetCircuit();
+        circuit.speedOfLight = kTutorialSpeedOfLight;
+    }
+
+    ScriptedHost host;
+};
+
+}  // namespace smith::testing
