@@ -62,8 +62,6 @@ TEST(HeadlessRun, EveryTraceRecordHasItsOpsFieldsAndTheVirtualClock) {
         ASSERT_NE(shape, traceShapes().end()) << "unknown op " << record.op;
         std::vector<std::string> names = record.fieldNames();
         std::set<std::string> fields(names.begin(), names.end());
-        fields.erase("t");
-        fields.erase("op");
         EXPECT_EQ(fields, shape->second) << record.op << " at t=" << record.t;
         EXPECT_EQ(record.t, clockMs) << record.op;
         if (record.op == "delay") {

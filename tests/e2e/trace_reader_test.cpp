@@ -15,7 +15,7 @@ TEST(TraceReader, ReadsStringAndIntegerFieldsWithEscapes) {
     EXPECT_EQ(record->op, "OutText");
     EXPECT_EQ(record->integer("x"), -3);
     EXPECT_EQ(record->text("text"), "a\"b\\c\x07\xe9\xff");
-    EXPECT_EQ(record->fieldNames(), (std::vector<std::string>{"op", "t", "text", "x", "y"}));
+    EXPECT_EQ(record->fieldNames(), (std::vector<std::string>{"text", "x", "y"}));
 }
 
 TEST(TraceReader, RejectsWhatTheTraceMustNeverHold) {

@@ -61,8 +61,9 @@ class FlatObjectReader {
                     if (*name == "op") {
                         record.op = *value;
                         sawOp = true;
+                    } else {
+                        record.strings[*name] = *value;
                     }
-                    record.strings[*name] = *value;
                 } else {
                     std::optional<std::int64_t> value = readInteger();
                     if (!value) {
@@ -71,8 +72,9 @@ class FlatObjectReader {
                     if (*name == "t") {
                         record.t = *value;
                         sawTime = true;
+                    } else {
+                        record.integers[*name] = *value;
                     }
-                    record.integers[*name] = *value;
                 }
                 skipBlanks();
             } while (take(','));

@@ -22,7 +22,8 @@
 
 namespace smith::e2e {
 
-// One line of trace.jsonl: the flat object's string and integer fields.
+// One line of trace.jsonl: its time, its op and the op's own fields ("t" and "op" are
+// not in the maps, so two records of the same call compare equal at any time).
 struct TraceRecord {
     std::int64_t t = 0;  // virtual milliseconds
     std::string op;
@@ -34,7 +35,7 @@ struct TraceRecord {
     // that asked and gives 0 or "".
     std::int64_t integer(std::string_view field) const;
     const std::string& text(std::string_view field) const;
-    // Every field name, "t" and "op" included, sorted: to check a record's exact shape.
+    // The op's field names, sorted: to check a record's exact shape.
     std::vector<std::string> fieldNames() const;
 };
 
