@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <ostream>
 
 #include "calc/circuit.h"
 #include "chart/chart_grid.h"
@@ -20,6 +21,8 @@ struct VideoSetup {
     std::int16_t graphMode;
     double verticalScale;
 };
+
+inline void PrintTo(const VideoSetup& video, std::ostream* out) { *out << video.name; }
 
 inline constexpr VideoSetup kVga{"Vga", Adapter::vga, 0, 1.0};
 inline constexpr VideoSetup kCga{"Cga", Adapter::cga, 4, 1.0};

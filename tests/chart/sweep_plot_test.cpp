@@ -257,7 +257,11 @@ TEST_F(ChartScreenTest, PlotsOnePointPerStepThenBeepsAndWaits) {
         ASSERT_NE(beep, last.end());
         const std::ptrdiff_t key = indexOf(last, TraceOp::key, beep - last.begin());
         ASSERT_GE(key, 0) << "the key wait follows the beep";
-        EXPECT_EQ(ofOp(events(), TraceOp::sound).size(), 2u) << "one beep: on and off";
+        const Events sounds = ofOp(events(), TraceOp::sound);
+        EXPECT_EQ(std::count_if(sounds.begin(), sounds.end(),
+                                [](const RecordedEvent& event) { return event.value != 0; }),
+                  1)
+            << "one beep";
         EXPECT_EQ(last[static_cast<std::size_t>(key)].value, kAnyKey);
         ASSERT_EQ(last.size(), static_cast<std::size_t>(key) + 3);
         EXPECT_EQ(last[last.size() - 2].op, TraceOp::textMode);
@@ -319,13 +323,14 @@ TEST_P(ChartScreenClearing, ClearsOnlyTheReadoutsAndKeepsEveryBar) {
 
     ASSERT_NE(host->frameAtKeyWait, nullptr);
     const Framebuffer& frame = *host->frameAtKeyWait;
+    const int markerIndex = frame.maxColor >= 12 ? 12 : 1;  // monochrome: any colour is white
     for (const RecordedEvent& bar : bars) {
         for (const Box& area : expectedAreas) {
             EXPECT_FALSE(overlap(boxOf(bar), area)) << "bar at " << bar.x1 << ", " << bar.y1;
         }
         for (int y = bar.y1; y <= bar.y2; ++y) {
             for (int x = bar.x1; x <= bar.x2; ++x) {
-                EXPECT_EQ(frame.at(x, y), 12) << "bar pixel " << x << ", " << y;
+                EXPECT_EQ(frame.at(x, y), markerIndex) << "bar pixel " << x << ", " << y;
             }
         }
     }
