@@ -37,7 +37,7 @@ struct BannerLine {
     constexpr std::string_view view() const { return {characters.data(), length}; }
 };
 
-constexpr BannerLine kBannerProductLine{kProductName, " Smith Chart Tutorial  ", kProductYear};
+constexpr BannerLine kBannerProductLine{kProductName, " Smith Chart Tutorial ", kProductYear};
 constexpr BannerLine kBannerMakerLine{"    ", kMakerName};
 
 // Fixed layout of the chart screen: design rows, unscaled unless noted.
