@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +39,7 @@ int panelRow(int slot) {
 }
 
 struct SectionRun {
+    std::unique_ptr<ScriptedHost> host;  // stays installed after the run: keep it alive
     int exitCode = 0;
     Events events;
     std::vector<std::string> lines;
@@ -45,13 +47,13 @@ struct SectionRun {
 };
 
 SectionRun runSectionOnFreshPc(char letter) {
-    ScriptedHost host;
-    testing::startTutorialPc(host);
-    testing::typeKeysFor(host, letter);
     SectionRun run;
+    run.host = std::make_unique<ScriptedHost>();
+    testing::startTutorialPc(*run.host);
+    testing::typeKeysFor(*run.host, letter);
     run.exitCode = testing::runUntilExit([letter] { runSection(letter); });
-    run.events = host.events();
-    run.lines = host.linesWritten();
+    run.events = run.host->events();
+    run.lines = run.host->linesWritten();
     const std::vector<Events> charts = chartScreens(run.events);
     const auto examples = findSection(letter)->examples;
     for (std::size_t i = 0; i < examples.size() && i < charts.size(); ++i) {
