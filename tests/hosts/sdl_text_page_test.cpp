@@ -1,0 +1,104 @@
+#if defined(SMITH_WITH_SDL)
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "hosts/sdl/text_page.h"
+#include "platform/font8x8.h"
+#include "platform/graphics.h"
+
+namespace smith::sdl {
+namespace {
+
+constexpr int kRow = 2;
+constexpr int kColumn = 3;
+constexpr std::uint8_t kYellowOnBlue = 0x1E;
+
+std::uint32_t textPixel(std::uint8_t index) {
+    const Rgb color = textPaletteColor(index);
+    return opaquePixel(color.r, color.g, color.b);
+}
+
+// One page with an "A" in cell (kRow, kColumn); the rest is the power-on blank page.
+class TextPage : public ::testing::Test {
+  protected:
+    TextPage() : pixels_(static_cast<std::size_t>(size_.width * size_.height)) {
+        cell() = {'A', kYellowOnBlue};
+    }
+
+    ConsoleCell& cell() { return console_.cells[kRow][kColumn]; }
+    void draw(BlinkPhase blink = {}) { drawTextPage(console_, font_, blink, pixels_); }
+    std::uint32_t at(int row, int column, int x, int y) const {
+        return pixels_[static_cast<std::size_t>((row * font_.height + y) * size_.width +
+                                                column * font_.width + x)];
+    }
+    // Counts the pixels of a cell that have `color`.
+    int countInCell(int row, int column, std::uint32_t color) const {
+        int count = 0;
+        for (int y = 0; y < font_.height; ++y) {
+            for (int x = 0; x < font_.width; ++x) {
+                count += at(row, column, x, y) == color ? 1 : 0;
+            }
+        }
+        return count;
+    }
+
+    ConsoleFont font_ = doubledFallbackFont();
+    PixelSize size_ = textPageSize(font_);
+    ConsoleState console_;
+    std::vector<std::uint32_t> pixels_;
+};
+
+TEST_F(TextPage, CellShowsItsGlyphInItsAttributeColours) {
+    draw();
+    ASSERT_EQ(size_.width, 640);
+    ASSERT_EQ(size_.height, 400);
+    const Glyph8x8& glyph = glyph8x8('A');
+    for (int y = 0; y < font_.height; ++y) {
+        for (int x = 0; x < font_.width; ++x) {
+            const bool set = (glyph[static_cast<std::size_t>(y / 2)] & (0x80 >> x)) != 0;
+            EXPECT_EQ(at(kRow, kColumn, x, y), textPixel(set ? 14 : 1)) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(countInCell(kRow, kColumn + 1, textPixel(0)), 8 * 16) << "the blank next to it";
+}
+
+TEST_F(TextPage, BlinkAttributeHidesTheGlyphInTheHiddenHalf) {
+    cell().attribute = kYellowOnBlue | kBlinkAttributeBit;
+    EXPECT_TRUE(textPageBlinks(console_));
+    draw({.cursorShown = true, .blinkingTextShown = false});
+    EXPECT_EQ(countInCell(kRow, kColumn, textPixel(1)), 8 * 16);
+    draw({.cursorShown = true, .blinkingTextShown = true});
+    EXPECT_GT(countInCell(kRow, kColumn, textPixel(14)), 0);
+    EXPECT_EQ(countInCell(kRow, kColumn, textPixel(9)), 0) << "bit 7 is no background bit";
+}
+
+TEST_F(TextPage, CursorIsAnUnderlineInTheForegroundWhileInputIsRead) {
+    console_.cursorRow = kRow;
+    console_.cursorColumn = kColumn;
+    EXPECT_FALSE(textPageBlinks(console_));
+    draw();
+    const std::vector<std::uint32_t> withoutCursor = pixels_;
+
+    console_.cursorVisible = true;
+    EXPECT_TRUE(textPageBlinks(console_));
+    draw({.cursorShown = true});
+    for (int y = 0; y < font_.height; ++y) {
+        const bool cursorLine = y == 13 || y == 14;  // the VGA cursor's scan lines
+        for (int x = 0; x < font_.width; ++x) {
+            const std::size_t index = static_cast<std::size_t>(
+                (kRow * font_.height + y) * size_.width + kColumn * font_.width + x);
+            EXPECT_EQ(pixels_[index], cursorLine ? textPixel(14) : withoutCursor[index])
+                << x << "," << y;
+        }
+    }
+
+    draw({.cursorShown = false});
+    EXPECT_EQ(pixels_, withoutCursor) << "the hidden half of the blink";
+}
+
+}  // namespace
+}  // namespace smith::sdl
+
+#endif
