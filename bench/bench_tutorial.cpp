@@ -8,6 +8,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "calc/circuit.h"
 #include "hosts/headless/headless_host.h"
@@ -31,16 +32,32 @@ std::string allSectionsScript() {
     return "  A" + std::string(kKeysOfAllSections, ' ') + "{Esc}";
 }
 
-// The tutorial reads vq.cfg from its current folder: a folder of its own with a "V".
+// The tutorial reads vq.cfg from its current folder: a folder of its own with a "V",
+// removed when the benchmarks end.
+class WorkFolder {
+  public:
+    WorkFolder()
+        : path_(fs::temp_directory_path() / ("bench_tutorial." + std::to_string(getpid()))) {
+        fs::create_directories(path_);
+        std::ofstream(path_ / kVideoConfigFile) << 'V';
+        fs::current_path(path_);
+    }
+    ~WorkFolder() {
+        std::error_code ignored;
+        fs::current_path(path_.parent_path(), ignored);
+        fs::remove_all(path_, ignored);
+    }
+    WorkFolder(const WorkFolder&) = delete;
+    WorkFolder& operator=(const WorkFolder&) = delete;
+    const fs::path& path() const { return path_; }
+
+  private:
+    fs::path path_;
+};
+
 const fs::path& workFolder() {
-    static const fs::path folder = [] {
-        fs::path path = fs::temp_directory_path() / ("bench_tutorial." + std::to_string(getpid()));
-        fs::create_directories(path);
-        std::ofstream(path / kVideoConfigFile) << 'V';
-        fs::current_path(path);
-        return path;
-    }();
-    return folder;
+    static const WorkFolder folder;
+    return folder.path();
 }
 
 int runWholeTutorial(const std::optional<fs::path>& outDir) {
