@@ -22,7 +22,9 @@ struct VideoSetup {
     double verticalScale;
 };
 
-inline void PrintTo(const VideoSetup& video, std::ostream* out) { *out << video.name; }
+inline void PrintTo(const VideoSetup& video, std::ostream* out) {
+    *out << video.name;
+}
 
 inline constexpr VideoSetup kVga{"Vga", Adapter::vga, 0, 1.0};
 inline constexpr VideoSetup kCga{"Cga", Adapter::cga, 4, 1.0};
