@@ -6,13 +6,13 @@ namespace smith {
 
 namespace {
 
-// Lines and stubs do not use the link letter; they are written with "S" all the same.
 constexpr PartSetup seriesPart(std::int16_t slot, char kind, double value, double step) {
     return {slot, kind, kLinkSeries, value, step, 0};
 }
 constexpr PartSetup shuntPart(std::int16_t slot, char kind, double value, double step) {
     return {slot, kind, kLinkShunt, value, step, 0};
 }
+// A line does not use the link letter; it is written with "S" all the same.
 constexpr PartSetup linePart(std::int16_t slot, double lengthInches, double stepInches, double z0) {
     return {slot, kKindLine, kLinkSeries, lengthInches, stepInches, z0};
 }

@@ -69,7 +69,7 @@ struct Example {
 // --- Staging operations: each writes the fields of the circuit records it names ---------
 
 void setLoad(double r, double x);
-void setFrequency(double frequencyMHz);
+void setFrequency(double analysisMHz);
 void setFrequencyStep(double stepMHz);
 void setPart(std::int16_t slot, char kind, char link, double value, double step);
 void setLineZ0(std::int16_t slot, double z0);
