@@ -1,0 +1,126 @@
+// The ladder evaluation against textbook circuit theory in complex arithmetic, for
+// networks where no floor, substitution or clamp acts.
+#include <gtest/gtest.h>
+
+#include <complex>
+#include <numbers>
+#include <vector>
+
+#include "calc/circuit.h"
+#include "calc/evaluate.h"
+#include "calc_fixture.h"
+
+namespace smith::testing {
+namespace {
+
+using Complex = std::complex<double>;
+constexpr Complex kJ{0, 1};
+
+// The open end of a stub is a termination of 10^6 times its line impedance, as the
+// program models it; everything else is ideal.
+constexpr double kOpenEndOfLineZ0 = 1e6;
+
+Complex lineInput(Complex load, double lineZ0, double tangent) {
+    return lineZ0 * (load + kJ * lineZ0 * tangent) / (lineZ0 + kJ * load * tangent);
+}
+
+Complex parallel(Complex a, Complex b) {
+    return 1.0 / (1.0 / a + 1.0 / b);
+}
+
+// Input impedance of the parts in slots 1 to 5 on the load, by circuit theory.
+Complex theoreticalInput(Complex load, const std::vector<PartSpec>& parts, double frequencyMHz) {
+    const double omega = 2 * std::numbers::pi * 1e6 * frequencyMHz;
+    Complex z = load;
+    for (const PartSpec& part : parts) {
+        const double betaLength =
+            2 * std::numbers::pi * frequencyMHz * part.value / kTutorialSpeedOfLight;
+        const double t = std::tan(betaLength);
+        Complex own;
+        switch (part.kind) {
+            case kKindCapacitor:
+                own = 1.0 / (kJ * omega * part.value * 1e-12);
+                break;
+            case kKindInductor:
+                own = kJ * omega * part.value * 1e-9;
+                break;
+            case kKindResistor:
+                own = part.value;
+                break;
+            case kKindReactance:
+                own = kJ * part.value;
+                break;
+            case kKindLine:
+                z = lineInput(z, part.lineZ0, t);
+                continue;
+            case kKindStub:
+                own = part.link == kLinkShortedStub
+                          ? kJ * part.lineZ0 * t
+                          : lineInput(kOpenEndOfLineZ0 * part.lineZ0, part.lineZ0, t);
+                z = parallel(z, own);
+                continue;
+        }
+        z = part.link == kLinkSeries ? z + own : parallel(z, own);
+    }
+    return z;
+}
+
+struct NetworkCase {
+    const char* name;
+    Complex load;
+    double frequencyMHz;
+    std::vector<PartSpec> parts;
+};
+
+const NetworkCase kNetworkCases[] = {
+    {"LowPassLNetwork", {300, 0}, 100, {{1, 'C', 'P', 10}, {2, 'L', 'S', 180}}},
+    {"HighPassLNetwork", {12, 30}, 250, {{1, 'L', 'P', 40}, {2, 'C', 'S', 8}}},
+    {"FiveParts",
+     {10, -15},
+     1500,
+     {{1, 'C', 'S', 4.7},
+      {2, 'L', 'P', 33},
+      {3, 'T', 'S', 0.9, 0, 30},
+      {4, 'S', 'O', 0.6, 0, 30},
+      {5, 'L', 'S', 6.8}}},
+    {"ResistorsReactancesShortStub",
+     {75, 20},
+     300,
+     {{1, 'R', 'P', 150},
+      {2, 'X', 'S', -40},
+      {3, 'X', 'P', 60},
+      {4, 'R', 'S', 12},
+      {5, 'S', 'S', 2, 0, 50}}},
+    {"TwoLinesBeyondAQuarterWave",
+     {25, 10},
+     200,
+     {{1, 'T', 'S', 19, 0, 75}, {2, 'T', 'S', 7, 0, 50}, {3, 'C', 'P', 2}, {4, 'L', 'S', 50}}},
+};
+
+class CircuitTheory : public CalcTest, public ::testing::WithParamInterface<NetworkCase> {};
+
+TEST_P(CircuitTheory, InputImpedanceAndGammaAgree) {
+    const NetworkCase& network = GetParam();
+    circuit.loadR = network.load.real();
+    circuit.loadX = network.load.imag();
+    frequencyMHz() = network.frequencyMHz;
+    for (const PartSpec& part : network.parts) {
+        placePart(part);
+    }
+    evaluateNetwork();
+
+    const Complex expected = theoreticalInput(network.load, network.parts, network.frequencyMHz);
+    const Complex actual{circuit.inputR, circuit.inputX};
+    EXPECT_LT(std::abs(actual - expected) / std::abs(expected), 1e-9)
+        << "evaluated " << actual << ", theory " << expected;
+
+    const Complex expectedGamma = (expected - 50.0) / (expected + 50.0);
+    EXPECT_NEAR(circuit.gammaRe, expectedGamma.real(), 1e-9);
+    EXPECT_NEAR(circuit.gammaIm, expectedGamma.imag(), 1e-9);
+    EXPECT_NEAR(circuit.gammaMag, std::abs(expectedGamma), 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Networks, CircuitTheory, ::testing::ValuesIn(kNetworkCases), RowName{});
+
+}  // namespace
+}  // namespace smith::testing
