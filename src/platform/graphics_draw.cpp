@@ -90,12 +90,26 @@ void traceCorners(TraceOp op, int x1, int y1, int x2, int y2) {
                          .y2 = absoluteY(y2)});
 }
 
+// Text is most of what a sweep step draws, so a glyph that lies wholly inside the clip
+// area is written straight into its rows, without a clip test per pixel.
 void drawGlyph(char character, int left, int top, std::uint8_t color) {
     const Glyph8x8& rows = glyph8x8(character);
+    GraphicsKernel& k = kernel();
+    const bool whollyInside = contains(k.clipArea, left, top) &&
+                              contains(k.clipArea, left + kGlyphWidth - 1, top + kGlyphHeight - 1);
     for (int row = 0; row < kGlyphHeight; ++row) {
         const std::uint8_t bits = rows[static_cast<std::size_t>(row)];
+        if (bits == 0) {
+            continue;
+        }
         for (int column = 0; column < kGlyphWidth; ++column) {
-            if ((bits & (0x80u >> column)) != 0) {
+            if ((bits & (0x80u >> column)) == 0) {
+                continue;
+            }
+            if (whollyInside) {
+                k.screen.pixels[static_cast<std::size_t>((top + row) * k.screen.width + left +
+                                                         column)] = color;
+            } else {
                 plot(left + column, top + row, color);
             }
         }
