@@ -1,0 +1,94 @@
+// The calculator's two hot calls: one evaluation of a five-part ladder, and one readout
+// text. Both run at every sweep step, and neither may touch the heap.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "calc/circuit.h"
+#include "calc/evaluate.h"
+#include "calc/readouts.h"
+
+namespace {
+
+std::atomic<long> allocationCount{0};
+
+}  // namespace
+
+// Every allocation of the process is counted, so the calls can show that they make none.
+void* operator new(std::size_t size) {
+    allocationCount.fetch_add(1, std::memory_order_relaxed);
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
+        return memory;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+
+namespace {
+
+using namespace smith;
+
+void setPart(std::int16_t slot, char kind, char link, double value, double lineZ0 = 0) {
+    PartSlot& part = slotAt(slot);
+    part.slotKind = kind;
+    part.slotLink = link;
+    part.slotValue = value;
+    part.slotLineZ0 = lineZ0;
+}
+
+// Two lumped parts, a line, an open stub and a lumped part on a transistor's input.
+void stageFivePartNetwork() {
+    clearAllRecords();
+    resetCircuit();
+    circuit.speedOfLight = 11810.4;
+    circuit.loadR = 10;
+    circuit.loadX = -15;
+    frequencyMHz() = 1500;
+    setPart(1, kKindCapacitor, kLinkSeries, 4.7);
+    setPart(2, kKindInductor, kLinkShunt, 33);
+    setPart(3, kKindLine, kLinkSeries, 0.9, 30);
+    setPart(4, kKindStub, kLinkOpenStub, 0.6, 30);
+    setPart(5, kKindCapacitor, kLinkShunt, 3.6);
+}
+
+void reportAllocations(benchmark::State& state, long before) {
+    state.counters["allocations"] = benchmark::Counter(
+        static_cast<double>(allocationCount.load() - before), benchmark::Counter::kAvgIterations);
+}
+
+void evaluateFivePartNetwork(benchmark::State& state) {
+    stageFivePartNetwork();
+    const long before = allocationCount.load();
+    for (auto _ : state) {
+        evaluateNetwork();
+        benchmark::DoNotOptimize(circuit.gammaAngleRad);
+    }
+    reportAllocations(state, before);
+}
+BENCHMARK(evaluateFivePartNetwork);
+
+// Values of the kinds a chart screen shows: impedances, millisiemens, angles, losses.
+constexpr std::array<double, 8> kReadoutValues = {50.0,     -110.9412, 3237.5617, 0.3333333,
+                                                  214.5848, -9.5424,   1e12,      -0.0004};
+
+void formatTypicalReadouts(benchmark::State& state) {
+    std::size_t next = 0;
+    const long before = allocationCount.load();
+    for (auto _ : state) {
+        ReadoutText text = formatReadout(kReadoutValues[next]);
+        benchmark::DoNotOptimize(text);
+        next = (next + 1) % kReadoutValues.size();
+    }
+    reportAllocations(state, before);
+}
+BENCHMARK(formatTypicalReadouts);
+
+}  // namespace
