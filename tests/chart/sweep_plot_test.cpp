@@ -125,9 +125,9 @@ bool overlap(const Box& a, const Box& b) {
 
 class ChartScreenTest : public ::testing::Test {
   protected:
-    void startPc(const VideoSetup& video) {
+    void startPcAfterStartUp(const VideoSetup& video) {
         host = std::make_unique<ChartHost>(video.adapter);
-        testing::startPc(*host, video);
+        testing::startPcAfterStartUp(*host, video);
     }
     int run(std::uint8_t endKey = kAnyKey) {
         host->typeCodes({endKey});
@@ -145,7 +145,7 @@ class ChartScreenLayout : public ChartScreenTest,
 
 TEST_P(ChartScreenLayout, DrawsGridBannerCaptionsInOrder) {
     const VideoSetup video = GetParam();
-    startPc(video);
+    startPcAfterStartUp(video);
     stageResistorSweep(2);
     ASSERT_EQ(run(), -1);
 
@@ -230,7 +230,7 @@ constexpr SweepCase kSweepCases[] = {
 TEST_F(ChartScreenTest, PlotsOnePointPerStepThenBeepsAndWaits) {
     for (const SweepCase& c : kSweepCases) {
         SCOPED_TRACE(c.name);
-        startPc(testing::kVga);
+        startPcAfterStartUp(testing::kVga);
         stageResistorSweep(c.sweepSteps, c.firstStep);
         displayOptions.showAdmittance = 1;
         ASSERT_EQ(run(), -1) << "returns to its caller after a key that is not Escape";
@@ -272,7 +272,7 @@ TEST_F(ChartScreenTest, PlotsOnePointPerStepThenBeepsAndWaits) {
 }
 
 TEST_F(ChartScreenTest, EscapeAtTheLastPointEndsTheProgramInTextMode) {
-    startPc(testing::kVga);
+    startPcAfterStartUp(testing::kVga);
     stageResistorSweep(3);
     EXPECT_EQ(run(kKeyEscape), 0);
 
@@ -292,7 +292,7 @@ class ChartScreenClearing : public ChartScreenTest,
 
 TEST_P(ChartScreenClearing, ClearsOnlyTheReadoutsAndKeepsEveryBar) {
     const VideoSetup video = GetParam();
-    startPc(video);
+    startPcAfterStartUp(video);
     stageResistorSweep(5);
     ASSERT_EQ(run(), -1);
 
@@ -358,7 +358,7 @@ constexpr LoadCase kLoadCases[] = {
 TEST_F(ChartScreenTest, FloorsTheLoadBeforeEveryEvaluation) {
     for (const LoadCase& c : kLoadCases) {
         SCOPED_TRACE(c.name);
-        startPc(testing::kVga);
+        startPcAfterStartUp(testing::kVga);
         resetCircuit();  // no parts: the input impedance is the load itself
         circuit.loadR = c.loadR;
         circuit.loadX = c.loadX;
@@ -386,7 +386,7 @@ Events textsAt(const Events& events, int x, int y) {
 }
 
 TEST_F(ChartScreenTest, RewritesTheShownValueAfterThePauseWithThePlottedValue) {
-    startPc(testing::kVga);
+    startPcAfterStartUp(testing::kVga);
     stageResistorSweep(4);
     ASSERT_EQ(run(), -1);
 
@@ -411,7 +411,7 @@ TEST_F(ChartScreenTest, RewritesTheShownValueAfterThePauseWithThePlottedValue) {
 }
 
 TEST_F(ChartScreenTest, AShownWireSlotIsStarredButNeverRewritten) {
-    startPc(testing::kVga);
+    startPcAfterStartUp(testing::kVga);
     stageResistorSweep(4);
     sweepPlan.shownSlot = 2;  // a wire
     ASSERT_EQ(run(), -1);
@@ -426,7 +426,7 @@ TEST_F(ChartScreenTest, AShownWireSlotIsStarredButNeverRewritten) {
 }
 
 TEST_F(ChartScreenTest, TheStarFollowsTheSlotSwitch) {
-    startPc(testing::kVga);
+    startPcAfterStartUp(testing::kVga);
     stageResistorSweep(5);
     PartSlot& second = slotAt(2);
     second.slotKind = kKindResistor;
@@ -456,7 +456,7 @@ class ChartScreenCross : public ChartScreenTest,
 
 TEST_P(ChartScreenCross, StandsAtTheMarkedReflectionEveryStep) {
     const VideoSetup video = GetParam();
-    startPc(video);
+    startPcAfterStartUp(video);
     stageResistorSweep(3);
     displayOptions.showTargetMark = 1;  // at the reset mark, 0.5 + j0
     ASSERT_EQ(run(), -1);
@@ -479,7 +479,7 @@ INSTANTIATE_TEST_SUITE_P(Adapters, ChartScreenCross,
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(ChartScreenTest, APointFarOffTheScreenStaysOffIt) {
-    startPc(testing::kVga);
+    startPcAfterStartUp(testing::kVga);
     stageResistorSweep(2);
     slotAt(1).slotValue = -49.99;  // a negative resistance: |gamma| near 10^4, far left
     ASSERT_EQ(run(), -1);

@@ -15,7 +15,7 @@
 #include "chart/chart_grid.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "scripted_host.h"
+#include "started_pc.h"
 #include "tutorial/examples.h"
 #include "tutorial/sections.h"
 
@@ -24,32 +24,8 @@ namespace smith::testing {
 using Events = std::vector<RecordedEvent>;
 
 inline constexpr std::uint8_t kContinueKey = ' ';  // continues every wait of a section
-inline constexpr std::int16_t kVgaGraphMode = 0;
-inline constexpr double kVgaVerticalScale = 1.0;
-inline constexpr double kStartupSpeedOfLight = 11810.4;  // inches per microsecond
-inline constexpr std::int16_t kStartupStepDelayMs = 2;
-inline constexpr std::int16_t kStartupMarkerColor = 12;
-
-// The PC after start-up with a "V" configuration: drivers registered, graphics detected
-// and left for text mode 2, the display options and the speed of light set, the grid built.
-inline void startTutorialPc(ScriptedHost& host) {
-    startFresh(host);
-    registerDriver(GraphicsDriver::cga);
-    registerDriver(GraphicsDriver::egaVga);
-    registerDriver(GraphicsDriver::hercules);
-    std::int16_t driver = 0;
-    std::int16_t mode = 0;
-    initGraph(driver, mode, "");
-    restoreCrtMode();
-    setTextMode(2);
-    displayOptions.graphMode = kVgaGraphMode;
-    displayOptions.verticalScale = kVgaVerticalScale;
-    displayOptions.stepDelayMs = kStartupStepDelayMs;
-    displayOptions.markerColor = kStartupMarkerColor;
-    circuit.speedOfLight = kStartupSpeedOfLight;
-    buildChartGrid();
-    host.clearEvents();
-}
+// The PC after start-up with a "V" configuration.
+inline void startTutorialPc(ScriptedHost& host) { startPcAfterStartUp(host, kVga); }
 
 // Keys a section takes when every wait is answered: each page's pager, the schematic
 // page, the end of the sweep, and the closing page's pager.
