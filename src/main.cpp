@@ -50,8 +50,12 @@ struct CommandLine {
     std::optional<std::filesystem::path> outDir;
 };
 
-// The interactive hosts this build can start; each wires itself in below.
+// The interactive hosts this build can start.
+#ifdef SMITH_WITH_SDL
+constexpr bool kWindowHostBuiltIn = true;
+#else
 constexpr bool kWindowHostBuiltIn = false;
+#endif
 constexpr bool kTerminalHostBuiltIn = false;
 
 std::string builtInHosts() {
@@ -70,8 +74,22 @@ std::string builtInHosts() {
                      " host; the hosts built in: " + builtInHosts());
 }
 
-std::unique_ptr<Host> startWindowHost(const HostOptions& /*options*/) {
+// A host that cannot start here (no display, no terminal) says why.
+std::unique_ptr<Host> started(std::unique_ptr<Host> host, const std::string& error) {
+    if (!host) {
+        throw UsageError(error);
+    }
+    return host;
+}
+
+std::unique_ptr<Host> startWindowHost([[maybe_unused]] const HostOptions& options) {
+#ifdef SMITH_WITH_SDL
+    std::string error;
+    std::unique_ptr<Host> host = makeWindowHost(options, error);
+    return started(std::move(host), error);
+#else
     notBuiltIn("window");
+#endif
 }
 
 std::unique_ptr<Host> startTerminalHost(const HostOptions& /*options*/) {
@@ -89,16 +107,23 @@ bool onTerminal() {
 // Without a choice: the window when there is a display, else the terminal when both
 // ends are one, else nothing that could show the tutorial.
 std::unique_ptr<Host> startDefaultHost(const HostOptions& options) {
+    std::string windowProblem =
+        kWindowHostBuiltIn ? "no display ($DISPLAY, $WAYLAND_DISPLAY)" : "no window host built in";
     if (kWindowHostBuiltIn && displayPresent()) {
-        return startWindowHost(options);
+        try {
+            return startWindowHost(options);
+        } catch (const UsageError& error) {
+            windowProblem = error.what();
+        }
     }
     if (kTerminalHostBuiltIn && onTerminal()) {
         return startTerminalHost(options);
     }
-    throw UsageError("no host can show the tutorial here (no display" +
-                     std::string(kTerminalHostBuiltIn ? " and no terminal" : "") +
-                     "; the hosts built in: " + builtInHosts() +
-                     "); for a scripted run use --headless --keys KEYS");
+    std::string terminalProblem = kTerminalHostBuiltIn
+                                      ? "standard input and output are not a terminal"
+                                      : "no terminal host built in";
+    throw UsageError("no host can show the tutorial here: " + windowProblem + "; " +
+                     terminalProblem + ". For a scripted run use --headless --keys KEYS");
 }
 
 std::unique_ptr<Host> chooseHost(const CommandLine& commandLine) {
