@@ -17,8 +17,6 @@ constexpr double kPoleOffsetRad = 0.000001;  // tangent about 10^6 instead of in
 constexpr double kZeroStubLengthRad = 0.00001;
 constexpr double kOpenEndResistance = 1e6;  // normalised: the far end of an open stub
 constexpr double kOpenEndResistanceSquared = 1e12;
-// A line whose input is a true open circuit: the bound of the largest reactance.
-constexpr double kOpenCircuitReactanceOhms = 1e12;
 
 // Radians along a line of the slot's length at the analysis frequency.
 double electricalLength(double lengthInches) {
@@ -78,7 +76,7 @@ void applyLine() {
     const double denominator = rt * rt + oneMinusXt * oneMinusXt;
     if (denominator == 0) {
         circuit.inputR = 0;
-        circuit.inputX = kOpenCircuitReactanceOhms;
+        circuit.inputX = kLargeReactanceOhms;
         return;
     }
     circuit.inputR = (r * oneMinusXt + xPlusT * rt) * lineZ0 / denominator;

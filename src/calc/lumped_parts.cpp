@@ -4,6 +4,7 @@
 
 #include "calc/circuit.h"
 #include "calc/evaluate.h"
+#include "calc/numeric_guards.h"
 
 namespace smith {
 
@@ -13,7 +14,6 @@ constexpr double kZeroReactivePartValue = 0.000001;  // pF or nH standing in for
 constexpr double kReactanceProductFloor = 1e-14;     // omega times pF or nH
 constexpr double kSmallReactanceOhms = 1e-14;
 constexpr double kSmallReactanceReplacementOhms = 1e-8;
-constexpr double kLargeReactanceOhms = 1e12;
 constexpr double kSmallestShuntValueOhms = 1e-14;
 constexpr double kPicofaradsPerFarad = 1e12;
 constexpr double kNanohenriesPerHenry = 1e9;

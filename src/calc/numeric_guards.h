@@ -8,6 +8,9 @@ namespace smith {
 // small is treated as 10^-7 in magnitude rather than as zero.
 inline constexpr double kSquaredMagnitudeFloor = 1e-14;
 
+// The largest reactance the evaluation keeps, in ohms: beyond it a point is on the rim.
+inline constexpr double kLargeReactanceOhms = 1e12;
+
 // a^2 + b^2, never below the floor.
 inline double flooredSquaredMagnitude(double a, double b) {
     const double squared = a * a + b * b;

@@ -28,9 +28,9 @@ constexpr double kFourthReadoutRow = 180;
 constexpr double kMillisiemensPerSiemens = 1000;
 constexpr double kZeroGammaMag = 0.00001;  // keeps the logarithm of a perfect match finite
 constexpr double kDecibelsPerDecade = 20;
-// What the VSWR shows when it has no finite value (a magnitude of exactly 1): the bound
-// of the largest reactance the evaluation keeps.
-constexpr double kUnboundedVswr = 1e12;
+// What the VSWR shows when it has no finite value (a magnitude of exactly 1): as large as
+// the largest reactance the evaluation keeps.
+constexpr double kUnboundedVswr = kLargeReactanceOhms;
 
 // The parts panel: unscaled rows, one per slot, and the frequency row below them.
 constexpr std::int16_t kPanelLabelColumn = 1;
