@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "calc/circuit.h"
+#include "calc/evaluate.h"
 #include "calc/numeric_guards.h"
 #include "calc/screen_position.h"
 #include "platform/graphics.h"
@@ -103,9 +104,7 @@ double standingWaveRatio(double gammaMag) {
 }  // namespace
 
 void drawAdmittanceReadout() {
-    const double squared = flooredSquaredMagnitude(circuit.inputR, circuit.inputX);
-    circuit.inputG = circuit.inputR / squared;
-    circuit.inputB = -circuit.inputX / squared;
+    impedanceToAdmittance();  // after a series part or a line the admittance is stale
 
     writeAt(kCaptionColumn, scaledRow(kFirstReadoutRow), "Real-Y = G = ");
     writeValueAt(kFirstValueColumn, scaledRow(kFirstReadoutRow),
