@@ -1,6 +1,6 @@
 // An in-process Host for unit tests: keys from a script, virtual time, every platform
-// call recorded. Install it with ScriptedHost::Session so each test starts from the
-// power-on state of the platform and the records.
+// call recorded. Install it with startFresh so each test starts from the power-on state
+// of the platform and the records.
 #pragma once
 
 #include <cstdint>
