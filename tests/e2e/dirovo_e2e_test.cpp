@@ -2,8 +2,13 @@
 // failed write leaves nothing half done.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "tutor_run.h"
@@ -11,6 +16,7 @@
 namespace smith::e2e {
 namespace {
 
+using ::testing::AllOf;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
@@ -23,6 +29,77 @@ std::vector<std::string> filesIn(const fs::path& folder) {
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+struct TerminalRun {
+    int exitCode = -1;
+    std::string screen;  // what dirovo wrote, with the echo of what was typed
+};
+
+// dirovo without an argument on a pseudo-terminal, with `typed` already typed ahead.
+TerminalRun runDirovoOnTerminal(const fs::path& workDir, std::string_view typed) {
+    constexpr int kPollMs = 100;
+    constexpr auto kTimeLimit = std::chrono::seconds(20);
+    TerminalRun run;
+    int terminal = -1;
+    pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (pid < 0) {
+        ADD_FAILURE() << "forkpty failed";
+        return run;
+    }
+    if (pid == 0) {
+        if (chdir(workDir.c_str()) == 0) {
+            execl(DIROVO_PATH, DIROVO_PATH, static_cast<char*>(nullptr));
+        }
+        _exit(127);
+    }
+    EXPECT_EQ(write(terminal, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+    auto deadline = std::chrono::steady_clock::now() + kTimeLimit;
+    for (;;) {
+        pollfd ready{terminal, POLLIN, 0};
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ADD_FAILURE() << "dirovo still running; it showed:\n" << run.screen;
+            kill(pid, SIGKILL);
+            break;
+        }
+        if (poll(&ready, 1, kPollMs) <= 0) {
+            continue;
+        }
+        char buffer[512];
+        ssize_t count = read(terminal, buffer, sizeof buffer);
+        if (count <= 0) {  // EIO: the program has gone and closed its side
+            break;
+        }
+        run.screen.append(buffer, static_cast<std::size_t>(count));
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(terminal);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+TEST(Dirovo, AsksOnATerminalUntilItGetsAnAnswer) {
+    struct Case {
+        const char* name;
+        const char* typed;
+        int exitCode;
+        std::optional<std::string> written;
+        const char* shown;
+    } const cases[] = {
+        {"a number", "3\n", 0, "V", "written for VGA"},
+        {"a name", "hercules\n", 0, "H", "written for Hercules"},
+        {"a wrong answer, then a number", "7\nx\n1\n", 0, "C", "Please type a number"},
+        {"an empty line cancels", "\n", 1, std::nullopt, "unchanged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TutorRun folder = runDirovo({"--help"}, {.videoConfig = std::nullopt});  // a fresh folder
+        TerminalRun run = runDirovoOnTerminal(folder.workDir, c.typed);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.screen;
+        EXPECT_THAT(run.screen, AllOf(HasSubstr("4  Hercules"), HasSubstr(c.shown)));
+        EXPECT_EQ(folder.workFile("vq.cfg"), c.written);
+    }
 }
 
 TEST(Dirovo, WritesTheDecidingLetterOfEachAdapterAndNothingElse) {
