@@ -24,6 +24,7 @@ constexpr FormatCase kFormatCases[] = {
     {"RoundsToFourDecimals", 12.34567, "   12.3457"},
     {"Zero", 0, "    0.0000"},
     {"NegativeZeroHasNoSign", -0.0, "    0.0000"},
+    {"TenHertzInMegahertzShowsAsZero", 0.00001, "    0.0000"},
     {"SmallNegativeKeepsItsSign", -0.00001, "   -0.0000"},
     {"PerfectMatchReturnLoss", -280, " -280.0000"},
     {"FillsTheFieldExactly", 99999.25, "99999.2500"},

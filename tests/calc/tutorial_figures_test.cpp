@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <vector>
@@ -313,6 +314,28 @@ TEST_F(CalcTest, Ex104ShortCircuitPointShowsTheFlooredAdmittance) {
         }
     }
     EXPECT_EQ(values, (std::vector<std::string>{"    0.0000", "-1000.0000"}));
+}
+
+// Section N aims at the reflection coefficient 0.8 at 25 degrees.
+double distanceFromTarget() {
+    const double angleRad = 25 * std::numbers::pi / 180;
+    return std::hypot(circuit.gammaRe - 0.8 * std::cos(angleRad),
+                      circuit.gammaIm - 0.8 * std::sin(angleRad));
+}
+
+TEST_F(CalcTest, Ex123EndsThreeHundredthsFromTheTarget) {
+    evaluateAtPoint(123, 22);
+    EXPECT_NEAR(distanceFromTarget(), 0.03, printedTolerance(2));
+}
+
+TEST_F(CalcTest, Ex124ComesNearestTheTargetAtItsLastPoint) {
+    std::vector<double> distances;
+    for (int point = 1; point <= 24; ++point) {
+        evaluateAtPoint(124, point);
+        distances.push_back(distanceFromTarget());
+    }
+    EXPECT_NEAR(distances.back(), 0.094, printedTolerance(3));
+    EXPECT_EQ(std::min_element(distances.begin(), distances.end()), distances.end() - 1);
 }
 
 }  // namespace
