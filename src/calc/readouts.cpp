@@ -48,15 +48,6 @@ constexpr std::array<std::string_view, kLastPartSlot + 1> kPartLabels = {
 constexpr std::string_view kFrequencyCaption = "    F =                MHz.";
 constexpr std::string_view kWireValueText = "  -----";
 
-void writeAt(std::int16_t column, std::int16_t row, std::string_view text) {
-    moveTo(column, row);
-    outText(text);
-}
-
-void writeValueAt(std::int16_t column, std::int16_t row, double value) {
-    writeAt(column, row, formatReadout(value).view());
-}
-
 std::int16_t panelRow(std::int16_t slot) {
     return static_cast<std::int16_t>(kPanelRowOffset + kPanelRowsPerSlot * slot);
 }
@@ -76,23 +67,24 @@ bool listedOnPanel() {
 
 void drawKindLetter(const PartSlot& slot, std::int16_t row) {
     if (listedOnPanel()) {
-        writeAt(kPanelKindColumn, row, std::string_view(&slot.slotKind, 1));
+        writeTextAt(kPanelKindColumn, row, std::string_view(&slot.slotKind, 1));
     }
 }
 
 // The labels begin with three spaces, so the kind letter stays visible inside them.
 void drawPartLabel(const PartSlot& /*slot*/, std::int16_t row) {
     if (listedOnPanel()) {
-        writeAt(kPanelLabelColumn, row, kPartLabels[static_cast<std::size_t>(circuit.currentSlot)]);
+        writeTextAt(kPanelLabelColumn, row,
+                    kPartLabels[static_cast<std::size_t>(circuit.currentSlot)]);
     }
 }
 
 // Every part row shows its value, listed or not; a wire has none.
 void drawPartValue(const PartSlot& slot, std::int16_t row) {
     if (slot.slotKind == kKindWire) {
-        writeAt(kPanelValueColumn, row, kWireValueText);
+        writeTextAt(kPanelValueColumn, row, kWireValueText);
     } else {
-        writeValueAt(kPanelValueColumn, row, slot.slotValue);
+        writeReadoutAt(kPanelValueColumn, row, slot.slotValue);
     }
 }
 
@@ -103,45 +95,54 @@ double standingWaveRatio(double gammaMag) {
 
 }  // namespace
 
+void writeTextAt(std::int16_t x, std::int16_t y, std::string_view text) {
+    moveTo(x, y);
+    outText(text);
+}
+
+void writeReadoutAt(std::int16_t x, std::int16_t y, double value) {
+    writeTextAt(x, y, formatReadout(value).view());
+}
+
 void drawAdmittanceReadout() {
     impedanceToAdmittance();  // after a series part or a line the admittance is stale
 
-    writeAt(kCaptionColumn, scaledRow(kFirstReadoutRow), "Real-Y = G = ");
-    writeValueAt(kFirstValueColumn, scaledRow(kFirstReadoutRow),
-                 circuit.inputG * kMillisiemensPerSiemens);
-    writeAt(kCaptionColumn, scaledRow(kSecondReadoutRow), "Imag.-Y = B = ");
-    writeValueAt(kSecondValueColumn, scaledRow(kSecondReadoutRow),
-                 circuit.inputB * kMillisiemensPerSiemens);
-    writeAt(kCaptionColumn, scaledRow(kThirdReadoutRow), "Both in millisiemens");
+    writeTextAt(kCaptionColumn, scaledRow(kFirstReadoutRow), "Real-Y = G = ");
+    writeReadoutAt(kFirstValueColumn, scaledRow(kFirstReadoutRow),
+                   circuit.inputG * kMillisiemensPerSiemens);
+    writeTextAt(kCaptionColumn, scaledRow(kSecondReadoutRow), "Imag.-Y = B = ");
+    writeReadoutAt(kSecondValueColumn, scaledRow(kSecondReadoutRow),
+                   circuit.inputB * kMillisiemensPerSiemens);
+    writeTextAt(kCaptionColumn, scaledRow(kThirdReadoutRow), "Both in millisiemens");
 }
 
 // A magnitude of exactly 1 (or one that is not finite) shows the VSWR as 10^12.
 void drawReflectionReadout() {
     gammaToPolar();
-    writeAt(kCaptionColumn, scaledRow(kFirstReadoutRow), "Gamma Magnitude = ");
-    writeValueAt(kFirstValueColumn, scaledRow(kFirstReadoutRow), circuit.gammaMag);
-    writeAt(kCaptionColumn, scaledRow(kSecondReadoutRow), "Gamma Angle (deg) = ");
-    writeValueAt(kSecondValueColumn, scaledRow(kSecondReadoutRow), circuit.gammaAngleDeg);
-    writeAt(kCaptionColumn, scaledRow(kThirdReadoutRow), "Return Loss (dB.) =");
+    writeTextAt(kCaptionColumn, scaledRow(kFirstReadoutRow), "Gamma Magnitude = ");
+    writeReadoutAt(kFirstValueColumn, scaledRow(kFirstReadoutRow), circuit.gammaMag);
+    writeTextAt(kCaptionColumn, scaledRow(kSecondReadoutRow), "Gamma Angle (deg) = ");
+    writeReadoutAt(kSecondValueColumn, scaledRow(kSecondReadoutRow), circuit.gammaAngleDeg);
+    writeTextAt(kCaptionColumn, scaledRow(kThirdReadoutRow), "Return Loss (dB.) =");
 
     if (circuit.gammaMag == 0) {
         circuit.gammaMag = kZeroGammaMag;
     }
     circuit.returnLossDb = kDecibelsPerDecade * std::log(circuit.gammaMag) / std::log(10.0);
-    writeValueAt(kSecondValueColumn, scaledRow(kThirdReadoutRow), circuit.returnLossDb);
+    writeReadoutAt(kSecondValueColumn, scaledRow(kThirdReadoutRow), circuit.returnLossDb);
 
     circuit.vswr = standingWaveRatio(circuit.gammaMag);
-    writeAt(kCaptionColumn, scaledRow(kFourthReadoutRow), "  VSWR = ");
-    writeValueAt(kVswrValueColumn, scaledRow(kFourthReadoutRow), circuit.vswr);
+    writeTextAt(kCaptionColumn, scaledRow(kFourthReadoutRow), "  VSWR = ");
+    writeReadoutAt(kVswrValueColumn, scaledRow(kFourthReadoutRow), circuit.vswr);
 }
 
 void drawPartsPanel() {
     forEachPartSlot(drawKindLetter);
     forEachPartSlot(drawPartLabel);
-    writeAt(kPanelLabelColumn, kFrequencyRow, kFrequencyCaption);
-    writeValueAt(kChartZ0ValueColumn, scaledRow(kChartZ0Row), circuit.chartZ0);
+    writeTextAt(kPanelLabelColumn, kFrequencyRow, kFrequencyCaption);
+    writeReadoutAt(kChartZ0ValueColumn, scaledRow(kChartZ0Row), circuit.chartZ0);
     forEachPartSlot(drawPartValue);
-    writeValueAt(kPanelValueColumn, kFrequencyRow, frequencyMHz());
+    writeReadoutAt(kPanelValueColumn, kFrequencyRow, frequencyMHz());
 }
 
 }  // namespace smith

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace smith {
@@ -13,6 +14,12 @@ struct ReadoutText {
     std::string_view view() const { return {characters.data()}; }
 };
 ReadoutText formatReadout(double value);
+
+// Every text of the graphics screens: moveTo, then outText, top-left corner at (x, y) of
+// the current viewport.
+void writeTextAt(std::int16_t x, std::int16_t y, std::string_view text);
+// A number in the readout format at (x, y).
+void writeReadoutAt(std::int16_t x, std::int16_t y, double value);
 
 // Called by evaluateNetwork at its end, and by the target placement of section N.
 void gammaFromImpedance();

@@ -100,23 +100,18 @@ std::int16_t panelRow(std::int16_t slot) {
     return static_cast<std::int16_t>(kPanelRowsPerSlot * slot + kPanelRowOffset);
 }
 
-void writeAt(std::int16_t column, std::int16_t row, std::string_view text) {
-    moveTo(column, row);
-    outText(text);
-}
-
 void drawBannerAndBoxes() {
-    writeAt(kBannerProductColumn, kBannerProductRow, kBannerProductLine.view());
-    writeAt(kBannerMakerColumn, kBannerMakerRow, kBannerMakerLine.view());
+    writeTextAt(kBannerProductColumn, kBannerProductRow, kBannerProductLine.view());
+    writeTextAt(kBannerMakerColumn, kBannerMakerRow, kBannerMakerLine.view());
     rectangle(0, 0, kBannerBoxRight, kBannerBoxBottom);
     rectangle(0, kReadoutBoxTop, kReadoutBoxRight, kReadoutBoxBottom);
 }
 
 void drawCaptions() {
-    writeAt(kChartZ0CaptionColumn, scaledRow(kChartZ0CaptionRow), "Z0 = ");
-    writeAt(kCaptionColumn, kImpedanceCaptionRow, "Z-in = R + jX.");
-    writeAt(kCaptionColumn, kResistanceRow, "R  =  ");
-    writeAt(kCaptionColumn, kReactanceRow, "X  =  ");
+    writeTextAt(kChartZ0CaptionColumn, scaledRow(kChartZ0CaptionRow), "Z0 = ");
+    writeTextAt(kCaptionColumn, kImpedanceCaptionRow, "Z-in = R + jX.");
+    writeTextAt(kCaptionColumn, kResistanceRow, "R  =  ");
+    writeTextAt(kCaptionColumn, kReactanceRow, "X  =  ");
 }
 
 void floorLoad() {
@@ -137,8 +132,8 @@ void plotInputGamma() {
 
 void refreshImpedanceReadout() {
     clearArea(kImpedanceValueColumn, kResistanceRow, kImpedanceValueRight, kImpedanceValueBottom);
-    writeAt(kImpedanceValueColumn, kResistanceRow, formatReadout(circuit.inputR).view());
-    writeAt(kImpedanceValueColumn, kReactanceRow, formatReadout(circuit.inputX).view());
+    writeTextAt(kImpedanceValueColumn, kResistanceRow, formatReadout(circuit.inputR).view());
+    writeTextAt(kImpedanceValueColumn, kReactanceRow, formatReadout(circuit.inputX).view());
 }
 
 void refreshReadoutArea() {
@@ -179,7 +174,7 @@ void drawLocusMarker() {
 
 void drawStepCursor(std::int16_t row) {
     clearArea(kStarColumn, kStarColumnTop, kStarColumnRight, kStarColumnBottom);
-    writeAt(kStarColumn, row, "*");
+    writeTextAt(kStarColumn, row, "*");
 }
 
 void refreshShownValue() {
@@ -189,7 +184,7 @@ void refreshShownValue() {
     }
     const std::int16_t row = panelRow(slot);
     clearArea(kPanelValueColumn, row, kPanelValueRight, shifted(row, kPanelValueHeight));
-    writeAt(kPanelValueColumn, row, formatReadout(slotAt(slot).slotValue).view());
+    writeTextAt(kPanelValueColumn, row, formatReadout(slotAt(slot).slotValue).view());
 }
 
 void drawTargetCross() {

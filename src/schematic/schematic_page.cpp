@@ -53,10 +53,6 @@ std::int16_t cellLeft(std::int16_t slot) {
     return static_cast<std::int16_t>(slot * kSchematicCellWidth);
 }
 
-void writeReadoutAt(std::int16_t x, std::int16_t y, double value) {
-    writeTextAt(x, y, formatReadout(value).view());
-}
-
 // The symbol of circuit.currentSlot with its value texts, in its cell.
 void drawPartCell() {
     const PartSlot& slot = slotAt(circuit.currentSlot);

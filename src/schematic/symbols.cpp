@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "calc/circuit.h"
+#include "calc/readouts.h"
 #include "platform/graphics.h"
 
 namespace smith {
@@ -151,11 +152,6 @@ void drawDottedDivider(std::int16_t column) {
     for (std::int16_t row = kDividerTopRow; row <= kDividerBottomRow; row += kDividerRowStep) {
         putPixel(column, row, kDividerColor);
     }
-}
-
-void writeTextAt(std::int16_t x, std::int16_t y, std::string_view text) {
-    moveTo(x, y);
-    outText(text);
 }
 
 void drawGroundFigure(std::int16_t row) {

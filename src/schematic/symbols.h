@@ -23,8 +23,6 @@ void drawTo(std::int16_t x, std::int16_t y);
 void setPositionViewport(std::int16_t left);
 // Dots in colour 7 on every second row from 11 to 157, in the current viewport.
 void drawDottedDivider(std::int16_t column);
-// MoveTo, then OutText: a text with its top-left corner at (x, y) of the viewport.
-void writeTextAt(std::int16_t x, std::int16_t y, std::string_view text);
 // A bar from column 35 to 65 at `row`, with three hatch strokes down to the left.
 void drawGroundFigure(std::int16_t row);
 
