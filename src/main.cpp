@@ -56,7 +56,7 @@ constexpr bool kWindowHostBuiltIn = true;
 #else
 constexpr bool kWindowHostBuiltIn = false;
 #endif
-constexpr bool kTerminalHostBuiltIn = false;
+constexpr bool kTerminalHostBuiltIn = true;  // needs only POSIX: always there
 
 std::string builtInHosts() {
     std::string hosts = "headless";
@@ -92,8 +92,10 @@ std::unique_ptr<Host> startWindowHost([[maybe_unused]] const HostOptions& option
 #endif
 }
 
-std::unique_ptr<Host> startTerminalHost(const HostOptions& /*options*/) {
-    notBuiltIn("terminal");
+std::unique_ptr<Host> startTerminalHost(const HostOptions& options) {
+    std::string error;
+    std::unique_ptr<Host> host = makeTerminalHost(options, error);
+    return started(std::move(host), error);
 }
 
 bool displayPresent() {

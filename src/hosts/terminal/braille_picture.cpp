@@ -1,0 +1,150 @@
+#include "hosts/terminal/braille_picture.h"
+
+#include <algorithm>
+
+#include "hosts/terminal/pixel_spans.h"
+#include "platform/font8x8.h"
+
+namespace smith::terminal {
+
+namespace {
+
+// Unicode's braille dot numbering: 1-2-3 down the left column, 4-5-6 down the right,
+// 7 and 8 below them, dot n being bit n - 1.
+constexpr std::uint8_t kDotBits[kBrailleDotRows][kBrailleDotColumns] = {
+    {0x01, 0x08},
+    {0x02, 0x10},
+    {0x04, 0x20},
+    {0x40, 0x80},
+};
+
+constexpr std::uint8_t kColourBits = 0x0F;
+constexpr int kGlyphMiddleX = kGlyphWidth / 2;
+constexpr int kGlyphMiddleY = kGlyphHeight / 2;
+
+bool glyphBitSet(const Glyph8x8& glyph, int column, int row) {
+    return (glyph[static_cast<std::size_t>(row)] & (0x80u >> column)) != 0;
+}
+
+// The colour of the first glyph pixel still lit on the screen, 0 when the character
+// has been drawn over or cleared.
+std::uint8_t litGlyphColour(const Framebuffer& screen, const Glyph8x8& glyph, int left, int top) {
+    for (int row = 0; row < kGlyphHeight; ++row) {
+        for (int column = 0; column < kGlyphWidth; ++column) {
+            const int x = left + column;
+            const int y = top + row;
+            if (glyphBitSet(glyph, column, row) && x >= 0 && x < screen.width && y >= 0 &&
+                y < screen.height && screen.at(x, y) != 0) {
+                return screen.at(x, y);
+            }
+        }
+    }
+    return 0;
+}
+
+// The commonest colour among the lit pixels a cell covers; a tie goes to the higher.
+std::uint8_t dominantColour(const std::array<int, 16>& counts) {
+    std::size_t best = 0;
+    for (std::size_t colour = 1; colour < counts.size(); ++colour) {
+        if (counts[colour] > 0 && counts[colour] >= counts[best]) {
+            best = colour;
+        }
+    }
+    return static_cast<std::uint8_t>(best);
+}
+
+}  // namespace
+
+void BraillePicture::draw(const Framebuffer& screen, std::span<const ScreenText> texts,
+                          const TextColours& colours, CellGrid& grid) {
+    const auto pixelCount = static_cast<std::size_t>(screen.width * screen.height);
+    pixels_.assign(screen.pixels.begin(),
+                   screen.pixels.begin() + static_cast<std::ptrdiff_t>(pixelCount));
+    overlays_.clear();
+    eraseGlyphs(screen, texts, grid);
+    drawDots(screen.width, screen.height, colours, grid);
+    for (const Overlay& overlay : overlays_) {
+        grid.at(overlay.cell.column, overlay.cell.row) = {
+            .glyph = static_cast<char32_t>(overlay.character),
+            .foreground = colours[overlay.colour & kColourBits],
+        };
+    }
+}
+
+void BraillePicture::eraseGlyphs(const Framebuffer& screen, std::span<const ScreenText> texts,
+                                 const CellGrid& grid) {
+    for (const ScreenText& text : texts) {
+        int previousColumn = -1;
+        for (std::size_t i = 0; i < text.length; ++i) {
+            const char character = text.characters[i];
+            if (character <= kFirstGlyph || character > kLastGlyph) {
+                continue;  // a blank sets no pixel and hides nothing
+            }
+            const int left = text.x + static_cast<int>(i) * kGlyphWidth;
+            const Glyph8x8& glyph = glyph8x8(character);
+            const std::uint8_t colour = litGlyphColour(screen, glyph, left, text.y);
+            const int middleX = left + kGlyphMiddleX;
+            const int middleY = text.y + kGlyphMiddleY;
+            if (colour == 0 || middleX < 0 || middleX >= screen.width || middleY < 0 ||
+                middleY >= screen.height) {
+                continue;
+            }
+            // Where cells are wider than glyphs (720 pixels over 80 columns), two
+            // characters could share a cell: the word stays whole one cell further on.
+            const int cellColumn =
+                std::max(middleX * grid.columns() / screen.width, previousColumn + 1);
+            if (cellColumn >= grid.columns()) {
+                continue;
+            }
+            previousColumn = cellColumn;
+            overlays_.push_back({.cell = {cellColumn, middleY * grid.rows() / screen.height},
+                                 .character = character,
+                                 .colour = colour});
+            for (int row = 0; row < kGlyphHeight; ++row) {
+                for (int column = 0; column < kGlyphWidth; ++column) {
+                    const int x = left + column;
+                    const int y = text.y + row;
+                    if (glyphBitSet(glyph, column, row) && x >= 0 && x < screen.width && y >= 0 &&
+                        y < screen.height) {
+                        pixel(screen.width, x, y) = 0;
+                    }
+                }
+            }
+        }
+    }
+}
+
+void BraillePicture::drawDots(int width, int height, const TextColours& colours,
+                              CellGrid& grid) const {
+    const int dotColumns = grid.columns() * kBrailleDotColumns;
+    const int dotRows = grid.rows() * kBrailleDotRows;
+    for (int row = 0; row < grid.rows(); ++row) {
+        for (int column = 0; column < grid.columns(); ++column) {
+            std::uint8_t dots = 0;
+            std::array<int, 16> counts{};
+            for (int dotRow = 0; dotRow < kBrailleDotRows; ++dotRow) {
+                const PixelSpan ys = spanOf(row * kBrailleDotRows + dotRow, dotRows, height);
+                for (int dotColumn = 0; dotColumn < kBrailleDotColumns; ++dotColumn) {
+                    const PixelSpan xs =
+                        spanOf(column * kBrailleDotColumns + dotColumn, dotColumns, width);
+                    for (int y = ys.begin; y < ys.end; ++y) {
+                        for (int x = xs.begin; x < xs.end; ++x) {
+                            const std::uint8_t colour =
+                                pixels_[static_cast<std::size_t>(y * width + x)] & kColourBits;
+                            if (colour != 0) {
+                                dots |= kDotBits[dotRow][dotColumn];
+                                ++counts[colour];
+                            }
+                        }
+                    }
+                }
+            }
+            grid.at(column, row) =
+                dots == 0 ? TerminalCell{}
+                          : TerminalCell{.glyph = kBrailleBase + dots,
+                                         .foreground = colours[dominantColour(counts)]};
+        }
+    }
+}
+
+}  // namespace smith::terminal

@@ -1,0 +1,52 @@
+// A graphics screen in Unicode braille for terminals without sixel images: every
+// character cell holds 2 x 4 dots, each dot set when any pixel it covers is lit, so
+// every chart dot stays visible however far the picture shrinks. The texts drawn on
+// the screen are laid over as characters, since the 8 x 8 font cannot be read in dots.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "hosts/terminal/cell_grid.h"
+#include "hosts/terminal/screen_texts.h"
+#include "platform/graphics.h"
+
+namespace smith::terminal {
+
+inline constexpr int kBrailleDotColumns = 2;
+inline constexpr int kBrailleDotRows = 4;
+inline constexpr char32_t kBrailleBase = U'\u2800';  // no dots; each dot adds its bit
+
+// The text-palette colour that shows each framebuffer colour of the current mode.
+using TextColours = std::array<std::uint8_t, 16>;
+
+class BraillePicture {
+  public:
+    // Draws the framebuffer over the whole of `grid`, whose size the caller chooses.
+    // A cell's dots take the colour most of its lit pixels have. A text whose glyphs
+    // are still on the screen replaces, character by character, the cell under the
+    // middle of each glyph, and its glyph pixels draw no dots.
+    void draw(const Framebuffer& screen, std::span<const ScreenText> texts,
+              const TextColours& colours, CellGrid& grid);
+
+  private:
+    struct Overlay {
+        CellPosition cell;
+        char character;
+        std::uint8_t colour;
+    };
+
+    void eraseGlyphs(const Framebuffer& screen, std::span<const ScreenText> texts,
+                     const CellGrid& grid);
+    void drawDots(int width, int height, const TextColours& colours, CellGrid& grid) const;
+    std::uint8_t& pixel(int width, int x, int y) {
+        return pixels_[static_cast<std::size_t>(y * width + x)];
+    }
+
+    std::vector<std::uint8_t> pixels_;  // the screen without the overlaid glyphs
+    std::vector<Overlay> overlays_;
+};
+
+}  // namespace smith::terminal

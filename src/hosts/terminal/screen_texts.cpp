@@ -1,0 +1,69 @@
+#include "hosts/terminal/screen_texts.h"
+
+#include <algorithm>
+
+#include "platform/font8x8.h"
+
+namespace smith::terminal {
+
+void ScreenTexts::follow(const TraceEvent& event) {
+    switch (event.op) {
+        case TraceOp::graphMode:
+            width_ = event.x2;
+            height_ = event.y2;
+            viewport_ = wholeScreen();
+            count_ = 0;
+            return;
+        case TraceOp::textMode:
+            count_ = 0;
+            return;
+        case TraceOp::graphDefaults:
+            viewport_ = wholeScreen();
+            return;
+        case TraceOp::setViewPort:
+            // The kernel refuses corners out of order or off the screen, and so do we.
+            if (event.x1 <= event.x2 && event.y1 <= event.y2 && event.x1 >= 0 && event.y1 >= 0 &&
+                event.x2 < width_ && event.y2 < height_) {
+                viewport_ = {event.x1, event.y1, event.x2, event.y2};
+            }
+            return;
+        case TraceOp::clearViewPort:
+            forgetTextsIn(viewport_);
+            return;
+        case TraceOp::outText:
+            add(event.x1, event.y1, event.text);
+            return;
+        default:
+            return;
+    }
+}
+
+void ScreenTexts::add(std::int32_t x, std::int32_t y, std::string_view text) {
+    if (text.empty()) {
+        return;
+    }
+    if (count_ == kCapacity) {
+        std::move(texts_.begin() + 1, texts_.end(), texts_.begin());
+        --count_;
+    }
+    ScreenText& entry = texts_[count_++];
+    entry.x = x;
+    entry.y = y;
+    entry.length = std::min(text.size(), kMaxScreenTextLength);
+    std::copy_n(text.begin(), entry.length, entry.characters.begin());
+}
+
+void ScreenTexts::forgetTextsIn(const Rectangle& area) {
+    const auto touches = [&area](const ScreenText& text) {
+        const std::int32_t right =
+            text.x + static_cast<std::int32_t>(text.length) * kGlyphWidth - 1;
+        const std::int32_t bottom = text.y + kGlyphHeight - 1;
+        return text.x <= area.right && right >= area.left && text.y <= area.bottom &&
+               bottom >= area.top;
+    };
+    const auto end = std::remove_if(texts_.begin(),
+                                    texts_.begin() + static_cast<std::ptrdiff_t>(count_), touches);
+    count_ = static_cast<std::size_t>(end - texts_.begin());
+}
+
+}  // namespace smith::terminal

@@ -1,0 +1,84 @@
+#include "hosts/terminal/terminal_replies.h"
+
+#include <charconv>
+
+namespace smith::terminal {
+
+namespace {
+
+constexpr std::string_view kControlSequenceIntroducer = "\x1b[";
+constexpr char kFirstParameterByte = 0x30;
+constexpr char kLastParameterByte = 0x3F;
+constexpr std::string_view kSixelAttribute = "4";
+constexpr std::string_view kCellSizeReport = "6";
+
+bool isParameterByte(char byte) {
+    return byte >= kFirstParameterByte && byte <= kLastParameterByte;
+}
+
+// The fields of a parameter list separated by ';', one at a time.
+std::string_view nextField(std::string_view& parameters) {
+    const std::size_t separator = parameters.find(';');
+    const std::string_view field = parameters.substr(0, separator);
+    parameters.remove_prefix(separator == std::string_view::npos ? parameters.size()
+                                                                 : separator + 1);
+    return field;
+}
+
+std::optional<int> positiveNumber(std::string_view field) {
+    int number = 0;
+    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), number);
+    if (error != std::errc{} || end != field.data() + field.size() || number <= 0) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+}  // namespace
+
+std::optional<TerminalReply> findReply(std::string_view bytes, std::string_view prefix,
+                                       char finalByte) {
+    std::size_t begin = bytes.find(kControlSequenceIntroducer);
+    for (; begin != std::string_view::npos;
+         begin = bytes.find(kControlSequenceIntroducer, begin + 1)) {
+        std::size_t end = begin + kControlSequenceIntroducer.size();
+        while (end < bytes.size() && isParameterByte(bytes[end])) {
+            ++end;
+        }
+        if (end == bytes.size()) {
+            return std::nullopt;  // the reply may still be on its way
+        }
+        const std::size_t parametersBegin = begin + kControlSequenceIntroducer.size();
+        const std::string_view parameters = bytes.substr(parametersBegin, end - parametersBegin);
+        if (bytes[end] == finalByte && parameters.starts_with(prefix)) {
+            return TerminalReply{begin, end + 1, parameters};
+        }
+    }
+    return std::nullopt;
+}
+
+bool reportsSixel(std::string_view parameters) {
+    if (parameters.starts_with('?')) {
+        parameters.remove_prefix(1);
+    }
+    while (!parameters.empty()) {
+        if (nextField(parameters) == kSixelAttribute) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<CellPixels> cellPixelsOf(std::string_view parameters) {
+    if (nextField(parameters) != kCellSizeReport) {
+        return std::nullopt;
+    }
+    const std::optional<int> height = positiveNumber(nextField(parameters));
+    const std::optional<int> width = positiveNumber(nextField(parameters));
+    if (!height || !width || !parameters.empty()) {
+        return std::nullopt;
+    }
+    return CellPixels{*width, *height};
+}
+
+}  // namespace smith::terminal

@@ -1,0 +1,34 @@
+// The terminal's answers to the questions the host asks it at start-up: its primary
+// device attributes (does it draw sixel images?) and the pixel size of its cells.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+namespace smith::terminal {
+
+// Where a reply sits among the bytes read, and its parameter bytes.
+struct TerminalReply {
+    std::size_t begin;  // its ESC
+    std::size_t end;    // one past its final byte
+    std::string_view parameters;
+};
+
+// The first complete reply "ESC [ <parameters> <finalByte>" whose parameters begin with
+// `prefix`; nullopt while there is none (yet). Typed keys around it are left alone.
+std::optional<TerminalReply> findReply(std::string_view bytes, std::string_view prefix,
+                                       char finalByte);
+
+// The parameters of a primary device attributes reply ("?62;4;22") list 4, sixel graphics.
+bool reportsSixel(std::string_view parameters);
+
+struct CellPixels {
+    int width;
+    int height;
+};
+
+// The parameters of the reply to "ESC [ 16 t": "6;<height>;<width>".
+std::optional<CellPixels> cellPixelsOf(std::string_view parameters);
+
+}  // namespace smith::terminal

@@ -1,0 +1,50 @@
+#include "hosts/terminal/text_page.h"
+
+namespace smith::terminal {
+
+namespace {
+
+constexpr std::uint8_t kForegroundBits = 0x0F;
+constexpr int kBackgroundShift = 4;
+// The attribute's top bit is blink on a PC with its default settings, not a bright
+// background; the terminal shows the background without it.
+constexpr std::uint8_t kBackgroundBits = 0x07;
+
+char32_t glyphOf(char character) {
+    if (character == '\0') {
+        return U' ';
+    }
+    if (character >= ' ' && character <= '~') {
+        return static_cast<char32_t>(character);
+    }
+    return U'?';
+}
+
+}  // namespace
+
+void textPageCells(const ConsoleState& console, CellGrid& grid) {
+    if (grid.columns() != kConsoleColumns || grid.rows() != kConsoleRows) {
+        grid.resize(kConsoleColumns, kConsoleRows);
+    }
+    for (int row = 0; row < kConsoleRows; ++row) {
+        for (int column = 0; column < kConsoleColumns; ++column) {
+            const ConsoleCell& cell =
+                console.cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+            grid.at(column, row) = {
+                .glyph = glyphOf(cell.character),
+                .foreground = static_cast<std::uint8_t>(cell.attribute & kForegroundBits),
+                .background = static_cast<std::uint8_t>((cell.attribute >> kBackgroundShift) &
+                                                        kBackgroundBits),
+            };
+        }
+    }
+}
+
+std::optional<CellPosition> textPageCursor(const ConsoleState& console) {
+    if (!console.cursorVisible) {
+        return std::nullopt;
+    }
+    return CellPosition{console.cursorColumn, console.cursorRow};
+}
+
+}  // namespace smith::terminal
