@@ -50,29 +50,12 @@ struct CommandLine {
     std::optional<std::filesystem::path> outDir;
 };
 
-// The interactive hosts this build can start.
+// The terminal host needs only POSIX; the window host needs SDL2 at build time.
 #ifdef SMITH_WITH_SDL
 constexpr bool kWindowHostBuiltIn = true;
 #else
 constexpr bool kWindowHostBuiltIn = false;
 #endif
-constexpr bool kTerminalHostBuiltIn = true;  // needs only POSIX: always there
-
-std::string builtInHosts() {
-    std::string hosts = "headless";
-    if (kWindowHostBuiltIn) {
-        hosts += ", window";
-    }
-    if (kTerminalHostBuiltIn) {
-        hosts += ", terminal";
-    }
-    return hosts;
-}
-
-[[noreturn]] void notBuiltIn(const char* hostName) {
-    throw UsageError(std::string("this build has no ") + hostName +
-                     " host; the hosts built in: " + builtInHosts());
-}
 
 // A host that cannot start here (no display, no terminal) says why.
 std::unique_ptr<Host> started(std::unique_ptr<Host> host, const std::string& error) {
@@ -88,7 +71,9 @@ std::unique_ptr<Host> startWindowHost([[maybe_unused]] const HostOptions& option
     std::unique_ptr<Host> host = makeWindowHost(options, error);
     return started(std::move(host), error);
 #else
-    notBuiltIn("window");
+    throw UsageError(
+        "this build has no window host (it was built without SDL2); "
+        "use --terminal or --headless");
 #endif
 }
 
@@ -118,14 +103,12 @@ std::unique_ptr<Host> startDefaultHost(const HostOptions& options) {
             windowProblem = error.what();
         }
     }
-    if (kTerminalHostBuiltIn && onTerminal()) {
+    if (onTerminal()) {
         return startTerminalHost(options);
     }
-    std::string terminalProblem = kTerminalHostBuiltIn
-                                      ? "standard input and output are not a terminal"
-                                      : "no terminal host built in";
-    throw UsageError("no host can show the tutorial here: " + windowProblem + "; " +
-                     terminalProblem + ". For a scripted run use --headless --keys KEYS");
+    throw UsageError("no host can show the tutorial here: " + windowProblem +
+                     "; standard input and output are not a terminal. For a scripted run "
+                     "use --headless --keys KEYS");
 }
 
 std::unique_ptr<Host> chooseHost(const CommandLine& commandLine) {
