@@ -13,7 +13,7 @@ endif
 # Build: compiler, CMake and the libraries. Tests: GoogleTest, the X server and tools
 # for the window tests, tmux for the terminal tests, a PSF console font.
 APT_PACKAGES := g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-	libcli11-dev libpng-dev zlib1g-dev libsdl2-dev libsixel-dev console-setup-linux \
+	libcli11-dev libpng-dev zlib1g-dev libsdl2-dev libx11-dev libsixel-dev console-setup-linux \
 	xvfb xdotool x11-apps imagemagick tmux
 
 .PHONY: all build run test test-sanitize bench deps clean

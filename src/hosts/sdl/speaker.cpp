@@ -1,5 +1,8 @@
 #include "hosts/sdl/speaker.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <span>
 
@@ -13,6 +16,36 @@ constexpr std::uint32_t kLeadBuffers = 2;
 // A quarter of full scale: a clear tone, not the full blast of a PC speaker.
 constexpr std::int16_t kToneAmplitude = 8192;
 
+// The sound libraries below SDL write their own complaints to stderr when a machine has
+// no sound card; while the device opens they go to /dev/null, and the one line of
+// reportSilentSpeaker says what the user needs to know.
+class StderrSilenced {
+  public:
+    StderrSilenced() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) {
+            dup2(null, STDERR_FILENO);
+        }
+        if (null >= 0) {
+            close(null);
+        }
+    }
+    ~StderrSilenced() {
+        if (saved_ >= 0) {
+            std::fflush(stderr);
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+        }
+    }
+    StderrSilenced(const StderrSilenced&) = delete;
+    StderrSilenced& operator=(const StderrSilenced&) = delete;
+
+  private:
+    int saved_ = -1;
+};
+
 void reportSilentSpeaker() {
     std::fprintf(stderr, "smith-tutor: no sound (%s); the speaker stays silent\n", SDL_GetError());
 }
@@ -23,10 +56,6 @@ Speaker::Speaker(bool mute) {
     if (mute) {
         return;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        reportSilentSpeaker();
-        return;
-    }
     SDL_AudioSpec wanted{};
     wanted.freq = kSampleRateHz;
     wanted.format = AUDIO_S16SYS;
@@ -35,11 +64,20 @@ Speaker::Speaker(bool mute) {
     wanted.callback = &Speaker::fillBuffer;
     wanted.userdata = this;
     SDL_AudioSpec obtained{};
-    // No format changes allowed: SDL converts, so the wave is written as asked for.
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    bool audioUp = false;
+    {
+        const StderrSilenced quiet;
+        audioUp = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        if (audioUp) {
+            // No format changes allowed: SDL converts, so the wave is written as asked for.
+            device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+        }
+    }
     if (device_ == 0) {
         reportSilentSpeaker();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (audioUp) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
         return;
     }
     wave_.emplace(obtained.freq, kLeadBuffers * obtained.samples, kToneAmplitude);

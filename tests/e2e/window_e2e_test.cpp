@@ -1,0 +1,364 @@
+// The window host for real: smith-tutor --window on a private X server, keys typed with
+// xdotool, the window's pixels read back and compared with what a headless run of the
+// same keys left in its snapshots.
+#if defined(SMITH_WINDOW_TESTS)
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+#include "tutor_run.h"
+#include "window_harness.h"
+
+namespace smith::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kWindowTitle = "Calvera Smith Chart Tutorial";
+constexpr auto kWindowLimit = 20s;   // for the window to appear
+constexpr auto kPictureLimit = 15s;  // for a screen to show after its keys
+constexpr auto kExitLimit = 10s;     // for the program to end after its last key
+constexpr auto kTutorLimit = 60s;    // the whole run
+constexpr auto kCapturePause = 100ms;
+constexpr int kChannelTolerance = 48;  // of 255: scaling blends block edges a little
+constexpr int kBlackLevel = 8;
+constexpr double kMaxWrongPixelShare = 0.002;
+
+struct Frame {
+    int x, y, width, height;
+};
+
+bool near(Color a, Color b) {
+    return std::abs(a.r - b.r) <= kChannelTolerance && std::abs(a.g - b.g) <= kChannelTolerance &&
+           std::abs(a.b - b.b) <= kChannelTolerance;
+}
+
+bool black(Color c) {
+    return c.r <= kBlackLevel && c.g <= kBlackLevel && c.b <= kBlackLevel;
+}
+
+std::string describe(Color c) {
+    std::ostringstream text;
+    text << "(" << c.r << "," << c.g << "," << c.b << ")";
+    return text.str();
+}
+
+// Empty when every bar pixel around the frame is black, else the first that is not.
+std::string checkBars(const Picture& window, Frame frame) {
+    for (int y = 0; y < window.height; ++y) {
+        for (int x = 0; x < window.width; ++x) {
+            const bool inFrame = x >= frame.x && x < frame.x + frame.width && y >= frame.y &&
+                                 y < frame.y + frame.height;
+            if (!inFrame && !black(window.at(x, y))) {
+                return "bar pixel " + std::to_string(x) + "," + std::to_string(y) + " is " +
+                       describe(window.at(x, y));
+            }
+        }
+    }
+    return "";
+}
+
+// Every pixel of the PC's screen against the window pixel at its centre once the screen
+// is scaled into `frame`. Lit pixels (dots, lines, text) and dark ones are counted apart:
+// a picture one pixel off misses nearly every isolated dot. Empty when they agree.
+std::string compareWithScreen(const Picture& window, Frame frame, const Picture& screen,
+                              double maxWrongShare = kMaxWrongPixelShare) {
+    if (window.width < frame.x + frame.width || window.height < frame.y + frame.height) {
+        return "window is " + std::to_string(window.width) + "x" + std::to_string(window.height);
+    }
+    int lit = 0, litWrong = 0, dark = 0, darkWrong = 0;
+    std::string firstWrong;
+    for (int y = 0; y < screen.height; ++y) {
+        const int windowY = frame.y + (2 * y + 1) * frame.height / (2 * screen.height);
+        for (int x = 0; x < screen.width; ++x) {
+            const int windowX = frame.x + (2 * x + 1) * frame.width / (2 * screen.width);
+            const Color expected = screen.at(x, y);
+            const Color actual = window.at(windowX, windowY);
+            const bool wrong = !near(expected, actual);
+            (black(expected) ? dark : lit) += 1;
+            (black(expected) ? darkWrong : litWrong) += wrong ? 1 : 0;
+            if (wrong && firstWrong.empty()) {
+                firstWrong = "screen " + std::to_string(x) + "," + std::to_string(y) + " is " +
+                             describe(expected) + ", window " + std::to_string(windowX) + "," +
+                             std::to_string(windowY) + " shows " + describe(actual);
+            }
+        }
+    }
+    if (lit == 0 || litWrong > maxWrongShare * lit || darkWrong > maxWrongShare * dark) {
+        return std::to_string(litWrong) + " of " + std::to_string(lit) + " lit and " +
+               std::to_string(darkWrong) + " of " + std::to_string(dark) +
+               " dark pixels differ; first: " + firstWrong;
+    }
+    return checkBars(window, frame);
+}
+
+// Each console cell of a text snapshot against its place in the window: a cell with a
+// character has pixels in the text colour, a blank one has none.
+std::string compareWithText(const Picture& window, Frame frame,
+                            const std::vector<std::string>& lines, Color textColor) {
+    constexpr int kColumns = 80;
+    constexpr int kRows = 25;
+    int wrongCells = 0;
+    std::string firstWrong;
+    for (int row = 0; row < kRows; ++row) {
+        const std::string line =
+            row < static_cast<int>(lines.size()) ? lines[static_cast<std::size_t>(row)] : "";
+        for (int column = 0; column < kColumns; ++column) {
+            const char character = column < static_cast<int>(line.size())
+                                       ? line[static_cast<std::size_t>(column)]
+                                       : ' ';
+            int textPixels = 0;
+            for (int y = frame.y + row * frame.height / kRows;
+                 y < frame.y + (row + 1) * frame.height / kRows; ++y) {
+                for (int x = frame.x + column * frame.width / kColumns;
+                     x < frame.x + (column + 1) * frame.width / kColumns; ++x) {
+                    textPixels += near(window.at(x, y), textColor) ? 1 : 0;
+                }
+            }
+            if ((character != ' ') != (textPixels > 0)) {
+                ++wrongCells;
+                if (firstWrong.empty()) {
+                    firstWrong = "cell " + std::to_string(row) + "," + std::to_string(column) +
+                                 " '" + character + "' has " + std::to_string(textPixels) +
+                                 " text pixels";
+                }
+            }
+        }
+    }
+    return wrongCells == 0 ? checkBars(window, frame)
+                           : std::to_string(wrongCells) + " cells wrong; first: " + firstWrong;
+}
+
+class WindowHostTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (const char* tool : {"Xvfb", "xdotool"}) {
+            if (!onPath(tool)) {
+                GTEST_SKIP() << tool << " is not installed";
+            }
+        }
+        display_ = std::make_unique<VirtualDisplay>();
+        ASSERT_TRUE(display_->ready()) << display_->problem();
+    }
+
+    // smith-tutor --window in a fresh folder holding vq.cfg; waits for its window.
+    void startTutor(const std::string& videoConfig, std::vector<std::string> arguments,
+                    EnvironmentChanges environment = {{"SDL_AUDIODRIVER", "dummy"}}) {
+        std::ofstream(folder_.path() / "vq.cfg", std::ios::binary) << videoConfig;
+        std::vector<std::string> argv{SMITH_TUTOR_PATH, "--window"};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        for (const auto& [name, value] : display_->environment()) {
+            environment.emplace(name, value);
+        }
+        tutor_ = std::make_unique<BackgroundProcess>(argv, environment, folder_.path(),
+                                                     folder_.path() / "tutor");
+        ASSERT_TRUE(tutor_->started());
+        std::optional<unsigned long> window = display_->findWindow(kWindowTitle, kWindowLimit);
+        ASSERT_TRUE(window.has_value()) << "no window; stderr: " << tutor_->standardError();
+        window_ = *window;
+    }
+
+    void type(const std::vector<std::string>& keys) {
+        ASSERT_TRUE(display_->typeKeys(window_, keys));
+    }
+
+    // Captures the window until `check` finds nothing wrong (returns ""), or gives the
+    // last reason once the limit has passed.
+    ::testing::AssertionResult eventually(const std::function<std::string(const Picture&)>& check) {
+        const auto deadline = std::chrono::steady_clock::now() + kPictureLimit;
+        std::string reason = "no capture";
+        do {
+            if (std::optional<Picture> picture = display_->capture(window_)) {
+                reason = check(*picture);
+                if (reason.empty()) {
+                    return ::testing::AssertionSuccess();
+                }
+            }
+            std::this_thread::sleep_for(kCapturePause);
+        } while (std::chrono::steady_clock::now() < deadline);
+        return ::testing::AssertionFailure() << reason;
+    }
+
+    void expectExit(int code) {
+        const std::optional<int> exitCode = tutor_->waitForExit(kExitLimit);
+        ASSERT_TRUE(exitCode.has_value()) << "still running";
+        EXPECT_EQ(*exitCode, code) << tutor_->standardError();
+    }
+
+    std::unique_ptr<VirtualDisplay> display_;
+    TempFolder folder_;
+    std::unique_ptr<BackgroundProcess> tutor_;
+    unsigned long window_ = 0;
+};
+
+// The headless run of the same keys: its snapshots are what the window must show.
+TutorRun headlessReference(const std::string& videoConfig, const std::string& keys) {
+    TutorRun run = runTutor({.videoConfig = videoConfig, .keys = keys});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return run;
+}
+
+Picture snapshotPicture(const TutorRun& run, int keyIndex) {
+    std::optional<Picture> picture = readPng(run.snapshotPath(keyIndex, "png"));
+    EXPECT_TRUE(picture.has_value()) << run.snapshotPath(keyIndex, "png");
+    return picture.value_or(Picture{});
+}
+
+// Credit page, introduction, "R" at the menu, the first example's page, its schematic;
+// the sixth key ends the program at the end of the sweep.
+const std::vector<std::string> kToSchematic{"space", "space", "r", "space"};
+constexpr const char* kHeadlessToChartEnd = "  r  {Esc}";
+constexpr int kSchematicKey = 5;
+constexpr int kChartEndKey = 6;
+
+TEST_F(WindowHostTest, SchematicAndChartLetterBoxedAtAnyWindowSize) {
+    const TutorRun reference = headlessReference("V", kHeadlessToChartEnd);
+    const Picture schematic = snapshotPicture(reference, kSchematicKey);
+    const Picture chart = snapshotPicture(reference, kChartEndKey);
+    ASSERT_EQ(chart.width, 640);
+    ASSERT_EQ(chart.height, 200);
+
+    startTutor("V", {"--scale", "1"});
+    ASSERT_TRUE(display_->resizeWindow(window_, 1000, 480));  // wider than 4:3
+    const Frame wide{180, 0, 640, 480};
+    type(kToSchematic);
+    EXPECT_TRUE(
+        eventually([&](const Picture& p) { return compareWithScreen(p, wide, schematic); }));
+    type({"space"});
+    EXPECT_TRUE(eventually([&](const Picture& p) { return compareWithScreen(p, wide, chart); }));
+
+    ASSERT_TRUE(display_->resizeWindow(window_, 640, 700));  // taller than 4:3
+    const Frame tall{0, 110, 640, 480};
+    EXPECT_TRUE(eventually([&](const Picture& p) { return compareWithScreen(p, tall, chart); }));
+
+    type({"Escape"});
+    expectExit(0);
+}
+
+TEST_F(WindowHostTest, HerculesChartFillsTheFourByThreeWindow) {
+    const TutorRun reference = headlessReference("H", kHeadlessToChartEnd);
+    const Picture chart = snapshotPicture(reference, kChartEndKey);
+    ASSERT_EQ(chart.width, 720);
+    ASSERT_EQ(chart.height, 348);
+
+    startTutor("H", {"--scale", "1"});  // 720 x 540
+    type(kToSchematic);
+    type({"space"});
+    EXPECT_TRUE(eventually([&](const Picture& p) {
+        return compareWithScreen(p, {0, 0, 720, 540}, chart);
+    }));
+    type({"Escape"});
+    expectExit(0);
+}
+
+TEST_F(WindowHostTest, TextPageShowsEveryConsoleCellInItsColour) {
+    const TutorRun reference = headlessReference("V", "  {Esc}");
+    const std::vector<std::string> introduction = reference.textSnapshot(2);
+    ASSERT_FALSE(introduction.empty());
+
+    startTutor("V", {"--scale", "2"});  // 1280 x 960
+    type({"space"});
+    constexpr Color kYellow{255, 255, 85};
+    EXPECT_TRUE(eventually([&](const Picture& p) {
+        return compareWithText(p, {0, 0, 1280, 960}, introduction, kYellow);
+    }));
+    type({"space", "Escape"});
+    expectExit(0);
+}
+
+TEST_F(WindowHostTest, ClosingTheWindowMidSweepEndsWithExitCodeZero) {
+    // A step delay of 3 s makes the sweep last about 20 s.
+    const TutorRun reference = headlessReference("V", "  d3000{Enter}r  {Esc}");
+    const Picture chartEnd = snapshotPicture(reference, 12);
+
+    startTutor("V", {"--scale", "1"});
+    type({"space", "space", "d", "3", "0", "0", "0", "Return", "r", "space", "space"});
+    // Mid-sweep the grid, its labels and the banner are already there: most lit pixels agree.
+    constexpr double kPartlyDrawn = 0.4;  // a schematic or a text page misses nearly all
+    EXPECT_TRUE(eventually([&](const Picture& p) {
+        return compareWithScreen(p, {0, 0, 640, 480}, chartEnd, kPartlyDrawn);
+    }));
+    ASSERT_TRUE(display_->closeWindow(window_));
+    expectExit(0);
+}
+
+// --- The speaker ---------------------------------------------------------------------
+
+constexpr int kSampleRateHz = 48000;
+constexpr int kBurstGapSamples = kSampleRateHz / 50;  // silences shorter than 20 ms join bursts
+
+// A stretch of sound, and how long each of its levels was held: the half periods.
+struct Burst {
+    std::size_t first = 0;
+    std::size_t last = 0;
+    std::vector<std::size_t> levelRuns;
+};
+
+std::vector<Burst> soundBursts(const std::vector<std::int16_t>& samples) {
+    std::vector<Burst> bursts;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        if (samples[i] == 0) {
+            continue;
+        }
+        if (bursts.empty() || i - bursts.back().last > kBurstGapSamples) {
+            bursts.push_back({i, i, {0}});
+        } else if (samples[i] != samples[bursts.back().last]) {
+            bursts.back().levelRuns.push_back(0);
+        }
+        ++bursts.back().levelRuns.back();
+        bursts.back().last = i;
+    }
+    return bursts;
+}
+
+std::vector<std::int16_t> readSamples(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::vector<std::int16_t> samples;
+    for (std::int16_t sample; file.read(reinterpret_cast<char*>(&sample), sizeof sample);) {
+        samples.push_back(sample);
+    }
+    return samples;
+}
+
+// SDL's disk audio driver writes what the speaker plays into a file, at the pace of a
+// real device. The start-up beep must be 150 Hz for 30 ms (+-5 ms); --mute opens no device.
+TEST_F(WindowHostTest, StartUpBeepIsA30MillisecondTone) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        bool sounds;
+    } const cases[] = {
+        {"speaker on", {"--scale", "1"}, true},
+        {"muted", {"--scale", "1", "--mute"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path audio = folder_.path() / (std::string("audio-") + c.name + ".raw");
+        startTutor("V", c.arguments,
+                   {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", audio.string()}});
+        type({"space"});  // the credit page's key; the beep comes with the introduction
+        std::this_thread::sleep_for(500ms);
+        type({"space", "Escape"});
+        expectExit(0);
+        if (!c.sounds) {
+            EXPECT_FALSE(fs::exists(audio));
+            continue;
+        }
+        const std::vector<Burst> bursts = soundBursts(readSamples(audio));
+        ASSERT_EQ(bursts.size(), 1u);
+        const auto samples = static_cast<double>(bursts[0].last - bursts[0].first + 1);
+        EXPECT_NEAR(samples * 1000.0 / kSampleRateHz, 30.0, 5.0) << "milliseconds";
+        const auto halfPeriod = static_cast<double>(bursts[0].levelRuns.front());
+        EXPECT_NEAR(kSampleRateHz / (2.0 * halfPeriod), 150.0, 1.0) << "hertz";
+    }
+}
+
+}  // namespace
+}  // namespace smith::e2e
+
+#endif
