@@ -1,0 +1,169 @@
+// The terminal keyboard: byte sequences of the common terminals decoded into DOS codes,
+// whole, split over several reads, and the lone Escape that only a pause tells apart.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "hosts/terminal/key_decoder.h"
+#include "hosts/terminal/terminal_replies.h"
+
+namespace smith::terminal {
+namespace {
+
+struct Case {
+    const char* name;
+    std::vector<std::string> reads;  // what each read of the terminal returned
+    bool pauseAfter;                 // the escape timeout passes after the last read
+    std::vector<int> codes;
+};
+
+std::vector<int> decode(const Case& c, KeyDecoder& decoder) {
+    std::vector<std::uint8_t> codes;
+    for (const std::string& bytes : c.reads) {
+        decoder.feed(bytes, codes);
+    }
+    if (c.pauseAfter) {
+        decoder.flush(codes);
+    }
+    return {codes.begin(), codes.end()};
+}
+
+TEST(TerminalKeys, DecodesTheKeysOfCommonTerminals) {
+    const Case cases[] = {
+        {"letters, digits and blanks", {"aZ 9"}, false, {'a', 'Z', ' ', '9'}},
+        {"Enter as CR and as LF", {"\r\n"}, false, {13, 13}},
+        {"Backspace as DEL and as BS", {"\x7f\x08"}, false, {8, 8}},
+        {"Tab", {"\t"}, false, {9}},
+        {"control letters pass", {"\x01\x1a"}, false, {1, 26}},
+        {"cursor keys, CSI", {"\x1b[A\x1b[B\x1b[C\x1b[D"}, false, {0, 72, 0, 80, 0, 77, 0, 75}},
+        {"cursor keys, application mode", {"\x1bOA\x1bOD"}, false, {0, 72, 0, 75}},
+        {"Home and End, CSI H F", {"\x1b[H\x1b[F"}, false, {0, 71, 0, 79}},
+        {"Home and End, SS3", {"\x1bOH\x1bOF"}, false, {0, 71, 0, 79}},
+        {"Home and End, VT220",
+         {"\x1b[1~\x1b[4~\x1b[7~\x1b[8~"},
+         false,
+         {0, 71, 0, 79, 0, 71, 0, 79}},
+        {"Insert, Delete, PgUp, PgDn",
+         {"\x1b[2~\x1b[3~\x1b[5~\x1b[6~"},
+         false,
+         {0, 82, 0, 83, 0, 73, 0, 81}},
+        {"F1 to F4, SS3", {"\x1bOP\x1bOQ\x1bOR\x1bOS"}, false, {0, 59, 0, 60, 0, 61, 0, 62}},
+        {"F1 to F5, VT220",
+         {"\x1b[11~\x1b[12~\x1b[13~\x1b[14~\x1b[15~"},
+         false,
+         {0, 59, 0, 60, 0, 61, 0, 62, 0, 63}},
+        {"F6 to F10, VT220 (16 is no key)",
+         {"\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~\x1b[16~"},
+         false,
+         {0, 64, 0, 65, 0, 66, 0, 67, 0, 68}},
+        {"F1 and F5, Linux console", {"\x1b[[A\x1b[[E"}, false, {0, 59, 0, 63}},
+        {"modifiers do not change the key",
+         {"\x1b[1;5A\x1b[3;2~\x1b[1;2P"},
+         false,
+         {0, 72, 0, 83, 0, 59}},
+        {"Shift+Tab", {"\x1b[Z"}, false, {0, 15}},
+        {"keypad Enter, application mode", {"\x1bOM"}, false, {13}},
+        {"keys around a sequence", {"x\x1b[Ay"}, false, {'x', 0, 72, 'y'}},
+        {"a lone Escape after the pause", {"\x1b"}, true, {27}},
+        {"no Escape before the pause", {"\x1b"}, false, {}},
+        {"Escape then a letter in one read", {"\x1bq"}, false, {27, 'q'}},
+        {"Escape twice", {"\x1b\x1b"}, true, {27, 27}},
+        {"Escape twice, then a cursor key", {"\x1b\x1b[B"}, false, {27, 0, 80}},
+        {"a sequence split after ESC", {"\x1b", "[A"}, false, {0, 72}},
+        {"a sequence split in its number", {"\x1b[1", "5", "~"}, false, {0, 63}},
+        {"SS3 split", {"\x1bO", "P"}, false, {0, 59}},
+        {"an incomplete sequence is dropped at the pause", {"\x1b[1"}, true, {}},
+        {"an unknown sequence types nothing", {"\x1b[99~\x1b[5X\x1b[200~a"}, false, {'a'}},
+        {"terminal replies are no keys", {"\x1b[?62;4c\x1b[6;20;10t\x1b[>1;2c"}, false, {}},
+        {"a sequence too long for a key", {"\x1b[11111111111111111111~b"}, false, {'b'}},
+        {"an intermediate byte makes it no key", {"\x1b[1 Ac"}, false, {'c'}},
+        {"UTF-8 beyond ASCII is ignored",
+         {"\xc3\xa9z\xe2\x82\xac\xf0\x9f\x98\x80!"},
+         false,
+         {'z', '!'}},
+        {"UTF-8 split over reads", {"\xe2", "\x82", "\xac", "k"}, false, {'k'}},
+        {"a broken UTF-8 character gives back its next byte", {"\xe2\x82m"}, false, {'m'}},
+        {"stray continuation bytes", {"\x80\xbfn"}, false, {'n'}},
+        {"a control byte ends a broken sequence", {"\x1b[1\r"}, false, {13}},
+    };
+    for (const Case& c : cases) {
+        KeyDecoder decoder;
+        EXPECT_EQ(decode(c, decoder), c.codes) << c.name;
+        EXPECT_EQ(decoder.waiting(), !c.pauseAfter && c.reads.back() == "\x1b") << c.name;
+    }
+}
+
+TEST(TerminalKeys, WaitsOnlyWhileASequenceIsIncomplete) {
+    KeyDecoder decoder;
+    std::vector<std::uint8_t> codes;
+    for (const char* bytes : {"\x1b", "[", "2"}) {
+        decoder.feed(bytes, codes);
+        EXPECT_TRUE(decoder.waiting()) << "after " << bytes;
+    }
+    decoder.feed("~", codes);
+    EXPECT_FALSE(decoder.waiting());
+    EXPECT_EQ(codes, (std::vector<std::uint8_t>{0, 82}));
+
+    decoder.feed("\xc3", codes);
+    EXPECT_TRUE(decoder.waiting()) << "half a UTF-8 character";
+    codes.clear();
+    decoder.flush(codes);
+    EXPECT_TRUE(codes.empty()) << "half a character types nothing";
+    decoder.feed("\xa9", codes);
+    EXPECT_TRUE(codes.empty()) << "its rest, after the pause, types nothing either";
+}
+
+TEST(TerminalReplies, FindsTheAnswersAmongTypedKeys) {
+    struct ReplyCase {
+        const char* name;
+        std::string bytes;
+        const char* prefix;
+        char finalByte;
+        bool found;
+        std::string parameters;
+        std::size_t begin;
+        std::size_t end;
+    } const cases[] = {
+        {"alone", "\x1b[?62;4c", "?", 'c', true, "?62;4", 0, 8},
+        {"between keys", "ab\x1b[?1;2cde", "?", 'c', true, "?1;2", 2, 9},
+        {"after a cursor key", "\x1b[A\x1b[?6c", "?", 'c', true, "?6", 3, 8},
+        {"not yet complete", "\x1b[?62;", "?", 'c', false, "", 0, 0},
+        {"another reply only", "\x1b[>0;95;0c", "?", 'c', false, "", 0, 0},
+        {"the cell size", "\x1b[6;20;10t", "6;", 't', true, "6;20;10", 0, 10},
+        {"the window size is not the cell size", "\x1b[4;480;800t", "6;", 't', false, "", 0, 0},
+    };
+    for (const ReplyCase& c : cases) {
+        const std::optional<TerminalReply> reply = findReply(c.bytes, c.prefix, c.finalByte);
+        ASSERT_EQ(reply.has_value(), c.found) << c.name;
+        if (reply) {
+            EXPECT_EQ(reply->parameters, c.parameters) << c.name;
+            EXPECT_EQ(reply->begin, c.begin) << c.name;
+            EXPECT_EQ(reply->end, c.end) << c.name;
+        }
+    }
+}
+
+TEST(TerminalReplies, ReadsSixelSupportAndCellSize) {
+    struct SixelCase {
+        const char* parameters;
+        bool sixel;
+    } const sixelCases[] = {
+        {"?62;4;22", true}, {"?4", true},    {"?64;1;2;4", true}, {"?62;22", false},
+        {"?62;42", false},  {"?1;2", false}, {"?", false},
+    };
+    for (const SixelCase& c : sixelCases) {
+        EXPECT_EQ(reportsSixel(c.parameters), c.sixel) << c.parameters;
+    }
+
+    const std::optional<CellPixels> cell = cellPixelsOf("6;20;10");
+    ASSERT_TRUE(cell.has_value());
+    EXPECT_EQ(cell->width, 10);
+    EXPECT_EQ(cell->height, 20);
+    for (const char* bad : {"6;20", "6;0;10", "6;20;x", "6;20;10;1", "4;20;10", ""}) {
+        EXPECT_FALSE(cellPixelsOf(bad).has_value()) << bad;
+    }
+}
+
+}  // namespace
+}  // namespace smith::terminal
