@@ -74,41 +74,49 @@ void BraillePicture::draw(const Framebuffer& screen, std::span<const ScreenText>
 void BraillePicture::eraseGlyphs(const Framebuffer& screen, std::span<const ScreenText> texts,
                                  const CellGrid& grid) {
     for (const ScreenText& text : texts) {
+        const int middleY = text.y + kGlyphMiddleY;
+        if (middleY < 0 || middleY >= screen.height) {
+            continue;
+        }
+        const int cellRow = middleY * grid.rows() / screen.height;
         int previousColumn = -1;
         for (std::size_t i = 0; i < text.length; ++i) {
-            const char character = text.characters[i];
-            if (character <= kFirstGlyph || character > kLastGlyph) {
-                continue;  // a blank sets no pixel and hides nothing
-            }
             const int left = text.x + static_cast<int>(i) * kGlyphWidth;
-            const Glyph8x8& glyph = glyph8x8(character);
-            const std::uint8_t colour = litGlyphColour(screen, glyph, left, text.y);
             const int middleX = left + kGlyphMiddleX;
-            const int middleY = text.y + kGlyphMiddleY;
-            if (colour == 0 || middleX < 0 || middleX >= screen.width || middleY < 0 ||
-                middleY >= screen.height) {
+            if (middleX < 0 || middleX >= screen.width) {
                 continue;
             }
             // Where cells are wider than glyphs (720 pixels over 80 columns), two
             // characters could share a cell: the word stays whole one cell further on.
             const int cellColumn =
                 std::max(middleX * grid.columns() / screen.width, previousColumn + 1);
-            if (cellColumn >= grid.columns()) {
-                continue;
-            }
             previousColumn = cellColumn;
-            overlays_.push_back({.cell = {cellColumn, middleY * grid.rows() / screen.height},
-                                 .character = character,
-                                 .colour = colour});
-            for (int row = 0; row < kGlyphHeight; ++row) {
-                for (int column = 0; column < kGlyphWidth; ++column) {
-                    const int x = left + column;
-                    const int y = text.y + row;
-                    if (glyphBitSet(glyph, column, row) && x >= 0 && x < screen.width && y >= 0 &&
-                        y < screen.height) {
-                        pixel(screen.width, x, y) = 0;
-                    }
-                }
+            const char character = text.characters[i];
+            if (cellColumn >= grid.columns() || character <= kFirstGlyph ||
+                character > kLastGlyph) {
+                continue;  // a blank sets no pixel and hides nothing
+            }
+            const Glyph8x8& glyph = glyph8x8(character);
+            const std::uint8_t colour = litGlyphColour(screen, glyph, left, text.y);
+            if (colour == 0) {
+                continue;  // drawn over or cleared since
+            }
+            overlays_.push_back(
+                {.cell = {cellColumn, cellRow}, .character = character, .colour = colour});
+            eraseGlyph(screen, glyph, left, text.y);
+        }
+    }
+}
+
+void BraillePicture::eraseGlyph(const Framebuffer& screen, const Glyph8x8& glyph, int left,
+                                int top) {
+    for (int row = 0; row < kGlyphHeight; ++row) {
+        for (int column = 0; column < kGlyphWidth; ++column) {
+            const int x = left + column;
+            const int y = top + row;
+            if (glyphBitSet(glyph, column, row) && x >= 0 && x < screen.width && y >= 0 &&
+                y < screen.height) {
+                pixel(screen.width, x, y) = 0;
             }
         }
     }

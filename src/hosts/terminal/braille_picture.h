@@ -11,6 +11,7 @@
 
 #include "hosts/terminal/cell_grid.h"
 #include "hosts/terminal/screen_texts.h"
+#include "platform/font8x8.h"
 #include "platform/graphics.h"
 
 namespace smith::terminal {
@@ -40,6 +41,7 @@ class BraillePicture {
 
     void eraseGlyphs(const Framebuffer& screen, std::span<const ScreenText> texts,
                      const CellGrid& grid);
+    void eraseGlyph(const Framebuffer& screen, const Glyph8x8& glyph, int left, int top);
     void drawDots(int width, int height, const TextColours& colours, CellGrid& grid) const;
     std::uint8_t& pixel(int width, int x, int y) {
         return pixels_[static_cast<std::size_t>(y * width + x)];

@@ -1,0 +1,253 @@
+// Graphics screens on a terminal without images: braille dots that lose no pixel, the
+// texts of the screen laid over as characters, and the record of those texts kept from
+// the kernel's trace.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hosts/terminal/braille_picture.h"
+#include "hosts/terminal/screen_texts.h"
+#include "platform/font8x8.h"
+
+namespace smith::terminal {
+namespace {
+
+// Unicode's braille cell: the bit of the dot in each column and row.
+constexpr std::uint8_t kDotBit[4][2] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
+
+std::unique_ptr<Framebuffer> blankScreen(int width, int height) {
+    auto screen = std::make_unique<Framebuffer>();
+    screen->width = static_cast<std::int16_t>(width);
+    screen->height = static_cast<std::int16_t>(height);
+    return screen;
+}
+
+void setPixel(Framebuffer& screen, int x, int y, std::uint8_t colour) {
+    screen.pixels[static_cast<std::size_t>(y * screen.width + x)] = colour;
+}
+
+// Draws text in the kernel's font, as OutText does, and records it as the trace would.
+ScreenText drawText(Framebuffer& screen, int left, int top, std::string_view text,
+                    std::uint8_t colour) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const Glyph8x8& glyph = glyph8x8(text[i]);
+        for (int row = 0; row < kGlyphHeight; ++row) {
+            for (int column = 0; column < kGlyphWidth; ++column) {
+                if ((glyph[static_cast<std::size_t>(row)] & (0x80u >> column)) != 0) {
+                    setPixel(screen, left + static_cast<int>(i) * kGlyphWidth + column, top + row,
+                             colour);
+                }
+            }
+        }
+    }
+    ScreenText recorded{.x = left, .y = top, .length = text.size()};
+    std::copy(text.begin(), text.end(), recorded.characters.begin());
+    return recorded;
+}
+
+struct Dot {
+    int column;
+    int row;
+};
+
+std::vector<Dot> litDots(const CellGrid& grid) {
+    std::vector<Dot> dots;
+    for (int row = 0; row < grid.rows(); ++row) {
+        for (int column = 0; column < grid.columns(); ++column) {
+            const char32_t glyph = grid.at(column, row).glyph;
+            if (glyph == U' ') {
+                continue;
+            }
+            EXPECT_GE(glyph, kBrailleBase);
+            for (int dotRow = 0; dotRow < 4; ++dotRow) {
+                for (int dotColumn = 0; dotColumn < 2; ++dotColumn) {
+                    if (((glyph - kBrailleBase) & kDotBit[dotRow][dotColumn]) != 0) {
+                        dots.push_back({column * 2 + dotColumn, row * 4 + dotRow});
+                    }
+                }
+            }
+        }
+    }
+    return dots;
+}
+
+constexpr TextColours kIdentityColours = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+
+std::u32string rowText(const CellGrid& grid, int row, int firstColumn, int length) {
+    std::u32string text;
+    for (int column = firstColumn; column < firstColumn + length; ++column) {
+        text += grid.at(column, row).glyph;
+    }
+    return text;
+}
+
+TEST(TerminalBraille, EveryLitPixelLightsADotWhereItIs) {
+    struct Case {
+        const char* name;
+        int width, height;  // the screen
+        int columns, rows;  // the cells it is drawn in
+        int stride;         // every stride-th pixel is tried alone, and the last ones
+    } const cases[] = {
+        {"VGA and CGA in 80 x 25", 640, 200, 80, 25, 37},
+        {"Hercules in 80 x 25", 720, 348, 80, 25, 43},
+        {"VGA in a larger terminal", 640, 200, 96, 30, 41},
+        {"a screen smaller than its dots", 7, 5, 6, 3, 1},
+    };
+    for (const Case& c : cases) {
+        auto screen = blankScreen(c.width, c.height);
+        BraillePicture picture;
+        CellGrid grid(c.columns, c.rows);
+        const int dotColumns = c.columns * 2;
+        const int dotRows = c.rows * 4;
+        const bool shrinking = dotColumns <= c.width && dotRows <= c.height;
+        for (int y = 0; y < c.height; y += (y + c.stride < c.height ? c.stride : 1)) {
+            for (int x = 0; x < c.width; x += (x + c.stride < c.width ? c.stride : 1)) {
+                setPixel(*screen, x, y, 15);
+                picture.draw(*screen, {}, kIdentityColours, grid);
+                setPixel(*screen, x, y, 0);
+                const std::vector<Dot> dots = litDots(grid);
+                const std::string where =
+                    std::string(c.name) + ", pixel " + std::to_string(x) + "," + std::to_string(y);
+                ASSERT_FALSE(dots.empty()) << where << " is lost";
+                if (shrinking) {
+                    EXPECT_EQ(dots.size(), 1u) << where;
+                }
+                for (const Dot& dot : dots) {
+                    // The dot lies over the pixel, both taken as parts of the same picture.
+                    EXPECT_TRUE(dot.column * c.width < (x + 1) * dotColumns &&
+                                x * dotColumns < (dot.column + 1) * c.width)
+                        << where << ": dot column " << dot.column;
+                    EXPECT_TRUE(dot.row * c.height < (y + 1) * dotRows &&
+                                y * dotRows < (dot.row + 1) * c.height)
+                        << where << ": dot row " << dot.row;
+                    EXPECT_EQ(grid.at(dot.column / 2, dot.row / 4).foreground, 15) << where;
+                }
+            }
+        }
+    }
+}
+
+TEST(TerminalBraille, ACellTakesTheColourMostOfItsLitPixelsHave) {
+    auto screen = blankScreen(4, 8);  // one cell of 2 x 4 dots, 2 x 2 pixels each
+    setPixel(*screen, 0, 0, 12);
+    setPixel(*screen, 3, 7, 12);
+    setPixel(*screen, 2, 3, 12);
+    setPixel(*screen, 1, 5, 15);
+    TextColours reversed{};
+    for (std::size_t i = 0; i < reversed.size(); ++i) {
+        reversed[i] = static_cast<std::uint8_t>(15 - i);
+    }
+    BraillePicture picture;
+    CellGrid grid(1, 1);
+    picture.draw(*screen, {}, reversed, grid);
+    EXPECT_EQ(grid.at(0, 0).glyph, kBrailleBase + (0x01 | 0x80 | 0x10 | 0x04));
+    EXPECT_EQ(grid.at(0, 0).foreground, 3) << "colour 12 through the mode's colour map";
+    EXPECT_EQ(grid.at(0, 0).background, 0);
+}
+
+TEST(TerminalBraille, TextsStillOnTheScreenAreLaidOverAsCharacters) {
+    auto screen = blankScreen(640, 200);
+    std::vector<ScreenText> texts;
+    texts.push_back(drawText(*screen, 490, 183, "Z0 = 50", 15));  // off the 8-pixel grid
+    texts.push_back(drawText(*screen, 2, 40, "Z-in", 14));
+    ScreenText cleared = drawText(*screen, 2, 100, "gone", 15);
+    texts.push_back(cleared);
+    for (int y = 100; y < 108; ++y) {
+        for (int x = 2; x < 34; ++x) {
+            setPixel(*screen, x, y, 0);  // cleared, as ClearViewPort would before the trace
+        }
+    }
+    setPixel(*screen, 300, 100, 15);  // a chart dot
+
+    BraillePicture picture;
+    CellGrid grid(80, 25);
+    picture.draw(*screen, texts, kIdentityColours, grid);
+
+    EXPECT_EQ(rowText(grid, 23, 61, 7), U"Z0 = 50");
+    EXPECT_EQ(grid.at(61, 23).foreground, 15);
+    EXPECT_EQ(rowText(grid, 5, 0, 4), U"Z-in");
+    EXPECT_EQ(grid.at(0, 5).foreground, 14);
+    EXPECT_EQ(rowText(grid, 12, 0, 5), U"     ") << "a cleared text is not laid over";
+    EXPECT_EQ(grid.at(37, 12).glyph, kBrailleBase + 0x20) << "dots beside the texts stay";
+    // The glyphs cross into the cell rows above and below: their pixels draw no dots.
+    EXPECT_EQ(rowText(grid, 22, 60, 9), U"         ");
+    EXPECT_EQ(rowText(grid, 24, 60, 9), U"         ");
+}
+
+TEST(TerminalBraille, AWordStaysWholeWhereCellsAreWiderThanGlyphs) {
+    auto screen = blankScreen(720, 348);  // Hercules: 9 pixels a cell over 80 columns
+    const std::vector<ScreenText> texts = {drawText(*screen, 0, 40, "R-Load =  12.5", 1)};
+    BraillePicture picture;
+    CellGrid grid(80, 25);
+    picture.draw(*screen, texts, kIdentityColours, grid);
+    const int row = (40 + 4) * 25 / 348;
+    EXPECT_EQ(rowText(grid, row, 0, 14), U"R-Load =  12.5");
+}
+
+// A screen's texts as the trace shows them, from the kernel's calls.
+class ScreenTextsTest : public ::testing::Test {
+  protected:
+    void graphMode(int width, int height) {
+        texts_.follow({.op = TraceOp::graphMode, .x2 = width, .y2 = height});
+    }
+    void outText(int x, int y, std::string_view text) {
+        texts_.follow({.op = TraceOp::outText, .x1 = x, .y1 = y, .text = text});
+    }
+    void clearArea(int x1, int y1, int x2, int y2) {
+        texts_.follow({.op = TraceOp::setViewPort, .x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2});
+        texts_.follow({.op = TraceOp::clearViewPort});
+        texts_.follow({.op = TraceOp::graphDefaults});
+    }
+    std::vector<std::string> shown() const {
+        std::vector<std::string> texts;
+        for (const ScreenText& text : texts_.texts()) {
+            texts.push_back(std::to_string(text.x) + "," + std::to_string(text.y) + " " +
+                            std::string(text.view()));
+        }
+        return texts;
+    }
+
+    ScreenTexts texts_;
+};
+
+TEST_F(ScreenTextsTest, AClearedAreaForgetsTheTextsItTouches) {
+    graphMode(640, 200);
+    outText(50, 50, "140.0000");  // 50..113 x 50..57: the readout that is rewritten
+    outText(50, 60, "0.0000");    // just below the cleared area
+    outText(2, 50, "R  =  ");     // just left of it
+    outText(139, 55, "x");        // reaching into it from the right
+    clearArea(50, 50, 139, 59);
+    outText(50, 50, "145.0000");
+    EXPECT_EQ(shown(), (std::vector<std::string>{"50,60 0.0000", "2,50 R  =  ", "50,50 145.0000"}));
+
+    texts_.follow({.op = TraceOp::clearViewPort});  // after GraphDefaults: the whole screen
+    EXPECT_TRUE(shown().empty());
+}
+
+TEST_F(ScreenTextsTest, ANewModeOrTextModeForgetsEverything) {
+    graphMode(640, 200);
+    outText(0, 0, "schematic");
+    graphMode(640, 200);
+    EXPECT_TRUE(shown().empty());
+    outText(0, 0, "chart");
+    texts_.follow({.op = TraceOp::textMode, .value = 2});
+    EXPECT_TRUE(shown().empty());
+}
+
+TEST_F(ScreenTextsTest, AViewportTheKernelRefusesChangesNothing) {
+    graphMode(640, 200);
+    outText(100, 100, "kept");
+    texts_.follow({.op = TraceOp::setViewPort, .x1 = 0, .y1 = 0, .x2 = 10, .y2 = 10});
+    for (const TraceEvent refused :
+         {TraceEvent{.op = TraceOp::setViewPort, .x1 = 20, .y1 = 0, .x2 = 10, .y2 = 10},
+          TraceEvent{.op = TraceOp::setViewPort, .x1 = 0, .y1 = 0, .x2 = 640, .y2 = 10}}) {
+        texts_.follow(refused);
+    }
+    texts_.follow({.op = TraceOp::clearViewPort});  // still the 0..10 viewport
+    EXPECT_EQ(shown(), (std::vector<std::string>{"100,100 kept"}));
+}
+
+}  // namespace
+}  // namespace smith::terminal
