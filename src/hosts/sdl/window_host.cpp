@@ -29,9 +29,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-// The cursor blinks as a terminal's does; blinking characters at half its pace, as on
-// the PC. One timer drives both, so the text period is a multiple of the cursor's.
-constexpr milliseconds kCursorBlinkHalfPeriod{250};
+// The cursor blinks at a terminal's calm pace rather than the PC's hurried one: every
+// change is a new frame, and a waiting program should cost next to nothing. Blinking
+// characters go at half its pace, as on the PC; one timer drives both.
+constexpr milliseconds kCursorBlinkHalfPeriod{400};
 constexpr int kTextBlinkCursorHalves = 2;
 
 enum class WaitEnd : std::uint8_t { atDeadline, onKey };
