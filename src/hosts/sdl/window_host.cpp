@@ -35,6 +35,9 @@ using std::chrono::milliseconds;
 constexpr milliseconds kCursorBlinkHalfPeriod{400};
 constexpr int kTextBlinkCursorHalves = 2;
 
+// How late after a delay's end a speaker switch still counts as meant for that end.
+constexpr milliseconds kLateWakeAllowance{20};
+
 enum class WaitEnd : std::uint8_t { atDeadline, onKey };
 enum class ShownPicture : std::uint8_t { none, textPage, graphics };
 
@@ -82,15 +85,18 @@ class WindowHost final : public Host {
     }
 
     void delay(std::uint16_t durationMs) override {
-        waitUntil(Clock::now() + milliseconds(durationMs), WaitEnd::atDeadline);
+        const Clock::time_point deadline = Clock::now() + milliseconds(durationMs);
+        waitUntil(deadline, WaitEnd::atDeadline);
+        lastDelayEnd_ = deadline;
     }
 
     void waitForInput(int timeoutMs) override {
+        lastDelayEnd_.reset();
         waitUntil(Clock::now() + milliseconds(std::max(0, timeoutMs)), WaitEnd::onKey);
     }
 
     void setTone(std::uint16_t hz) override {
-        const auto sinceStart = Clock::now() - start_;
+        const auto sinceStart = toneTime(Clock::now()) - start_;
         speaker_->setTone(
             hz, static_cast<std::uint64_t>(
                     std::chrono::duration_cast<std::chrono::microseconds>(sinceStart).count()));
@@ -111,6 +117,7 @@ class WindowHost final : public Host {
     void refreshTextPicture(Clock::time_point now);
     sdl::BlinkPhase blinkPhaseAt(Clock::time_point now, const ConsoleState& console) const;
     std::optional<Clock::time_point> nextBlinkChange(Clock::time_point now) const;
+    Clock::time_point toneTime(Clock::time_point now) const;
     void presentFrame(Clock::time_point now);
     void shutDown();
 
@@ -131,18 +138,26 @@ class WindowHost final : public Host {
     Clock::time_point nextPresentAt_ = Clock::now();  // at most one frame a display refresh
     Clock::time_point blinkEpoch_ = Clock::now();     // a key press restarts the cursor shown
     bool keyArrived_ = false;
+    std::optional<Clock::time_point> lastDelayEnd_;  // until the next key wait
     bool shutDown_ = false;
 };
 
 void WindowHost::waitUntil(Clock::time_point deadline, WaitEnd end) {
     keyArrived_ = false;
+    bool eventsSeen = false;
     for (;;) {
         const Clock::time_point now = Clock::now();
         refreshPicture(now);
         if (framePending_ && now >= nextPresentAt_) {
             presentFrame(now);
         }
-        if ((end == WaitEnd::onKey && keyArrived_) || now >= deadline) {
+        if (end == WaitEnd::onKey && keyArrived_) {
+            return;
+        }
+        if (now >= deadline) {
+            if (!eventsSeen) {  // a wait of no time still takes the keys typed meanwhile
+                waitForEvents(now);
+            }
             return;
         }
         Clock::time_point wake = deadline;
@@ -153,6 +168,7 @@ void WindowHost::waitUntil(Clock::time_point deadline, WaitEnd end) {
             wake = std::min(wake, *blink);
         }
         waitForEvents(wake);
+        eventsSeen = true;
     }
 }
 
@@ -308,6 +324,16 @@ std::optional<Clock::time_point> WindowHost::nextBlinkChange(Clock::time_point n
     }
     const auto halves = (now - blinkEpoch_) / kCursorBlinkHalfPeriod;
     return blinkEpoch_ + (halves + 1) * kCursorBlinkHalfPeriod;
+}
+
+// The program switches the speaker right after its delays. A switch that follows a
+// delay is stamped with the delay's end, so that this process waking late on a busy
+// machine does not lengthen the tone: the 30 ms beep stays 30 ms.
+Clock::time_point WindowHost::toneTime(Clock::time_point now) const {
+    if (lastDelayEnd_ && now - *lastDelayEnd_ < kLateWakeAllowance) {
+        return *lastDelayEnd_;
+    }
+    return now;
 }
 
 void WindowHost::presentFrame(Clock::time_point now) {
