@@ -176,14 +176,26 @@ TEST(TerminalBraille, TextsStillOnTheScreenAreLaidOverAsCharacters) {
     EXPECT_EQ(rowText(grid, 24, 60, 9), U"         ");
 }
 
-TEST(TerminalBraille, AWordStaysWholeWhereCellsAreWiderThanGlyphs) {
-    auto screen = blankScreen(720, 348);  // Hercules: 9 pixels a cell over 80 columns
-    const std::vector<ScreenText> texts = {drawText(*screen, 0, 40, "R-Load =  12.5", 1)};
-    BraillePicture picture;
-    CellGrid grid(80, 25);
-    picture.draw(*screen, texts, kIdentityColours, grid);
-    const int row = (40 + 4) * 25 / 348;
-    EXPECT_EQ(rowText(grid, row, 0, 14), U"R-Load =  12.5");
+TEST(TerminalBraille, ATextStaysOneWordWhateverTheCellSize) {
+    struct Case {
+        const char* name;
+        int width, height, columns, rows;
+        int firstColumn;  // the cell under the middle of the first glyph
+    } const cases[] = {
+        {"Hercules: cells wider than glyphs", 720, 348, 80, 25, 4 * 80 / 720},
+        {"a larger terminal: cells narrower", 640, 200, 120, 37, (100 + 4) * 120 / 640},
+    };
+    for (const Case& c : cases) {
+        auto screen = blankScreen(c.width, c.height);
+        const int left = c.width == 720 ? 0 : 100;
+        const std::vector<ScreenText> texts = {drawText(*screen, left, 40, "R-Load =  12.5", 1)};
+        BraillePicture picture;
+        CellGrid grid(c.columns, c.rows);
+        picture.draw(*screen, texts, kIdentityColours, grid);
+        const int row = (40 + 4) * c.rows / c.height;
+        EXPECT_EQ(rowText(grid, row, c.firstColumn, 14), U"R-Load =  12.5") << c.name;
+        EXPECT_EQ(rowText(grid, row, c.firstColumn + 14, 3), U"   ") << c.name;
+    }
 }
 
 // A screen's texts as the trace shows them, from the kernel's calls.
