@@ -198,6 +198,25 @@ TEST(TerminalBraille, ATextStaysOneWordWhateverTheCellSize) {
     }
 }
 
+TEST(TerminalBraille, TextsCloserThanACellMoveDownRatherThanOverwriteEachOther) {
+    auto screen = blankScreen(720, 348);  // 14 rows of pixels a cell over 25 rows
+    const std::vector<ScreenText> texts = {
+        drawText(*screen, 2, 40, "Z-in = R + jX.", 15),
+        drawText(*screen, 2, 50, "R  =", 15),
+        drawText(*screen, 50, 50, "140.0000", 15),  // would land on the first text too
+        drawText(*screen, 2, 200, "apart", 15),
+    };
+    BraillePicture picture;
+    CellGrid grid(80, 25);
+    picture.draw(*screen, texts, kIdentityColours, grid);
+    const int firstRow = (40 + 4) * 25 / 348;
+    ASSERT_EQ((50 + 4) * 25 / 348, firstRow) << "the case needs texts that share a row";
+    EXPECT_EQ(rowText(grid, firstRow, 0, 14), U"Z-in = R + jX.");
+    EXPECT_EQ(rowText(grid, firstRow + 1, 0, 4), U"R  =");
+    EXPECT_EQ(rowText(grid, firstRow + 1, (50 + 4) * 80 / 720, 8), U"140.0000");
+    EXPECT_EQ(rowText(grid, (200 + 4) * 25 / 348, 0, 5), U"apart") << "others stay in place";
+}
+
 // A screen's texts as the trace shows them, from the kernel's calls.
 class ScreenTextsTest : public ::testing::Test {
   protected:
@@ -236,6 +255,15 @@ TEST_F(ScreenTextsTest, AClearedAreaForgetsTheTextsItTouches) {
 
     texts_.follow({.op = TraceOp::clearViewPort});  // after GraphDefaults: the whole screen
     EXPECT_TRUE(shown().empty());
+}
+
+TEST_F(ScreenTextsTest, TheSameTextDrawnAgainInItsPlaceIsKeptOnce) {
+    graphMode(640, 200);
+    outText(10, 10, "Part A");
+    outText(10, 10, "Part A");
+    outText(10, 20, "Part A");
+    outText(10, 10, "Part B");
+    EXPECT_EQ(shown(), (std::vector<std::string>{"10,10 Part A", "10,20 Part A", "10,10 Part B"}));
 }
 
 TEST_F(ScreenTextsTest, ANewModeOrTextModeForgetsEverything) {

@@ -1,7 +1,5 @@
 #include "hosts/terminal/braille_picture.h"
 
-#include <algorithm>
-
 #include "hosts/terminal/pixel_spans.h"
 #include "platform/font8x8.h"
 
@@ -60,52 +58,72 @@ void BraillePicture::draw(const Framebuffer& screen, std::span<const ScreenText>
     const auto pixelCount = static_cast<std::size_t>(screen.width * screen.height);
     pixels_.assign(screen.pixels.begin(),
                    screen.pixels.begin() + static_cast<std::ptrdiff_t>(pixelCount));
-    overlays_.clear();
-    eraseGlyphs(screen, texts, grid);
+    placeTexts(screen, texts, grid);
     drawDots(screen.width, screen.height, colours, grid);
-    for (const Overlay& overlay : overlays_) {
-        grid.at(overlay.cell.column, overlay.cell.row) = {
-            .glyph = static_cast<char32_t>(overlay.character),
-            .foreground = colours[overlay.colour & kColourBits],
-        };
+    for (int row = 0; row < grid.rows(); ++row) {
+        for (int column = 0; column < grid.columns(); ++column) {
+            if (const OverlayCell& overlay = overlayAt(grid, column, row);
+                overlay.character != '\0') {
+                grid.at(column, row) = {.glyph = static_cast<char32_t>(overlay.character),
+                                        .foreground = colours[overlay.colour & kColourBits]};
+            }
+        }
     }
 }
 
-void BraillePicture::eraseGlyphs(const Framebuffer& screen, std::span<const ScreenText> texts,
-                                 const CellGrid& grid) {
+void BraillePicture::placeTexts(const Framebuffer& screen, std::span<const ScreenText> texts,
+                                const CellGrid& grid) {
+    overlay_.assign(static_cast<std::size_t>(grid.columns() * grid.rows()), OverlayCell{});
     for (const ScreenText& text : texts) {
+        const int firstMiddleX = text.x + kGlyphMiddleX;
         const int middleY = text.y + kGlyphMiddleY;
-        if (middleY < 0 || middleY >= screen.height) {
+        if (firstMiddleX < 0 || firstMiddleX >= screen.width || middleY < 0 ||
+            middleY >= screen.height) {
             continue;
         }
-        const int cellRow = middleY * grid.rows() / screen.height;
-        int previousColumn = -1;
-        for (std::size_t i = 0; i < text.length; ++i) {
-            const int left = text.x + static_cast<int>(i) * kGlyphWidth;
-            const int middleX = left + kGlyphMiddleX;
-            if (middleX < 0 || middleX >= screen.width) {
-                continue;
-            }
-            // Where cells are wider than glyphs (720 pixels over 80 columns), two
-            // characters could share a cell: the word stays whole one cell further on.
-            const int cellColumn =
-                std::max(middleX * grid.columns() / screen.width, previousColumn + 1);
-            previousColumn = cellColumn;
-            const char character = text.characters[i];
-            if (cellColumn >= grid.columns() || character <= kFirstGlyph ||
-                character > kLastGlyph) {
-                continue;  // a blank sets no pixel and hides nothing
-            }
-            const Glyph8x8& glyph = glyph8x8(character);
-            const std::uint8_t colour = litGlyphColour(screen, glyph, left, text.y);
-            if (colour == 0) {
-                continue;  // drawn over or cleared since
-            }
-            overlays_.push_back(
-                {.cell = {cellColumn, cellRow}, .character = character, .colour = colour});
-            eraseGlyph(screen, glyph, left, text.y);
+        // One character a cell, so a text reads as a word whether cells are narrower
+        // than glyphs (a large terminal) or wider (720 pixels over 80 columns).
+        findVisibleCharacters(screen, text, firstMiddleX * grid.columns() / screen.width,
+                              grid.columns());
+        const int row = freeRow(middleY * grid.rows() / screen.height, grid);
+        for (const VisibleCharacter& visible : visible_) {
+            overlayAt(grid, visible.column, row) = {visible.character, visible.colour};
+            eraseGlyph(screen, glyph8x8(visible.character), visible.left, text.y);
         }
     }
+}
+
+void BraillePicture::findVisibleCharacters(const Framebuffer& screen, const ScreenText& text,
+                                           int firstColumn, int columns) {
+    visible_.clear();
+    for (std::size_t i = 0; i < text.length; ++i) {
+        const int column = firstColumn + static_cast<int>(i);
+        const char character = text.characters[i];
+        if (column >= columns || character <= kFirstGlyph || character > kLastGlyph) {
+            continue;  // a blank sets no pixel and hides nothing
+        }
+        const int left = text.x + static_cast<int>(i) * kGlyphWidth;
+        const std::uint8_t colour = litGlyphColour(screen, glyph8x8(character), left, text.y);
+        if (colour != 0) {  // else drawn over or cleared since
+            visible_.push_back({column, left, character, colour});
+        }
+    }
+}
+
+// The first row from wantedRow down where the text covers no other text's character;
+// wantedRow itself when none is free near it (the later text wins).
+int BraillePicture::freeRow(int wantedRow, const CellGrid& grid) const {
+    constexpr int kMaxRowsDown = 3;
+    for (int row = wantedRow; row <= wantedRow + kMaxRowsDown && row < grid.rows(); ++row) {
+        bool free = true;
+        for (const VisibleCharacter& visible : visible_) {
+            free = free && overlayAt(grid, visible.column, row).character == '\0';
+        }
+        if (free) {
+            return row;
+        }
+    }
+    return wantedRow;
 }
 
 void BraillePicture::eraseGlyph(const Framebuffer& screen, const Glyph8x8& glyph, int left,

@@ -27,28 +27,46 @@ class BraillePicture {
   public:
     // Draws the framebuffer over the whole of `grid`, whose size the caller chooses.
     // A cell's dots take the colour most of its lit pixels have. A text whose glyphs
-    // are still on the screen replaces, character by character, the cell under the
-    // middle of each glyph, and its glyph pixels draw no dots.
+    // are still on the screen is written over the dots from the cell under the middle
+    // of its first glyph, one character a cell, and its glyph pixels draw no dots.
+    // Where cells are taller than the rows between texts (Hercules' 348 rows in 25),
+    // a text that would overwrite another moves down a row or two.
     void draw(const Framebuffer& screen, std::span<const ScreenText> texts,
               const TextColours& colours, CellGrid& grid);
 
   private:
-    struct Overlay {
-        CellPosition cell;
+    struct OverlayCell {
+        char character = '\0';  // none
+        std::uint8_t colour = 0;
+    };
+    struct VisibleCharacter {
+        int column;
+        int left;  // of its glyph on the screen
         char character;
         std::uint8_t colour;
     };
 
-    void eraseGlyphs(const Framebuffer& screen, std::span<const ScreenText> texts,
-                     const CellGrid& grid);
+    void placeTexts(const Framebuffer& screen, std::span<const ScreenText> texts,
+                    const CellGrid& grid);
+    // The visible characters of a text, with the cells they would take.
+    void findVisibleCharacters(const Framebuffer& screen, const ScreenText& text, int firstColumn,
+                               int columns);
+    int freeRow(int wantedRow, const CellGrid& grid) const;
     void eraseGlyph(const Framebuffer& screen, const Glyph8x8& glyph, int left, int top);
     void drawDots(int width, int height, const TextColours& colours, CellGrid& grid) const;
     std::uint8_t& pixel(int width, int x, int y) {
         return pixels_[static_cast<std::size_t>(y * width + x)];
     }
+    OverlayCell& overlayAt(const CellGrid& grid, int column, int row) {
+        return overlay_[static_cast<std::size_t>(row * grid.columns() + column)];
+    }
+    const OverlayCell& overlayAt(const CellGrid& grid, int column, int row) const {
+        return overlay_[static_cast<std::size_t>(row * grid.columns() + column)];
+    }
 
     std::vector<std::uint8_t> pixels_;  // the screen without the overlaid glyphs
-    std::vector<Overlay> overlays_;
+    std::vector<OverlayCell> overlay_;  // a cell each
+    std::vector<VisibleCharacter> visible_;
 };
 
 }  // namespace smith::terminal

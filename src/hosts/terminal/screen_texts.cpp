@@ -39,7 +39,13 @@ void ScreenTexts::follow(const TraceEvent& event) {
 }
 
 void ScreenTexts::add(std::int32_t x, std::int32_t y, std::string_view text) {
-    if (text.empty()) {
+    const auto sameText = [&](const ScreenText& shown) {
+        return shown.x == x && shown.y == y && shown.view() == text.substr(0, kMaxScreenTextLength);
+    };
+    // The same text drawn again in its place changes nothing on the screen.
+    if (text.empty() ||
+        std::any_of(texts_.begin(), texts_.begin() + static_cast<std::ptrdiff_t>(count_),
+                    sameText)) {
         return;
     }
     if (count_ == kCapacity) {

@@ -1,0 +1,365 @@
+// smith-tutor --terminal in a real terminal: a detached tmux session on a private
+// server, keys sent to it, its pane captured. Checks what the student sees (pages,
+// the menu, braille graphics with their texts) and that every way out leaves the
+// terminal's settings as they were. Skipped where tmux is not installed.
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tutor_run.h"
+
+namespace smith::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using ::testing::AllOf;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+constexpr auto kCommandTimeLimit = 10s;
+constexpr auto kScreenTimeLimit = 10s;
+constexpr auto kPollInterval = 50ms;
+
+struct CommandResult {
+    int exitCode = -1;  // -1: killed at the time limit, or not run
+    std::string output;
+};
+
+// Runs a program (no shell) with a time limit, its standard output captured.
+CommandResult runCommand(const std::vector<std::string>& arguments) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) {
+        return {};
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(ends[1], STDOUT_FILENO);
+        const int devNull = open("/dev/null", O_WRONLY);
+        dup2(devNull, STDERR_FILENO);
+        unsetenv("TMUX");  // a test run inside tmux must not talk to that server
+        std::vector<char*> argv;
+        for (const std::string& argument : arguments) {
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        }
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    close(ends[1]);
+    CommandResult result;
+    const auto deadline = std::chrono::steady_clock::now() + kCommandTimeLimit;
+    int status = 0;
+    bool exited = false;
+    for (bool open = true; open && std::chrono::steady_clock::now() < deadline;) {
+        pollfd ready{ends[0], POLLIN, 0};
+        if (poll(&ready, 1, 20) > 0) {
+            char buffer[4096];
+            const ssize_t count = read(ends[0], buffer, sizeof buffer);
+            open = count > 0;
+            if (open) {
+                result.output.append(buffer, static_cast<std::size_t>(count));
+            }
+        } else if (!exited && waitpid(pid, &status, WNOHANG) == pid) {
+            exited = true;  // its output may still be in the pipe: read until it is empty
+        } else if (exited) {
+            open = false;
+        }
+    }
+    close(ends[0]);
+    while (!exited && std::chrono::steady_clock::now() < deadline) {
+        exited = waitpid(pid, &status, WNOHANG) == pid;
+        if (!exited) {
+            std::this_thread::sleep_for(2ms);
+        }
+    }
+    if (!exited) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        return result;
+    }
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+bool tmuxInstalled() {
+    return runCommand({"tmux", "-V"}).exitCode == 0;
+}
+
+std::string quoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream file(path);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The tutorial in a tmux pane of its own server, whose socket is in the test's folder. Around it, a
+// shell records the terminal settings before and after, the exit code, stderr and the program's
+// pid. Ctrl-C reaches the shell too (no job control puts the program in a group of its own, as an
+// interactive shell would): the shell waits it out with a trap.
+class TutorInTmux {
+  public:
+    TutorInTmux(const std::vector<std::string>& arguments, int columns, int rows)
+        : server_(folder_.path() / "tmux.socket") {
+        std::ofstream(folder_.path() / "vq.cfg") << "V";
+        std::ofstream(folder_.path() / "tmux.conf") << "set -g remain-on-exit on\n";
+        std::string tutor = quoted(SMITH_TUTOR_PATH) + " --terminal --mute";
+        for (const std::string& argument : arguments) {
+            tutor += " " + quoted(argument);
+        }
+        const std::string script =
+            "ulimit -c 0; trap : INT; stty -a > stty-before; "
+            "sh -c 'echo $$ > pid; exec \"$@\" 2> stderr' tutor " +
+            tutor +
+            "; "
+            "echo $? > exit-code; stty -a > stty-after";
+        started_ = tmux({"-f", (folder_.path() / "tmux.conf").string(), "new-session", "-d", "-s",
+                         "tutor", "-x", std::to_string(columns), "-y", std::to_string(rows), "-c",
+                         folder_.path().string(), "sh", "-c", script})
+                       .exitCode == 0;
+    }
+    ~TutorInTmux() { tmux({"kill-server"}); }
+    TutorInTmux(const TutorInTmux&) = delete;
+    TutorInTmux& operator=(const TutorInTmux&) = delete;
+
+    bool started() const { return started_; }
+    // tmux key names ("Space", "Escape", "C-c") or literal characters.
+    void sendKey(const std::string& key) { tmux({"send-keys", "-t", "tutor", key}); }
+    void resize(int columns, int rows) {
+        tmux({"resize-window", "-t", "tutor", "-x", std::to_string(columns), "-y",
+              std::to_string(rows)});
+    }
+    std::string pane() { return tmux({"capture-pane", "-p", "-t", "tutor"}).output; }
+
+    // The pane once `wanted` shows on it; what it showed last when the time is up.
+    std::string waitForPane(const std::string& wanted) {
+        std::string shown;
+        for (const auto deadline = std::chrono::steady_clock::now() + kScreenTimeLimit;
+             std::chrono::steady_clock::now() < deadline;
+             std::this_thread::sleep_for(kPollInterval)) {
+            shown = pane();
+            if (shown.find(wanted) != std::string::npos) {
+                break;
+            }
+        }
+        return shown;
+    }
+
+    // The program's exit code once the shell around it has noted it; nullopt at the
+    // time limit.
+    std::optional<int> waitForExit() {
+        const fs::path file = folder_.path() / "stty-after";
+        for (const auto deadline = std::chrono::steady_clock::now() + kScreenTimeLimit;
+             std::chrono::steady_clock::now() < deadline;
+             std::this_thread::sleep_for(kPollInterval)) {
+            if (fs::exists(file) && fs::file_size(file) > 0) {
+                return std::stoi(readFile(folder_.path() / "exit-code"));
+            }
+        }
+        return std::nullopt;
+    }
+
+    std::optional<pid_t> tutorPid() {
+        for (const auto deadline = std::chrono::steady_clock::now() + kScreenTimeLimit;
+             std::chrono::steady_clock::now() < deadline;
+             std::this_thread::sleep_for(kPollInterval)) {
+            const std::string pid = readFile(folder_.path() / "pid");
+            if (!pid.empty() && pid.back() == '\n') {
+                return static_cast<pid_t>(std::stoi(pid));
+            }
+        }
+        return std::nullopt;
+    }
+
+    // The terminal's modes from stty -a, without its first line (speed and size).
+    std::string settingsBefore() const { return modes(folder_.path() / "stty-before"); }
+    std::string settingsAfter() const { return modes(folder_.path() / "stty-after"); }
+    std::string standardError() const { return readFile(folder_.path() / "stderr"); }
+
+  private:
+    static std::string modes(const fs::path& sttyOutput) {
+        const std::string all = readFile(sttyOutput);
+        const std::size_t firstLineEnd = all.find('\n');
+        return firstLineEnd == std::string::npos ? "" : all.substr(firstLineEnd + 1);
+    }
+
+    CommandResult tmux(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), {"tmux", "-S", server_.string()});
+        return runCommand(arguments);
+    }
+
+    TempFolder folder_;
+    fs::path server_;  // its socket, removed with the folder
+    bool started_ = false;
+};
+
+constexpr const char* kCreditPrompt = "....press any key to continue.......";
+constexpr const char* kIntroductionTitle = "  Introduction --- Smith Chart Tutorial.";
+constexpr const char* kMenuTitle = "        MENU -- Calvera, Smith Chart Tutorial";
+constexpr const char* kPagerPrompt =
+    "  ......press any key to continue, ESC to exit, M to MENU.....";
+constexpr const char* kSchematicPrompt = "Press any key to continue the tutorial";
+
+// The UTF-8 of U+2800 to U+28FF begins E2 A0 to E2 A3.
+int brailleCells(const std::string& pane) {
+    int cells = 0;
+    for (std::size_t i = 0; i + 2 < pane.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(pane[i]);
+        const auto second = static_cast<unsigned char>(pane[i + 1]);
+        cells += lead == 0xE2 && second >= 0xA0 && second <= 0xA3;
+    }
+    return cells;
+}
+
+std::vector<std::string> lines(const std::string& pane) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = pane.find('\n', start)) != std::string::npos; start = end + 1) {
+        lines.push_back(pane.substr(start, end - start));
+    }
+    return lines;
+}
+
+class TerminalE2e : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!tmuxInstalled()) {
+            GTEST_SKIP() << "tmux is not installed";
+        }
+    }
+};
+
+TEST_F(TerminalE2e, PagesMenuAndBrailleScreensThenEscapeRestoresTheTerminal) {
+    TutorInTmux tutor({}, 80, 25);
+    ASSERT_TRUE(tutor.started());
+
+    const std::string credit = tutor.waitForPane(kCreditPrompt);
+    ASSERT_THAT(credit, HasSubstr(kCreditPrompt));
+    ASSERT_GE(lines(credit).size(), 9u);
+    EXPECT_EQ(lines(credit)[8], kCreditPrompt) << "drawn in place from the top row:\n" << credit;
+
+    tutor.sendKey("Space");
+    EXPECT_THAT(tutor.waitForPane(kIntroductionTitle), HasSubstr(kIntroductionTitle));
+    tutor.sendKey("Space");
+    const std::string menu = tutor.waitForPane(kMenuTitle);
+    ASSERT_THAT(menu, HasSubstr(kMenuTitle));
+    EXPECT_THAT(menu, AllOf(HasSubstr("  R         Simple Elements on the Smith Chart"),
+                            HasSubstr("  ESC       End the Tutorial Session."),
+                            Not(HasSubstr("Introduction"))))
+        << "the menu replaced the introduction:\n"
+        << menu;
+
+    tutor.sendKey("r");
+    const std::string page = tutor.waitForPane(kPagerPrompt);
+    EXPECT_THAT(page, AllOf(HasSubstr("Example 101"), HasSubstr(kPagerPrompt)));
+    EXPECT_THAT(page, Not(HasSubstr(kMenuTitle))) << page;
+
+    tutor.sendKey("Space");
+    const std::string schematic = tutor.waitForPane(kSchematicPrompt);
+    EXPECT_THAT(schematic,
+                AllOf(HasSubstr(kSchematicPrompt), HasSubstr("Part A"), HasSubstr("Chart Z0 =")))
+        << "the schematic's texts readable over its braille:\n"
+        << schematic;
+    EXPECT_GT(brailleCells(schematic), 100) << schematic;
+
+    tutor.sendKey("Space");
+    const std::string chart = tutor.waitForPane("VSWR =");
+    EXPECT_THAT(chart, AllOf(HasSubstr("Z-in = R + jX."), HasSubstr("Return Loss (dB.) ="),
+                             HasSubstr("Z0 =")))
+        << chart;
+    EXPECT_GT(brailleCells(chart), 300) << "the chart's dots:\n" << chart;
+    for (const std::string& line : lines(chart)) {
+        EXPECT_LE(line.size(), 80u * 3) << "no line wider than the pane: " << line;
+    }
+
+    tutor.sendKey("Escape");  // at the key wait after the last point of the sweep
+    EXPECT_EQ(tutor.waitForExit(), 0);
+    EXPECT_EQ(tutor.settingsAfter(), tutor.settingsBefore());
+    EXPECT_THAT(tutor.pane(), Not(HasSubstr("Z-in"))) << "the alternate screen was left";
+    EXPECT_EQ(tutor.standardError(), "");
+}
+
+TEST_F(TerminalE2e, ASmallTerminalIsAskedToGrowAndTheTutorialGoesOnWhenItDoes) {
+    TutorInTmux tutor({}, 70, 20);
+    ASSERT_TRUE(tutor.started());
+    const std::string small = tutor.waitForPane("please enlarge the terminal to 80x25");
+    EXPECT_THAT(small, AllOf(HasSubstr("please enlarge the terminal to 80x25"), HasSubstr("70x20"),
+                             Not(HasSubstr(kCreditPrompt))))
+        << small;
+
+    tutor.resize(80, 25);
+    const std::string credit = tutor.waitForPane(kCreditPrompt);
+    EXPECT_THAT(credit, AllOf(HasSubstr(kCreditPrompt), Not(HasSubstr("enlarge")))) << credit;
+
+    tutor.sendKey("Space");
+    EXPECT_THAT(tutor.waitForPane(kIntroductionTitle), HasSubstr(kIntroductionTitle));
+    tutor.sendKey("Space");
+    EXPECT_THAT(tutor.waitForPane(kMenuTitle), HasSubstr(kMenuTitle));
+    tutor.sendKey("Escape");
+    EXPECT_EQ(tutor.waitForExit(), 0);
+    EXPECT_EQ(tutor.settingsAfter(), tutor.settingsBefore());
+}
+
+TEST_F(TerminalE2e, EveryWayOutRestoresTheTerminal) {
+    struct Case {
+        const char* name;
+        const char* key;  // sent at the menu, or
+        int signal;       // sent to the program there
+        int exitStatus;   // as the shell reports it
+    } const cases[] = {
+        {"Ctrl-C", "C-c", 0, 130},
+        {"SIGTERM", nullptr, SIGTERM, 143},
+        {"SIGHUP", nullptr, SIGHUP, 129},
+        {"a crash", nullptr, SIGSEGV, 128 + SIGSEGV},
+    };
+    for (const Case& c : cases) {
+        TutorInTmux tutor({}, 80, 25);
+        ASSERT_TRUE(tutor.started()) << c.name;
+        EXPECT_THAT(tutor.waitForPane(kCreditPrompt), HasSubstr(kCreditPrompt)) << c.name;
+        if (c.key != nullptr) {
+            tutor.sendKey(c.key);
+        } else {
+            const std::optional<pid_t> pid = tutor.tutorPid();
+            ASSERT_TRUE(pid.has_value()) << c.name;
+            kill(*pid, c.signal);
+        }
+        EXPECT_EQ(tutor.waitForExit(), c.exitStatus) << c.name;
+        EXPECT_EQ(tutor.settingsAfter(), tutor.settingsBefore()) << c.name;
+        EXPECT_THAT(tutor.pane(), Not(HasSubstr(kCreditPrompt))) << c.name;
+        EXPECT_EQ(tutor.standardError(), "") << c.name << ": no console dump for a signal";
+    }
+}
+
+TEST_F(TerminalE2e, AFailedStartShowsItsReasonOnStandardErrorAfterRestoring) {
+    TutorInTmux tutor({"--adapter", "none"}, 80, 25);
+    ASSERT_TRUE(tutor.started());
+    EXPECT_EQ(tutor.waitForExit(), 1);
+    EXPECT_EQ(tutor.settingsAfter(), tutor.settingsBefore());
+    const std::string error = tutor.standardError();
+    EXPECT_THAT(error, AllOf(HasSubstr("Graphics Error: "),
+                             HasSubstr("You probably don't have a graphics card!"),
+                             HasSubstr("Program Aborted...")));
+    EXPECT_THAT(error, Not(HasSubstr("\x1b"))) << "plain lines, after the terminal is back";
+}
+
+}  // namespace
+}  // namespace smith::e2e
