@@ -9,118 +9,20 @@
 #include "hosts/terminal/frame_painter.h"
 #include "hosts/terminal/screen_layout.h"
 #include "hosts/terminal/text_page.h"
+#include "model_terminal.h"
 
 namespace smith::terminal {
 namespace {
 
-// What a terminal of this size shows after the painter's bytes: the characters, the
-// SGR colour codes they were written with, where the cursor is and whether it shows.
-// It fails the test on any byte it does not know, so the painter's vocabulary stays
-// the small one every terminal speaks.
-class ModelTerminal {
+// The painter's bytes played on a model terminal, with the counts of one paint.
+class PaintedTerminal : public smith::testing::ModelTerminal {
   public:
-    struct Cell {
-        char32_t glyph = U' ';
-        int foregroundSgr = 39;
-        int backgroundSgr = 49;
-    };
-
-    ModelTerminal(int columns, int rows)
-        : columns_(columns), rows_(rows), cells_(static_cast<std::size_t>(columns * rows)) {}
-
+    using ModelTerminal::ModelTerminal;
     void play(const std::string& bytes) {
-        cellsWritten_ = 0;
-        clears_ = 0;
-        for (std::size_t i = 0; i < bytes.size();) {
-            if (bytes[i] == '\x1b') {
-                i = playSequence(bytes, i);
-            } else {
-                i = playCharacter(bytes, i);
-            }
-        }
+        resetCounts();
+        ModelTerminal::play(bytes);
+        EXPECT_TRUE(unknownSequences().empty()) << "the painter spoke beyond the basics";
     }
-
-    const Cell& at(int column, int row) const {
-        return cells_[static_cast<std::size_t>(row * columns_ + column)];
-    }
-    int cellsWritten() const { return cellsWritten_; }
-    int clears() const { return clears_; }
-    bool cursorShown() const { return cursorShown_; }
-    CellPosition cursor() const { return {column_, row_}; }
-
-  private:
-    std::size_t playSequence(const std::string& bytes, std::size_t escape) {
-        EXPECT_EQ(bytes.at(escape + 1), '[') << "only CSI sequences";
-        std::size_t end = escape + 2;
-        while (end < bytes.size() && !(bytes[end] >= 0x40 && bytes[end] <= 0x7E)) {
-            ++end;
-        }
-        const std::string parameters = bytes.substr(escape + 2, end - escape - 2);
-        const char command = bytes.at(end);
-        if (command == 'H') {
-            const std::size_t separator = parameters.find(';');
-            row_ = std::stoi(parameters.substr(0, separator)) - 1;
-            column_ = std::stoi(parameters.substr(separator + 1)) - 1;
-        } else if (command == 'm') {
-            setColours(parameters);
-        } else if (command == 'J' && parameters == "2") {
-            cells_.assign(cells_.size(),
-                          Cell{.foregroundSgr = foreground_, .backgroundSgr = background_});
-            ++clears_;
-        } else if (parameters == "?25" && (command == 'h' || command == 'l')) {
-            cursorShown_ = command == 'h';
-        } else {
-            ADD_FAILURE() << "unexpected sequence ESC [" << parameters << command;
-        }
-        return end + 1;
-    }
-
-    void setColours(const std::string& parameters) {
-        std::size_t start = 0;
-        while (start <= parameters.size()) {
-            const std::size_t separator = std::min(parameters.find(';', start), parameters.size());
-            const int code = std::stoi(parameters.substr(start, separator - start));
-            if (code == 0) {
-                foreground_ = 39;
-                background_ = 49;
-            } else if ((code >= 30 && code <= 37) || (code >= 90 && code <= 97)) {
-                foreground_ = code;
-            } else if ((code >= 40 && code <= 47) || (code >= 100 && code <= 107)) {
-                background_ = code;
-            } else {
-                ADD_FAILURE() << "unexpected SGR " << code;
-            }
-            start = separator + 1;
-        }
-    }
-
-    std::size_t playCharacter(const std::string& bytes, std::size_t first) {
-        const auto lead = static_cast<unsigned char>(bytes[first]);
-        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        char32_t glyph = length == 1 ? lead : lead & (0x3F >> (length - 1));
-        for (std::size_t k = 1; k < length; ++k) {
-            glyph = (glyph << 6) | (static_cast<unsigned char>(bytes.at(first + k)) & 0x3F);
-        }
-        EXPECT_TRUE(column_ < columns_ && row_ < rows_) << "a write off the screen";
-        if (column_ < columns_ && row_ < rows_) {
-            cells_[static_cast<std::size_t>(row_ * columns_ + column_)] = {glyph, foreground_,
-                                                                           background_};
-        }
-        column_ = std::min(column_ + 1, columns_ - 1);  // autowrap is off
-        ++cellsWritten_;
-        return first + length;
-    }
-
-    int columns_;
-    int rows_;
-    std::vector<Cell> cells_;
-    int column_ = 0;
-    int row_ = 0;
-    int foreground_ = 39;
-    int background_ = 49;
-    bool cursorShown_ = true;
-    int cellsWritten_ = 0;
-    int clears_ = 0;
 };
 
 // A frame with a different character in every cell, so a misplaced write shows; every
@@ -145,10 +47,10 @@ CellGrid patternFrame(int columns, int rows) {
 // backgrounds are these plus 10.
 constexpr int kForegroundSgr[16] = {30, 34, 32, 36, 31, 35, 33, 37, 90, 94, 92, 96, 91, 95, 93, 97};
 
-void expectShows(const ModelTerminal& terminal, const CellGrid& frame, CellPosition origin) {
+void expectShows(const PaintedTerminal& terminal, const CellGrid& frame, CellPosition origin) {
     for (int row = 0; row < frame.rows(); ++row) {
         for (int column = 0; column < frame.columns(); ++column) {
-            const ModelTerminal::Cell& shown =
+            const PaintedTerminal::Cell& shown =
                 terminal.at(origin.column + column, origin.row + row);
             const TerminalCell& wanted = frame.at(column, row);
             EXPECT_EQ(shown.glyph, wanted.glyph) << "cell " << column << "," << row;
@@ -161,7 +63,7 @@ void expectShows(const ModelTerminal& terminal, const CellGrid& frame, CellPosit
 }
 
 TEST(TerminalPainter, DrawsTheWholeFrameFirstThenOnlyTheCellsThatChanged) {
-    ModelTerminal terminal(12, 6);
+    PaintedTerminal terminal(12, 6);
     FramePainter painter;
     CellGrid frame = patternFrame(10, 4);
     const CellPosition origin{1, 2};
@@ -204,7 +106,7 @@ TEST(TerminalPainter, RedrawsEverythingAfterAnInvalidationOrAMove) {
         {"another size", {0, 0}, patternFrame(5, 3), false},
     };
     for (const Case& c : cases) {
-        ModelTerminal terminal(8, 5);
+        PaintedTerminal terminal(8, 5);
         FramePainter painter;
         std::string out;
         painter.paint(frame, {0, 0}, std::nullopt, out);
@@ -222,20 +124,20 @@ TEST(TerminalPainter, RedrawsEverythingAfterAnInvalidationOrAMove) {
 }
 
 TEST(TerminalPainter, ShowsTheCursorOnlyWhereAskedAndLeavesItThere) {
-    ModelTerminal terminal(12, 6);
+    PaintedTerminal terminal(12, 6);
     FramePainter painter;
     CellGrid frame = patternFrame(10, 4);
     std::string out;
     painter.paint(frame, {1, 1}, CellPosition{3, 2}, out);
     terminal.play(out);
     EXPECT_TRUE(terminal.cursorShown());
-    EXPECT_EQ(terminal.cursor(), (CellPosition{4, 3}));
+    EXPECT_EQ(terminal.cursor(), (PaintedTerminal::Position{4, 3}));
 
     frame.at(0, 0).glyph = U'*';  // a write elsewhere must not leave the cursor there
     out.clear();
     painter.paint(frame, {1, 1}, CellPosition{4, 2}, out);
     terminal.play(out);
-    EXPECT_EQ(terminal.cursor(), (CellPosition{5, 3}));
+    EXPECT_EQ(terminal.cursor(), (PaintedTerminal::Position{5, 3}));
 
     out.clear();
     painter.paint(frame, {1, 1}, std::nullopt, out);
