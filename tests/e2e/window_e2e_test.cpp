@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -287,6 +288,23 @@ TEST_F(WindowHostTest, ClosingTheWindowMidSweepEndsWithExitCodeZero) {
     expectExit(0);
 }
 
+// SDL would fall back to a window in memory that no one sees, and wait there for ever.
+TEST(WindowHostWithoutDisplay, SaysSoInOneLineAndExitsWithTheUsageCode) {
+    if (fs::exists("/dev/dri")) {
+        GTEST_SKIP() << "a DRM device could show the window without X or Wayland";
+    }
+    const TutorRun run = runTutor({.arguments = {"--window"},
+                                   .headless = false,
+                                   .withOut = false,
+                                   .environment = {{"DISPLAY", std::nullopt},
+                                                   {"WAYLAND_DISPLAY", std::nullopt},
+                                                   {"SDL_VIDEODRIVER", std::nullopt}},
+                                   .timeLimit = 20s});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("cannot open a window"), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+}
+
 // --- The speaker ---------------------------------------------------------------------
 
 constexpr int kSampleRateHz = 48000;
@@ -356,6 +374,15 @@ TEST_F(WindowHostTest, StartUpBeepIsA30MillisecondTone) {
         const auto halfPeriod = static_cast<double>(bursts[0].levelRuns.front());
         EXPECT_NEAR(kSampleRateHz / (2.0 * halfPeriod), 150.0, 1.0) << "hertz";
     }
+}
+
+TEST_F(WindowHostTest, WithoutAnAudioDeviceRunsSilentAfterOneLine) {
+    startTutor("V", {"--scale", "1"}, {{"SDL_AUDIODRIVER", "no-such-device"}});
+    type({"space", "space", "Escape"});
+    expectExit(0);
+    const std::string err = tutor_->standardError();
+    EXPECT_NE(err.find("the speaker stays silent"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 }
 
 }  // namespace

@@ -1,10 +1,9 @@
 #include "hosts/sdl/speaker.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <span>
+
+#include "hosts/sdl/quiet_stderr.h"
 
 namespace smith::sdl {
 
@@ -15,36 +14,6 @@ constexpr Uint16 kBufferSamples = 512;  // ~11 ms: the delay before a tone is he
 constexpr std::uint32_t kLeadBuffers = 2;
 // A quarter of full scale: a clear tone, not the full blast of a PC speaker.
 constexpr std::int16_t kToneAmplitude = 8192;
-
-// The sound libraries below SDL write their own complaints to stderr when a machine has
-// no sound card; while the device opens they go to /dev/null, and the one line of
-// reportSilentSpeaker says what the user needs to know.
-class StderrSilenced {
-  public:
-    StderrSilenced() {
-        std::fflush(stderr);
-        saved_ = dup(STDERR_FILENO);
-        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (saved_ >= 0 && null >= 0) {
-            dup2(null, STDERR_FILENO);
-        }
-        if (null >= 0) {
-            close(null);
-        }
-    }
-    ~StderrSilenced() {
-        if (saved_ >= 0) {
-            std::fflush(stderr);
-            dup2(saved_, STDERR_FILENO);
-            close(saved_);
-        }
-    }
-    StderrSilenced(const StderrSilenced&) = delete;
-    StderrSilenced& operator=(const StderrSilenced&) = delete;
-
-  private:
-    int saved_ = -1;
-};
 
 void reportSilentSpeaker() {
     std::fprintf(stderr, "smith-tutor: no sound (%s); the speaker stays silent\n", SDL_GetError());
@@ -66,7 +35,7 @@ Speaker::Speaker(bool mute) {
     SDL_AudioSpec obtained{};
     bool audioUp = false;
     {
-        const StderrSilenced quiet;
+        const QuietStderr quiet;  // ALSA complains at length when there is no card
         audioUp = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
         if (audioUp) {
             // No format changes allowed: SDL converts, so the wave is written as asked for.

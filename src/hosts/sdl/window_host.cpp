@@ -16,6 +16,7 @@
 #include "hosts/sdl/code_page.h"
 #include "hosts/sdl/console_font.h"
 #include "hosts/sdl/key_map.h"
+#include "hosts/sdl/quiet_stderr.h"
 #include "hosts/sdl/speaker.h"
 #include "hosts/sdl/text_page.h"
 #include "hosts/sdl/window_screen.h"
@@ -353,14 +354,34 @@ void WindowHost::shutDown() {
     SDL_Quit();
 }
 
+// Without a display SDL falls back to drivers that draw into memory only: a window no one
+// sees would wait for its keys for ever. Asked for by name (SDL_VIDEODRIVER), they count.
+bool showsNothing(const char* videoDriver) {
+    constexpr std::string_view kInvisibleDrivers[] = {"offscreen", "dummy", "evdev"};
+    const std::string_view driver = videoDriver != nullptr ? videoDriver : "";
+    return SDL_getenv("SDL_VIDEODRIVER") == nullptr &&
+           std::find(std::begin(kInvisibleDrivers), std::end(kInvisibleDrivers), driver) !=
+               std::end(kInvisibleDrivers);
+}
+
 }  // namespace
 
 std::unique_ptr<Host> makeWindowHost(const HostOptions& options, std::string& error) {
     // A tutorial page may wait a long time for its reader: let the screen saver come.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_APP_NAME, sdl::kWindowTitle);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    bool videoUp = false;
+    {
+        const sdl::QuietStderr quiet;  // Wayland complains when it is not there
+        videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+    if (!videoUp) {
         error = std::string("cannot open a window: ") + SDL_GetError();
+        SDL_Quit();
+        return nullptr;
+    }
+    if (showsNothing(SDL_GetCurrentVideoDriver())) {
+        error = "cannot open a window: no display (neither X11 nor Wayland)";
         SDL_Quit();
         return nullptr;
     }
