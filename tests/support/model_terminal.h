@@ -201,9 +201,10 @@ class ModelTerminal {
         if (first + length > pending_.size()) {
             return kIncomplete;
         }
-        char32_t glyph = length == 1 ? lead : lead & (0x3F >> (length - 1));
+        const unsigned leadBits = length == 1 ? lead : lead & (0x3Fu >> (length - 1));
+        char32_t glyph = leadBits;
         for (std::size_t k = 1; k < length; ++k) {
-            glyph = (glyph << 6) | (static_cast<unsigned char>(pending_[first + k]) & 0x3F);
+            glyph = (glyph << 6) | (static_cast<unsigned char>(pending_[first + k]) & 0x3Fu);
         }
         if (column_ < columns_ && row_ < rows_) {
             cells_[static_cast<std::size_t>(row_ * columns_ + column_)] = {glyph, foreground_,
