@@ -35,11 +35,12 @@ constexpr std::string_view kAskCellSize = "\x1b[16t";
 constexpr std::string_view kImageStart = "\x1bP";
 constexpr const char* kCreditPrompt = "....press any key to continue.......";
 
-struct TerminalAnswers {
-    std::string attributes;      // to ESC [ c; "" gives no answer
-    std::string cellSize;        // to ESC [ 16 t
-    unsigned short widthPx = 0;  // the window's size in pixels, 0 when unknown
+struct TerminalSetup {
+    std::string attributes = {};  // the answer to ESC [ c; "" gives none
+    std::string cellSize = {};    // to ESC [ 16 t
+    unsigned short widthPx = 0;   // the window's size in pixels, 0 when unknown
     unsigned short heightPx = 0;
+    bool muted = true;  // run with --mute
 };
 
 int occurrences(std::string_view text, std::string_view part) {
@@ -53,12 +54,10 @@ int occurrences(std::string_view text, std::string_view part) {
 
 class TutorOnPty {
   public:
-    explicit TutorOnPty(TerminalAnswers answers) : answers_(std::move(answers)) {
+    explicit TutorOnPty(TerminalSetup setup) : setup_(std::move(setup)) {
         std::ofstream(folder_.path() / "vq.cfg") << "V";
-        winsize size{.ws_row = 25,
-                     .ws_col = 80,
-                     .ws_xpixel = answers_.widthPx,
-                     .ws_ypixel = answers_.heightPx};
+        winsize size{
+            .ws_row = 25, .ws_col = 80, .ws_xpixel = setup_.widthPx, .ws_ypixel = setup_.heightPx};
         int terminal = -1;
         int report[2];
         if (openpty(&pty_, &terminal, nullptr, nullptr, &size) != 0 || pipe(report) != 0) {
@@ -173,8 +172,8 @@ class TutorOnPty {
             screen_.play({buffer, static_cast<std::size_t>(count)});
             timeoutMs = 0;
         }
-        answer(kAskAttributes, answers_.attributes, attributesAsked_);
-        answer(kAskCellSize, answers_.cellSize, cellSizeAsked_);
+        answer(kAskAttributes, setup_.attributes, attributesAsked_);
+        answer(kAskCellSize, setup_.cellSize, cellSizeAsked_);
     }
 
     // What a shell does for a command: its own process group in the foreground of the
@@ -188,7 +187,8 @@ class TutorOnPty {
             tcsetpgrp(STDIN_FILENO, getpid());
             signal(SIGTTOU, SIG_DFL);
             if (chdir(folder_.path().c_str()) == 0) {
-                execl(SMITH_TUTOR_PATH, SMITH_TUTOR_PATH, "--terminal", "--mute",
+                execl(SMITH_TUTOR_PATH, SMITH_TUTOR_PATH, "--terminal",
+                      setup_.muted ? "--mute" : static_cast<char*>(nullptr),
                       static_cast<char*>(nullptr));
             }
             _exit(127);
@@ -209,7 +209,7 @@ class TutorOnPty {
         }
     }
 
-    TerminalAnswers answers_;
+    TerminalSetup setup_;
     TempFolder folder_;
     int pty_ = -1;
     pid_t shell_ = -1;
@@ -255,7 +255,7 @@ std::size_t walkToTheFirstSchematic(TutorOnPty& tutor) {
 TEST(TerminalPty, AskedAttributesDecideBetweenSixelImagesAndBraille) {
     struct Case {
         const char* name;
-        TerminalAnswers answers;
+        TerminalSetup setup;
         const char* rasterSize;  // of a whole-screen image; nullptr: braille
         bool asksCellSize;
     } const cases[] = {
@@ -269,7 +269,7 @@ TEST(TerminalPty, AskedAttributesDecideBetweenSixelImagesAndBraille) {
         {"no answer at all", {"", "", 0, 0}, nullptr, false},
     };
     for (const Case& c : cases) {
-        TutorOnPty tutor(c.answers);
+        TutorOnPty tutor(c.setup);
         const std::size_t graphicsStart = walkToTheFirstSchematic(tutor);
         if (c.rasterSize != nullptr) {
             EXPECT_TRUE(tutor.readUntilWritten(c.rasterSize)) << c.name << ": the schematic";
@@ -291,6 +291,26 @@ TEST(TerminalPty, AskedAttributesDecideBetweenSixelImagesAndBraille) {
         EXPECT_TRUE(sameModes(tutor.settingsNow(), tutor.settingsFound())) << c.name;
         EXPECT_THAT(tutor.screen().unknownSequences(), ::testing::IsEmpty()) << c.name;
         expectHandedBack(tutor.screen(), c.name);
+    }
+}
+
+TEST(TerminalPty, EveryToneRingsTheBellOnceUnlessMuted) {
+    for (const bool muted : {false, true}) {
+        TutorOnPty tutor({.muted = muted});
+        ASSERT_TRUE(tutor.readUntilShown(kCreditPrompt));
+        EXPECT_EQ(occurrences(tutor.output(), "\a"), 0) << "no tone yet";
+        tutor.type(" ");  // the beep after the chart grid is built
+        ASSERT_TRUE(tutor.readUntilShown("Introduction --- Smith Chart Tutorial."));
+        tutor.type(" ");
+        ASSERT_TRUE(tutor.readUntilShown("MENU -- Calvera"));
+        tutor.type("d");
+        ASSERT_TRUE(tutor.readUntilShown("Enter the desired (integer) value for the delay."));
+        tutor.type("x\r");  // the error tone
+        ASSERT_TRUE(tutor.readUntilShown("There has been an I/O error.  Try again."));
+        EXPECT_EQ(occurrences(tutor.output(), "\a"), muted ? 0 : 2)
+            << (muted ? "muted" : "sounding");
+        kill(tutor.pid(), SIGTERM);
+        EXPECT_EQ(tutor.exitCode(), 128 + SIGTERM);
     }
 }
 
