@@ -156,6 +156,11 @@ class WindowHostTest : public ::testing::Test {
         for (const auto& [name, value] : display_->environment()) {
             environment.emplace(name, value);
         }
+        // In a sanitizer build: the system's D-Bus and GL libraries keep some memory until
+        // the process ends, which the leak checker would blame on the tutor.
+        const char* asanOptions = std::getenv("ASAN_OPTIONS");
+        environment.emplace("ASAN_OPTIONS", std::string(asanOptions != nullptr ? asanOptions : "") +
+                                                ":detect_leaks=0");
         tutor_ = std::make_unique<BackgroundProcess>(argv, environment, folder_.path(),
                                                      folder_.path() / "tutor");
         ASSERT_TRUE(tutor_->started());
