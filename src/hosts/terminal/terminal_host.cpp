@@ -1,5 +1,5 @@
-// The terminal host: the PC's text pages drawn in place with ANSI colours, its graphics
-// screens as sixel images or braille, its keyboard read raw from the terminal.
+// The terminal host: the PC's screen shown in the terminal (TerminalScreen), its
+// keyboard read raw from it, its waits spent in poll, its speaker as the bell.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -10,17 +10,11 @@
 #include <vector>
 
 #include "hosts/host_factories.h"
-#include "hosts/terminal/braille_picture.h"
-#include "hosts/terminal/frame_painter.h"
 #include "hosts/terminal/key_decoder.h"
-#include "hosts/terminal/screen_layout.h"
-#include "hosts/terminal/screen_texts.h"
-#include "hosts/terminal/sixel_image.h"
 #include "hosts/terminal/terminal_replies.h"
+#include "hosts/terminal/terminal_screen.h"
 #include "hosts/terminal/terminal_session.h"
-#include "hosts/terminal/text_page.h"
 #include "platform/console.h"
-#include "platform/graphics.h"
 
 namespace smith {
 
@@ -34,51 +28,9 @@ constexpr int kAttributesTimeoutMs = 200;
 constexpr int kCellSizeTimeoutMs = 100;
 constexpr std::string_view kAskAttributes = "\x1b[c";
 constexpr std::string_view kAskCellSize = "\x1b[16t";
-constexpr CellPixels kDefaultCellPixels{10, 20};
-
-// During an animation at most 25 images a second: a sixel image is large, and the
-// terminal would fall behind. The frame before a key wait is always shown.
-constexpr std::uint64_t kMinImageIntervalMs = 40;
 
 constexpr std::string_view kBell = "\a";
-constexpr std::string_view kClearScreen = "\x1b[0m\x1b[2J";
-constexpr std::string_view kHideCursor = "\x1b[?25l";
 constexpr int kExitCodeOfSignal = 128;  // as the shell reports a process a signal ended
-
-constexpr int kPaletteSize = 16;
-
-// The text-palette colour nearest to each colour of the current graphics mode.
-TextColours textColoursOfMode() {
-    TextColours colours{};
-    for (int index = 0; index < kPaletteSize; ++index) {
-        const Rgb wanted = paletteColor(static_cast<std::uint8_t>(index));
-        int bestDistance = -1;
-        for (int candidate = 0; candidate < kPaletteSize; ++candidate) {
-            const Rgb offered = textPaletteColor(static_cast<std::uint8_t>(candidate));
-            const int red = wanted.r - offered.r;
-            const int green = wanted.g - offered.g;
-            const int blue = wanted.b - offered.b;
-            const int distance = red * red + green * green + blue * blue;
-            if (bestDistance < 0 || distance < bestDistance) {
-                bestDistance = distance;
-                colours[static_cast<std::size_t>(index)] = static_cast<std::uint8_t>(candidate);
-            }
-        }
-    }
-    return colours;
-}
-
-ScreenPalette paletteOfMode() {
-    ScreenPalette palette{};
-    for (int index = 0; index < kPaletteSize; ++index) {
-        palette[static_cast<std::size_t>(index)] = paletteColor(static_cast<std::uint8_t>(index));
-    }
-    return palette;
-}
-
-void appendCursorMove(CellPosition to, std::string& out) {
-    out += "\x1b[" + std::to_string(to.row + 1) + ';' + std::to_string(to.column + 1) + 'H';
-}
 
 // What the console shows, for stderr once the terminal is back: the reason a run that
 // failed gives ("Graphics Error: ...", "Runtime error N") would vanish with the screen.
@@ -99,7 +51,7 @@ class TerminalHost final : public Host {
   public:
     TerminalHost(const HostOptions& options, std::unique_ptr<TerminalSession> session)
         : options_(options), session_(std::move(session)) {
-        size_ = session_->size();
+        screen_.setSize(session_->size());
         probeGraphics();
     }
 
@@ -116,9 +68,9 @@ class TerminalHost final : public Host {
             session_->write(kBell);
         }
     }
-    // The host follows the texts and changes of the graphics screen from the trace.
+    // The screen follows the texts and changes of the graphics screen from the trace.
     bool tracing() const override { return true; }
-    void trace(const TraceEvent& event) override;
+    void trace(const TraceEvent& event) override { screen_.follow(event); }
     void programEnded(int exitCode) override {
         session_->restore();
         if (exitCode != 0 && !endedBySignal_) {
@@ -130,22 +82,13 @@ class TerminalHost final : public Host {
     void probeGraphics();
     std::optional<std::string> ask(std::string_view question, std::string_view prefix,
                                    char finalByte, int timeoutMs);
-    void takeCellPixelsFromSize();
 
-    void present(bool beforeKeyWait);
-    void presentTextPage();
-    void presentBraille();
-    void presentImage(bool beforeKeyWait);
-    void showEnlargeMessage();
-    void flushOutput();
-
+    void show(bool beforeKeyWait);
     void checkSignals();
     void waitUntilLargeEnough();
     bool readKeys();
-    bool deliverTypedAhead();
-    bool queueCodes();
+    bool decode(std::string_view bytes);
     [[noreturn]] void endAfterHangup();
-    bool fits() const { return fitsTextPage(size_.columns, size_.rows); }
     int msUntil(std::uint64_t deadline) {
         const std::uint64_t now = nowMs();
         return deadline > now ? static_cast<int>(deadline - now) : 0;
@@ -154,30 +97,14 @@ class TerminalHost final : public Host {
     HostOptions options_;
     std::unique_ptr<TerminalSession> session_;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-    TerminalSize size_;
+    TerminalScreen screen_;
     std::string out_;
-    FramePainter painter_;
     bool endedBySignal_ = false;
 
-    // Keyboard.
     std::string typedAhead_;  // bytes read while waiting for the start-up answers
     KeyDecoder decoder_;
     std::vector<std::uint8_t> codes_;
     std::uint64_t escapeDeadlineMs_ = 0;
-
-    // Screens.
-    CellGrid textPage_;
-    bool enlargeMessageShown_ = false;
-    ScreenTexts texts_;
-    bool pictureChanged_ = true;
-    CellGrid braille_;
-    BraillePicture braillePicture_;
-    bool sixel_ = false;
-    CellPixels cellPixels_ = kDefaultCellPixels;
-    SixelEncoder sixelEncoder_;
-    bool imageShown_ = false;
-    ScreenArea imageArea_;
-    std::uint64_t lastImageMs_ = 0;
 };
 
 // --- Start-up ------------------------------------------------------------------------
@@ -188,17 +115,17 @@ void TerminalHost::probeGraphics() {
     }
     const std::optional<std::string> attributes =
         ask(kAskAttributes, "?", 'c', kAttributesTimeoutMs);
-    sixel_ = attributes && reportsSixel(*attributes);
-    if (!sixel_) {
+    if (!attributes || !reportsSixel(*attributes)) {
         return;
     }
-    takeCellPixelsFromSize();
-    if (size_.widthPx == 0 || size_.heightPx == 0) {
+    std::optional<CellPixels> cell = cellPixelsOfWindow(session_->size());
+    if (!cell) {
         if (const std::optional<std::string> reply =
                 ask(kAskCellSize, "6;", 't', kCellSizeTimeoutMs)) {
-            cellPixels_ = cellPixelsOf(*reply).value_or(kDefaultCellPixels);
+            cell = cellPixelsOf(*reply);
         }
     }
+    screen_.drawImages(cell.value_or(kDefaultCellPixels));
 }
 
 // Asks the terminal and waits for its reply; keys typed meanwhile are kept for later.
@@ -225,141 +152,24 @@ std::optional<std::string> TerminalHost::ask(std::string_view question, std::str
     }
 }
 
-void TerminalHost::takeCellPixelsFromSize() {
-    if (size_.widthPx > 0 && size_.heightPx > 0 && size_.columns > 0 && size_.rows > 0) {
-        cellPixels_ = {size_.widthPx / size_.columns, size_.heightPx / size_.rows};
-    }
-}
+// --- Waiting -------------------------------------------------------------------------
 
-// --- Showing the screen --------------------------------------------------------------
-
-void TerminalHost::present(bool beforeKeyWait) {
-    if (!fits()) {
-        showEnlargeMessage();
-    } else if (!graphicsActive()) {
-        presentTextPage();
-    } else if (sixel_) {
-        presentImage(beforeKeyWait);
-    } else {
-        presentBraille();
-    }
-    flushOutput();
-}
-
-void TerminalHost::presentTextPage() {
-    enlargeMessageShown_ = false;
-    imageShown_ = false;
-    const ConsoleState& console = consoleState();
-    textPageCells(console, textPage_);
-    painter_.paint(textPage_, textPageArea(size_.columns, size_.rows).origin,
-                   textPageCursor(console), out_);
-}
-
-void TerminalHost::presentBraille() {
-    enlargeMessageShown_ = false;
-    imageShown_ = false;
-    const ScreenArea area = pictureArea(size_.columns, size_.rows);
-    if (pictureChanged_ || braille_.columns() != area.columns || braille_.rows() != area.rows) {
-        if (braille_.columns() != area.columns || braille_.rows() != area.rows) {
-            braille_.resize(area.columns, area.rows);
-        }
-        braillePicture_.draw(framebuffer(), texts_.texts(), textColoursOfMode(), braille_);
-        pictureChanged_ = false;
-    }
-    painter_.paint(braille_, area.origin, std::nullopt, out_);
-}
-
-void TerminalHost::presentImage(bool beforeKeyWait) {
-    const ScreenArea area = pictureArea(size_.columns, size_.rows);
-    const bool newPlace = !imageShown_ || area != imageArea_;
-    if (!newPlace && !pictureChanged_) {
-        return;
-    }
-    if (!newPlace && !beforeKeyWait && nowMs() - lastImageMs_ < kMinImageIntervalMs) {
-        return;  // a later frame of the animation will show this change too
-    }
-    // An image that reaches the last row would scroll the screen when it ends: it stops
-    // one row short there.
-    const bool reachesBottom = area.origin.row + area.rows >= size_.rows;
-    const int imageRows = reachesBottom ? area.rows - 1 : area.rows;
-    std::string image;
-    if (!sixelEncoder_.encode(framebuffer(), paletteOfMode(), area.columns * cellPixels_.width,
-                              imageRows * cellPixels_.height, image)) {
-        sixel_ = false;  // braille from now on
-        painter_.invalidate();
-        presentBraille();
-        return;
-    }
-    if (newPlace) {
-        out_ += kClearScreen;
-    }
-    out_ += kHideCursor;
-    appendCursorMove(area.origin, out_);
-    out_ += image;
-    painter_.invalidate();
-    enlargeMessageShown_ = false;
-    imageShown_ = true;
-    imageArea_ = area;
-    lastImageMs_ = nowMs();
-    pictureChanged_ = false;
-}
-
-void TerminalHost::showEnlargeMessage() {
-    if (enlargeMessageShown_) {
-        return;
-    }
-    const std::string lines[] = {
-        "The tutorial shows the screen of a PC: 80 x 25 characters.",
-        "please enlarge the terminal to 80x25",
-        "(it has " + std::to_string(size_.columns) + "x" + std::to_string(size_.rows) +
-            " now; Ctrl-C ends the tutorial)",
-    };
-    out_ += kClearScreen;
-    out_ += kHideCursor;
-    int row = 0;
-    for (const std::string& line : lines) {
-        appendCursorMove({0, row++}, out_);
-        out_ += line.substr(0, static_cast<std::size_t>(std::max(size_.columns, 0)));
-    }
-    painter_.invalidate();
-    imageShown_ = false;
-    enlargeMessageShown_ = true;
-}
-
-void TerminalHost::flushOutput() {
+void TerminalHost::show(bool beforeKeyWait) {
+    screen_.show(nowMs(), beforeKeyWait, out_);
     if (!out_.empty()) {
         session_->write(out_);
         out_.clear();
     }
 }
 
-void TerminalHost::trace(const TraceEvent& event) {
-    texts_.follow(event);
-    switch (event.op) {
-        case TraceOp::graphMode:
-        case TraceOp::putPixel:
-        case TraceOp::line:
-        case TraceOp::rectangle:
-        case TraceOp::bar:
-        case TraceOp::outText:
-        case TraceOp::clearViewPort:
-            pictureChanged_ = true;
-            return;
-        default:
-            return;
-    }
-}
-
-// --- Waiting -------------------------------------------------------------------------
-
 void TerminalHost::delay(std::uint16_t milliseconds) {
     checkSignals();
-    present(false);
+    show(false);
     const std::uint64_t deadline = nowMs() + milliseconds;
     while (nowMs() < deadline) {
-        if (!fits()) {
+        if (!screen_.fits()) {
             waitUntilLargeEnough();
-            present(false);
+            show(false);
         }
         session_->wait(false, msUntil(deadline));
         checkSignals();
@@ -368,15 +178,19 @@ void TerminalHost::delay(std::uint16_t milliseconds) {
 
 void TerminalHost::waitForInput(int timeoutMs) {
     checkSignals();
-    present(true);
+    show(true);
+    if (!typedAhead_.empty()) {
+        const bool queued = decode(typedAhead_);
+        typedAhead_.clear();
+        if (queued) {
+            return;
+        }
+    }
     const std::uint64_t deadline = nowMs() + static_cast<std::uint64_t>(std::max(timeoutMs, 0));
     for (;;) {
-        if (!fits()) {
+        if (!screen_.fits()) {
             waitUntilLargeEnough();
-            present(true);
-        }
-        if (deliverTypedAhead()) {
-            return;
+            show(true);
         }
         int waitMs = msUntil(deadline);
         if (decoder_.waiting()) {
@@ -392,7 +206,7 @@ void TerminalHost::waitForInput(int timeoutMs) {
         }
         if (decoder_.waiting() && nowMs() >= escapeDeadlineMs_) {
             decoder_.flush(codes_);
-            if (queueCodes()) {
+            if (decode({})) {
                 return;
             }
         }
@@ -409,31 +223,23 @@ void TerminalHost::checkSignals() {
         endedBySignal_ = true;
         throw ProgramExit{kExitCodeOfSignal + signal};
     }
-    bool redraw = false;
-    if (session_->takeResumed()) {
-        redraw = true;
+    const bool resumed = session_->takeResumed();
+    const bool resized = session_->takeResized();
+    if (resized) {
+        screen_.setSize(session_->size());
+    } else if (resumed) {
+        screen_.redrawAll();
     }
-    if (session_->takeResized()) {
-        size_ = session_->size();
-        if (sixel_) {
-            takeCellPixelsFromSize();
-        }
-        redraw = true;
-    }
-    if (redraw) {
-        painter_.invalidate();
-        imageShown_ = false;
-        enlargeMessageShown_ = false;
-        pictureChanged_ = true;
-        present(true);
+    if (resized || resumed) {
+        show(true);
     }
 }
 
 // The tutorial pauses while the terminal is too small to show it; keys typed at the
 // message are dropped, since what they would answer cannot be seen.
 void TerminalHost::waitUntilLargeEnough() {
-    while (!fits()) {
-        present(true);
+    while (!screen_.fits()) {
+        show(true);
         const WaitResult result = session_->wait(true, -1);
         if (result.input) {
             session_->readAvailable();
@@ -449,26 +255,16 @@ bool TerminalHost::readKeys() {
     if (bytes.empty()) {
         endAfterHangup();  // ready to read, yet nothing there: the terminal has gone
     }
+    return decode(bytes);
+}
+
+// Decodes the bytes and queues the codes of the keys they complete (and those a flush
+// left); true when any were queued.
+bool TerminalHost::decode(std::string_view bytes) {
     decoder_.feed(bytes, codes_);
     if (decoder_.waiting()) {
         escapeDeadlineMs_ = nowMs() + kEscapeTimeoutMs;
     }
-    return queueCodes();
-}
-
-bool TerminalHost::deliverTypedAhead() {
-    if (typedAhead_.empty()) {
-        return false;
-    }
-    decoder_.feed(typedAhead_, codes_);
-    typedAhead_.clear();
-    if (decoder_.waiting()) {
-        escapeDeadlineMs_ = nowMs() + kEscapeTimeoutMs;
-    }
-    return queueCodes();
-}
-
-bool TerminalHost::queueCodes() {
     for (std::uint8_t code : codes_) {
         queueKey(code);
     }

@@ -1,0 +1,193 @@
+#include "hosts/terminal/terminal_screen.h"
+
+#include <algorithm>
+
+#include "hosts/terminal/text_page.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+
+namespace smith::terminal {
+
+namespace {
+
+// During an animation at most 25 images a second: a sixel image is large, and the
+// terminal would fall behind. The frame before a key wait is always shown.
+constexpr std::uint64_t kMinImageIntervalMs = 40;
+
+constexpr std::string_view kClearScreen = "\x1b[0m\x1b[2J";
+constexpr std::string_view kHideCursor = "\x1b[?25l";
+constexpr int kPaletteSize = 16;
+
+// The text-palette colour nearest to each colour of the current graphics mode.
+TextColours textColoursOfMode() {
+    TextColours colours{};
+    for (int index = 0; index < kPaletteSize; ++index) {
+        const Rgb wanted = paletteColor(static_cast<std::uint8_t>(index));
+        int bestDistance = -1;
+        for (int candidate = 0; candidate < kPaletteSize; ++candidate) {
+            const Rgb offered = textPaletteColor(static_cast<std::uint8_t>(candidate));
+            const int red = wanted.r - offered.r;
+            const int green = wanted.g - offered.g;
+            const int blue = wanted.b - offered.b;
+            const int distance = red * red + green * green + blue * blue;
+            if (bestDistance < 0 || distance < bestDistance) {
+                bestDistance = distance;
+                colours[static_cast<std::size_t>(index)] = static_cast<std::uint8_t>(candidate);
+            }
+        }
+    }
+    return colours;
+}
+
+ScreenPalette paletteOfMode() {
+    ScreenPalette palette{};
+    for (int index = 0; index < kPaletteSize; ++index) {
+        palette[static_cast<std::size_t>(index)] = paletteColor(static_cast<std::uint8_t>(index));
+    }
+    return palette;
+}
+
+void appendCursorMove(CellPosition to, std::string& out) {
+    out += "\x1b[" + std::to_string(to.row + 1) + ';' + std::to_string(to.column + 1) + 'H';
+}
+
+}  // namespace
+
+std::optional<CellPixels> cellPixelsOfWindow(const TerminalSize& size) {
+    if (size.widthPx <= 0 || size.heightPx <= 0 || size.columns <= 0 || size.rows <= 0) {
+        return std::nullopt;
+    }
+    return CellPixels{size.widthPx / size.columns, size.heightPx / size.rows};
+}
+
+void TerminalScreen::drawImages(CellPixels cellPixels) {
+    images_ = true;
+    cellPixels_ = cellPixels;
+}
+
+void TerminalScreen::setSize(const TerminalSize& size) {
+    size_ = size;
+    if (const std::optional<CellPixels> cell = cellPixelsOfWindow(size)) {
+        cellPixels_ = *cell;
+    }
+    redrawAll();
+}
+
+void TerminalScreen::redrawAll() {
+    painter_.invalidate();
+    imageShown_ = false;
+    enlargeMessageShown_ = false;
+    pictureChanged_ = true;
+}
+
+void TerminalScreen::follow(const TraceEvent& event) {
+    texts_.follow(event);
+    switch (event.op) {
+        case TraceOp::graphMode:
+        case TraceOp::putPixel:
+        case TraceOp::line:
+        case TraceOp::rectangle:
+        case TraceOp::bar:
+        case TraceOp::outText:
+        case TraceOp::clearViewPort:
+            pictureChanged_ = true;
+            return;
+        default:
+            return;
+    }
+}
+
+void TerminalScreen::show(std::uint64_t nowMs, bool beforeKeyWait, std::string& out) {
+    if (!fits()) {
+        showEnlargeMessage(out);
+    } else if (!graphicsActive()) {
+        showTextPage(out);
+    } else if (images_) {
+        showImage(nowMs, beforeKeyWait, out);
+    } else {
+        showBraille(out);
+    }
+}
+
+void TerminalScreen::showTextPage(std::string& out) {
+    enlargeMessageShown_ = false;
+    imageShown_ = false;
+    const ConsoleState& console = consoleState();
+    textPageCells(console, textPage_);
+    painter_.paint(textPage_, textPageArea(size_.columns, size_.rows).origin,
+                   textPageCursor(console), out);
+}
+
+void TerminalScreen::showBraille(std::string& out) {
+    enlargeMessageShown_ = false;
+    imageShown_ = false;
+    const ScreenArea area = pictureArea(size_.columns, size_.rows);
+    const bool resized = braille_.columns() != area.columns || braille_.rows() != area.rows;
+    if (resized) {
+        braille_.resize(area.columns, area.rows);
+    }
+    if (pictureChanged_ || resized) {
+        braillePicture_.draw(framebuffer(), texts_.texts(), textColoursOfMode(), braille_);
+        pictureChanged_ = false;
+    }
+    painter_.paint(braille_, area.origin, std::nullopt, out);
+}
+
+void TerminalScreen::showImage(std::uint64_t nowMs, bool beforeKeyWait, std::string& out) {
+    const ScreenArea area = pictureArea(size_.columns, size_.rows);
+    const bool newPlace = !imageShown_ || area != imageArea_;
+    if (!newPlace && !pictureChanged_) {
+        return;
+    }
+    if (!newPlace && !beforeKeyWait && nowMs - lastImageMs_ < kMinImageIntervalMs) {
+        return;  // a later frame of the animation will show this change too
+    }
+    // An image that reaches the last row would scroll the screen when it ends: it stops
+    // one row short there.
+    const bool reachesBottom = area.origin.row + area.rows >= size_.rows;
+    const int imageRows = reachesBottom ? area.rows - 1 : area.rows;
+    std::string image;
+    if (!sixelEncoder_.encode(framebuffer(), paletteOfMode(), area.columns * cellPixels_.width,
+                              imageRows * cellPixels_.height, image)) {
+        images_ = false;  // braille from now on
+        painter_.invalidate();
+        showBraille(out);
+        return;
+    }
+    if (newPlace) {
+        out += kClearScreen;
+    }
+    out += kHideCursor;
+    appendCursorMove(area.origin, out);
+    out += image;
+    painter_.invalidate();
+    enlargeMessageShown_ = false;
+    imageShown_ = true;
+    imageArea_ = area;
+    lastImageMs_ = nowMs;
+    pictureChanged_ = false;
+}
+
+void TerminalScreen::showEnlargeMessage(std::string& out) {
+    if (enlargeMessageShown_) {
+        return;
+    }
+    const std::string lines[] = {
+        "The tutorial shows the screen of a PC: 80 x 25 characters.",
+        "please enlarge the terminal to 80x25",
+        "(it has " + std::to_string(size_.columns) + "x" + std::to_string(size_.rows) +
+            " now; Ctrl-C ends the tutorial)",
+    };
+    out += kClearScreen;
+    out += kHideCursor;
+    int row = 0;
+    for (const std::string& line : lines) {
+        appendCursorMove({0, row++}, out);
+        out += line.substr(0, static_cast<std::size_t>(std::max(size_.columns, 0)));
+    }
+    painter_.invalidate();
+    imageShown_ = false;
+    enlargeMessageShown_ = true;
+}
+
+}  // namespace smith::terminal
