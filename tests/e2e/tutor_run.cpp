@@ -230,34 +230,7 @@ struct ProcessOutcome {
     bool timedOut = false;
 };
 
-std::vector<char*> pointersTo(std::vector<std::string>& strings) {
-    std::vector<char*> pointers;
-    for (std::string& s : strings) {
-        pointers.push_back(s.data());
-    }
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
 // Runs the program without a shell; stdin is /dev/null, stdout and stderr go to files.
-// This process's environment with the changes applied (nullopt removes a variable).
-std::vector<std::string> environmentWith(const EnvironmentChanges& changes) {
-    std::vector<std::string> entries;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        std::string_view text(*entry);
-        std::string_view name = text.substr(0, text.find('='));
-        if (!changes.contains(name)) {
-            entries.emplace_back(text);
-        }
-    }
-    for (const auto& [name, value] : changes) {
-        if (value) {
-            entries.push_back(name + "=" + *value);
-        }
-    }
-    return entries;
-}
-
 ProcessOutcome runProcess(const fs::path& program, const std::vector<std::string>& arguments,
                           const EnvironmentChanges& environment, const fs::path& workDir,
                           const fs::path& stdoutPath, const fs::path& stderrPath,
@@ -376,6 +349,32 @@ TutorRun runPrepared(TutorRun run, const fs::path& program,
 }
 
 }  // namespace
+
+std::vector<char*> pointersTo(std::vector<std::string>& strings) {
+    std::vector<char*> pointers;
+    for (std::string& s : strings) {
+        pointers.push_back(s.data());
+    }
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+std::vector<std::string> environmentWith(const EnvironmentChanges& changes) {
+    std::vector<std::string> entries;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        std::string_view text(*entry);
+        std::string_view name = text.substr(0, text.find('='));
+        if (!changes.contains(name)) {
+            entries.emplace_back(text);
+        }
+    }
+    for (const auto& [name, value] : changes) {
+        if (value) {
+            entries.push_back(name + "=" + *value);
+        }
+    }
+    return entries;
+}
 
 // --- TraceRecord -----------------------------------------------------------------------
 

@@ -64,6 +64,11 @@ struct TutorRun;
 // Environment variables to set for the run, or (nullopt) to remove; the rest is inherited.
 using EnvironmentChanges = std::map<std::string, std::optional<std::string>, std::less<>>;
 
+// An argv or envp for exec: pointers into `strings`, ended by a null pointer.
+std::vector<char*> pointersTo(std::vector<std::string>& strings);
+// This process's environment with the changes applied.
+std::vector<std::string> environmentWith(const EnvironmentChanges& changes);
+
 struct RunOptions {
     // Bytes written to vq.cfg in the work folder before the run; nullopt leaves the
     // file out. Not used with sameFolderAs: vq.cfg stays as the earlier run left it.
