@@ -83,6 +83,9 @@ std::uint8_t readKey();
 std::uint8_t upperCase(std::uint8_t code);
 // Called by hosts: queues one code (a cursor or function key is two: 0, then its scan code).
 void queueKey(std::uint8_t code);
+// Called by hosts for a cursor or function key: 0 and the scan code, both or neither,
+// so a full queue never keeps a lone 0 that would swallow the next key.
+void queueExtendedKey(std::uint8_t scanCode);
 bool keyQueueFull();
 
 // --- Time and sound ------------------------------------------------------------------

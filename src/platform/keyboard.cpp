@@ -56,6 +56,14 @@ void queueKey(std::uint8_t code) {
     ++keys.count;
 }
 
+void queueExtendedKey(std::uint8_t scanCode) {
+    if (keys.count + 2 > kKeyQueueSize) {
+        return;
+    }
+    queueKey(kKeyExtended);
+    queueKey(scanCode);
+}
+
 bool keyQueueFull() {
     return keys.count == kKeyQueueSize;
 }

@@ -279,6 +279,24 @@ TEST_F(Console, TheKeyQueueKeepsOrderAcrossItsWrapAndDropsKeysWhenFull) {
     EXPECT_EQ(runUntilExit([] { readKey(); }), 124) << "the dropped key never arrives";
 }
 
+TEST_F(Console, AnExtendedKeyIsQueuedWholeOrNotAtAll) {
+    int queued = 0;
+    for (; !keyQueueFull(); ++queued) {
+        queueKey('a');
+    }
+    ASSERT_EQ(readKey(), 'a');  // one slot free: no room for 0 and a scan code
+    queueExtendedKey(kScanUp);
+    queueKey('z');  // the free slot still takes a plain key
+    for (int i = 1; i < queued; ++i) {
+        ASSERT_EQ(readKey(), 'a');
+    }
+    EXPECT_EQ(readKey(), 'z') << "no lone 0 was left in the queue";
+
+    queueExtendedKey(kScanUp);
+    EXPECT_EQ(readKey(), kKeyExtended);
+    EXPECT_EQ(readKey(), kScanUp);
+}
+
 // Records the key count and how many key records exist when each key is handed out.
 class KeyCountingHost : public ScriptedHost {
   public:

@@ -248,9 +248,10 @@ void WindowHost::handleText(std::string_view text) {
 }
 
 void WindowHost::queueTyped(sdl::DosKey key) {
-    queueKey(key.code);
     if (key.code == kKeyExtended) {
-        queueKey(key.scanCode);
+        queueExtendedKey(key.scanCode);
+    } else {
+        queueKey(key.code);
     }
     keyArrived_ = true;
     blinkEpoch_ = Clock::now();
