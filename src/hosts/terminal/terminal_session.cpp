@@ -285,10 +285,13 @@ WaitResult TerminalSession::wait(bool forInput, int timeoutMs) {
     return result;
 }
 
+// A terminal that does not tell its size (a serial line) is taken to be the PC's.
 TerminalSize TerminalSession::size() const {
+    constexpr TerminalSize kUntold{80, 25, 0, 0};
     winsize window{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &window) != 0) {
-        return {};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &window) != 0 || window.ws_col == 0 ||
+        window.ws_row == 0) {
+        return kUntold;
     }
     return {window.ws_col, window.ws_row, window.ws_xpixel, window.ws_ypixel};
 }
