@@ -36,6 +36,7 @@ TEST(TerminalKeys, DecodesTheKeysOfCommonTerminals) {
         {"Backspace as DEL and as BS", {"\x7f\x08"}, false, {8, 8}},
         {"Tab", {"\t"}, false, {9}},
         {"control letters pass", {"\x01\x1a"}, false, {1, 26}},
+        {"Ctrl-Space (NUL) as the PC's Ctrl-2", {std::string(1, '\0') + "a"}, false, {0, 3, 'a'}},
         {"cursor keys, CSI", {"\x1b[A\x1b[B\x1b[C\x1b[D"}, false, {0, 72, 0, 80, 0, 77, 0, 75}},
         {"cursor keys, application mode", {"\x1bOA\x1bOD"}, false, {0, 72, 0, 75}},
         {"Home and End, CSI H F", {"\x1b[H\x1b[F"}, false, {0, 71, 0, 79}},

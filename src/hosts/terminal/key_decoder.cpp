@@ -11,7 +11,9 @@ constexpr std::uint8_t kCarriageReturn = 0x0D;
 constexpr std::uint8_t kLineFeed = 0x0A;
 constexpr std::uint8_t kDelete = 0x7F;
 constexpr std::uint8_t kAsciiEnd = 0x80;
+constexpr std::uint8_t kNul = 0x00;
 constexpr std::uint8_t kScanShiftTab = 15;  // what a PC gives for Shift+Tab after the 0
+constexpr std::uint8_t kScanCtrl2 = 3;      // and for Ctrl-2, its only way to type a NUL
 constexpr int kLargestKeyNumber = 99;       // CSI n ~ numbers of real keys stay below
 
 // ECMA-48 byte classes of a control sequence.
@@ -163,6 +165,8 @@ void KeyDecoder::decodeGround(std::uint8_t byte, std::vector<std::uint8_t>& code
         pushCode(codes, kKeyEnter);
     } else if (byte == kDelete || byte == kKeyBackspace) {
         pushCode(codes, kKeyBackspace);
+    } else if (byte == kNul) {
+        pushExtended(codes, kScanCtrl2);  // Ctrl-@ (Ctrl-Space): the PC's Ctrl-2
     } else if (byte < kAsciiEnd) {
         pushCode(codes, byte);
     } else if (const int continuation = utf8ContinuationCount(byte); continuation > 0) {

@@ -19,8 +19,9 @@ inline constexpr int kEscapeTimeoutMs = 50;
 class KeyDecoder {
   public:
     // Decodes bytes read from the terminal and appends the DOS codes of every key they
-    // complete to `codes` (a cursor or function key gives two: 0, then its scan code).
-    // Bytes of an incomplete sequence are kept for the next call.
+    // complete to `codes` (a cursor or function key gives two: 0, then its scan code;
+    // a 0 is never followed by anything else). Bytes of an incomplete sequence are kept
+    // for the next call.
     void feed(std::string_view bytes, std::vector<std::uint8_t>& codes);
     // True while an escape sequence or a UTF-8 character is incomplete.
     bool waiting() const { return state_ != State::ground; }

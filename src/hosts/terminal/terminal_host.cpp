@@ -265,8 +265,12 @@ bool TerminalHost::decode(std::string_view bytes) {
     if (decoder_.waiting()) {
         escapeDeadlineMs_ = nowMs() + kEscapeTimeoutMs;
     }
-    for (std::uint8_t code : codes_) {
-        queueKey(code);
+    for (std::size_t i = 0; i < codes_.size(); ++i) {
+        if (codes_[i] == kKeyExtended && i + 1 < codes_.size()) {
+            queueExtendedKey(codes_[++i]);  // both codes or, in a full queue, neither
+        } else {
+            queueKey(codes_[i]);
+        }
     }
     const bool queued = !codes_.empty();
     codes_.clear();
