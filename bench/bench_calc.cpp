@@ -3,34 +3,11 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "calc/circuit.h"
 #include "calc/evaluate.h"
 #include "calc/readouts.h"
-
-namespace {
-
-std::atomic<long> allocationCount{0};
-
-}  // namespace
-
-// Every allocation of the process is counted, so the calls can show that they make none.
-void* operator new(std::size_t size) {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
+#include "support/allocation_counter.h"
 
 namespace {
 
@@ -60,13 +37,14 @@ void stageFivePartNetwork() {
 }
 
 void reportAllocations(benchmark::State& state, long before) {
-    state.counters["allocations"] = benchmark::Counter(
-        static_cast<double>(allocationCount.load() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocations"] =
+        benchmark::Counter(static_cast<double>(bench::allocationsSoFar() - before),
+                           benchmark::Counter::kAvgIterations);
 }
 
 void evaluateFivePartNetwork(benchmark::State& state) {
     stageFivePartNetwork();
-    const long before = allocationCount.load();
+    const long before = bench::allocationsSoFar();
     for (auto _ : state) {
         evaluateNetwork();
         benchmark::DoNotOptimize(circuit.gammaAngleRad);
@@ -81,7 +59,7 @@ constexpr std::array<double, 8> kReadoutValues = {50.0,     -110.9412, 3237.5617
 
 void formatTypicalReadouts(benchmark::State& state) {
     std::size_t next = 0;
-    const long before = allocationCount.load();
+    const long before = bench::allocationsSoFar();
     for (auto _ : state) {
         ReadoutText text = formatReadout(kReadoutValues[next]);
         benchmark::DoNotOptimize(text);

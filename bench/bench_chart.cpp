@@ -2,41 +2,19 @@
 // heap traffic of a whole sweep (which must be none).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "calc/circuit.h"
-#include "chart/chart_grid.h"
 #include "chart/sweep_plot.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
-
-namespace {
-
-std::atomic<long> allocationCount{0};
-
-}  // namespace
-
-// Every allocation of the process is counted, so a sweep can show that it makes none.
-void* operator new(std::size_t size) {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
+#include "support/allocation_counter.h"
+#include "support/bench_pc.h"
 
 namespace {
 
 using namespace smith;
+using bench::allocationsSoFar;
+using bench::startVgaPc;
 
 // A PC that never waits: delays pass at once and every key wait gets a key.
 class InstantHost : public Host {
@@ -53,45 +31,15 @@ class InstantHost : public Host {
 
 InstantHost instantHost;
 
-void startVgaPc() {
-    installHost(instantHost);
-    resetGraphicsKernel();
-    resetConsole();
-    clearAllRecords();
-    registerDriver(GraphicsDriver::cga);
-    registerDriver(GraphicsDriver::egaVga);
-    registerDriver(GraphicsDriver::hercules);
-    std::int16_t driver = 0;
-    std::int16_t mode = 0;
-    initGraph(driver, mode, "");
-    restoreCrtMode();
-    displayOptions.graphMode = 0;
-    displayOptions.verticalScale = 1.0;
-    displayOptions.stepDelayMs = 2;
-    displayOptions.markerColor = 12;
-    circuit.speedOfLight = 11810.4;
-    buildChartGrid();
-}
-
-// A shunt capacitor on a 300-ohm load, stepped in 2 pF steps, with the admittance readout.
-void stageCapacitorSweep(std::int16_t sweepSteps) {
-    resetCircuit();
-    circuit.loadR = 300;
-    PartSlot& capacitor = slotAt(1);
-    capacitor.slotKind = kKindCapacitor;
-    capacitor.slotLink = kLinkShunt;
-    capacitor.slotStep = 2;
-    sweepPlan.sweepSlot = 1;
-    sweepPlan.shownSlot = 1;
-    sweepPlan.sweepStep = 1;
-    sweepPlan.sweepSteps = sweepSteps;
-    displayOptions.showAdmittance = 1;
+// The benchmarks' capacitor sweep, with the target cross drawn at every step as well.
+void stageTargetedSweep(std::int16_t sweepSteps) {
+    bench::stageCapacitorSweep(sweepSteps);
     displayOptions.showTargetMark = 1;
 }
 
 void BM_ChartScreenSetUp(benchmark::State& state) {
-    startVgaPc();
-    stageCapacitorSweep(8);
+    startVgaPc(instantHost);
+    stageTargetedSweep(8);
     for (auto _ : state) {
         drawChartScreen();
         benchmark::DoNotOptimize(framebuffer().pixels.data());
@@ -101,10 +49,10 @@ BENCHMARK(BM_ChartScreenSetUp)->Unit(benchmark::kMicrosecond);
 
 void BM_SweepStep(benchmark::State& state) {
     constexpr std::int16_t kLongSweep = 30000;  // never reaches its end here
-    startVgaPc();
-    stageCapacitorSweep(kLongSweep);
+    startVgaPc(instantHost);
+    stageTargetedSweep(kLongSweep);
     drawChartScreen();
-    const long allocationsBefore = allocationCount.load();
+    const long allocationsBefore = allocationsSoFar();
     std::int64_t steps = 0;
     for (auto _ : state) {
         if (sweepPlan.sweepStep >= kLongSweep - 3) {
@@ -113,7 +61,7 @@ void BM_SweepStep(benchmark::State& state) {
         plotSweepStep();
         ++steps;
     }
-    const long allocations = allocationCount.load() - allocationsBefore;
+    const long allocations = allocationsSoFar() - allocationsBefore;
     state.counters["allocationsPerStep"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(steps));
     if (allocations != 0) {
@@ -124,13 +72,13 @@ BENCHMARK(BM_SweepStep)->Unit(benchmark::kMicrosecond);
 
 // The whole chart screen of an eight-step example, beep and key included.
 void BM_WholeChartScreen(benchmark::State& state) {
-    startVgaPc();
+    startVgaPc(instantHost);
     long allocations = 0;
     for (auto _ : state) {
-        stageCapacitorSweep(8);
-        const long before = allocationCount.load();
+        stageTargetedSweep(8);
+        const long before = allocationsSoFar();
         runChartScreen();
-        allocations += allocationCount.load() - before;
+        allocations += allocationsSoFar() - before;
     }
     state.counters["allocations"] = benchmark::Counter(static_cast<double>(allocations));
     if (allocations != 0) {

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "calc/circuit.h"
-#include "chart/chart_grid.h"
 #include "chart/sweep_plot.h"
 #include "hosts/terminal/sixel_image.h"
 #include "hosts/terminal/terminal_screen.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
+#include "support/bench_pc.h"
 
 namespace {
 
@@ -40,37 +40,14 @@ class ScreenHost : public Host {
 ScreenHost screenHost;
 
 void startVgaPc() {
-    installHost(screenHost);
-    resetGraphicsKernel();
-    resetConsole();
-    clearAllRecords();
-    registerDriver(GraphicsDriver::egaVga);
-    std::int16_t driver = 0;
-    std::int16_t mode = 0;
-    initGraph(driver, mode, "");
-    restoreCrtMode();
-    displayOptions.graphMode = 0;
-    displayOptions.verticalScale = 1.0;
-    displayOptions.markerColor = 12;
-    circuit.speedOfLight = 11810.4;
-    buildChartGrid();
+    bench::startVgaPc(screenHost);
     screenHost.screen.setSize(kTerminal80x25);
 }
 
-// A shunt capacitor on a 300-ohm load, stepped for ever, its chart on the screen.
+// The benchmarks' capacitor sweep, stepped for ever, its chart on the screen.
 void showCapacitorChart() {
     constexpr std::int16_t kLongSweep = 30000;
-    resetCircuit();
-    circuit.loadR = 300;
-    PartSlot& capacitor = slotAt(1);
-    capacitor.slotKind = kKindCapacitor;
-    capacitor.slotLink = kLinkShunt;
-    capacitor.slotStep = 2;
-    sweepPlan.sweepSlot = 1;
-    sweepPlan.shownSlot = 1;
-    sweepPlan.sweepStep = 1;
-    sweepPlan.sweepSteps = kLongSweep;
-    displayOptions.showAdmittance = 1;
+    bench::stageCapacitorSweep(kLongSweep);
     drawChartScreen();
 }
 

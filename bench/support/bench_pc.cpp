@@ -1,0 +1,44 @@
+#include "bench_pc.h"
+
+#include "calc/circuit.h"
+#include "chart/chart_grid.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+
+namespace smith::bench {
+
+void startVgaPc(Host& host) {
+    installHost(host);
+    resetGraphicsKernel();
+    resetConsole();
+    clearAllRecords();
+    registerDriver(GraphicsDriver::cga);
+    registerDriver(GraphicsDriver::egaVga);
+    registerDriver(GraphicsDriver::hercules);
+    std::int16_t driver = 0;
+    std::int16_t mode = 0;
+    initGraph(driver, mode, "");
+    restoreCrtMode();
+    displayOptions.graphMode = 0;
+    displayOptions.verticalScale = 1.0;
+    displayOptions.stepDelayMs = 2;
+    displayOptions.markerColor = 12;
+    circuit.speedOfLight = 11810.4;
+    buildChartGrid();
+}
+
+void stageCapacitorSweep(std::int16_t sweepSteps) {
+    resetCircuit();
+    circuit.loadR = 300;
+    PartSlot& capacitor = slotAt(1);
+    capacitor.slotKind = kKindCapacitor;
+    capacitor.slotLink = kLinkShunt;
+    capacitor.slotStep = 2;
+    sweepPlan.sweepSlot = 1;
+    sweepPlan.shownSlot = 1;
+    sweepPlan.sweepStep = 1;
+    sweepPlan.sweepSteps = sweepSteps;
+    displayOptions.showAdmittance = 1;
+}
+
+}  // namespace smith::bench
