@@ -44,7 +44,7 @@ constexpr std::array<Rgb, 4> kCgaPalette3{
 constexpr std::array<Rgb, 2> kCgaHighPalette{{kBlack, kStandardPalette[15]}};
 constexpr std::array<Rgb, 2> kAmberPhosphor{{kBlack, {255, 176, 0}}};
 
-struct ModeSpec {
+struct ModeFormat {
     std::int16_t width;
     std::int16_t height;
     std::uint8_t maxColor;
@@ -52,19 +52,19 @@ struct ModeSpec {
     bool needsVga;
 };
 
-constexpr std::array<ModeSpec, 5> kCgaModes{{
+constexpr std::array<ModeFormat, 5> kCgaModes{{
     {320, 200, 3, kCgaPalette0.data(), false},
     {320, 200, 3, kCgaPalette1.data(), false},
     {320, 200, 3, kCgaPalette2.data(), false},
     {320, 200, 3, kCgaPalette3.data(), false},
     {640, 200, 1, kCgaHighPalette.data(), false},
 }};
-constexpr std::array<ModeSpec, 3> kEgaVgaModes{{
+constexpr std::array<ModeFormat, 3> kEgaVgaModes{{
     {640, 200, 15, kStandardPalette.data(), false},
     {640, 350, 15, kStandardPalette.data(), false},
     {640, 480, 15, kStandardPalette.data(), true},
 }};
-constexpr std::array<ModeSpec, 1> kHerculesModes{{
+constexpr std::array<ModeFormat, 1> kHerculesModes{{
     {720, 348, 1, kAmberPhosphor.data(), false},
 }};
 
@@ -77,7 +77,7 @@ std::size_t driverIndex(GraphicsDriver driver) {
     return static_cast<std::size_t>(driver);
 }
 
-std::span<const ModeSpec> modesOf(GraphicsDriver driver) {
+std::span<const ModeFormat> modesOf(GraphicsDriver driver) {
     switch (driver) {
         case GraphicsDriver::cga:
             return kCgaModes;
@@ -92,16 +92,16 @@ std::span<const ModeSpec> modesOf(GraphicsDriver driver) {
 }
 
 // The mode if the driver has it and the installed adapter can show it.
-const ModeSpec* findMode(GraphicsDriver driver, std::int16_t mode) {
-    const std::span<const ModeSpec> modes = modesOf(driver);
+const ModeFormat* findMode(GraphicsDriver driver, std::int16_t mode) {
+    const std::span<const ModeFormat> modes = modesOf(driver);
     if (mode < 0 || static_cast<std::size_t>(mode) >= modes.size()) {
         return nullptr;
     }
-    const ModeSpec& spec = modes[static_cast<std::size_t>(mode)];
-    if (spec.needsVga && host().adapter() != Adapter::vga) {
+    const ModeFormat& format = modes[static_cast<std::size_t>(mode)];
+    if (format.needsVga && host().adapter() != Adapter::vga) {
         return nullptr;
     }
-    return &spec;
+    return &format;
 }
 
 std::int16_t highestMode(GraphicsDriver driver) {
@@ -131,7 +131,7 @@ void failWith(std::int16_t error) {
     platform::kernel().lastError = error;
 }
 
-void enterMode(GraphicsDriver driver, std::int16_t mode, const ModeSpec& spec) {
+void enterMode(GraphicsDriver driver, std::int16_t mode, const ModeFormat& format) {
     platform::GraphicsKernel& k = platform::kernel();
     if (!k.active) {
         k.textModeToRestore = consoleState().textMode;
@@ -139,11 +139,11 @@ void enterMode(GraphicsDriver driver, std::int16_t mode, const ModeSpec& spec) {
     }
     k.screen.driver = driver;
     k.screen.mode = mode;
-    k.screen.width = spec.width;
-    k.screen.height = spec.height;
-    k.screen.maxColor = spec.maxColor;
+    k.screen.width = format.width;
+    k.screen.height = format.height;
+    k.screen.maxColor = format.maxColor;
     k.screen.pixels.fill(0);
-    k.palette = spec.palette;
+    k.palette = format.palette;
     platform::applyGraphDefaults();
 }
 
@@ -217,12 +217,12 @@ void initGraph(std::int16_t& driver, std::int16_t& mode, std::string_view /*driv
         return failWith(kGraphicsDriverNotRegistered);
     }
     const std::int16_t chosenMode = detecting ? highestMode(chosen) : mode;
-    const ModeSpec* spec = findMode(chosen, chosenMode);
-    if (spec == nullptr) {
+    const ModeFormat* format = findMode(chosen, chosenMode);
+    if (format == nullptr) {
         return failWith(kGraphicsInvalidMode);
     }
     k.detectedDriver = chosen;
-    enterMode(chosen, chosenMode, *spec);
+    enterMode(chosen, chosenMode, *format);
     k.lastError = kGraphicsOk;
     driver = static_cast<std::int16_t>(chosen);
     mode = chosenMode;
@@ -275,15 +275,15 @@ void setGraphMode(std::int16_t mode) {
     if (k.detectedDriver == GraphicsDriver::detect) {
         return failWith(kGraphicsNotInitialised);
     }
-    const ModeSpec* spec = findMode(k.detectedDriver, mode);
-    if (spec == nullptr) {
+    const ModeFormat* format = findMode(k.detectedDriver, mode);
+    if (format == nullptr) {
         return failWith(kGraphicsInvalidMode);
     }
-    enterMode(k.detectedDriver, mode, *spec);
+    enterMode(k.detectedDriver, mode, *format);
     if (platform::tracing()) {
         platform::emitTrace({.op = TraceOp::graphMode,
-                             .x2 = spec->width,
-                             .y2 = spec->height,
+                             .x2 = format->width,
+                             .y2 = format->height,
                              .value = mode,
                              .text = driverName(k.detectedDriver)});
     }
