@@ -243,15 +243,25 @@ class ScreenTextsTest : public ::testing::Test {
     ScreenTexts texts_;
 };
 
-TEST_F(ScreenTextsTest, AClearedAreaForgetsTheTextsItTouches) {
+TEST_F(ScreenTextsTest, AClearedAreaForgetsTheCharactersItTouches) {
     graphMode(640, 200);
-    outText(50, 50, "140.0000");  // 50..113 x 50..57: the readout that is rewritten
-    outText(50, 60, "0.0000");    // just below the cleared area
-    outText(2, 50, "R  =  ");     // just left of it
-    outText(139, 55, "x");        // reaching into it from the right
+    outText(50, 50, "140.0000");   // 50..113 x 50..57: the readout that is rewritten
+    outText(50, 60, "0.0000");     // just below the cleared area
+    outText(2, 50, "R  =  ");      // just left of it
+    outText(139, 55, "x");         // reaching into it from the right
+    outText(100, 40, "abcdefgh");  // 100..163: only its last characters are cleared
     clearArea(50, 50, 139, 59);
     outText(50, 50, "145.0000");
-    EXPECT_EQ(shown(), (std::vector<std::string>{"50,60 0.0000", "2,50 R  =  ", "50,50 145.0000"}));
+    EXPECT_EQ(shown(), (std::vector<std::string>{"50,60 0.0000", "2,50 R  =  ", "100,40 abcdefgh",
+                                                 "50,50 145.0000"}));
+
+    clearArea(116, 40, 131, 47);  // the cells of the third and fourth characters
+    EXPECT_EQ(shown()[2], "100,40 ab  efgh");
+
+    // The chart's star column is cleared at every step, through the panel labels.
+    outText(1, 80, "   [a]= ");
+    clearArea(1, 80, 8, 139);
+    EXPECT_EQ(shown().back(), "1,80    [a]= ");
 
     texts_.follow({.op = TraceOp::clearViewPort});  // after GraphDefaults: the whole screen
     EXPECT_TRUE(shown().empty());

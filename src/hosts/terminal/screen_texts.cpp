@@ -59,16 +59,26 @@ void ScreenTexts::add(std::int32_t x, std::int32_t y, std::string_view text) {
     std::copy_n(text.begin(), entry.length, entry.characters.begin());
 }
 
+// A cleared area takes with it the characters it touches, not whole texts: the star
+// column of the chart is cleared at every step, right through the panel's labels.
 void ScreenTexts::forgetTextsIn(const Rectangle& area) {
-    const auto touches = [&area](const ScreenText& text) {
-        const std::int32_t right =
-            text.x + static_cast<std::int32_t>(text.length) * kGlyphWidth - 1;
-        const std::int32_t bottom = text.y + kGlyphHeight - 1;
-        return text.x <= area.right && right >= area.left && text.y <= area.bottom &&
-               bottom >= area.top;
+    const auto touches = [&area](std::int32_t left, std::int32_t top) {
+        return left <= area.right && left + kGlyphWidth - 1 >= area.left && top <= area.bottom &&
+               top + kGlyphHeight - 1 >= area.top;
+    };
+    const auto blankOut = [&touches](ScreenText& text) {
+        bool anyLeft = false;
+        for (std::size_t i = 0; i < text.length; ++i) {
+            const std::int32_t left = text.x + static_cast<std::int32_t>(i) * kGlyphWidth;
+            if (touches(left, text.y)) {
+                text.characters[i] = ' ';
+            }
+            anyLeft = anyLeft || text.characters[i] != ' ';
+        }
+        return !anyLeft;
     };
     const auto end = std::remove_if(texts_.begin(),
-                                    texts_.begin() + static_cast<std::ptrdiff_t>(count_), touches);
+                                    texts_.begin() + static_cast<std::ptrdiff_t>(count_), blankOut);
     count_ = static_cast<std::size_t>(end - texts_.begin());
 }
 
