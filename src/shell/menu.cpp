@@ -15,7 +15,6 @@ namespace smith {
 
 namespace {
 
-constexpr std::int16_t kPageTextColor = 14;  // yellow
 constexpr std::int16_t kMinStepDelayMs = 2;
 constexpr std::int16_t kMaxStepDelayMs = 3000;
 constexpr std::string_view kNoticeIndent = "           ";

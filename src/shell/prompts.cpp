@@ -8,7 +8,6 @@ namespace {
 constexpr std::uint16_t kBeepHz = 150;
 constexpr std::uint16_t kBeepToneMs = 30;
 constexpr std::uint16_t kBeepSilenceMs = 50;
-constexpr std::int16_t kPageTextColor = 14;  // yellow
 constexpr std::uint8_t kMenuKeyUpper = 'M';
 constexpr std::uint8_t kMenuKeyLower = 'm';
 }  // namespace

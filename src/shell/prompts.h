@@ -10,6 +10,9 @@ namespace smith {
 // abandoned section never resumes.
 struct ReturnToMenu {};
 
+// Text pages are yellow: start-up, the menu and the pager set it after clearing the screen.
+inline constexpr std::int16_t kPageTextColor = 14;
+
 // 150 Hz for 30 ms, then 50 ms of silence. Announces a wait for a key.
 void beep();
 // The prompt below every text page of a section. Returns for any key but Escape

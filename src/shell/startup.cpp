@@ -19,7 +19,6 @@ constexpr std::int16_t kStartupGraphMode = 4;  // until vq.cfg says otherwise
 constexpr std::int16_t kStartupStepDelayMs = 2;
 constexpr std::int16_t kLocusMarkerColor = 12;  // light red
 constexpr std::int16_t kPageTextMode = 2;       // 80 x 25, black-and-white variant
-constexpr std::int16_t kPageTextColor = 14;     // yellow
 constexpr double kSpeedOfLightInchesPerUs = 11810.4;
 
 // Registered from memory, in this order, so that no driver file is needed.
