@@ -91,6 +91,8 @@ TEST(Dirovo, AsksOnATerminalUntilItGetsAnAnswer) {
         {"a name", "hercules\n", 0, "H", "written for Hercules"},
         {"a wrong answer, then a number", "7\nx\n1\n", 0, "C", "Please type a number"},
         {"an empty line cancels", "\n", 1, std::nullopt, "unchanged"},
+        // Ctrl-D: the answer goes on a line of its own, not after the question.
+        {"end of input cancels", "\x04", 1, std::nullopt, "cancel): \r\nNothing chosen"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

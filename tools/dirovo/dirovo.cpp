@@ -89,7 +89,11 @@ std::optional<AdapterChoice> askForAdapter() {
     for (;;) {
         std::cout << "Choice (1-" << kAdapters.size() << ", Enter to cancel): " << std::flush;
         std::string answer;
-        if (!std::getline(std::cin, answer) || answer.empty() || lowerCase(answer) == "q") {
+        if (!std::getline(std::cin, answer)) {
+            std::cout << "\n";  // end of input: no Enter has ended the question's line
+            return std::nullopt;
+        }
+        if (answer.empty() || lowerCase(answer) == "q") {
             return std::nullopt;
         }
         if (answer.size() == 1 && answer[0] >= '1' &&
