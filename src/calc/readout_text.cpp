@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string_view>
 
 #include "calc/readouts.h"
@@ -28,6 +29,24 @@ ReadoutText readoutOf(std::string_view text) {
     return readout;
 }
 
+// Beyond this magnitude the cut to 11 characters leaves no decimal to round.
+constexpr double kLargestValueWithDecimals = 1e10;
+
+// A value exactly halfway between two readouts goes to the one farther from zero, like
+// every other rounding of the program; the standard conversion would take the even one.
+// The only such doubles are odd multiples of 1/32 (a 5 at the fifth decimal); the next
+// double outwards lies past the half but short of the next readout, so the conversion
+// then rounds outwards.
+double halvesAwayFromZero(double value) {
+    constexpr double kHalfStepsPerUnit = 32;
+    const bool exactHalf = std::fabs(std::fmod(value * kHalfStepsPerUnit, 2.0)) == 1.0;
+    if (!exactHalf || std::fabs(value) >= kLargestValueWithDecimals) {
+        return value;
+    }
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    return std::nextafter(value, value > 0 ? kInfinity : -kInfinity);
+}
+
 std::string_view nonFiniteText(double value) {
     if (std::isnan(value)) {
         return kNoValueText;
@@ -38,7 +57,7 @@ std::string_view nonFiniteText(double value) {
 }  // namespace
 
 // NaN reads "  no value" and an infinity "  infinite" or " -infinite". A negative zero
-// reads as 0.0000, without a sign.
+// reads as 0.0000, without a sign. Halves round away from zero.
 ReadoutText formatReadout(double value) {
     if (!std::isfinite(value)) {
         return readoutOf(nonFiniteText(value));
@@ -47,9 +66,10 @@ ReadoutText formatReadout(double value) {
         value = 0;  // drops the sign of -0
     }
     std::array<char, kLongestFixedText> digits;
-    const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), value,
-                                    std::chars_format::fixed, kReadoutDecimals)
-                          .ptr;
+    const char* end =
+        std::to_chars(digits.data(), digits.data() + digits.size(), halvesAwayFromZero(value),
+                      std::chars_format::fixed, kReadoutDecimals)
+            .ptr;
     const auto length = static_cast<std::size_t>(end - digits.data());
 
     ReadoutText readout;

@@ -22,6 +22,12 @@ constexpr FormatCase kFormatCases[] = {
     {"Fifty", 50, "   50.0000"},
     {"NegativeHalf", -0.5, "   -0.5000"},
     {"RoundsToFourDecimals", 12.34567, "   12.3457"},
+    // Exact halves in binary (odd multiples of 1/32), where round-half-even would differ.
+    {"ExactHalfRoundsAwayFromZero", 0.03125, "    0.0313"},
+    {"ExactHalfAboveAnEvenDigit", 12.65625, "   12.6563"},
+    {"NegativeExactHalfRoundsAwayFromZero", -100.15625, " -100.1563"},
+    {"JustBelowAHalfRoundsDown", 0.031249999999999997, "    0.0312"},
+    {"ExactHalfWithSevenDigits", 1234567.03125, "1234567.031"},
     {"Zero", 0, "    0.0000"},
     {"NegativeZeroHasNoSign", -0.0, "    0.0000"},
     {"TenHertzInMegahertzShowsAsZero", 0.00001, "    0.0000"},
