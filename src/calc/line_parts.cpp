@@ -83,13 +83,14 @@ void applyLine() {
     circuit.inputX = (xPlusT * oneMinusXt - r * rt) * lineZ0 / denominator;
 }
 
-// A stub whose far end is neither shorted nor open, or that has no characteristic
-// impedance, is no part: the impedance passes unchanged.
+// A stub whose far end is neither shorted nor open is no part: the impedance passes
+// unchanged. One without a characteristic impedance adds no admittance, but the running
+// impedance still goes through both conversions and their floors.
 void applyStub() {
     const PartSlot& slot = slotAt(circuit.currentSlot);
     const double lineZ0 = slot.slotLineZ0;
     const bool shorted = slot.slotLink == kLinkShortedStub;
-    if ((!shorted && slot.slotLink != kLinkOpenStub) || lineZ0 == 0) {
+    if (!shorted && slot.slotLink != kLinkOpenStub) {
         return;
     }
     double angleRad = poleGuarded(electricalLength(slot.slotValue));

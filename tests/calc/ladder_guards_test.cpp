@@ -258,13 +258,25 @@ TEST_F(LadderGuards, StubsOfZeroLengthUseTenMicroradians) {
     EXPECT_NEAR(circuit.inputG, 0.02 + 1 / (1e6 * 50), 1e-12) << "the far end's 10^6";
 }
 
-TEST_F(LadderGuards, StubWithAnUnknownFarEndOrNoImpedanceTakesNoPart) {
+TEST_F(LadderGuards, StubWithAnUnknownFarEndTakesNoPart) {
     setLoad(37, -12);
     placePart({1, kKindStub, 'P', 3, 0, 50});
-    placePart({2, kKindStub, kLinkOpenStub, 3, 0, 0});
     evaluateNetwork();
     EXPECT_EQ(circuit.inputR, 37);
     EXPECT_EQ(circuit.inputX, -12);
+}
+
+// Without a line impedance a stub adds nothing, yet like every shunt part it converts the
+// running impedance to an admittance and back: 10^-8 ohm meets the conversion's floor.
+TEST_F(LadderGuards, StubWithoutImpedanceStillConvertsTheRunningImpedance) {
+    for (const char farEnd : {kLinkShortedStub, kLinkOpenStub}) {
+        resetCircuit();
+        setLoad(1e-8, 0);
+        placePart({1, kKindStub, farEnd, 3, 0, 0});
+        evaluateNetwork();
+        EXPECT_NEAR(circuit.inputR, 1e-6, 1e-18) << "far end " << farEnd;
+        EXPECT_EQ(circuit.inputX, 0) << "far end " << farEnd;
+    }
 }
 
 }  // namespace
