@@ -25,7 +25,9 @@ using Events = std::vector<RecordedEvent>;
 
 inline constexpr std::uint8_t kContinueKey = ' ';  // continues every wait of a section
 // The PC after start-up with a "V" configuration.
-inline void startTutorialPc(ScriptedHost& host) { startPcAfterStartUp(host, kVga); }
+inline void startTutorialPc(ScriptedHost& host) {
+    startPcAfterStartUp(host, kVga);
+}
 
 // Keys a section takes when every wait is answered: each page's pager, the schematic
 // page, the end of the sweep, and the closing page's pager.
