@@ -155,6 +155,12 @@ TEST_F(VideoConfigTest, UnusableFilesEndWithRuntimeError) {
          [&] { EXPECT_EQ(readFile("plain"), "V"); }},
         {"folder_in_path_missing", "absent/vq.cfg", 3, false, [] {},
          [&] { EXPECT_FALSE(std::filesystem::exists(pathOf("absent"))); }},
+        {"dangling_link_not_followed", "vq.cfg", 2, false,
+         [&] { std::filesystem::create_symlink("elsewhere.cfg", pathOf("vq.cfg")); },
+         [&] {
+             EXPECT_TRUE(std::filesystem::is_symlink(pathOf("vq.cfg")));
+             EXPECT_FALSE(std::filesystem::exists(pathOf("elsewhere.cfg")));
+         }},
         {"unreadable_file_left_alone", "vq.cfg", 5, true,
          [&] {
              writeFile("vq.cfg", "V");
