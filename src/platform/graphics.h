@@ -91,7 +91,8 @@ void restoreCrtMode();
 void graphDefaults();
 // Corners in screen coordinates; clip keeps drawing inside the viewport (the tutorial
 // always asks for it; without it only the screen's edge clips). Position moves to the
-// new origin. Corners out of order or off the screen change nothing and set kGraphicsInvalidViewport.
+// new origin. Corners out of order or off the screen change nothing and set
+// kGraphicsInvalidViewport.
 void setViewPort(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, bool clip);
 // Fills the viewport with colour 0; position (0, 0).
 void clearViewPort();

@@ -8,7 +8,9 @@ namespace {
 Host* installedHost = nullptr;
 }
 
-void installHost(Host& newHost) { installedHost = &newHost; }
+void installHost(Host& newHost) {
+    installedHost = &newHost;
+}
 
 Host& host() {
     assert(installedHost != nullptr && "installHost must run before the program");

@@ -14,24 +14,24 @@ enum class Adapter : std::uint8_t { none, cga, ega, vga, hercules };
 // One platform call as the headless trace records it. Graphics coordinates are
 // absolute screen coordinates (viewport origin added), before clipping.
 enum class TraceOp : std::uint8_t {
-    textMode,       // value = mode
-    graphMode,      // text = driver name, value = mode, x2/y2 = width/height
+    textMode,   // value = mode
+    graphMode,  // text = driver name, value = mode, x2/y2 = width/height
     clearScreen,
-    writeLine,      // text
-    color,          // value = foreground 0..15, or -1 for the normal attribute
-    key,            // value = code returned by readKey
-    sound,          // value = hz, 0 = off
-    delay,          // value = ms
-    putPixel,       // x1, y1, color
-    line,           // x1, y1, x2, y2
-    rectangle,      // x1, y1, x2, y2
-    bar,            // x1, y1, x2, y2
-    outText,        // x1, y1, text
-    setViewPort,    // x1, y1, x2, y2
+    writeLine,    // text
+    color,        // value = foreground 0..15, or -1 for the normal attribute
+    key,          // value = code returned by readKey
+    sound,        // value = hz, 0 = off
+    delay,        // value = ms
+    putPixel,     // x1, y1, color
+    line,         // x1, y1, x2, y2
+    rectangle,    // x1, y1, x2, y2
+    bar,          // x1, y1, x2, y2
+    outText,      // x1, y1, text
+    setViewPort,  // x1, y1, x2, y2
     clearViewPort,
     graphDefaults,
-    setFillStyle,   // value = pattern, color
-    exit,           // value = exit code
+    setFillStyle,  // value = pattern, color
+    exit,          // value = exit code
 };
 
 struct TraceEvent {
@@ -43,7 +43,7 @@ struct TraceEvent {
 };
 
 class Host {
-public:
+  public:
     virtual ~Host() = default;
 
     // The graphics card of the emulated PC.
