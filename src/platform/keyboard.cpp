@@ -121,8 +121,8 @@ void endProgram(int exitCode) {
 void runtimeError(int errorNumber) {
     constexpr std::string_view kPrefix = "Runtime error ";
     std::array<char, kPrefix.size() + 12> line{};  // room for any int
-    const auto digitsEnd = std::copy(kPrefix.begin(), kPrefix.end(), line.begin());
-    const auto [end, failed] = std::to_chars(digitsEnd, line.data() + line.size(), errorNumber);
+    char* const digitsStart = std::copy(kPrefix.begin(), kPrefix.end(), line.data());
+    const char* end = std::to_chars(digitsStart, line.data() + line.size(), errorNumber).ptr;
     writeLine({line.data(), static_cast<std::size_t>(end - line.data())});
     endProgram(errorNumber);
 }
