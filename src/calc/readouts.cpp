@@ -36,10 +36,7 @@ constexpr double kUnboundedVswr = kLargeReactanceOhms;
 // The parts panel: unscaled rows, one per slot, and the frequency row below them.
 constexpr std::int16_t kPanelLabelColumn = 1;
 constexpr std::int16_t kPanelKindColumn = 12;
-constexpr std::int16_t kPanelValueColumn = 60;
-constexpr std::int16_t kPanelRowsPerSlot = 10;
-constexpr std::int16_t kPanelRowOffset = 70;
-constexpr std::int16_t kFrequencyRow = 130;
+constexpr std::int16_t kFrequencyRow = partsPanelRow(kFrequencySlot);
 constexpr std::int16_t kChartZ0ValueColumn = 530;
 constexpr double kChartZ0Row = 183;  // scaled, beside the "Z0 = " caption of the chart
 
@@ -48,15 +45,11 @@ constexpr std::array<std::string_view, kLastPartSlot + 1> kPartLabels = {
 constexpr std::string_view kFrequencyCaption = "    F =                MHz.";
 constexpr std::string_view kWireValueText = "  -----";
 
-std::int16_t panelRow(std::int16_t slot) {
-    return static_cast<std::int16_t>(kPanelRowOffset + kPanelRowsPerSlot * slot);
-}
-
 // Slots 1 to 5 in order, with currentSlot as the loop index like every per-slot operation.
 void forEachPartSlot(void (*drawRow)(const PartSlot& slot, std::int16_t row)) {
     for (circuit.currentSlot = kFirstPartSlot; circuit.currentSlot <= kLastPartSlot;
          ++circuit.currentSlot) {
-        drawRow(slotAt(circuit.currentSlot), panelRow(circuit.currentSlot));
+        drawRow(slotAt(circuit.currentSlot), partsPanelRow(circuit.currentSlot));
     }
     circuit.currentSlot = kLastPartSlot;
 }
@@ -82,9 +75,9 @@ void drawPartLabel(const PartSlot& /*slot*/, std::int16_t row) {
 // Every part row shows its value, listed or not; a wire has none.
 void drawPartValue(const PartSlot& slot, std::int16_t row) {
     if (slot.slotKind == kKindWire) {
-        writeTextAt(kPanelValueColumn, row, kWireValueText);
+        writeTextAt(kPartsPanelValueColumn, row, kWireValueText);
     } else {
-        writeReadoutAt(kPanelValueColumn, row, slot.slotValue);
+        writeReadoutAt(kPartsPanelValueColumn, row, slot.slotValue);
     }
 }
 
@@ -142,7 +135,7 @@ void drawPartsPanel() {
     writeTextAt(kPanelLabelColumn, kFrequencyRow, kFrequencyCaption);
     writeReadoutAt(kChartZ0ValueColumn, scaledRow(kChartZ0Row), circuit.chartZ0);
     forEachPartSlot(drawPartValue);
-    writeReadoutAt(kPanelValueColumn, kFrequencyRow, frequencyMHz());
+    writeReadoutAt(kPartsPanelValueColumn, kFrequencyRow, frequencyMHz());
 }
 
 }  // namespace smith

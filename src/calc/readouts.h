@@ -33,4 +33,13 @@ void drawAdmittanceReadout();
 void drawReflectionReadout();
 void drawPartsPanel();
 
+// Where the parts panel writes a slot's value (unscaled rows: slot k at 10 k + 70); the
+// sweep plot loop rewrites the shown slot's value there.
+inline constexpr std::int16_t kPartsPanelValueColumn = 60;
+constexpr std::int16_t partsPanelRow(std::int16_t slot) {
+    constexpr std::int16_t kRowsPerSlot = 10;
+    constexpr std::int16_t kRowOffset = 70;
+    return static_cast<std::int16_t>(kRowOffset + kRowsPerSlot * slot);
+}
+
 }  // namespace smith

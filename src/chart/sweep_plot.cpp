@@ -72,9 +72,6 @@ constexpr std::int16_t kStarColumnRight = 8;
 constexpr std::int16_t kStarColumnTop = 80;
 constexpr std::int16_t kStarColumnBottom = 139;
 
-constexpr std::int16_t kPanelRowsPerSlot = 10;
-constexpr std::int16_t kPanelRowOffset = 70;
-constexpr std::int16_t kPanelValueColumn = 60;
 constexpr std::int16_t kPanelValueRight = 180;
 constexpr std::int16_t kPanelValueHeight = 9;
 
@@ -94,10 +91,6 @@ std::int16_t shifted(std::int16_t position, int offset) {
     const int moved = position + offset;
     return static_cast<std::int16_t>(moved < kLowest ? kLowest
                                                      : (moved > kHighest ? kHighest : moved));
-}
-
-std::int16_t panelRow(std::int16_t slot) {
-    return static_cast<std::int16_t>(kPanelRowsPerSlot * slot + kPanelRowOffset);
 }
 
 void drawBannerAndBoxes() {
@@ -132,8 +125,8 @@ void plotInputGamma() {
 
 void refreshImpedanceReadout() {
     clearArea(kImpedanceValueColumn, kResistanceRow, kImpedanceValueRight, kImpedanceValueBottom);
-    writeTextAt(kImpedanceValueColumn, kResistanceRow, formatReadout(circuit.inputR).view());
-    writeTextAt(kImpedanceValueColumn, kReactanceRow, formatReadout(circuit.inputX).view());
+    writeReadoutAt(kImpedanceValueColumn, kResistanceRow, circuit.inputR);
+    writeReadoutAt(kImpedanceValueColumn, kReactanceRow, circuit.inputX);
 }
 
 void refreshReadoutArea() {
@@ -182,9 +175,9 @@ void refreshShownValue() {
     if (slotAt(slot).slotKind == kKindWire) {
         return;  // keeps its "-----" entry
     }
-    const std::int16_t row = panelRow(slot);
-    clearArea(kPanelValueColumn, row, kPanelValueRight, shifted(row, kPanelValueHeight));
-    writeTextAt(kPanelValueColumn, row, formatReadout(slotAt(slot).slotValue).view());
+    const std::int16_t row = partsPanelRow(slot);
+    clearArea(kPartsPanelValueColumn, row, kPanelValueRight, shifted(row, kPanelValueHeight));
+    writeReadoutAt(kPartsPanelValueColumn, row, slotAt(slot).slotValue);
 }
 
 void drawTargetCross() {
@@ -213,7 +206,7 @@ void plotSweepStep() {
     if (displayOptions.showTargetMark == 1) {
         drawTargetCross();
     }
-    drawStepCursor(panelRow(sweepPlan.shownSlot));
+    drawStepCursor(partsPanelRow(sweepPlan.shownSlot));
     delayMs(static_cast<std::uint16_t>(displayOptions.stepDelayMs));
     refreshShownValue();
     switchToReflectionNearEnd();
