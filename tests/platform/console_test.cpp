@@ -54,6 +54,14 @@ TEST(InitConsole, KeepsThePowerOnTextModeAndTakesTheAttributeAtTheCursor) {
     const auto records = host.eventsOf(TraceOp::textMode);
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].value, 3);
+
+    // A screen left yellow by whatever ran before: yellow is the normal attribute now.
+    setTextColor(14);
+    clearScreen();
+    resetTextColor();
+    initConsole();
+    EXPECT_EQ(consoleState().normalAttribute, kYellow);
+    EXPECT_EQ(consoleState().currentAttribute, kYellow);
 }
 
 TEST_F(Console, WriteLineWritesInTheCurrentAttributeAndStartsANewLine) {
