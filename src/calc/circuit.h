@@ -90,6 +90,10 @@ extern DisplayOptions displayOptions;
 // The analysis frequency in MHz: the value of slot 6.
 inline double& frequencyMHz() { return circuit.slots[kFrequencySlot].slotValue; }
 inline PartSlot& slotAt(std::int16_t slot) { return circuit.slots[static_cast<std::size_t>(slot)]; }
+// Slots 1 to 6; a sweep plan naming any other number refers to no slot.
+inline bool isSlotNumber(std::int16_t slot) {
+    return slot >= kFirstPartSlot && slot <= kFrequencySlot;
+}
 
 // Every example script calls this first, then writes what its network needs.
 void resetCircuit();

@@ -10,10 +10,6 @@ namespace smith {
 
 namespace {
 
-bool isSlotNumber(std::int16_t slot) {
-    return slot >= kFirstPartSlot && slot <= kFrequencySlot;
-}
-
 // The end of a sweep: the student looks at the finished locus; Escape ends the tutorial.
 void waitAtSweepEnd() {
     beep();

@@ -170,10 +170,11 @@ void drawStepCursor(std::int16_t row) {
     writeTextAt(kStarColumn, row, "*");
 }
 
+// A wire keeps its "-----" entry; a shown slot outside the slots has no row to rewrite.
 void refreshShownValue() {
     const std::int16_t slot = sweepPlan.shownSlot;
-    if (slotAt(slot).slotKind == kKindWire) {
-        return;  // keeps its "-----" entry
+    if (!isSlotNumber(slot) || slotAt(slot).slotKind == kKindWire) {
+        return;
     }
     const std::int16_t row = partsPanelRow(slot);
     clearArea(kPartsPanelValueColumn, row, kPanelValueRight, shifted(row, kPanelValueHeight));

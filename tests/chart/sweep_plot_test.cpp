@@ -425,6 +425,25 @@ TEST_F(ChartScreenTest, AShownWireSlotIsStarredButNeverRewritten) {
     }
 }
 
+// A plan whose switch names no slot: the star goes to the row the number gives, but no
+// value row is read or rewritten.
+TEST_F(ChartScreenTest, AShownSlotOutsideTheSlotsRewritesNoValue) {
+    startPcAfterStartUp(testing::kVga);
+    stageResistorSweep(3);
+    sweepPlan.shownSlot = 9;
+    ASSERT_EQ(run(), -1);
+
+    const std::vector<Events> slices = slicesFromEachBar(events());
+    ASSERT_EQ(slices.size(), 2u);
+    for (const Events& slice : slices) {
+        EXPECT_EQ(textsAt(slice, 1, 160).size(), 1u);
+        EXPECT_TRUE(textsAt(slice, 60, 160).empty());
+        for (const RecordedEvent& area : ofOp(slice, TraceOp::setViewPort)) {
+            EXPECT_NE(area.x1, 60) << "no value row cleared";
+        }
+    }
+}
+
 TEST_F(ChartScreenTest, TheStarFollowsTheSlotSwitch) {
     startPcAfterStartUp(testing::kVga);
     stageResistorSweep(5);
