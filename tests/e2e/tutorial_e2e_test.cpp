@@ -135,7 +135,7 @@ TEST(TutorialEndToEnd, NoChartAfterSectionNShowsTheCross) {
         std::string keys;
         std::size_t crossCharts;  // the charts of section N itself
     } const cases[] = {
-        {"after section N", "N" + keysOfSection('N') + "L" + keysOfSection('L'), 2},
+        {"after section N", std::string("N") + keysOfSection('N') + "L" + keysOfSection('L'), 2},
         {"after leaving it at its first pager",
          "NM"
          "L" +
@@ -176,7 +176,7 @@ std::vector<std::string> withoutTimes(const std::vector<TraceRecord>& screen) {
 }
 
 TEST(TutorialEndToEnd, ASectionRunTwiceDrawsIdenticalCharts) {
-    const std::string section = "W" + keysOfSection('W');
+    const std::string section = std::string("W") + keysOfSection('W');
     const TutorRun run = runTutor({.keys = kStartupKeys + section + section + "{Esc}"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto charts = chartScreens(run);

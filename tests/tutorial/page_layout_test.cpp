@@ -17,6 +17,14 @@ constexpr std::size_t kShortestFilledLine = 69;
 constexpr std::size_t kWidestGap = 3;
 constexpr std::size_t kMostLinesOnAPage = 21;  // the page and the pager prompt fit on 25 lines
 
+// Built by appending: GCC 12 at -O3 takes '"' + std::string for an overlapping copy.
+std::string quotedLine(std::string_view line) {
+    std::string quoted = "\"";
+    quoted += line;
+    quoted += '"';
+    return quoted;
+}
+
 std::vector<std::string_view> wordsOf(std::string_view line) {
     std::vector<std::string_view> words;
     std::size_t at = 0;
@@ -42,7 +50,7 @@ std::size_t singleSpacedLength(const std::vector<std::string_view>& words) {
 
 // Faults of one text line alone: width, characters, gaps.
 void checkLineShape(std::string_view line, std::vector<std::string>& faults) {
-    const std::string quoted = "\"" + std::string(line) + "\"";
+    const std::string quoted = quotedLine(line);
     if (line.size() > kPageWidth) {
         faults.push_back("longer than 71: " + quoted);
     }
@@ -67,7 +75,7 @@ void checkLineShape(std::string_view line, std::vector<std::string>& faults) {
 void checkParagraphFill(const std::vector<std::string_view>& paragraph,
                         std::vector<std::string>& faults) {
     for (std::size_t i = 0; i + 1 < paragraph.size(); ++i) {
-        const std::string quoted = "\"" + std::string(paragraph[i]) + "\"";
+        const std::string quoted = quotedLine(paragraph[i]);
         const auto words = wordsOf(paragraph[i]);
         const std::size_t natural = singleSpacedLength(words);
         const std::size_t widest = natural + (kWidestGap - 1) * (words.size() - 1);
