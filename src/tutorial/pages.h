@@ -343,7 +343,7 @@ inline constexpr std::string_view kPage123First[] = {
     "Example 123",
     "",
     "The next examples  are based on a low-noise amplifier  IC introduced in",
-    "January 1989,  the QM-9121 of Quillmere Semiconductor.  It is optimised",
+    "January 1989,  the HW-9121 of  Harnwick Semiconductor.  It is optimised",
     "for the part of  L band that is used by  the Global Positioning System.",
     "Like many FET LNAs,  its input must see the source impedance that gives",
     "the best  noise figure,  and that is  not the impedance that  gives the",
