@@ -15,7 +15,7 @@ namespace smith::testing {
 
 inline constexpr double kTutorialSpeedOfLight = 11810.4;  // inches per microsecond
 
-struct PartSpec {
+struct PartPlacement {
     std::int16_t slot;
     char kind;
     char link;
@@ -24,7 +24,7 @@ struct PartSpec {
     double lineZ0 = 0;
 };
 
-inline void placePart(const PartSpec& part) {
+inline void placePart(const PartPlacement& part) {
     PartSlot& slot = slotAt(part.slot);
     slot.slotKind = part.kind;
     slot.slotLink = part.link;

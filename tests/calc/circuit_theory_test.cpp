@@ -29,10 +29,11 @@ Complex parallel(Complex a, Complex b) {
 }
 
 // Input impedance of the parts in slots 1 to 5 on the load, by circuit theory.
-Complex theoreticalInput(Complex load, const std::vector<PartSpec>& parts, double frequencyMHz) {
+Complex theoreticalInput(Complex load, const std::vector<PartPlacement>& parts,
+                         double frequencyMHz) {
     const double omega = 2 * std::numbers::pi * 1e6 * frequencyMHz;
     Complex z = load;
-    for (const PartSpec& part : parts) {
+    for (const PartPlacement& part : parts) {
         const double betaLength =
             2 * std::numbers::pi * frequencyMHz * part.value / kTutorialSpeedOfLight;
         const double t = std::tan(betaLength);
@@ -69,7 +70,7 @@ struct NetworkCase {
     const char* name;
     Complex load;
     double frequencyMHz;
-    std::vector<PartSpec> parts;
+    std::vector<PartPlacement> parts;
 };
 
 const NetworkCase kNetworkCases[] = {
@@ -104,7 +105,7 @@ TEST_P(CircuitTheory, InputImpedanceAndGammaAgree) {
     circuit.loadR = network.load.real();
     circuit.loadX = network.load.imag();
     frequencyMHz() = network.frequencyMHz;
-    for (const PartSpec& part : network.parts) {
+    for (const PartPlacement& part : network.parts) {
         placePart(part);
     }
     evaluateNetwork();

@@ -59,7 +59,7 @@ struct SinglePartCase {
     double loadR;
     double loadX;
     double frequencyMHz;
-    PartSpec part;
+    PartPlacement part;
     double expectedR;
     double expectedX;
 };
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Guards, SinglePart, ::testing::ValuesIn(kSinglePartCase
 // evaluation.
 struct ShuntCase {
     const char* name;
-    PartSpec part;
+    PartPlacement part;
     double expectedG;
     double expectedB;
 };
@@ -160,8 +160,8 @@ TEST_F(LadderGuards, ConversionsOfZeroStayZeroInsteadOfDividingByZero) {
 }
 
 TEST_F(LadderGuards, WiresAndUnknownKindsTakeNoPart) {
-    const PartSpec first{1, kKindCapacitor, kLinkShunt, 12};
-    const PartSpec last{2, kKindInductor, kLinkSeries, 180};
+    const PartPlacement first{1, kKindCapacitor, kLinkShunt, 12};
+    const PartPlacement last{2, kKindInductor, kLinkSeries, 180};
     placePart(first);
     placePart(last);
     evaluateNetwork();

@@ -25,7 +25,7 @@ struct ExampleNetwork {
     double loadX;
     double frequencyMHz;
     double frequencyStepMHz;
-    std::vector<PartSpec> parts;
+    std::vector<PartPlacement> parts;
     std::int16_t sweepSlot;
     std::int16_t sweepSteps;
     std::int16_t switchAtStep = 1000;
@@ -98,7 +98,7 @@ void stageNetwork(int number) {
     circuit.loadX = found->loadX;
     frequencyMHz() = found->frequencyMHz;
     slotAt(kFrequencySlot).slotStep = found->frequencyStepMHz;
-    for (const PartSpec& part : found->parts) {
+    for (const PartPlacement& part : found->parts) {
         placePart(part);
     }
     sweepPlan.sweepSlot = found->sweepSlot;
