@@ -181,7 +181,8 @@ constexpr const char* kHelpOptions =
 constexpr const char* kHelpOutput =
     "  --out DIR       write DIR/trace.jsonl, one JSON record per platform call,\n"
     "                  and a snapshot of the screen before every key and at the\n"
-    "                  end: screen-NNNN.txt in text mode, .png in graphics\n"
+    "                  end: screen-NNNN.txt in text mode, .png in graphics. The\n"
+    "                  snapshots of an earlier run into DIR are removed first\n"
     "\n"
     "  --help          this text\n"
     "  --version       the program's name and version\n"

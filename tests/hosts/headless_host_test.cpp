@@ -133,20 +133,38 @@ TEST_F(HeadlessHostTest, SnapshotsTheScreenBeforeEachKeyAndAtTheEnd) {
     EXPECT_THAT(contentsOf(folder_ / "screen-final.txt"), StartsWith("last page\n"));
 }
 
+std::vector<std::string> namesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 TEST_F(HeadlessHostTest, AnOutputFolderDropsOnlyEarlierSnapshots) {
-    for (const char* name : {"screen-0001.txt", "screen-0042.png", "screen-final.png",
-                             "screen-12345.txt", "notes.txt", "screen-1.txt"}) {
+    for (const char* name : {"trace.jsonl", "screen-0001.txt", "screen-0042.png",
+                             "screen-final.png", "screen-12345.txt", "notes.txt", "screen-1.txt"}) {
         std::ofstream(folder_ / name) << "old";
     }
     HeadlessHost host(Adapter::vga, {}, folder_);
     start(host);
     host.programEnded(0);
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder_)) {
-        names.push_back(entry.path().filename().string());
+    EXPECT_THAT(namesIn(folder_),
+                ElementsAre("notes.txt", "screen-1.txt", "screen-final.txt", "trace.jsonl"));
+}
+
+// Pictures of the same names that no run of ours left (no trace beside them) stay.
+TEST_F(HeadlessHostTest, AFolderWithoutAnEarlierTraceKeepsItsFiles) {
+    for (const char* name : {"screen-0001.png", "screen-0002.txt"}) {
+        std::ofstream(folder_ / name) << "someone's";
     }
-    std::sort(names.begin(), names.end());
-    EXPECT_THAT(names, ElementsAre("notes.txt", "screen-1.txt", "screen-final.txt", "trace.jsonl"));
+    HeadlessHost host(Adapter::vga, {}, folder_);
+    start(host);
+    host.programEnded(0);
+    EXPECT_THAT(namesIn(folder_), ElementsAre("screen-0001.png", "screen-0002.txt",
+                                              "screen-final.txt", "trace.jsonl"));
+    EXPECT_EQ(contentsOf(folder_ / "screen-0001.png"), "someone's");
 }
 
 TEST_F(HeadlessHostTest, AnOutputFolderThatCannotBeMadeIsAClearError) {

@@ -46,8 +46,13 @@ HeadlessHost::HeadlessHost(Adapter adapter, std::vector<KeyStroke> keys,
     : adapter_(adapter), keys_(std::move(keys)), outDir_(std::move(outDir)) {
     if (outDir_) {
         createOutputFolder(*outDir_);
-        removeEarlierSnapshots(*outDir_);
-        trace_ = std::make_unique<TraceWriter>(*outDir_ / kTraceFileName);
+        const fs::path tracePath = *outDir_ / kTraceFileName;
+        // Only a folder that an earlier run wrote its trace into holds our snapshots;
+        // anywhere else, files of those names are someone else's.
+        if (fs::exists(tracePath)) {
+            removeEarlierSnapshots(*outDir_);
+        }
+        trace_ = std::make_unique<TraceWriter>(tracePath);
     }
 }
 

@@ -21,8 +21,9 @@ inline constexpr int kKeyScriptExhaustedExitCode = 124;
 class HeadlessHost final : public Host {
   public:
     // Creates the output folder when it is missing and starts its trace; throws
-    // std::runtime_error when either cannot be done. Snapshots of an earlier run in
-    // the folder are removed, so that every one there belongs to this run.
+    // std::runtime_error when either cannot be done. When an earlier run left its trace
+    // in the folder, its snapshots are removed, so that every one there belongs to this
+    // run; a folder without a trace keeps all its files.
     HeadlessHost(Adapter adapter, std::vector<KeyStroke> keys,
                  std::optional<std::filesystem::path> outDir);
     ~HeadlessHost() override;
