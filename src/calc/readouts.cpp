@@ -4,11 +4,11 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 #include "calc/circuit.h"
 #include "calc/evaluate.h"
-#include "calc/numeric_guards.h"
 #include "calc/screen_position.h"
 #include "platform/graphics.h"
 
@@ -31,7 +31,6 @@ constexpr double kZeroGammaMag = 0.00001;  // keeps the logarithm of a perfect m
 constexpr double kDecibelsPerDecade = 20;
 // What the VSWR shows when it has no finite value (a magnitude of exactly 1): as large as
 // the largest reactance the evaluation keeps.
-constexpr double kUnboundedVswr = kLargeReactanceOhms;
 
 // The parts panel: unscaled rows, one per slot, and the frequency row below them.
 constexpr std::int16_t kPanelLabelColumn = 1;
@@ -81,9 +80,14 @@ void drawPartValue(const PartSlot& slot, std::int16_t row) {
     }
 }
 
+// On the rim of the chart (|Gamma| exactly 1) the ratio has no finite value, and the
+// readout says "infinite" rather than show a large number that reads like a measurement.
 double standingWaveRatio(double gammaMag) {
-    const double ratio = (1 + gammaMag) / (1 - gammaMag);
-    return std::isfinite(ratio) ? ratio : kUnboundedVswr;
+    const double denominator = 1 - gammaMag;
+    if (denominator == 0) {
+        return std::numeric_limits<double>::infinity();
+    }
+    return (1 + gammaMag) / denominator;
 }
 
 }  // namespace

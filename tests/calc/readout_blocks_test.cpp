@@ -1,6 +1,7 @@
 // The readout blocks as they reach the screen: every text, at its position, in order.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -139,17 +140,17 @@ TEST_F(CalcTest, PartsPanelLabelsOnlyTheCountedRowsButShowsEveryValue) {
     EXPECT_TRUE(valueOfRowD);
 }
 
-// |Gamma| of exactly 1 has no finite VSWR: the readout shows the documented bound.
-TEST_F(CalcTest, ReflectionOnTheRimShowsABoundedVswr) {
+// |Gamma| of exactly 1 has no finite VSWR: the readout says so in its field.
+TEST_F(CalcTest, ReflectionOnTheRimShowsAnInfiniteVswr) {
     circuit.gammaRe = -1;  // a short circuit
     circuit.gammaIm = 0;
     host.clearEvents();
     drawReflectionReadout();
-    EXPECT_EQ(circuit.vswr, 1e12);
+    EXPECT_EQ(circuit.vswr, std::numeric_limits<double>::infinity());
     EXPECT_EQ(circuit.returnLossDb, 0);
     const std::vector<PlacedText> texts = textsDrawn(host);
     ASSERT_EQ(texts.size(), 8u);
-    EXPECT_EQ(texts[7], (PlacedText{140, 180, "10000000000"}));
+    EXPECT_EQ(texts[7], (PlacedText{140, 180, "  infinite"}));
 }
 
 TEST_F(CalcTest, ReflectionAboveOneGivesTheNegativeVswrAsComputed) {
