@@ -228,6 +228,11 @@ void printUsageError(std::string_view message) {
               << kUsage << "Run 'smith-tutor --help' for the options.\n";
 }
 
+// An empty --out would name no folder at all.
+const CLI::Validator kFolderName(
+    [](const std::string& name) { return name.empty() ? std::string("needs a folder name") : ""; },
+    "DIR");
+
 // Fills commandLine; returns an exit code when the program should stop at once
 // (help, version, a usage error).
 std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& commandLine) {
@@ -252,7 +257,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& commandL
     app.add_flag("--fullscreen", commandLine.options.fullscreen);
     app.add_option("--scale", commandLine.options.scale)->check(CLI::Range(1, kMaxWindowScale));
     app.add_option("--keys", commandLine.keys)->needs(headlessFlag);
-    app.add_option("--out", commandLine.outDir)->needs(headlessFlag);
+    app.add_option("--out", commandLine.outDir)->needs(headlessFlag)->check(kFolderName);
 
     try {
         app.parse(argc, argv);

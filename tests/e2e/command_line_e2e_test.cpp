@@ -68,6 +68,7 @@ TEST(CommandLine, UsageErrorsStopBeforeTheTutorialWithExit2) {
         {"scale zero", {"--headless", "--scale", "0"}, "--scale"},
         {"scale not a number", {"--headless", "--scale", "big"}, "--scale"},
         {"keys without a value", {"--headless", "--keys"}, "--keys"},
+        {"an empty output folder", {"--headless", "--out", ""}, "--out: needs a folder name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
