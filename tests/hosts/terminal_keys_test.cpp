@@ -7,6 +7,7 @@
 
 #include "hosts/terminal/key_decoder.h"
 #include "hosts/terminal/terminal_replies.h"
+#include "hosts/terminal/terminal_screen.h"
 
 namespace smith::terminal {
 namespace {
@@ -161,8 +162,37 @@ TEST(TerminalReplies, ReadsSixelSupportAndCellSize) {
     ASSERT_TRUE(cell.has_value());
     EXPECT_EQ(cell->width, 10);
     EXPECT_EQ(cell->height, 20);
-    for (const char* bad : {"6;20", "6;0;10", "6;20;x", "6;20;10;1", "4;20;10", ""}) {
+    for (const char* bad :
+         {"6;20", "6;0;10", "6;20;x", "6;20;10;1", "4;20;10", "", "6;20;257", "6;99999;10"}) {
         EXPECT_FALSE(cellPixelsOf(bad).has_value()) << bad;
+    }
+    const std::optional<CellPixels> largest = cellPixelsOf("6;256;256");
+    ASSERT_TRUE(largest.has_value());
+    EXPECT_EQ(largest->width, 256);
+}
+
+// A window's pixels that make no real cell (too small to share among the columns, or
+// absurdly large) leave the cell size untold rather than drawing images of no size or
+// of gigabytes.
+TEST(TerminalReplies, TakesTheCellSizeFromTheWindowOnlyWhenItIsPlausible) {
+    struct WindowCase {
+        const char* name;
+        TerminalSize size;
+        std::optional<CellPixels> cell;
+    } const cases[] = {
+        {"80 x 25 at 800 x 500", {80, 25, 800, 500}, CellPixels{10, 20}},
+        {"rounded down", {100, 30, 1099, 629}, CellPixels{10, 20}},
+        {"no pixels told", {80, 25, 0, 0}, std::nullopt},
+        {"fewer pixels than columns", {80, 25, 40, 500}, std::nullopt},
+        {"cells larger than any font", {80, 25, 65535, 65535}, std::nullopt},
+    };
+    for (const WindowCase& c : cases) {
+        const std::optional<CellPixels> cell = cellPixelsOfWindow(c.size);
+        ASSERT_EQ(cell.has_value(), c.cell.has_value()) << c.name;
+        if (cell) {
+            EXPECT_EQ(cell->width, c.cell->width) << c.name;
+            EXPECT_EQ(cell->height, c.cell->height) << c.name;
+        }
     }
 }
 

@@ -69,6 +69,14 @@ bool reportsSixel(std::string_view parameters) {
     return false;
 }
 
+std::optional<CellPixels> plausibleCell(int width, int height) {
+    const auto plausible = [](int pixels) { return pixels >= 1 && pixels <= kMaxCellPixels; };
+    if (!plausible(width) || !plausible(height)) {
+        return std::nullopt;
+    }
+    return CellPixels{width, height};
+}
+
 std::optional<CellPixels> cellPixelsOf(std::string_view parameters) {
     if (nextField(parameters) != kCellSizeReport) {
         return std::nullopt;
@@ -78,7 +86,7 @@ std::optional<CellPixels> cellPixelsOf(std::string_view parameters) {
     if (!height || !width || !parameters.empty()) {
         return std::nullopt;
     }
-    return CellPixels{*width, *height};
+    return plausibleCell(*width, *height);
 }
 
 }  // namespace smith::terminal

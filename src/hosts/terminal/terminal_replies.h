@@ -28,6 +28,13 @@ struct CellPixels {
     int height;
 };
 
+// Larger than the cell of any terminal's font, in pixels either way. A bigger report is
+// no real one, and a sixel image drawn for it would take gigabytes.
+inline constexpr int kMaxCellPixels = 256;
+
+// The cell, when a terminal can have it: 1 to kMaxCellPixels each way.
+std::optional<CellPixels> plausibleCell(int width, int height);
+
 // The parameters of the reply to "ESC [ 16 t": "6;<height>;<width>".
 std::optional<CellPixels> cellPixelsOf(std::string_view parameters);
 

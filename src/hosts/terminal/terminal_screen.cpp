@@ -57,7 +57,7 @@ std::optional<CellPixels> cellPixelsOfWindow(const TerminalSize& size) {
     if (size.widthPx <= 0 || size.heightPx <= 0 || size.columns <= 0 || size.rows <= 0) {
         return std::nullopt;
     }
-    return CellPixels{size.widthPx / size.columns, size.heightPx / size.rows};
+    return plausibleCell(size.widthPx / size.columns, size.heightPx / size.rows);
 }
 
 void TerminalScreen::drawImages(CellPixels cellPixels) {

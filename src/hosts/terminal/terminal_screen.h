@@ -23,7 +23,8 @@ namespace smith::terminal {
 // Cells of this size when a sixel terminal tells neither its window's pixels nor its cells'.
 inline constexpr CellPixels kDefaultCellPixels{10, 20};
 
-// The pixel size of a cell, when the terminal gives its window's size in pixels.
+// The pixel size of a cell, when the terminal gives its window's size in pixels and
+// they make a plausible cell.
 std::optional<CellPixels> cellPixelsOfWindow(const TerminalSize& size);
 
 class TerminalScreen {
