@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "hosts/console_text.h"
+
 namespace smith {
 
 namespace {
@@ -67,14 +69,8 @@ const char* encodePng(std::FILE* file, int width, int height, const std::uint8_t
 
 std::string textSnapshot(const ConsoleState& console) {
     std::string text;
-    std::string line;
-    for (const auto& row : console.cells) {
-        line.clear();
-        for (const ConsoleCell& cell : row) {
-            line += cell.character == '\0' ? ' ' : cell.character;
-        }
-        line.erase(line.find_last_not_of(' ') + 1);  // npos + 1 == 0: a blank row goes
-        text += line;
+    for (int row = 0; row < kConsoleRows; ++row) {
+        text += consoleRowText(console, row);
         text += '\n';
     }
     return text;

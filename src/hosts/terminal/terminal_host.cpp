@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "hosts/console_text.h"
 #include "hosts/host_factories.h"
 #include "hosts/terminal/key_decoder.h"
 #include "hosts/terminal/terminal_replies.h"
@@ -35,13 +36,8 @@ constexpr int kExitCodeOfSignal = 128;  // as the shell reports a process a sign
 // What the console shows, for stderr once the terminal is back: the reason a run that
 // failed gives ("Graphics Error: ...", "Runtime error N") would vanish with the screen.
 void printConsoleLines(const ConsoleState& console) {
-    for (const auto& row : console.cells) {
-        std::string line;
-        for (const ConsoleCell& cell : row) {
-            line += cell.character == '\0' ? ' ' : cell.character;
-        }
-        line.erase(line.find_last_not_of(' ') + 1);
-        if (!line.empty()) {
+    for (int row = 0; row < kConsoleRows; ++row) {
+        if (const std::string line = consoleRowText(console, row); !line.empty()) {
             std::fprintf(stderr, "%s\n", line.c_str());
         }
     }
