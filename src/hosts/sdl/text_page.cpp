@@ -8,10 +8,6 @@ namespace smith::sdl {
 
 namespace {
 
-constexpr std::uint8_t kForegroundMask = 0x0F;
-constexpr int kBackgroundShift = 4;
-constexpr std::uint8_t kBackgroundMask = 0x07;
-
 // The VGA cursor covers scan lines 13 and 14 of a 16-line cell; other heights in proportion.
 constexpr int kCursorFirstLineOf16 = 13;
 constexpr int kCursorEndLineOf16 = 15;
@@ -24,9 +20,8 @@ std::uint32_t textColor(std::uint8_t index) {
 
 void drawCell(const ConsoleCell& cell, const ConsoleFont& font, bool glyphShown,
               std::uint32_t* topLeft, std::size_t stride) {
-    const std::uint32_t foreground = textColor(cell.attribute & kForegroundMask);
-    const std::uint32_t background = textColor(
-        static_cast<std::uint8_t>((cell.attribute >> kBackgroundShift) & kBackgroundMask));
+    const std::uint32_t foreground = textColor(foregroundOf(cell.attribute));
+    const std::uint32_t background = textColor(backgroundOf(cell.attribute));
     const auto code = static_cast<std::uint8_t>(cell.character);
     for (int y = 0; y < font.height; ++y) {
         std::uint32_t* row = topLeft + static_cast<std::size_t>(y) * stride;
@@ -42,7 +37,7 @@ void drawCursor(const ConsoleState& console, const ConsoleFont& font,
     const int column = std::clamp<int>(console.cursorColumn, 0, kConsoleColumns - 1);
     const ConsoleCell& cell =
         console.cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
-    const std::uint32_t color = textColor(cell.attribute & kForegroundMask);
+    const std::uint32_t color = textColor(foregroundOf(cell.attribute));
     const int firstLine = font.height * kCursorFirstLineOf16 / kVgaCellHeight;
     const int endLine = font.height * kCursorEndLineOf16 / kVgaCellHeight;
     for (int y = firstLine; y < endLine; ++y) {

@@ -5,13 +5,12 @@
 #include <cstdint>
 #include <span>
 
+#include "hosts/console_text.h"
 #include "hosts/sdl/console_font.h"
 #include "hosts/sdl/letterbox.h"
 #include "platform/console.h"
 
 namespace smith::sdl {
-
-inline constexpr std::uint8_t kBlinkAttributeBit = 0x80;
 
 // Which half of their blink cycles the cursor and the blinking characters are in.
 struct BlinkPhase {

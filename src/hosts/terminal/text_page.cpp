@@ -1,14 +1,10 @@
 #include "hosts/terminal/text_page.h"
 
+#include "hosts/console_text.h"
+
 namespace smith::terminal {
 
 namespace {
-
-constexpr std::uint8_t kForegroundBits = 0x0F;
-constexpr int kBackgroundShift = 4;
-// The attribute's top bit is blink on a PC with its default settings, not a bright
-// background; the terminal shows the background without it.
-constexpr std::uint8_t kBackgroundBits = 0x07;
 
 char32_t glyphOf(char character) {
     if (character == '\0') {
@@ -32,9 +28,8 @@ void textPageCells(const ConsoleState& console, CellGrid& grid) {
                 console.cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
             grid.at(column, row) = {
                 .glyph = glyphOf(cell.character),
-                .foreground = static_cast<std::uint8_t>(cell.attribute & kForegroundBits),
-                .background = static_cast<std::uint8_t>((cell.attribute >> kBackgroundShift) &
-                                                        kBackgroundBits),
+                .foreground = foregroundOf(cell.attribute),
+                .background = backgroundOf(cell.attribute),
             };
         }
     }
