@@ -11,6 +11,7 @@
 #include "platform/graphics.h"
 #include "shell/product.h"
 #include "shell_fixture.h"
+#include "started_pc.h"
 #include "tutorial/examples.h"
 
 namespace smith {
@@ -105,21 +106,7 @@ class MenuTest : public ShellTest {
     // A fresh PC as start-up leaves it at the menu.
     void startAtMenu() {
         restart();
-        registerDriver(GraphicsDriver::cga);
-        registerDriver(GraphicsDriver::egaVga);
-        registerDriver(GraphicsDriver::hercules);
-        std::int16_t driver = 0;
-        std::int16_t mode = 0;
-        initGraph(driver, mode, "");
-        restoreCrtMode();
-        setTextMode(2);
-        displayOptions.graphMode = 0;
-        displayOptions.verticalScale = 1.0;
-        displayOptions.stepDelayMs = 2;
-        displayOptions.markerColor = 12;
-        circuit.speedOfLight = 11810.4;
-        buildChartGrid();
-        host_.clearEvents();
+        testing::startPcAfterStartUp(host_, testing::kVga);
     }
 
     void typeContinueKeys(std::size_t count) {
