@@ -16,20 +16,7 @@ using namespace smith;
 using bench::allocationsSoFar;
 using bench::startVgaPc;
 
-// A PC that never waits: delays pass at once and every key wait gets a key.
-class InstantHost : public Host {
-  public:
-    Adapter adapter() const override { return Adapter::vga; }
-    std::uint64_t nowMs() override { return nowMs_; }
-    void delay(std::uint16_t milliseconds) override { nowMs_ += milliseconds; }
-    void waitForInput(int /*timeoutMs*/) override { queueKey(' '); }
-    void setTone(std::uint16_t /*hz*/) override {}
-
-  private:
-    std::uint64_t nowMs_ = 0;
-};
-
-InstantHost instantHost;
+bench::InstantHost instantHost;
 
 // The benchmarks' capacitor sweep, with the target cross drawn at every step as well.
 void stageTargetedSweep(std::int16_t sweepSteps) {

@@ -5,22 +5,14 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
+#include "support/bench_pc.h"
 
 namespace {
 
 using namespace smith;
 
-// A PC that never waits and does not trace, as in an interactive run.
-class QuietHost : public Host {
-  public:
-    Adapter adapter() const override { return Adapter::vga; }
-    std::uint64_t nowMs() override { return 0; }
-    void delay(std::uint16_t /*milliseconds*/) override {}
-    void waitForInput(int /*timeoutMs*/) override { queueKey(' '); }
-    void setTone(std::uint16_t /*hz*/) override {}
-};
-
-QuietHost quietHost;
+// It does not trace, as in an interactive run.
+bench::InstantHost quietHost;
 
 void enterVgaMode0() {
     installHost(quietHost);

@@ -21,20 +21,12 @@ using terminal::TerminalScreen;
 constexpr terminal::TerminalSize kTerminal80x25{80, 25, 0, 0};
 
 // A PC that never waits and hands its trace to a terminal screen, as the host does.
-class ScreenHost : public Host {
+class ScreenHost : public bench::InstantHost {
   public:
-    Adapter adapter() const override { return Adapter::vga; }
-    std::uint64_t nowMs() override { return nowMs_; }
-    void delay(std::uint16_t milliseconds) override { nowMs_ += milliseconds; }
-    void waitForInput(int /*timeoutMs*/) override { queueKey(' '); }
-    void setTone(std::uint16_t /*hz*/) override {}
     bool tracing() const override { return true; }
     void trace(const TraceEvent& event) override { screen.follow(event); }
 
     TerminalScreen screen;
-
-  private:
-    std::uint64_t nowMs_ = 0;
 };
 
 ScreenHost screenHost;

@@ -7,6 +7,10 @@
 
 namespace smith::bench {
 
+void InstantHost::waitForInput(int /*timeoutMs*/) {
+    queueKey(' ');
+}
+
 void startVgaPc(Host& host) {
     installHost(host);
     resetGraphicsKernel();
