@@ -67,8 +67,10 @@ class ShellTest : public ::testing::Test {
     // Removes everything an earlier case left in the folder.
     void emptyFolder() const {
         for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
-            std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
-                                         std::filesystem::perm_options::add);
+            if (!entry.is_symlink()) {  // a link's target may not exist; its own mode is moot
+                std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
+                                             std::filesystem::perm_options::add);
+            }
             std::filesystem::remove_all(entry.path());
         }
     }
