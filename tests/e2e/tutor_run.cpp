@@ -319,7 +319,7 @@ TutorRun prepareRun(const RunOptions& options) {
     if (options.sameFolderAs != nullptr) {
         run.folder = options.sameFolderAs->folder;
     } else {
-        run.folder = std::make_shared<TempFolder>();
+        run.folder = std::make_shared<TempFolder>("smith-e2e");
     }
     run.workDir = run.folder->path() / "work";
     run.outDir = run.folder->path() / "out";
@@ -417,27 +417,6 @@ std::vector<std::string> TraceRecord::fieldNames() const {
 
 std::optional<TraceRecord> parseTraceLine(std::string_view line) {
     return FlatObjectReader(line).read();
-}
-
-// --- TempFolder ----------------------------------------------------------------------
-
-TempFolder::TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "smith-e2e-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
-    }
-    path_ = pattern;
-}
-
-TempFolder::~TempFolder() {
-    if (std::getenv("SMITH_E2E_KEEP") != nullptr) {
-        std::fprintf(stderr, "kept %s\n", path_.c_str());
-        return;
-    }
-    std::error_code ignored;
-    // A test may have taken permissions away; give them back so everything goes.
-    fs::permissions(path_ / "work", fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(path_, ignored);
 }
 
 // --- TutorRun ------------------------------------------------------------------------

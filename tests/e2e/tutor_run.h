@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "temp_folder.h"
+
 namespace smith::e2e {
 
 // One line of trace.jsonl: its time, its op and the op's own fields ("t" and "op" are
@@ -45,17 +47,7 @@ struct TraceRecord {
 std::optional<TraceRecord> parseTraceLine(std::string_view line);
 
 // A temporary folder, removed with everything in it when destroyed.
-class TempFolder {
-  public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
+using testing::TempFolder;
 
 inline constexpr std::chrono::seconds kDefaultTimeLimit{60};
 

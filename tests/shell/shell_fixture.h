@@ -3,19 +3,20 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "chart/chart_grid.h"
 #include "scripted_host.h"
+#include "temp_folder.h"
 
 namespace smith::testing {
 
@@ -41,19 +42,15 @@ class ProbingHost : public ScriptedHost {
 class ShellTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "smith-shell-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
+        tempFolder_.emplace("smith-shell");
+        folder_ = tempFolder_->path();
         previousFolder_ = std::filesystem::current_path();
         std::filesystem::current_path(folder_);
         restart();
     }
     void TearDown() override {
         std::filesystem::current_path(previousFolder_);
-        std::error_code ignored;
-        std::filesystem::permissions(folder_, std::filesystem::perms::owner_all, ignored);
-        std::filesystem::remove_all(folder_, ignored);
+        tempFolder_.reset();
     }
 
     // A fresh PC (no keys, nothing recorded), with another graphics card if asked.
@@ -103,6 +100,9 @@ class ShellTest : public ::testing::Test {
     std::filesystem::path folder_;
     std::filesystem::path previousFolder_;
     ProbingHost host_;
+
+  private:
+    std::optional<TempFolder> tempFolder_;
 };
 
 }  // namespace smith::testing
