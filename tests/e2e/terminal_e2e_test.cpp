@@ -148,6 +148,10 @@ class TutorInTmux {
               std::to_string(rows)});
     }
     std::string pane() { return tmux({"capture-pane", "-p", "-t", "tutor"}).output; }
+    // The pane with what has scrolled off its top.
+    std::string paneWithHistory() {
+        return tmux({"capture-pane", "-p", "-S", "-", "-t", "tutor"}).output;
+    }
 
     // The pane once `wanted` shows on it; what it showed last when the time is up.
     std::string waitForPane(const std::string& wanted) {
@@ -346,6 +350,24 @@ TEST_F(TerminalE2e, EveryWayOutRestoresTheTerminal) {
         EXPECT_THAT(tutor.pane(), Not(HasSubstr(kCreditPrompt))) << c.name;
         EXPECT_EQ(tutor.standardError(), "") << c.name << ": no console dump for a signal";
     }
+}
+
+TEST_F(TerminalE2e, TheEndScreenStaysInTheTerminalAfterTheTutorial) {
+    TutorInTmux tutor({}, 80, 25);
+    ASSERT_TRUE(tutor.started());
+    EXPECT_THAT(tutor.waitForPane(kCreditPrompt), HasSubstr(kCreditPrompt));
+    tutor.sendKey("Space");
+    EXPECT_THAT(tutor.waitForPane(kIntroductionTitle), HasSubstr(kIntroductionTitle));
+    tutor.sendKey("Space");
+    EXPECT_THAT(tutor.waitForPane(kMenuTitle), HasSubstr(kMenuTitle));
+    tutor.sendKey("Escape");
+    EXPECT_EQ(tutor.waitForExit(), 0);
+    EXPECT_EQ(tutor.settingsAfter(), tutor.settingsBefore());
+    const std::string pane = tutor.paneWithHistory();
+    EXPECT_THAT(pane, AllOf(HasSubstr("  This ends the Calvera Tutorial.  We hope that you have"),
+                            HasSubstr("  of your own circuits."), Not(HasSubstr(kMenuTitle))))
+        << "the last page is written out once the alternate screen is left:\n"
+        << pane;
 }
 
 TEST_F(TerminalE2e, AFailedStartShowsItsReasonOnStandardErrorAfterRestoring) {

@@ -16,6 +16,7 @@
 #include "hosts/terminal/terminal_screen.h"
 #include "hosts/terminal/terminal_session.h"
 #include "platform/console.h"
+#include "platform/graphics.h"
 
 namespace smith {
 
@@ -41,6 +42,24 @@ void printConsoleLines(const ConsoleState& console) {
             std::fprintf(stderr, "%s\n", line.c_str());
         }
     }
+}
+
+// On a PC the last page stays on the screen when the program ends (the end screen, or
+// the page left with Escape); here it would vanish with the alternate screen, so it is
+// written out once the terminal is back, without its blank rows above and below.
+void printLastPage(const ConsoleState& console) {
+    int first = 0;
+    int last = kConsoleRows - 1;
+    while (first <= last && consoleRowText(console, first).empty()) {
+        ++first;
+    }
+    while (last >= first && consoleRowText(console, last).empty()) {
+        --last;
+    }
+    for (int row = first; row <= last; ++row) {
+        std::printf("%s\n", consoleRowText(console, row).c_str());
+    }
+    std::fflush(stdout);
 }
 
 class TerminalHost final : public Host {
@@ -69,8 +88,13 @@ class TerminalHost final : public Host {
     void trace(const TraceEvent& event) override { screen_.follow(event); }
     void programEnded(int exitCode) override {
         session_->restore();
-        if (exitCode != 0 && !endedBySignal_) {
+        if (endedBySignal_) {
+            return;
+        }
+        if (exitCode != 0) {
             printConsoleLines(consoleState());
+        } else if (!graphicsActive()) {
+            printLastPage(consoleState());
         }
     }
 
