@@ -26,7 +26,8 @@ constexpr auto kPictureLimit = 15s;  // for a screen to show after its keys
 constexpr auto kExitLimit = 10s;     // for the program to end after its last key
 constexpr auto kTutorLimit = 60s;    // the whole run
 constexpr auto kCapturePause = 100ms;
-constexpr int kChannelTolerance = 48;  // of 255: scaling blends block edges a little
+constexpr auto kWindowManagerLimit = 10s;  // for a window manager to come up
+constexpr int kChannelTolerance = 48;      // of 255: scaling blends block edges a little
 constexpr int kBlackLevel = 8;
 constexpr double kMaxWrongPixelShare = 0.002;
 
@@ -294,6 +295,40 @@ TEST_F(WindowHostTest, ClosingTheWindowMidSweepEndsWithExitCodeZero) {
 }
 
 // SDL would fall back to a window in memory that no one sees, and wait there for ever.
+// Desktop fullscreen is a request to the window manager, so this runs one on the
+// display: --fullscreen fills the screen, and Alt+Enter leaves it and comes back.
+TEST_F(WindowHostTest, FullscreenFillsTheScreenAndAltEnterTogglesIt) {
+    if (!onPath("openbox")) {
+        GTEST_SKIP() << "no window manager (openbox) to act on fullscreen requests";
+    }
+    EnvironmentChanges environment = display_->environment();
+    environment["HOME"] = folder_.path().string();  // where it keeps its cache and settings
+    BackgroundProcess windowManager({"openbox"}, environment, folder_.path(),
+                                    folder_.path() / "openbox");
+    ASSERT_TRUE(windowManager.started());
+    ASSERT_TRUE(display_->waitForWindowManager(kWindowManagerLimit));
+
+    startTutor("V", {"--fullscreen", "--scale", "1"});
+    const auto fillsTheScreen = [](const Picture& p) {
+        return p.width == kVirtualScreenWidth && p.height == kVirtualScreenHeight
+                   ? std::string()
+                   : "window " + std::to_string(p.width) + "x" + std::to_string(p.height);
+    };
+    const auto windowed = [](const Picture& p) {
+        return p.width < kVirtualScreenWidth && p.height < kVirtualScreenHeight
+                   ? std::string()
+                   : "still " + std::to_string(p.width) + "x" + std::to_string(p.height);
+    };
+    EXPECT_TRUE(eventually(fillsTheScreen));
+    type({"alt+Return"});
+    EXPECT_TRUE(eventually(windowed));
+    type({"alt+Return"});
+    EXPECT_TRUE(eventually(fillsTheScreen));
+
+    ASSERT_TRUE(display_->closeWindow(window_));
+    expectExit(0);
+}
+
 TEST(WindowHostWithoutDisplay, SaysSoInOneLineAndExitsWithTheUsageCode) {
     if (fs::exists("/dev/dri")) {
         GTEST_SKIP() << "a DRM device could show the window without X or Wayland";

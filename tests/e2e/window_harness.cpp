@@ -32,8 +32,13 @@ constexpr int kExecFailed = 127;
 constexpr int kSignalExitBase = 128;
 constexpr int kInheritedDescriptor = 3;
 constexpr auto kPollInterval = 10ms;
+constexpr int kScreenDepthBits = 24;
+
+std::string screenGeometry() {
+    return std::to_string(kVirtualScreenWidth) + "x" + std::to_string(kVirtualScreenHeight) + "x" +
+           std::to_string(kScreenDepthBits);
+}
 constexpr auto kServerStartLimit = 10s;
-constexpr const char* kScreenGeometry = "1280x1024x24";
 
 std::string readFile(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -171,7 +176,7 @@ VirtualDisplay::VirtualDisplay() {
     }
     server_ = std::make_unique<BackgroundProcess>(
         std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(kInheritedDescriptor),
-                                 "-screen", "0", kScreenGeometry, "-nolisten", "tcp"},
+                                 "-screen", "0", screenGeometry(), "-nolisten", "tcp"},
         EnvironmentChanges{}, logFolder_.path(), logFolder_.path() / "xvfb", pipeEnds[1]);
     close(pipeEnds[1]);
     pollfd waiting{pipeEnds[0], POLLIN, 0};
@@ -273,6 +278,29 @@ bool VirtualDisplay::closeWindow(unsigned long window) {
     const bool sent = XSendEvent(x, window, False, NoEventMask, &message) != 0;
     XFlush(x);
     return sent;
+}
+
+bool VirtualDisplay::waitForWindowManager(std::chrono::milliseconds limit) {
+    Display* x = display(connection_);
+    const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
+    for (const auto deadline = std::chrono::steady_clock::now() + limit;
+         std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(kPollInterval)) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long bytesAfter = 0;
+        unsigned char* value = nullptr;
+        const bool read =
+            XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, AnyPropertyType, &type,
+                               &format, &items, &bytesAfter, &value) == Success;
+        if (value != nullptr) {
+            XFree(value);
+        }
+        if (read && items > 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace smith::e2e

@@ -70,7 +70,10 @@ struct Picture {
 
 std::optional<Picture> readPng(const std::filesystem::path& path);
 
-// An Xvfb server on a display no one else uses, killed when destroyed.
+inline constexpr int kVirtualScreenWidth = 1280;
+inline constexpr int kVirtualScreenHeight = 1024;
+
+// An Xvfb server of that size on a display no one else uses, killed when destroyed.
 class VirtualDisplay {
   public:
     VirtualDisplay();
@@ -92,6 +95,9 @@ class VirtualDisplay {
     std::optional<Picture> capture(unsigned long window);
     // What a window manager's close button does: a WM_DELETE_WINDOW message.
     bool closeWindow(unsigned long window);
+    // True once a window manager has announced itself on the screen (as EWMH asks,
+    // with _NET_SUPPORTING_WM_CHECK on the root window), waiting up to `limit`.
+    bool waitForWindowManager(std::chrono::milliseconds limit);
 
   private:
     TempFolder logFolder_;
