@@ -46,16 +46,9 @@ void startUpToTheMenu(benchmark::State& state) {
     const std::vector<KeyStroke> keys = parseKeyScript("  {Esc}");
     for (auto _ : state) {
         HeadlessHost host(Adapter::vga, keys, std::nullopt);
-        installHost(host);
         resetConsole();
         clearAllRecords();
-        int exitCode = -1;
-        try {
-            runTutorial();
-        } catch (const ProgramExit& exit) {
-            exitCode = exit.code;
-        }
-        if (exitCode != 0) {
+        if (runTutorialOnHost(host) != 0) {
             state.SkipWithError("start-up did not reach the menu");
             break;
         }

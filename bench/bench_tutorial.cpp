@@ -65,15 +65,7 @@ int runWholeTutorial(const std::optional<fs::path>& outDir) {
     resetConsole();
     clearAllRecords();
     HeadlessHost host(Adapter::vga, parseKeyScript(allSectionsScript()), outDir);
-    installHost(host);
-    int exitCode = -1;
-    try {
-        runTutorial();
-    } catch (const ProgramExit& exit) {
-        exitCode = exit.code;
-    }
-    host.programEnded(exitCode);
-    return exitCode;
+    return runTutorialOnHost(host);
 }
 
 void runAndCheck(benchmark::State& state, const std::optional<fs::path>& outDir) {

@@ -20,7 +20,6 @@
 #include "hosts/headless/key_script.h"
 #include "hosts/host_factories.h"
 #include "hosts/host_options.h"
-#include "platform/console.h"
 #include "platform/host.h"
 #include "shell/product.h"
 #include "shell/startup.h"
@@ -282,18 +281,6 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& commandL
     return std::nullopt;
 }
 
-int runOnHost(Host& host) {
-    installHost(host);
-    int exitCode = 0;
-    try {
-        runTutorial();
-    } catch (const ProgramExit& exit) {
-        exitCode = exit.code;
-    }
-    host.programEnded(exitCode);
-    return exitCode;
-}
-
 int run(int argc, char** argv) {
     CommandLine commandLine;
     if (std::optional<int> exitCode = parseCommandLine(argc, argv, commandLine)) {
@@ -301,7 +288,7 @@ int run(int argc, char** argv) {
     }
     commandLine.options.adapter = resolveAdapter(commandLine.adapter);
     std::unique_ptr<Host> host = chooseHost(commandLine);
-    return runOnHost(*host);
+    return runTutorialOnHost(*host);
 }
 
 }  // namespace

@@ -78,4 +78,16 @@ void runTutorial() {
     runMenu();
 }
 
+int runTutorialOnHost(Host& host) {
+    installHost(host);
+    int exitCode = 0;
+    try {
+        runTutorial();
+    } catch (const ProgramExit& exit) {
+        exitCode = exit.code;
+    }
+    host.programEnded(exitCode);
+    return exitCode;
+}
+
 }  // namespace smith

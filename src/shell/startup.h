@@ -3,12 +3,18 @@
 
 #include <optional>
 
+#include "platform/host.h"
+
 namespace smith {
 
 inline constexpr const char* kVideoConfigFile = "vq.cfg";
 
 // The whole tutorial. Ends only by throwing ProgramExit (endProgram).
 [[noreturn]] void runTutorial();
+
+// Installs the host, runs the tutorial until it ends, lets the host record the end and
+// returns the exit code. Called by main and by the whole-run benchmarks.
+int runTutorialOnHost(Host& host);
 
 // The deciding letter of a video configuration file without touching it: nothing if
 // the file is missing, unreadable or has no character before its end. Used by main
