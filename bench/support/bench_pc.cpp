@@ -4,6 +4,7 @@
 #include "chart/chart_grid.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "startup_state.h"
 
 namespace smith::bench {
 
@@ -16,19 +17,10 @@ void startVgaPc(Host& host) {
     resetGraphicsKernel();
     resetConsole();
     clearAllRecords();
-    registerDriver(GraphicsDriver::cga);
-    registerDriver(GraphicsDriver::egaVga);
-    registerDriver(GraphicsDriver::hercules);
-    std::int16_t driver = 0;
-    std::int16_t mode = 0;
-    initGraph(driver, mode, "");
-    restoreCrtMode();
-    displayOptions.graphMode = 0;
-    displayOptions.verticalScale = 1.0;
-    displayOptions.stepDelayMs = 2;
-    displayOptions.markerColor = 12;
-    circuit.speedOfLight = 11810.4;
-    buildChartGrid();
+    testing::detectGraphicsAndReturnToText();
+    constexpr std::int16_t kVgaGraphMode = 0;
+    constexpr double kVgaVerticalScale = 1.0;
+    testing::setStartUpDisplay(kVgaGraphMode, kVgaVerticalScale);
 }
 
 void stageCapacitorSweep(std::int16_t sweepSteps) {

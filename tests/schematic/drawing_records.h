@@ -14,6 +14,7 @@
 #include "platform/graphics.h"
 #include "platform/host.h"
 #include "scripted_host.h"
+#include "startup_state.h"
 
 namespace smith::testing {
 
@@ -208,15 +209,7 @@ inline Drawing recordedDrawing(const ScriptedHost& host, std::initializer_list<T
 // graphics entered, then back in text mode 2 as start-up leaves it.
 inline void startInTextMode(ScriptedHost& host) {
     startFresh(host);
-    setTextMode(2);
-    registerDriver(GraphicsDriver::cga);
-    registerDriver(GraphicsDriver::egaVga);
-    registerDriver(GraphicsDriver::hercules);
-    std::int16_t driver = 0;
-    std::int16_t mode = 0;
-    initGraph(driver, mode, "");
-    ASSERT_EQ(graphResult(), kGraphicsOk);
-    restoreCrtMode();
+    ASSERT_EQ(detectGraphicsAndReturnToText(), kGraphicsOk);
 }
 
 }  // namespace smith::testing
