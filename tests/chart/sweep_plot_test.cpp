@@ -21,9 +21,10 @@ namespace smith {
 namespace {
 
 using testing::ChartHost;
+using testing::Events;
+using testing::plottedPoints;
 using testing::RecordedEvent;
 using testing::VideoSetup;
-using Events = std::vector<RecordedEvent>;
 
 constexpr std::uint8_t kAnyKey = 'x';
 constexpr double kStartOhms = 10;
@@ -68,20 +69,6 @@ std::string readout(double value) {
 
 int scaled(double row, double verticalScale) {
     return static_cast<int>(std::lround(row * verticalScale));
-}
-
-// The run cut at each locus bar: slice i holds bar i and everything up to the next bar.
-std::vector<Events> slicesFromEachBar(const Events& events) {
-    std::vector<Events> slices;
-    for (const RecordedEvent& event : events) {
-        if (event.op == TraceOp::bar) {
-            slices.emplace_back();
-        }
-        if (!slices.empty()) {
-            slices.back().push_back(event);
-        }
-    }
-    return slices;
 }
 
 bool hasText(const Events& events, const std::string& text) {
@@ -235,7 +222,7 @@ TEST_F(ChartScreenTest, PlotsOnePointPerStepThenBeepsAndWaits) {
         displayOptions.showAdmittance = 1;
         ASSERT_EQ(run(), -1) << "returns to its caller after a key that is not Escape";
 
-        const std::vector<Events> slices = slicesFromEachBar(events());
+        const std::vector<Events> slices = plottedPoints(events());
         ASSERT_EQ(slices.size(), std::strlen(c.readouts));
         for (std::size_t i = 0; i < slices.size(); ++i) {
             const RecordedEvent& bar = slices[i].front();
@@ -303,7 +290,7 @@ TEST_P(ChartScreenClearing, ClearsOnlyTheReadoutsAndKeepsEveryBar) {
         {1, 80, 8, 139},                           // star column
         {60, 80, 180, 89},                         // value row of slot 1
     };
-    const std::vector<Events> slices = slicesFromEachBar(events());
+    const std::vector<Events> slices = plottedPoints(events());
     ASSERT_EQ(slices.size(), 4u);
     Events bars;
     for (const Events& slice : slices) {
@@ -390,7 +377,7 @@ TEST_F(ChartScreenTest, RewritesTheShownValueAfterThePauseWithThePlottedValue) {
     stageResistorSweep(4);
     ASSERT_EQ(run(), -1);
 
-    const std::vector<Events> slices = slicesFromEachBar(events());
+    const std::vector<Events> slices = plottedPoints(events());
     ASSERT_EQ(slices.size(), 3u);
     for (std::size_t i = 0; i < slices.size(); ++i) {
         SCOPED_TRACE("point " + std::to_string(i));
@@ -416,7 +403,7 @@ TEST_F(ChartScreenTest, AShownWireSlotIsStarredButNeverRewritten) {
     sweepPlan.shownSlot = 2;  // a wire
     ASSERT_EQ(run(), -1);
 
-    for (const Events& slice : slicesFromEachBar(events())) {
+    for (const Events& slice : plottedPoints(events())) {
         ASSERT_EQ(textsAt(slice, 1, 90).size(), 1u);
         EXPECT_TRUE(textsAt(slice, 60, 90).empty());
         for (const RecordedEvent& area : ofOp(slice, TraceOp::setViewPort)) {
@@ -433,7 +420,7 @@ TEST_F(ChartScreenTest, AShownSlotOutsideTheSlotsRewritesNoValue) {
     sweepPlan.shownSlot = 9;
     ASSERT_EQ(run(), -1);
 
-    const std::vector<Events> slices = slicesFromEachBar(events());
+    const std::vector<Events> slices = plottedPoints(events());
     ASSERT_EQ(slices.size(), 2u);
     for (const Events& slice : slices) {
         EXPECT_EQ(textsAt(slice, 1, 160).size(), 1u);
@@ -456,7 +443,7 @@ TEST_F(ChartScreenTest, TheStarFollowsTheSlotSwitch) {
     sweepPlan.switchToShownSlot = 2;
     ASSERT_EQ(run(), -1);
 
-    const std::vector<Events> slices = slicesFromEachBar(events());
+    const std::vector<Events> slices = plottedPoints(events());
     ASSERT_EQ(slices.size(), 4u);
     const int starRows[] = {80, 80, 90, 90};
     for (std::size_t i = 0; i < slices.size(); ++i) {
@@ -481,7 +468,7 @@ TEST_P(ChartScreenCross, StandsAtTheMarkedReflectionEveryStep) {
     ASSERT_EQ(run(), -1);
 
     const int row = scaled(100, video.verticalScale);
-    for (const Events& slice : slicesFromEachBar(events())) {
+    for (const Events& slice : plottedPoints(events())) {
         const Events lines = ofOp(slice, TraceOp::line);
         const auto count = [&](const Box& wanted) {
             return std::count_if(lines.begin(), lines.end(), [&](const RecordedEvent& event) {

@@ -22,7 +22,9 @@ void ScriptedHost::typeText(std::string_view text) {
     }
 }
 
-void ScriptedHost::typeExtended(std::uint8_t scanCode) { script_.push_back({0, scanCode}); }
+void ScriptedHost::typeExtended(std::uint8_t scanCode) {
+    script_.push_back({0, scanCode});
+}
 
 void ScriptedHost::waitForInput(int /*timeoutMs*/) {
     if (script_.empty()) {
@@ -55,6 +57,19 @@ std::vector<std::string> ScriptedHost::linesWritten() const {
         lines.push_back(event.text);
     }
     return lines;
+}
+
+std::vector<Events> plottedPoints(const Events& events) {
+    std::vector<Events> points;
+    for (const RecordedEvent& event : events) {
+        if (event.op == TraceOp::bar) {
+            points.emplace_back();
+        }
+        if (!points.empty()) {
+            points.back().push_back(event);
+        }
+    }
+    return points;
 }
 
 void startFresh(ScriptedHost& host) {

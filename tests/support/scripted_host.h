@@ -21,8 +21,14 @@ struct RecordedEvent {
     std::uint64_t timeMs;
 };
 
+using Events = std::vector<RecordedEvent>;
+
+// A run cut at its locus bars: point k (from 0) holds bar k and what follows it up to
+// the next bar.
+std::vector<Events> plottedPoints(const Events& events);
+
 class ScriptedHost : public Host {
-public:
+  public:
     explicit ScriptedHost(Adapter adapter = Adapter::vga) : adapter_(adapter) {}
 
     // Codes delivered one key at a time when the program waits for input.
@@ -47,7 +53,7 @@ public:
     std::uint16_t toneHz() const { return toneHz_; }
     bool scriptUsedUp() const { return script_.empty(); }
 
-private:
+  private:
     Adapter adapter_;
     std::uint64_t nowMs_ = 0;
     std::uint16_t toneHz_ = 0;

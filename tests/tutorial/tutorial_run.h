@@ -21,8 +21,6 @@
 
 namespace smith::testing {
 
-using Events = std::vector<RecordedEvent>;
-
 inline constexpr std::uint8_t kContinueKey = ' ';  // continues every wait of a section
 // The PC after start-up with a "V" configuration.
 inline void startTutorialPc(ScriptedHost& host) {
@@ -74,20 +72,6 @@ inline std::vector<Events> chartScreens(const Events& events) {
         charts.push_back(screens[i]);
     }
     return charts;
-}
-
-// A chart cut at its locus bars: point k (from 0) holds bar k and what follows it.
-inline std::vector<Events> plottedPoints(const Events& chart) {
-    std::vector<Events> points;
-    for (const RecordedEvent& event : chart) {
-        if (event.op == TraceOp::bar) {
-            points.emplace_back();
-        }
-        if (!points.empty()) {
-            points.back().push_back(event);
-        }
-    }
-    return points;
 }
 
 inline std::optional<std::string> textAt(const Events& events, int x, int y) {
