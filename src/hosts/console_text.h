@@ -7,15 +7,16 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/code_page.h"
 #include "platform/console.h"
 
 namespace smith {
 
-// The row's characters with its trailing blanks removed; a NUL shows as a blank.
+// The row's characters in UTF-8 with its trailing blanks removed; a NUL shows as a blank.
 inline std::string consoleRowText(const ConsoleState& console, int row) {
     std::string text;
     for (const ConsoleCell& cell : console.cells[static_cast<std::size_t>(row)]) {
-        text += cell.character == '\0' ? ' ' : cell.character;
+        appendUtf8(unicodeOfCodePage437(static_cast<std::uint8_t>(cell.character)), text);
     }
     text.erase(text.find_last_not_of(' ') + 1);  // npos + 1 == 0: a blank row goes
     return text;

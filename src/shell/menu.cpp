@@ -1,6 +1,7 @@
 // The menu, the delay dialogue and the end screen.
 #include "shell/menu.h"
 
+#include <iterator>
 #include <span>
 #include <string_view>
 
@@ -18,16 +19,19 @@ namespace {
 constexpr std::int16_t kMinStepDelayMs = 2;
 constexpr std::int16_t kMaxStepDelayMs = 3000;
 constexpr std::string_view kNoticeIndent = "           ";
-constexpr std::string_view kCompleteTutorialOrder = "RLTMWN";
+constexpr std::string_view kTitleIndent = "  ";
+// A menu line is the key's name in a column of its own, then what it does.
+constexpr std::string_view kKeyIndent = "  ";
+constexpr std::string_view kKeyToTitleGap = "         ";
+static_assert(kKeyIndent.size() + 1 + kKeyToTitleGap.size() == kMenuTitleColumn);
 
-constexpr std::string_view kMenuLinesAfterNotice[] = {
+constexpr std::string_view kMenuLinesHead[] = {
+    "        MENU -- Calvera, Smith Chart Tutorial",
+    "",  // the notice of rights, written with its indent
     "",
-    "  R         Simple Elements on the Smith Chart",
-    "  L         L-Network Design Example",
-    "  T         Transmission Lines on the Smith Chart",
-    "  M         Z Matching with Transmission Lines.",
-    "  W         Wideband Matching.",
-    "  N         Low Noise GaAs FET Amplifier Input Network.",
+};
+
+constexpr std::string_view kMenuLinesAfterSections[] = {
     "  A         All of the above--the complete Tutorial.",
     "",
     "  D         Adjust Delay.",
@@ -38,6 +42,13 @@ constexpr std::string_view kMenuLinesAfterNotice[] = {
     "  Press a key to indicate desired action.................",
 };
 
+// Every line of the menu page ends in a line end, and the 25th would scroll the first
+// off the screen.
+constexpr auto kMenuPageLines = static_cast<std::size_t>(kConsoleRows - 1);
+constexpr std::size_t kLinesAroundSections =
+    std::size(kMenuLinesHead) + std::size(kMenuLinesAfterSections);
+constexpr std::size_t kTitleLines = 2;  // the title and a blank line
+
 void writeLines(std::span<const std::string_view> lines) {
     for (std::string_view line : lines) {
         writeLine(line);
@@ -45,31 +56,41 @@ void writeLines(std::span<const std::string_view> lines) {
 }
 
 void showMenuPage() {
+    const Tutorial& tutorial = runningTutorial();
     clearScreen();
     setTextColor(kPageTextColor);
-    writeLine("        MENU -- Calvera, Smith Chart Tutorial");
+    writeLine(kMenuLinesHead[0]);
     writeJoinedLine({kNoticeIndent, kNoticeOfRights});
-    writeLines(kMenuLinesAfterNotice);
+    writeLine(kMenuLinesHead[2]);
+    if (!tutorial.title.empty()) {
+        writeJoinedLine({kTitleIndent, tutorial.title});
+        writeLine("");
+    }
+    for (const TutorialSection& section : tutorial.sections) {
+        const char letter[] = {section.letter};
+        writeJoinedLine({kKeyIndent, std::string_view(letter, 1), kKeyToTitleGap, section.title});
+    }
+    writeLines(kMenuLinesAfterSections);
 }
 
 void runCompleteTutorial() {
-    for (char section : kCompleteTutorialOrder) {
-        runSection(section);
+    for (const TutorialSection& section : runningTutorial().sections) {
+        runSection(section.letter);
     }
+}
+
+bool isSectionKey(std::uint8_t key) {
+    return findSection(runningTutorial(), static_cast<char>(key)) != nullptr;
 }
 
 // A cursor or function key arrives as 0 and then its scan code; each is acted on like
 // a typed character, so some scan codes run a section.
 void actOnMenuKey(std::uint8_t key) {
+    if (key != 'A' && key != 'D' && isSectionKey(key)) {
+        runSection(static_cast<char>(key));
+        return;
+    }
     switch (key) {
-        case 'T':
-        case 'M':
-        case 'R':
-        case 'W':
-        case 'L':
-        case 'N':
-            runSection(static_cast<char>(key));
-            break;
         case 'D':
             promptDelay();
             break;
@@ -84,6 +105,10 @@ void actOnMenuKey(std::uint8_t key) {
 }
 
 }  // namespace
+
+std::size_t mostMenuSections(bool withTitle) {
+    return kMenuPageLines - kLinesAroundSections - (withTitle ? kTitleLines : 0);
+}
 
 void runMenu() {
     for (;;) {

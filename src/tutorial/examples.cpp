@@ -21,6 +21,12 @@ constexpr PartSetup openStubPart(std::int16_t slot, double lengthInches, double 
     return {slot, kKindStub, kLinkOpenStub, lengthInches, stepInches, z0};
 }
 
+// The page list of an example with one page.
+template <const auto& page>
+constexpr ExamplePage kOnePage[] = {page};
+
+constexpr ExamplePage kPages123[] = {kPage123First, kPage123Second};
+
 constexpr std::int16_t kSlotA = 1;
 constexpr std::int16_t kSlotB = 2;
 constexpr std::int16_t kSlotC = 3;
@@ -36,14 +42,14 @@ constexpr Example kSectionR[] = {
                .parts = {seriesPart(kSlotA, kKindResistor, 0, 5)},
                .sweepSlot = kSlotA,
                .sweepSteps = 30},
-     .pages = {kPage101}},
+     .pages = kOnePage<kPage101>},
     {.number = 102,
      .setup = {.loadR = 50,
                .loadX = 0,
                .parts = {seriesPart(kSlotA, kKindReactance, -100, 10)},
                .sweepSlot = kSlotA,
                .sweepSteps = 21},
-     .pages = {kPage102},
+     .pages = kOnePage<kPage102>,
      .order = StagingOrder::pagesFirst},
     {.number = 103,
      .setup = {.loadR = 20,
@@ -51,7 +57,7 @@ constexpr Example kSectionR[] = {
                .parts = {seriesPart(kSlotA, kKindReactance, -100, 10)},
                .sweepSlot = kSlotA,
                .sweepSteps = 21},
-     .pages = {kPage103},
+     .pages = kOnePage<kPage103>,
      .order = StagingOrder::pagesFirst},
     {.number = 104,
      .setup = {.loadR = 50,
@@ -60,21 +66,21 @@ constexpr Example kSectionR[] = {
                .sweepSlot = kSlotA,
                .sweepSteps = 41,
                .showAdmittance = true},
-     .pages = {kPage104},
+     .pages = kOnePage<kPage104>,
      .order = StagingOrder::pagesFirst},
 };
 
 constexpr Example kSectionL[] = {
     {.number = 105,
      .setup = {.loadR = 300, .loadX = 0, .sweepSlot = kSlotA, .sweepSteps = 1},
-     .pages = {kPage105}},
+     .pages = kOnePage<kPage105>},
     {.number = 106,
      .setup = {.loadR = 300,
                .loadX = 0,
                .parts = {shuntPart(kSlotA, kKindCapacitor, 0, 2)},
                .sweepSlot = kSlotA,
                .sweepSteps = 8},
-     .pages = {kPage106}},
+     .pages = kOnePage<kPage106>},
     {.number = 107,
      .setup = {.loadR = 300,
                .loadX = 0,
@@ -83,7 +89,7 @@ constexpr Example kSectionL[] = {
                .sweepSlot = kSlotA,
                .sweepSteps = 26,
                .sweepSwitch = SweepSwitch{.atStep = 7, .toSlot = kSlotB}},
-     .pages = {kPage107}},
+     .pages = kOnePage<kPage107>},
 };
 
 constexpr Example kSectionT[] = {
@@ -93,7 +99,7 @@ constexpr Example kSectionT[] = {
                .parts = {linePart(kSlotA, 0, 1, 50)},
                .sweepSlot = kSlotA,
                .sweepSteps = 31},
-     .pages = {kPage108}},
+     .pages = kOnePage<kPage108>},
     {.number = 109,
      .setup = {.loadR = 25,
                .loadX = 0,
@@ -101,14 +107,14 @@ constexpr Example kSectionT[] = {
                .sweepSlot = kSlotA,
                .sweepSteps = 30,
                .showReflection = true},
-     .pages = {kPage109}},
+     .pages = kOnePage<kPage109>},
     {.number = 110,
      .setup = {.loadR = 25,
                .loadX = 0,
                .parts = {linePart(kSlotA, 1, 2, 300)},
                .sweepSlot = kSlotA,
                .sweepSteps = 30},
-     .pages = {kPage110}},
+     .pages = kOnePage<kPage110>},
     {.number = 111,
      .setup = {.loadR = 0.1,
                .loadX = 0,
@@ -116,7 +122,7 @@ constexpr Example kSectionT[] = {
                .parts = {linePart(kSlotA, 0, 1, 30)},
                .sweepSlot = kSlotA,
                .sweepSteps = 22},
-     .pages = {kPage111}},
+     .pages = kOnePage<kPage111>},
     {.number = 112,
      .setup = {.loadR = 10000,
                .loadX = 0,
@@ -124,7 +130,7 @@ constexpr Example kSectionT[] = {
                .parts = {linePart(kSlotA, 0, 1, 30)},
                .sweepSlot = kSlotA,
                .sweepSteps = 16},
-     .pages = {kPage112}},
+     .pages = kOnePage<kPage112>},
 };
 
 // The input impedance of a bipolar microwave transistor at 1500 MHz.
@@ -139,7 +145,7 @@ constexpr Example kSectionM[] = {
                .frequencyMHz = kTransistorMHz,
                .sweepSlot = kSlotA,
                .sweepSteps = 1},
-     .pages = {kPage113}},
+     .pages = kOnePage<kPage113>},
     {.number = 114,
      .setup = {.loadR = kTransistorR,
                .loadX = kTransistorX,
@@ -148,7 +154,7 @@ constexpr Example kSectionM[] = {
                .sweepSlot = kSlotA,
                .sweepSteps = 16,
                .showAdmittance = true},
-     .pages = {kPage114}},
+     .pages = kOnePage<kPage114>},
     {.number = 115,
      .setup = {.loadR = kTransistorR,
                .loadX = kTransistorX,
@@ -157,7 +163,7 @@ constexpr Example kSectionM[] = {
                .sweepSlot = kSlotA,
                .sweepSteps = 35,
                .sweepSwitch = SweepSwitch{.atStep = 16, .toSlot = kSlotB}},
-     .pages = {kPage115}},
+     .pages = kOnePage<kPage115>},
     {.number = 116,
      .setup = {.loadR = kTransistorR,
                .loadX = kTransistorX,
@@ -166,7 +172,7 @@ constexpr Example kSectionM[] = {
                .sweepSlot = kSlotA,
                .sweepSteps = 27,
                .sweepSwitch = SweepSwitch{.atStep = 16, .toSlot = kSlotB}},
-     .pages = {kPage116}},
+     .pages = kOnePage<kPage116>},
 };
 
 constexpr double kWidebandLoadOhms = 500;
@@ -180,7 +186,7 @@ constexpr Example kSectionW[] = {
                .parts = {shuntPart(kSlotA, kKindCapacitor, 0, 2)},
                .sweepSlot = kSlotA,
                .sweepSteps = 11},
-     .pages = {kPage117}},
+     .pages = kOnePage<kPage117>},
     {.number = 118,
      .setup = {.loadR = kWidebandLoadOhms,
                .loadX = 0,
@@ -190,7 +196,7 @@ constexpr Example kSectionW[] = {
                .sweepSlot = kSlotA,
                .sweepSteps = 34,
                .sweepSwitch = SweepSwitch{.atStep = 11, .toSlot = kSlotB}},
-     .pages = {kPage118}},
+     .pages = kOnePage<kPage118>},
     {.number = 119,
      .setup = {.loadR = kWidebandLoadOhms,
                .loadX = 0,
@@ -200,7 +206,7 @@ constexpr Example kSectionW[] = {
                          seriesPart(kSlotB, kKindInductor, 460, 0)},
                .sweepSlot = kFrequencySlot,
                .sweepSteps = 27},
-     .pages = {kPage119}},
+     .pages = kOnePage<kPage119>},
     {.number = 120,
      .setup = {.loadR = kWidebandLoadOhms,
                .loadX = 0,
@@ -210,7 +216,7 @@ constexpr Example kSectionW[] = {
                .sweepSlot = kSlotA,
                .sweepSteps = 22,
                .sweepSwitch = SweepSwitch{.atStep = 7, .toSlot = kSlotB}},
-     .pages = {kPage120}},
+     .pages = kOnePage<kPage120>},
     {.number = 121,
      .setup = {.loadR = kWidebandLoadOhms,
                .loadX = 0,
@@ -222,7 +228,7 @@ constexpr Example kSectionW[] = {
                .sweepSlot = kSlotC,
                .sweepSteps = 39,
                .sweepSwitch = SweepSwitch{.atStep = 17, .toSlot = kSlotD}},
-     .pages = {kPage121}},
+     .pages = kOnePage<kPage121>},
     {.number = 122,
      .setup = {.loadR = kWidebandLoadOhms,
                .loadX = 0,
@@ -234,7 +240,7 @@ constexpr Example kSectionW[] = {
                          seriesPart(kSlotD, kKindInductor, 210, 0)},
                .sweepSlot = kFrequencySlot,
                .sweepSteps = 38},
-     .pages = {kPage122}},
+     .pages = kOnePage<kPage122>},
 };
 
 constexpr double kAmplifierMHz = 1296;
@@ -250,7 +256,7 @@ constexpr Example kSectionN[] = {
                .sweepSteps = 23,
                .sweepSwitch = SweepSwitch{.atStep = 18, .toSlot = kSlotB},
                .target = kGammaOptimum},
-     .pages = {kPage123First, kPage123Second}},
+     .pages = kPages123},
     {.number = 124,
      .setup = {.loadR = 50,
                .loadX = 0,
@@ -259,31 +265,47 @@ constexpr Example kSectionN[] = {
                .sweepSlot = kSlotA,
                .sweepSteps = 25,
                .target = kGammaOptimum},
-     .pages = {kPage124}},
+     .pages = kOnePage<kPage124>},
 };
 
 constexpr TutorialSection kSections[] = {
-    {.letter = 'R', .examples = kSectionR},
-    {.letter = 'L', .examples = kSectionL, .closingPage = kSectionLClosingPage},
-    {.letter = 'T', .examples = kSectionT},
-    {.letter = 'M', .examples = kSectionM},
-    {.letter = 'W', .examples = kSectionW, .closingPage = kSectionWClosingPage},
-    {.letter = 'N', .examples = kSectionN},
+    {.letter = 'R', .title = "Simple Elements on the Smith Chart", .examples = kSectionR},
+    {.letter = 'L',
+     .title = "L-Network Design Example",
+     .examples = kSectionL,
+     .closingPage = kSectionLClosingPage},
+    {.letter = 'T', .title = "Transmission Lines on the Smith Chart", .examples = kSectionT},
+    {.letter = 'M', .title = "Z Matching with Transmission Lines.", .examples = kSectionM},
+    {.letter = 'W',
+     .title = "Wideband Matching.",
+     .examples = kSectionW,
+     .closingPage = kSectionWClosingPage},
+    {.letter = 'N', .title = "Low Noise GaAs FET Amplifier Input Network.", .examples = kSectionN},
 };
 
+constexpr Tutorial kBuiltInTutorial{.title = "", .sections = kSections};
+
 }  // namespace
+
+const Tutorial& builtInTutorial() {
+    return kBuiltInTutorial;
+}
 
 std::span<const TutorialSection> tutorialSections() {
     return kSections;
 }
 
-const TutorialSection* findSection(char letter) {
-    for (const TutorialSection& section : kSections) {
+const TutorialSection* findSection(const Tutorial& tutorial, char letter) {
+    for (const TutorialSection& section : tutorial.sections) {
         if (section.letter == letter) {
             return &section;
         }
     }
     return nullptr;
+}
+
+const TutorialSection* findSection(char letter) {
+    return findSection(kBuiltInTutorial, letter);
 }
 
 }  // namespace smith

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <span>
+#include <string_view>
 
 #include "tutorial/staging.h"
 
@@ -9,13 +10,23 @@ namespace smith {
 
 struct TutorialSection {
     char letter = 0;                    // the menu key
+    std::string_view title;             // its line on the menu
     std::span<const Example> examples;  // in the order they are staged
     ExamplePage closingPage{};          // empty: the section has none
 };
 
-// All six, in the order the menu's "A" runs them.
+// What the menu offers: the built-in six sections, or those of a lesson file.
+struct Tutorial {
+    std::string_view title;                     // shown above the sections; empty: no line
+    std::span<const TutorialSection> sections;  // in the order the menu's "A" runs them
+};
+
+const Tutorial& builtInTutorial();
+// All six built-in sections, in the order the menu's "A" runs them.
 std::span<const TutorialSection> tutorialSections();
-// The section of a menu letter, or nullptr.
+// The section of a menu letter in a tutorial, or nullptr.
+const TutorialSection* findSection(const Tutorial& tutorial, char letter);
+// The built-in section of a menu letter, or nullptr.
 const TutorialSection* findSection(char letter);
 
 }  // namespace smith

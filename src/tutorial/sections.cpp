@@ -1,11 +1,12 @@
 #include "tutorial/sections.h"
 
 #include "shell/prompts.h"
-#include "tutorial/examples.h"
 
 namespace smith {
 
 namespace {
+const Tutorial* running = &builtInTutorial();
+
 // The cross belongs to the section whose examples set it: it must not follow the student
 // into the charts of another section.
 bool setsTargetMark(const TutorialSection& section) {
@@ -18,8 +19,16 @@ bool setsTargetMark(const TutorialSection& section) {
 }
 }  // namespace
 
+const Tutorial& runningTutorial() {
+    return *running;
+}
+
+void useTutorial(const Tutorial& tutorial) {
+    running = &tutorial;
+}
+
 void runSection(char sectionLetter) {
-    const TutorialSection* section = findSection(sectionLetter);
+    const TutorialSection* section = findSection(*running, sectionLetter);
     if (section == nullptr) {
         return;
     }

@@ -19,10 +19,8 @@ bool isLineOrStub(char kind) {
 
 void writePagesWithPager(const Example& example) {
     for (ExamplePage page : example.pages) {
-        if (!page.empty()) {
-            writePage(page);
-            waitPageKey();
-        }
+        writePage(page);
+        waitPageKey();
     }
 }
 }  // namespace
@@ -30,6 +28,10 @@ void writePagesWithPager(const Example& example) {
 void setLoad(double r, double x) {
     circuit.loadR = r;
     circuit.loadX = x;
+}
+
+void setChartZ0(double z0) {
+    circuit.chartZ0 = z0;
 }
 
 void setFrequency(double frequency) {
@@ -90,6 +92,9 @@ void writePage(ExamplePage page) {
 void applyExampleSetup(const ExampleSetup& setup) {
     resetCircuit();
     setLoad(setup.loadR, setup.loadX);
+    if (setup.chartZ0) {
+        setChartZ0(*setup.chartZ0);
+    }
     if (setup.frequencyMHz) {
         setFrequency(*setup.frequencyMHz);
     }

@@ -15,6 +15,11 @@ namespace smith {
 // A text page: its lines in order; an empty line is a blank line.
 using ExamplePage = std::span<const std::string_view>;
 
+// Every page fits the 80x25 console: lines of at most kPageWidth characters, and at
+// most kMostPageLines lines, so that the pager's prompt fits below without scrolling.
+inline constexpr std::size_t kPageWidth = 71;
+inline constexpr std::size_t kMostPageLines = 21;
+
 // One part A to E as an example writes it. Slot 0 marks an unused entry.
 struct PartSetup {
     std::int16_t slot = 0;
@@ -40,8 +45,9 @@ inline constexpr std::size_t kMaxPartsPerExample = 4;
 
 // What an example writes after resetCircuit; everything it leaves out keeps its reset value.
 struct ExampleSetup {
-    double loadR = 0;  // ohms
-    double loadX = 0;  // ohms
+    double loadR = 0;                 // ohms
+    double loadX = 0;                 // ohms
+    std::optional<double> chartZ0{};  // ohms
     std::optional<double> frequencyMHz{};
     std::optional<double> frequencyStepMHz{};
     std::array<PartSetup, kMaxPartsPerExample> parts{};
@@ -57,18 +63,17 @@ struct ExampleSetup {
 // first section show the page first. Nothing visible depends on the order.
 enum class StagingOrder : std::uint8_t { setupFirst, pagesFirst };
 
-inline constexpr std::size_t kMaxPagesPerExample = 2;
-
 struct Example {
     std::int16_t number = 0;
     ExampleSetup setup{};
-    std::array<ExamplePage, kMaxPagesPerExample> pages{};  // an empty span: no page
+    std::span<const ExamplePage> pages{};  // each followed by the pager
     StagingOrder order = StagingOrder::setupFirst;
 };
 
 // --- Staging operations: each writes the fields of the circuit records it names ---------
 
 void setLoad(double r, double x);
+void setChartZ0(double z0);
 void setFrequency(double analysisMHz);
 void setFrequencyStep(double stepMHz);
 void setPart(std::int16_t slot, char kind, char link, double value, double step);

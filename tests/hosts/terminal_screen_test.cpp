@@ -159,7 +159,8 @@ TEST(TerminalTextPage, TakesCharactersColoursAndTheInputCursorFromTheConsole) {
     ASSERT_EQ(grid.rows(), 25);
     EXPECT_EQ(grid.at(0, 0), (TerminalCell{U'M', 14, 0}));
     EXPECT_EQ(grid.at(1, 0), (TerminalCell{U' ', 15, 1})) << "NUL shows as a blank";
-    EXPECT_EQ(grid.at(79, 24), (TerminalCell{U'?', 14, 4})) << "no blink as a background";
+    EXPECT_EQ(grid.at(79, 24), (TerminalCell{U'\u2502', 14, 4}))
+        << "code page 437 shown, no blink as a background";
     EXPECT_EQ(grid.at(5, 5), (TerminalCell{U' ', 7, 0}));
 
     EXPECT_EQ(textPageCursor(console), std::nullopt);

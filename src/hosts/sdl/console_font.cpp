@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-#include "hosts/sdl/code_page.h"
+#include "platform/code_page.h"
 #include "platform/font8x8.h"
 
 namespace smith::sdl {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "hosts/sdl/code_page.h"
+#include "platform/code_page.h"
 #include "platform/console.h"
 
 namespace smith::sdl {

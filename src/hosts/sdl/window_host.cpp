@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "hosts/host_factories.h"
-#include "hosts/sdl/code_page.h"
 #include "hosts/sdl/console_font.h"
 #include "hosts/sdl/key_map.h"
 #include "hosts/sdl/quiet_stderr.h"
 #include "hosts/sdl/speaker.h"
 #include "hosts/sdl/text_page.h"
 #include "hosts/sdl/window_screen.h"
+#include "platform/code_page.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 
@@ -241,7 +241,7 @@ void WindowHost::handleText(std::string_view text) {
     std::size_t position = 0;
     while (position < text.size()) {
         if (std::optional<std::uint8_t> code =
-                sdl::dosCodeForCharacter(sdl::nextCodePoint(text, position))) {
+                sdl::dosCodeForCharacter(nextCodePoint(text, position))) {
             queueTyped({*code});
         }
     }

@@ -3,6 +3,8 @@
 #include <array>
 #include <charconv>
 
+#include "platform/code_page.h"
+
 namespace smith::terminal {
 
 namespace {
@@ -34,25 +36,6 @@ int sgrColour(std::uint8_t pcColour, int base, int brightBase) {
 }
 
 }  // namespace
-
-void appendUtf8(char32_t character, std::string& out) {
-    const auto code = static_cast<std::uint32_t>(character);
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
 
 void FramePainter::paint(const CellGrid& frame, CellPosition origin,
                          std::optional<CellPosition> cursor, std::string& out) {

@@ -9,9 +9,6 @@
 
 namespace smith::terminal {
 
-// Appends the UTF-8 bytes of one character.
-void appendUtf8(char32_t character, std::string& out);
-
 class FramePainter {
   public:
     // The terminal no longer shows the last frame (it was cleared, resized or covered by

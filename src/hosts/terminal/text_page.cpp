@@ -1,19 +1,14 @@
 #include "hosts/terminal/text_page.h"
 
 #include "hosts/console_text.h"
+#include "platform/code_page.h"
 
 namespace smith::terminal {
 
 namespace {
 
 char32_t glyphOf(char character) {
-    if (character == '\0') {
-        return U' ';
-    }
-    if (character >= ' ' && character <= '~') {
-        return static_cast<char32_t>(character);
-    }
-    return U'?';
+    return unicodeOfCodePage437(static_cast<std::uint8_t>(character));
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
-#include "hosts/sdl/code_page.h"
+#include "platform/code_page.h"
 
 #include <algorithm>
 #include <array>
 
-namespace smith::sdl {
+namespace smith {
 
 namespace {
 
@@ -114,4 +114,23 @@ char32_t nextCodePoint(std::string_view text, std::size_t& position) {
     return codePoint;
 }
 
-}  // namespace smith::sdl
+void appendUtf8(char32_t character, std::string& out) {
+    const auto code = static_cast<std::uint32_t>(character);
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+}  // namespace smith

@@ -1,12 +1,13 @@
-// The PC's character set, code page 437, and the Unicode the host's fonts and
-// keyboards speak. Console cells hold code page 437 bytes.
+// The PC's character set, code page 437, and the Unicode that fonts, keyboards,
+// terminals and lesson files speak. Console cells hold code page 437 bytes.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
-namespace smith::sdl {
+namespace smith {
 
 inline constexpr char32_t kReplacementCharacter = U'\uFFFD';
 
@@ -18,5 +19,7 @@ std::optional<std::uint8_t> codePage437Of(char32_t character);
 // Decodes the UTF-8 sequence at text[position] and moves position past it. A malformed
 // sequence gives kReplacementCharacter and skips one byte.
 char32_t nextCodePoint(std::string_view text, std::size_t& position);
+// Appends the UTF-8 form of a character.
+void appendUtf8(char32_t character, std::string& out);
 
-}  // namespace smith::sdl
+}  // namespace smith
