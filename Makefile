@@ -10,10 +10,10 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DSMITH_WERROR=ON
 endif
 
-# Build: compiler, CMake and the libraries. Tests: GoogleTest; the X server, a window
+# Build: compiler, CMake and the libraries (toml++ reads lesson files). Tests: GoogleTest; the X server, a window
 # manager and tools for the window tests; tmux for the terminal tests; a PSF console font.
 APT_PACKAGES := g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-	libcli11-dev libpng-dev zlib1g-dev libsdl2-dev libx11-dev libsixel-dev console-setup-linux \
+	libcli11-dev libtomlplusplus-dev libpng-dev zlib1g-dev libsdl2-dev libx11-dev libsixel-dev console-setup-linux \
 	xvfb xdotool x11-apps openbox imagemagick tmux
 
 .PHONY: all build run test test-sanitize bench deps clean

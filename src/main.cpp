@@ -1,11 +1,13 @@
 // smith-tutor: reads the command line, gives the emulated PC its host and graphics
-// card, and runs the tutorial until it ends. The options describe the PC only; the
-// tutorial itself still reads nothing but vq.cfg.
+// card, and runs the tutorial until it ends. The options describe the PC; only the
+// lesson-file options change what runs. Without them the tutorial reads nothing but
+// vq.cfg.
 
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -20,9 +22,11 @@
 #include "hosts/headless/key_script.h"
 #include "hosts/host_factories.h"
 #include "hosts/host_options.h"
+#include "lessons/lesson_file.h"
 #include "platform/host.h"
 #include "shell/product.h"
 #include "shell/startup.h"
+#include "tutorial/examples.h"
 
 namespace smith {
 
@@ -47,6 +51,9 @@ struct CommandLine {
     HostOptions options;
     std::optional<std::string> keys;
     std::optional<std::filesystem::path> outDir;
+    std::optional<std::string> lessons;       // run this lesson file's sections
+    std::optional<std::string> writeLessons;  // write the built-in tutorial there
+    std::optional<std::string> checkLessons;  // check this lesson file, run nothing
 };
 
 // The terminal host needs only POSIX; the window host needs SDL2 at build time.
@@ -152,7 +159,8 @@ Adapter resolveAdapter(const std::string& name) {
 constexpr const char* kUsage =
     "Usage: smith-tutor [--window | --terminal | --headless]\n"
     "         [--adapter auto|cga|ega|vga|hercules|none] [--mute] [--fullscreen]\n"
-    "         [--scale N] [--keys KEYS] [--out DIR] [--help] [--version]\n";
+    "         [--scale N] [--keys KEYS] [--out DIR] [--lessons FILE] [--help] [--version]\n"
+    "       smith-tutor --write-lessons FILE | --check-lessons FILE\n";
 
 constexpr const char* kHelpIntroduction =
     "The Calvera Smith Chart Tutorial: 24 worked examples of the Smith chart on\n"
@@ -173,6 +181,16 @@ constexpr const char* kHelpOptions =
     "  --fullscreen    start the window on the whole desktop\n"
     "  --scale N       start the window at N times the screen size (1 to 16)\n"
     "\n"
+    "Lesson files (TOML: sections of worked examples of your own; see the README):\n"
+    "  --lessons FILE  the menu offers FILE's sections instead of the built-in six;\n"
+    "                  the file is checked first and its problems end the run\n"
+    "  --check-lessons FILE\n"
+    "                  check FILE without running it: \"FILE: ok: ...\" or each\n"
+    "                  problem as FILE:LINE:COLUMN: message\n"
+    "  --write-lessons FILE\n"
+    "                  write the built-in tutorial as a lesson file to start from\n"
+    "                  (an existing FILE is never overwritten)\n"
+    "\n"
     "Headless runs:\n"
     "  --keys KEYS     the keys to type, in order. Every character is typed as\n"
     "                  itself; these name the others:\n";
@@ -189,7 +207,8 @@ constexpr const char* kHelpOutput =
     "Exit codes:\n"
     "  0    the tutorial ended (Escape), also after the video configuration error\n"
     "  1    no graphics card (--adapter none), or the host or its output failed\n"
-    "  2    a bad command line or key script, or no host can run here\n"
+    "  2    a bad command line or key script, no host can run here, or a lesson\n"
+    "       file with problems (or one that would overwrite a file)\n"
     "  124  headless: the key script ran out while the tutorial waited for a key\n"
     "  N    \"Runtime error N\": vq.cfg could not be read or created\n";
 
@@ -257,6 +276,18 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& commandL
     app.add_option("--scale", commandLine.options.scale)->check(CLI::Range(1, kMaxWindowScale));
     app.add_option("--keys", commandLine.keys)->needs(headlessFlag);
     app.add_option("--out", commandLine.outDir)->needs(headlessFlag)->check(kFolderName);
+    app.add_option("--lessons", commandLine.lessons);
+    CLI::Option* writeLessons = app.add_option("--write-lessons", commandLine.writeLessons);
+    CLI::Option* checkLessons = app.add_option("--check-lessons", commandLine.checkLessons);
+    // The two file commands run no tutorial: nothing else goes with them.
+    for (CLI::Option* command : {writeLessons, checkLessons}) {
+        for (CLI::Option* other : app.get_options()) {
+            if (other != command && other->get_name() != "--help" &&
+                other->get_name() != "--version") {
+                command->excludes(other);
+            }
+        }
+    }
 
     try {
         app.parse(argc, argv);
@@ -281,10 +312,67 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& commandL
     return std::nullopt;
 }
 
+std::string countsText(const LessonBook& book) {
+    const std::size_t sections = book.tutorial().sections.size();
+    const std::size_t examples = book.exampleCount();
+    return std::to_string(sections) + (sections == 1 ? " section, " : " sections, ") +
+           std::to_string(examples) + (examples == 1 ? " example" : " examples");
+}
+
+void printProblems(const std::string& fileName, const std::vector<LessonProblem>& problems) {
+    for (const LessonProblem& problem : problems) {
+        std::cerr << formatProblem(fileName, problem) << "\n";
+    }
+}
+
+int checkLessonsCommand(const std::string& fileName) {
+    std::vector<LessonProblem> problems;
+    std::unique_ptr<LessonBook> book = readLessonFile(fileName, problems);
+    if (!book) {
+        printProblems(fileName, problems);
+        return kUsageExitCode;
+    }
+    std::cout << fileName << ": ok: " << countsText(*book) << "\n";
+    return 0;
+}
+
+// "x": the file is created, never opened if it exists already.
+int writeLessonsCommand(const std::string& fileName) {
+    std::FILE* file = std::fopen(fileName.c_str(), "wx");
+    if (file == nullptr) {
+        std::error_code exists;
+        const std::string reason = std::filesystem::exists(fileName, exists)
+                                       ? "exists already; it is not overwritten"
+                                       : "cannot be created";
+        std::cerr << kProgramName << ": " << fileName << " " << reason << "\n";
+        return kUsageExitCode;
+    }
+    const std::string text = lessonFileText(builtInTutorial());
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    if (std::fclose(file) != 0 || !written) {
+        std::cerr << kProgramName << ": " << fileName << " could not be written in full\n";
+        return kFailureExitCode;
+    }
+    return 0;
+}
+
 int run(int argc, char** argv) {
     CommandLine commandLine;
     if (std::optional<int> exitCode = parseCommandLine(argc, argv, commandLine)) {
         return *exitCode;
+    }
+    if (commandLine.checkLessons) {
+        return checkLessonsCommand(*commandLine.checkLessons);
+    }
+    if (commandLine.writeLessons) {
+        return writeLessonsCommand(*commandLine.writeLessons);
+    }
+    if (commandLine.lessons) {
+        std::vector<LessonProblem> problems;
+        if (!loadLessonFile(*commandLine.lessons, problems)) {
+            printProblems(*commandLine.lessons, problems);
+            return kUsageExitCode;
+        }
     }
     commandLine.options.adapter = resolveAdapter(commandLine.adapter);
     std::unique_ptr<Host> host = chooseHost(commandLine);

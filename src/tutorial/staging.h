@@ -41,7 +41,7 @@ struct TargetMark {
     double angleDeg = 0;
 };
 
-inline constexpr std::size_t kMaxPartsPerExample = 4;
+inline constexpr std::size_t kMaxPartsPerExample = kLastPartSlot;
 
 // What an example writes after resetCircuit; everything it leaves out keeps its reset value.
 struct ExampleSetup {

@@ -1,0 +1,46 @@
+// Lesson files: a teacher's own sections and worked examples in TOML, run by the same
+// menu and staging as the built-in tutorial. Read and checked before anything runs;
+// the built-in tutorial can be written out as one.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "lessons/lesson_book.h"
+
+namespace smith {
+
+// One problem of a lesson file. Line and column count from 1; line 0: the whole file.
+struct LessonProblem {
+    int line = 0;
+    int column = 0;
+    std::string message;
+};
+
+// Compiler style, so that editors jump to it: "FILE:LINE:COLUMN: message".
+std::string formatProblem(const std::string& fileName, const LessonProblem& problem);
+
+// The lesson file larger than this is refused unread: the built-in tutorial takes a
+// few dozen kilobytes.
+inline constexpr std::size_t kLargestLessonFileBytes = 1024 * 1024;
+
+// Reads and checks the text of a lesson file: a book when it holds no problem, else
+// nothing, with every problem found in the order of the file.
+std::unique_ptr<LessonBook> readLessons(std::string_view text, std::string_view fileName,
+                                        std::vector<LessonProblem>& problems);
+// The same for a file on disk; a file that cannot be read or is too large is a problem.
+std::unique_ptr<LessonBook> readLessonFile(const std::filesystem::path& path,
+                                           std::vector<LessonProblem>& problems);
+
+// Reads and checks the file and, when it holds no problem, makes its sections the ones
+// the menu offers for the rest of the run. Called by main for --lessons, and by any
+// other front end that runs lesson files.
+bool loadLessonFile(const std::filesystem::path& path, std::vector<LessonProblem>& problems);
+
+// The tutorial as a lesson file, pages word for word: reading it back gives the same
+// sections, examples and pages.
+std::string lessonFileText(const Tutorial& tutorial);
+
+}  // namespace smith

@@ -1,0 +1,890 @@
+// Reads a lesson file with toml++ and checks every value against what the tutorial
+// can show, collecting all problems rather than stopping at the first.
+#include <toml++/toml.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "lessons/lesson_file.h"
+#include "lessons/lesson_format.h"
+#include "lessons/page_text.h"
+#include "platform/code_page.h"
+#include "shell/menu.h"
+#include "tutorial/sections.h"
+
+namespace smith {
+
+namespace {
+
+using namespace lesson_format;
+
+constexpr std::string_view kTopKeys[] = {"title", "section"};
+constexpr std::string_view kSectionKeys[] = {"key", "title", "closing_page", "example"};
+constexpr std::string_view kExampleKeys[] = {
+    "number", "load",   "frequency_mhz", "frequency_step_mhz", "chart_z0", "readout",
+    "sweep",  "switch", "target",        "pages_first",        "pages",    "part"};
+constexpr std::string_view kLoadKeys[] = {"r", "x"};
+constexpr std::string_view kSweepKeys[] = {"part", "steps"};
+constexpr std::string_view kSwitchKeys[] = {"at_step", "to_part"};
+constexpr std::string_view kTargetKeys[] = {"magnitude", "angle_deg"};
+constexpr std::string_view kPageKeys[] = {"text", "fill"};
+constexpr std::string_view kPartKeys[] = {"slot", "kind", "link", "value", "step", "z0"};
+
+constexpr char kMenuAllKey = 'A';
+constexpr char kMenuDelayKey = 'D';
+constexpr std::size_t kTitleIndent = 2;
+// A switch takes effect from the step after the first and before the last.
+constexpr std::int64_t kFirstSwitchStep = 2;
+constexpr double kMostTargetMagnitude = 1;  // the rim of the chart: no impedance there
+
+std::size_t editDistance(std::string_view a, std::string_view b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) {
+        row[j] = j;
+    }
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// The known key nearest to a misspelt one, when it is near enough to be what was meant.
+std::optional<std::string_view> nearestKey(std::string_view key,
+                                           std::span<const std::string_view> known) {
+    std::optional<std::string_view> nearest;
+    std::size_t best = std::max<std::size_t>(2, key.size() / 3) + 1;
+    for (std::string_view candidate : known) {
+        const std::size_t distance = editDistance(key, candidate);
+        if (distance < best) {
+            best = distance;
+            nearest = candidate;
+        }
+    }
+    return nearest;
+}
+
+std::string_view typeName(const toml::node& node) {
+    switch (node.type()) {
+        case toml::node_type::table:
+            return "a table";
+        case toml::node_type::array:
+            return "an array";
+        case toml::node_type::string:
+            return "a string";
+        case toml::node_type::integer:
+            return "an integer";
+        case toml::node_type::floating_point:
+            return "a number";
+        case toml::node_type::boolean:
+            return "true or false";
+        default:
+            return "a date or time";
+    }
+}
+
+std::string inQuotes(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+std::string numberText(double value) {
+    std::string text = std::to_string(value);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.ends_with('.')) {
+        text.pop_back();
+    }
+    return text;
+}
+
+// A slot letter a to e, or "frequency" where a sweep may step it: the slot number.
+std::optional<std::int16_t> slotOfName(std::string_view name, bool frequencyAllowed) {
+    if (frequencyAllowed && name == kFrequencySweep) {
+        return kFrequencySlot;
+    }
+    if (name.size() == 1) {
+        if (const std::size_t at = kSlotLetters.find(name[0]); at != std::string_view::npos) {
+            return static_cast<std::int16_t>(kFirstPartSlot + static_cast<std::int16_t>(at));
+        }
+    }
+    return std::nullopt;
+}
+
+template <typename Names>
+std::string listOf(const Names& names) {
+    std::string list;
+    for (const auto& entry : names) {
+        list += (list.empty() ? "" : ", ") + inQuotes(entry.name);
+    }
+    return list;
+}
+
+class Reader {
+  public:
+    Reader(std::string_view text, LessonBook& book, std::vector<LessonProblem>& problems)
+        : book_(book), problems_(problems) {
+        while (!text.empty()) {
+            const std::size_t end = std::min(text.find('\n'), text.size());
+            rawLines_.push_back(text.substr(0, end));
+            text.remove_prefix(std::min(end + 1, text.size()));
+        }
+    }
+
+    void readDocument(const toml::table& root) {
+        checkKeys(root, kTopKeys, "");
+        std::string_view title;
+        if (const toml::node* node = root.get("title")) {
+            if (std::optional<std::string> text = menuText(*node, "title", kTitleIndent)) {
+                title = book_.keepText(std::move(*text));
+            }
+        }
+        std::vector<TutorialSection> sections;
+        if (const toml::array* list = arrayOfTables(root, "section", "section", root)) {
+            const std::size_t most = mostMenuSections(!title.empty());
+            for (std::size_t i = 0; i < list->size(); ++i) {
+                const toml::table& table = *list->get(i)->as_table();
+                if (i == most) {
+                    report(table, "too many sections for the menu page: at most " +
+                                      std::to_string(most) + " fit" +
+                                      (title.empty() ? "" : " below the title"));
+                }
+                sections.push_back(readSection(table));
+            }
+        }
+        book_.setContents(title, std::move(sections));
+    }
+
+  private:
+    // --- Problems -----------------------------------------------------------------------
+
+    void report(toml::source_position at, std::string message) {
+        problems_.push_back(
+            {static_cast<int>(at.line), static_cast<int>(at.column), std::move(message)});
+    }
+    void report(const toml::node& node, std::string message) {
+        report(node.source().begin, std::move(message));
+    }
+
+    void checkKeys(const toml::table& table, std::span<const std::string_view> known,
+                   std::string_view path) {
+        for (auto&& [key, node] : table) {
+            if (std::find(known.begin(), known.end(), key.str()) != known.end()) {
+                continue;
+            }
+            std::string message = "unknown key " + inQuotes(std::string(path) + key.str().data());
+            if (std::optional<std::string_view> nearest = nearestKey(key.str(), known)) {
+                message +=
+                    " (did you mean " + inQuotes(std::string(path) + std::string(*nearest)) + "?)";
+            }
+            report(key.source().begin, std::move(message));
+        }
+    }
+
+    // --- Values -------------------------------------------------------------------------
+
+    const toml::node* required(const toml::table& table, std::string_view key,
+                               std::string_view what, const toml::node& where) {
+        const toml::node* node = table.get(key);
+        if (node == nullptr) {
+            report(where, std::string(what) + " needs " + inQuotes(key));
+        }
+        return node;
+    }
+
+    bool expectType(const toml::node& node, toml::node_type type, std::string_view path,
+                    std::string_view expected) {
+        if (node.type() == type) {
+            return true;
+        }
+        report(node, inQuotes(path) + " must be " + std::string(expected) + ", not " +
+                         std::string(typeName(node)));
+        return false;
+    }
+
+    std::optional<double> number(const toml::node& node, std::string_view path) {
+        double value = 0;
+        if (const auto* integer = node.as_integer()) {
+            value = static_cast<double>(integer->get());
+        } else if (const auto* floating = node.as_floating_point()) {
+            value = floating->get();
+        } else {
+            report(node, inQuotes(path) + " must be a number, not " + std::string(typeName(node)));
+            return std::nullopt;
+        }
+        if (!std::isfinite(value)) {
+            report(node, inQuotes(path) + " must be a finite number");
+            return std::nullopt;
+        }
+        return value;
+    }
+
+    // A number that must be at least `lowest` (or above it, when `lowestExcluded`).
+    std::optional<double> numberFrom(const toml::node& node, std::string_view path, double lowest,
+                                     bool lowestExcluded) {
+        std::optional<double> value = number(node, path);
+        if (value && (*value < lowest || (lowestExcluded && *value == lowest))) {
+            report(node, inQuotes(path) + " must be " + (lowestExcluded ? "above " : "at least ") +
+                             numberText(lowest) + ", not " + numberText(*value));
+            return std::nullopt;
+        }
+        return value;
+    }
+
+    std::optional<std::int64_t> integer(const toml::node& node, std::string_view path,
+                                        std::int64_t lowest, std::int64_t highest) {
+        if (!expectType(node, toml::node_type::integer, path, "an integer")) {
+            return std::nullopt;
+        }
+        const std::int64_t value = node.as_integer()->get();
+        if (value < lowest || value > highest) {
+            report(node, inQuotes(path) + " must be from " + std::to_string(lowest) + " to " +
+                             std::to_string(highest) + ", not " + std::to_string(value));
+            return std::nullopt;
+        }
+        return value;
+    }
+
+    std::optional<bool> flag(const toml::node& node, std::string_view path) {
+        if (!expectType(node, toml::node_type::boolean, path, "true or false")) {
+            return std::nullopt;
+        }
+        return node.as_boolean()->get();
+    }
+
+    std::optional<std::string> word(const toml::node& node, std::string_view path) {
+        if (!expectType(node, toml::node_type::string, path, "a string")) {
+            return std::nullopt;
+        }
+        return node.as_string()->get();
+    }
+
+    // A one-line text for the menu, in code page 437, fitting its menu line after indent.
+    std::optional<std::string> menuText(const toml::node& node, std::string_view path,
+                                        std::size_t indent) {
+        std::optional<std::string> text = word(node, path);
+        if (!text) {
+            return std::nullopt;
+        }
+        TextFault fault;
+        std::optional<std::string> converted = codePage437FromUtf8(*text, false, fault);
+        if (!converted) {
+            report(textPosition(node, fault.line, fault.column), fault.message);
+            return std::nullopt;
+        }
+        const std::size_t most = kMenuLineWidth - indent;
+        if (converted->empty() || converted->size() > most) {
+            report(node, inQuotes(path) + " must hold 1 to " + std::to_string(most) +
+                             " characters to fit its menu line, not " +
+                             std::to_string(converted->size()));
+            return std::nullopt;
+        }
+        return converted;
+    }
+
+    const toml::table* table(const toml::node& node, std::string_view path) {
+        if (!expectType(node, toml::node_type::table, path, "a table")) {
+            return nullptr;
+        }
+        return node.as_table();
+    }
+
+    const toml::table* optionalTable(const toml::table& parent, std::string_view key,
+                                     std::span<const std::string_view> keys) {
+        const toml::node* node = parent.get(key);
+        const toml::table* found = node != nullptr ? table(*node, key) : nullptr;
+        if (found != nullptr) {
+            checkKeys(*found, keys, std::string(key) + ".");
+        }
+        return found;
+    }
+
+    const toml::array* arrayOfTables(const toml::table& parent, std::string_view key,
+                                     std::string_view header, const toml::node& where) {
+        const toml::node* node = parent.get(key);
+        if (node == nullptr) {
+            report(where, "no [[" + std::string(header) + "]] here: at least one is needed");
+            return nullptr;
+        }
+        if (!node->is_array_of_tables() || node->as_array()->empty()) {
+            report(*node,
+                   inQuotes(key) + " must be given as [[" + std::string(header) + "]] tables");
+            return nullptr;
+        }
+        return node->as_array();
+    }
+
+    // --- Positions in the text as written ----------------------------------------------
+
+    // Where a character of a string value stands in the file, line and column of its
+    // text counted from 0. A multi-line string's lines are lines of the file; a string
+    // on one line has its lines only through escapes, so they are placed at its start.
+    toml::source_position textPosition(const toml::node& node, std::size_t line,
+                                       std::size_t column) const {
+        const toml::source_position start = node.source().begin;
+        if (start.line == 0 || start.line > rawLines_.size()) {
+            return start;
+        }
+        std::string_view raw = rawLines_[start.line - 1];
+        std::size_t offset = 0;
+        for (toml::source_index c = 1; c < start.column && offset < raw.size(); ++c) {
+            nextCodePoint(raw, offset);
+        }
+        raw.remove_prefix(offset);
+        const bool multiLine = raw.starts_with("\"\"\"") || raw.starts_with("'''");
+        const std::size_t delimiter = multiLine ? 3 : 1;
+        auto at = [](std::size_t atLine, std::size_t atColumn) {
+            return toml::source_position{static_cast<toml::source_index>(atLine),
+                                         static_cast<toml::source_index>(atColumn)};
+        };
+        if (!multiLine) {
+            return line == 0 ? at(start.line, start.column + delimiter + column) : start;
+        }
+        const std::string_view rest = raw.substr(delimiter);
+        const bool opensWithLineEnd = rest.empty() || rest == "\r";
+        if (opensWithLineEnd) {
+            return at(start.line + 1 + line, 1 + column);
+        }
+        return line == 0 ? at(start.line, start.column + delimiter + column)
+                         : at(start.line + line, 1 + column);
+    }
+
+    // --- Pages --------------------------------------------------------------------------
+
+    std::optional<ExamplePage> page(const toml::node& node, std::string_view path) {
+        const toml::node* textNode = &node;
+        bool fill = false;
+        if (const toml::table* asTable = node.as_table()) {
+            checkKeys(*asTable, kPageKeys, "");
+            textNode = required(*asTable, "text", "a page table", node);
+            if (const toml::node* fillNode = asTable->get("fill")) {
+                fill = flag(*fillNode, "fill").value_or(false);
+            }
+            if (textNode == nullptr) {
+                return std::nullopt;
+            }
+        } else if (!node.is_string()) {
+            report(node, inQuotes(path) +
+                             " must be a string or a table { text = ..., fill = true }, "
+                             "not " +
+                             std::string(typeName(node)));
+            return std::nullopt;
+        }
+        std::optional<std::string> text = word(*textNode, "text");
+        if (!text) {
+            return std::nullopt;
+        }
+        TextFault fault;
+        std::optional<std::string> converted = codePage437FromUtf8(*text, true, fault);
+        if (!converted) {
+            report(textPosition(*textNode, fault.line, fault.column), fault.message);
+            return std::nullopt;
+        }
+        std::vector<std::string> lines = splitPageLines(*converted);
+        bool sound = true;
+        if (fill) {
+            std::vector<TextFault> faults;
+            lines = fillPage(lines, faults);
+            for (const TextFault& each : faults) {
+                report(textPosition(*textNode, each.line, each.column), each.message);
+            }
+            sound = faults.empty();
+        } else {
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                if (lines[i].size() > kPageWidth) {
+                    report(textPosition(*textNode, i, kPageWidth),
+                           "this page line has " + std::to_string(lines[i].size()) +
+                               " characters; at most " + std::to_string(kPageWidth) + " fit");
+                    sound = false;
+                }
+            }
+        }
+        if (lines.empty()) {
+            report(*textNode, "a page needs at least one line");
+            sound = false;
+        }
+        if (lines.size() > kMostPageLines) {
+            report(*textNode, std::string(fill ? "the filled page" : "this page") + " has " +
+                                  std::to_string(lines.size()) + " lines; at most " +
+                                  std::to_string(kMostPageLines) + " fit above the pager's prompt");
+            sound = false;
+        }
+        if (!sound) {
+            return std::nullopt;
+        }
+        std::vector<std::string_view> views;
+        views.reserve(lines.size());
+        for (std::string& line : lines) {
+            views.push_back(book_.keepText(std::move(line)));
+        }
+        return book_.keepPage(std::move(views));
+    }
+
+    // --- Sections and examples ----------------------------------------------------------
+
+    TutorialSection readSection(const toml::table& section) {
+        checkKeys(section, kSectionKeys, "");
+        TutorialSection result;
+        if (const toml::node* node = required(section, "key", "a section", section)) {
+            result.letter = menuLetter(*node);
+        }
+        if (const toml::node* node = required(section, "title", "a section", section)) {
+            if (std::optional<std::string> title = menuText(*node, "title", kMenuTitleColumn)) {
+                result.title = book_.keepText(std::move(*title));
+            }
+        }
+        if (const toml::node* node = section.get("closing_page")) {
+            result.closingPage = page(*node, "closing_page").value_or(ExamplePage{});
+        }
+        std::vector<Example> examples;
+        if (const toml::array* list =
+                arrayOfTables(section, "example", "section.example", section)) {
+            for (const toml::node& example : *list) {
+                examples.push_back(readExample(*example.as_table()));
+            }
+        }
+        result.examples = book_.keepExamples(std::move(examples));
+        return result;
+    }
+
+    char menuLetter(const toml::node& node) {
+        std::optional<std::string> key = word(node, "key");
+        if (!key) {
+            return 0;
+        }
+        if (key->size() != 1 || std::isalpha(static_cast<unsigned char>((*key)[0])) == 0) {
+            report(node, "\"key\" must be one letter, A to Z, not " + inQuotes(*key));
+            return 0;
+        }
+        const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>((*key)[0])));
+        if (letter == kMenuAllKey || letter == kMenuDelayKey) {
+            report(node, "menu letter " + inQuotes(std::string(1, letter)) +
+                             " is taken by the menu (A runs every section, D sets the delay)");
+            return 0;
+        }
+        const auto [first, fresh] = lettersSeen_.try_emplace(letter, node.source().begin);
+        if (!fresh) {
+            report(node, "menu letter " + inQuotes(std::string(1, letter)) +
+                             " is used twice (first at line " + std::to_string(first->second.line) +
+                             ")");
+            return 0;
+        }
+        return letter;
+    }
+
+    Example readExample(const toml::table& example) {
+        checkKeys(example, kExampleKeys, "");
+        Example result;
+        ExampleSetup& setup = result.setup;
+        if (const toml::node* node = required(example, "number", "an example", example)) {
+            if (std::optional<std::int64_t> number =
+                    integer(*node, "number", kFirstExampleNumber, kLastExampleNumber)) {
+                result.number = static_cast<std::int16_t>(*number);
+                const auto [first, fresh] =
+                    numbersSeen_.try_emplace(result.number, node->source().begin);
+                if (!fresh) {
+                    report(*node, "example " + std::to_string(*number) +
+                                      " is numbered twice (first at line " +
+                                      std::to_string(first->second.line) + ")");
+                }
+            }
+        }
+        readLoad(example, setup);
+        if (const toml::node* node = example.get("frequency_mhz")) {
+            setup.frequencyMHz = numberFrom(*node, "frequency_mhz", 0, true);
+        }
+        if (const toml::node* node = example.get("frequency_step_mhz")) {
+            setup.frequencyStepMHz = number(*node, "frequency_step_mhz");
+        }
+        if (const toml::node* node = example.get("chart_z0")) {
+            setup.chartZ0 = numberFrom(*node, "chart_z0", 0, true);
+        }
+        if (const toml::node* node = example.get("readout")) {
+            readReadout(*node, setup);
+        }
+        if (const toml::node* node = example.get("pages_first")) {
+            result.order = flag(*node, "pages_first").value_or(false) ? StagingOrder::pagesFirst
+                                                                      : StagingOrder::setupFirst;
+        }
+        readParts(example, setup);
+        readSweep(example, setup);
+        readTarget(example, setup);
+        result.pages = readPages(example);
+        return result;
+    }
+
+    void readLoad(const toml::table& example, ExampleSetup& setup) {
+        setup.loadR = kDefaultLoadR;
+        setup.loadX = kDefaultLoadX;
+        const toml::table* load = optionalTable(example, "load", kLoadKeys);
+        if (load == nullptr) {
+            return;
+        }
+        if (const toml::node* node = load->get("r")) {
+            setup.loadR = numberFrom(*node, "load.r", 0, false).value_or(kDefaultLoadR);
+        }
+        if (const toml::node* node = load->get("x")) {
+            setup.loadX = number(*node, "load.x").value_or(kDefaultLoadX);
+        }
+    }
+
+    void readReadout(const toml::node& node, ExampleSetup& setup) {
+        std::optional<std::string> name = word(node, "readout");
+        if (!name) {
+            return;
+        }
+        if (*name == kReadoutAdmittance) {
+            setup.showAdmittance = true;
+        } else if (*name == kReadoutReflection) {
+            setup.showReflection = true;
+        } else if (*name != kReadoutImpedance) {
+            report(node,
+                   "\"readout\" must be \"impedance\", \"admittance\" or \"reflection\", "
+                   "not " +
+                       inQuotes(*name));
+        }
+    }
+
+    void readParts(const toml::table& example, ExampleSetup& setup) {
+        const toml::node* node = example.get("part");
+        if (node == nullptr) {
+            return;
+        }
+        if (!node->is_array_of_tables()) {
+            report(*node, "\"part\" must be given as [[section.example.part]] tables");
+            return;
+        }
+        std::size_t kept = 0;
+        for (const toml::node& entry : *node->as_array()) {
+            std::optional<PartSetup> part = readPart(*entry.as_table(), setup);
+            if (part && kept < setup.parts.size()) {
+                setup.parts[kept++] = *part;
+            }
+        }
+    }
+
+    static bool hasPart(const ExampleSetup& setup, std::int16_t slot) {
+        return std::any_of(setup.parts.begin(), setup.parts.end(),
+                           [slot](const PartSetup& part) { return part.slot == slot; });
+    }
+
+    std::optional<PartSetup> readPart(const toml::table& part, const ExampleSetup& setup) {
+        checkKeys(part, kPartKeys, "");
+        PartSetup result;
+        bool sound = true;
+        if (const toml::node* node = required(part, "slot", "a part", part)) {
+            std::optional<std::string> name = word(*node, "slot");
+            std::optional<std::int16_t> slot =
+                name ? slotOfName(*name, false) : std::optional<std::int16_t>{};
+            if (name && !slot) {
+                report(*node, "\"slot\" must be one of \"a\" to \"e\", not " + inQuotes(*name));
+            } else if (slot && hasPart(setup, *slot)) {
+                report(*node, "slot " + inQuotes(*name) + " is used twice in this example");
+                slot.reset();
+            }
+            sound = sound && slot.has_value();
+            result.slot = slot.value_or(0);
+        } else {
+            sound = false;
+        }
+        const toml::node* kindNode = required(part, "kind", "a part", part);
+        std::optional<std::string> kindName = kindNode ? word(*kindNode, "kind") : std::nullopt;
+        const auto* kind = std::find_if(kKinds.begin(), kKinds.end(), [&](const KindName& k) {
+            return kindName && k.name == *kindName;
+        });
+        if (kindName && kind == kKinds.end()) {
+            report(*kindNode,
+                   "\"kind\" must be one of " + listOf(kKinds) + ", not " + inQuotes(*kindName));
+        }
+        if (kind == kKinds.end()) {
+            return std::nullopt;
+        }
+        result.kind = kind->kind;
+        sound = readLink(part, *kind, result) && sound;
+        const bool lineOrStub = kind->kind == kKindLine || kind->kind == kKindStub;
+        const bool canBeNegative = kind->kind == kKindReactance;
+        if (const toml::node* node = part.get("value")) {
+            std::optional<double> value =
+                canBeNegative ? number(*node, "value") : numberFrom(*node, "value", 0, false);
+            sound = sound && value.has_value();
+            result.value = value.value_or(0);
+        }
+        if (const toml::node* node = part.get("step")) {
+            std::optional<double> step = number(*node, "step");
+            sound = sound && step.has_value();
+            result.step = step.value_or(0);
+        }
+        const toml::node* z0 = part.get("z0");
+        if (lineOrStub && z0 == nullptr) {
+            report(part, "a " + std::string(kind->name) + " needs \"z0\", its impedance in ohms");
+            sound = false;
+        } else if (!lineOrStub && z0 != nullptr) {
+            report(*z0, "\"z0\" belongs to a line or a stub, not a " + std::string(kind->name));
+            sound = false;
+        } else if (z0 != nullptr) {
+            std::optional<double> value = numberFrom(*z0, "z0", 0, true);
+            sound = sound && value.has_value();
+            result.lineZ0 = value.value_or(0);
+        }
+        return sound ? std::optional<PartSetup>(result) : std::nullopt;
+    }
+
+    bool readLink(const toml::table& part, const KindName& kind, PartSetup& result) {
+        const toml::node* node = part.get("link");
+        if (kind.kind == kKindLine) {
+            result.link = kLineLink;
+            if (node != nullptr) {
+                report(*node, "a line takes no \"link\": it is always in cascade");
+                return false;
+            }
+            return true;
+        }
+        const std::span<const LinkName> links =
+            kind.kind == kKindStub ? std::span<const LinkName>(kStubLinks) : kLumpedLinks;
+        if (node == nullptr) {
+            report(part, "a " + std::string(kind.name) + " needs \"link\": " + listOf(links));
+            return false;
+        }
+        std::optional<std::string> name = word(*node, "link");
+        if (!name) {
+            return false;
+        }
+        for (const LinkName& link : links) {
+            if (link.name == *name) {
+                result.link = link.link;
+                return true;
+            }
+        }
+        report(*node, "a " + std::string(kind.name) + " is linked " + listOf(links) + ", not " +
+                          inQuotes(*name));
+        return false;
+    }
+
+    // The slot a sweep or a switch names: "frequency" or a part the example has.
+    std::optional<std::int16_t> steppedSlot(const toml::node& node, std::string_view path,
+                                            const ExampleSetup& setup) {
+        std::optional<std::string> name = word(node, path);
+        if (!name) {
+            return std::nullopt;
+        }
+        std::optional<std::int16_t> slot = slotOfName(*name, true);
+        if (!slot) {
+            report(node, inQuotes(path) + " must be one of \"a\" to \"e\" or \"frequency\", not " +
+                             inQuotes(*name));
+        } else if (*slot != kFrequencySlot && !hasPart(setup, *slot)) {
+            report(node, inQuotes(path) + " names part " + inQuotes(*name) +
+                             ", which this example does not have");
+            slot.reset();
+        }
+        return slot;
+    }
+
+    void readSweep(const toml::table& example, ExampleSetup& setup) {
+        if (example.get("sweep") == nullptr) {
+            report(example, "an example needs \"sweep\"");
+        }
+        if (const toml::table* sweep = optionalTable(example, "sweep", kSweepKeys)) {
+            if (const toml::node* node = required(*sweep, "steps", "\"sweep\"", *sweep)) {
+                setup.sweepSteps = static_cast<std::int16_t>(
+                    integer(*node, "sweep.steps", 1, kMostSweepSteps).value_or(1));
+            }
+            // A sweep of one step shows the network as set up and steps nothing: it
+            // needs no part, and the chart's star stands at part a.
+            setup.sweepSlot = kFirstPartSlot;
+            const toml::node* part = sweep->get("part");
+            if (part != nullptr) {
+                setup.sweepSlot = steppedSlot(*part, "sweep.part", setup).value_or(kFirstPartSlot);
+            } else if (setup.sweepSteps > 1) {
+                report(*sweep, "\"sweep\" needs \"part\": a part \"a\" to \"e\" or \"frequency\"");
+            }
+        }
+        const toml::table* change = optionalTable(example, "switch", kSwitchKeys);
+        if (change == nullptr) {
+            return;
+        }
+        SweepSwitch result;
+        bool sound = true;
+        if (const toml::node* node = required(*change, "at_step", "\"switch\"", *change)) {
+            const std::int64_t last = setup.sweepSteps - 1;
+            std::optional<std::int64_t> atStep;
+            if (last < kFirstSwitchStep) {
+                report(*change, "a switch needs a sweep of at least " +
+                                    std::to_string(kFirstSwitchStep + 1) + " steps");
+            } else {
+                atStep = integer(*node, "switch.at_step", kFirstSwitchStep, last);
+            }
+            sound = atStep.has_value();
+            result.atStep = static_cast<std::int16_t>(atStep.value_or(0));
+        }
+        if (const toml::node* node = required(*change, "to_part", "\"switch\"", *change)) {
+            std::optional<std::int16_t> slot = steppedSlot(*node, "switch.to_part", setup);
+            sound = sound && slot.has_value();
+            result.toSlot = slot.value_or(0);
+        }
+        if (sound) {
+            setup.sweepSwitch = result;
+        }
+    }
+
+    void readTarget(const toml::table& example, ExampleSetup& setup) {
+        const toml::table* target = optionalTable(example, "target", kTargetKeys);
+        if (target == nullptr) {
+            return;
+        }
+        const toml::node* magnitudeNode = required(*target, "magnitude", "\"target\"", *target);
+        const toml::node* angleNode = required(*target, "angle_deg", "\"target\"", *target);
+        if (magnitudeNode == nullptr || angleNode == nullptr) {
+            return;
+        }
+        const std::optional<double> magnitude =
+            numberFrom(*magnitudeNode, "target.magnitude", 0, false);
+        const std::optional<double> angle = number(*angleNode, "target.angle_deg");
+        if (magnitude && *magnitude >= kMostTargetMagnitude) {
+            report(*magnitudeNode, "\"target.magnitude\" must be below 1, inside the chart");
+        } else if (magnitude && angle) {
+            setup.target = TargetMark{.magnitude = *magnitude, .angleDeg = *angle};
+        }
+    }
+
+    std::span<const ExamplePage> readPages(const toml::table& example) {
+        const toml::node* node = required(example, "pages", "an example", example);
+        if (node == nullptr ||
+            !expectType(*node, toml::node_type::array, "pages", "an array of pages")) {
+            return {};
+        }
+        const toml::array& list = *node->as_array();
+        if (list.empty()) {
+            report(*node, "\"pages\" needs at least one page");
+        }
+        std::vector<ExamplePage> pages;
+        for (const toml::node& entry : list) {
+            if (std::optional<ExamplePage> one = page(entry, "pages")) {
+                pages.push_back(*one);
+            }
+        }
+        return book_.keepPages(std::move(pages));
+    }
+
+    LessonBook& book_;
+    std::vector<LessonProblem>& problems_;
+    std::vector<std::string_view> rawLines_;
+    std::map<char, toml::source_position> lettersSeen_;
+    std::map<std::int16_t, toml::source_position> numbersSeen_;
+};
+
+// toml++ reads only UTF-8; this says where a file stops being it, so that a file in
+// another encoding or binary junk gets one clear message.
+std::optional<LessonProblem> firstNonUtf8(std::string_view text) {
+    int line = 1;
+    int column = 1;
+    std::size_t position = 0;
+    while (position < text.size()) {
+        const std::size_t start = position;
+        const char32_t character = nextCodePoint(text, position);
+        if (character == kReplacementCharacter && text.substr(start, 3) != "\xEF\xBF\xBD") {
+            return LessonProblem{line, column,
+                                 "not UTF-8 text (a lesson file is UTF-8; this looks like "
+                                 "another encoding or a binary file)"};
+        }
+        if (character == U'\0') {
+            return LessonProblem{line, column, "a NUL byte: this is not a text file"};
+        }
+        if (character == U'\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string formatProblem(const std::string& fileName, const LessonProblem& problem) {
+    if (problem.line == 0) {
+        return fileName + ": " + problem.message;
+    }
+    return fileName + ":" + std::to_string(problem.line) + ":" + std::to_string(problem.column) +
+           ": " + problem.message;
+}
+
+std::unique_ptr<LessonBook> readLessons(std::string_view text, std::string_view fileName,
+                                        std::vector<LessonProblem>& problems) {
+    problems.clear();
+    if (std::optional<LessonProblem> problem = firstNonUtf8(text)) {
+        problems.push_back(*problem);
+        return nullptr;
+    }
+    toml::table root;
+    try {
+        root = toml::parse(text, fileName);
+    } catch (const toml::parse_error& error) {
+        const toml::source_position at = error.source().begin;
+        problems.push_back({static_cast<int>(at.line), static_cast<int>(at.column),
+                            std::string(error.description())});
+        return nullptr;
+    }
+    auto book = std::make_unique<LessonBook>();
+    Reader(text, *book, problems).readDocument(root);
+    std::stable_sort(problems.begin(), problems.end(),
+                     [](const LessonProblem& a, const LessonProblem& b) {
+                         return std::tie(a.line, a.column) < std::tie(b.line, b.column);
+                     });
+    if (!problems.empty()) {
+        return nullptr;
+    }
+    return book;
+}
+
+std::unique_ptr<LessonBook> readLessonFile(const std::filesystem::path& path,
+                                           std::vector<LessonProblem>& problems) {
+    problems.clear();
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        problems.push_back({0, 0, "cannot be read"});
+        return nullptr;
+    }
+    std::string text;
+    text.resize(kLargestLessonFileBytes + 1);
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (file.bad()) {
+        problems.push_back({0, 0, "cannot be read"});
+        return nullptr;
+    }
+    text.resize(static_cast<std::size_t>(file.gcount()));
+    if (text.size() > kLargestLessonFileBytes) {
+        problems.push_back({0, 0,
+                            "larger than " + std::to_string(kLargestLessonFileBytes / 1024) +
+                                " KiB: too large for a lesson file"});
+        return nullptr;
+    }
+    return readLessons(text, path.string(), problems);
+}
+
+bool loadLessonFile(const std::filesystem::path& path, std::vector<LessonProblem>& problems) {
+    // The running tutorial points into it until the program ends.
+    static std::unique_ptr<LessonBook> loaded;
+    std::unique_ptr<LessonBook> book = readLessonFile(path, problems);
+    if (!book) {
+        return false;
+    }
+    loaded = std::move(book);
+    useTutorial(loaded->tutorial());
+    return true;
+}
+
+}  // namespace smith

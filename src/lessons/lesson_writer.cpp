@@ -1,0 +1,175 @@
+// Writes a tutorial as a lesson file that reads back to the same sections, examples and
+// pages: numbers in their shortest exact form, pages as multi-line strings line by line.
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <string>
+
+#include "lessons/lesson_file.h"
+#include "lessons/lesson_format.h"
+#include "lessons/page_text.h"
+#include "shell/product.h"
+
+namespace smith {
+
+namespace {
+
+using namespace lesson_format;
+
+// The shortest text that reads back as the same double, always a TOML float.
+std::string floatText(double value) {
+    std::array<char, 32> digits{};
+    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+    std::string text(digits.data(), result.ptr);
+    if (text.find_first_of(".e") == std::string::npos) {
+        text += ".0";
+    }
+    return text;
+}
+
+// A TOML basic string's escapes for the characters that need them.
+std::string escaped(std::string_view codePage437) {
+    std::string text;
+    for (char c : utf8FromCodePage437(codePage437)) {
+        if (c == '\\' || c == '"') {
+            text += '\\';
+        }
+        text += c;
+    }
+    return text;
+}
+
+std::string quotedString(std::string_view codePage437) {
+    return "\"" + escaped(codePage437) + "\"";
+}
+
+// Every line on a line of its own, each closed by a line end: the opening line end is
+// dropped by TOML, so the text reads back line for line, blank lines included.
+std::string pageText(ExamplePage page) {
+    std::string text = "\"\"\"\n";
+    for (std::string_view line : page) {
+        text += escaped(line);
+        text += '\n';
+    }
+    return text + "\"\"\"";
+}
+
+std::string slotName(std::int16_t slot) {
+    if (slot == kFrequencySlot) {
+        return std::string(kFrequencySweep);
+    }
+    return std::string(1, kSlotLetters[static_cast<std::size_t>(slot - kFirstPartSlot)]);
+}
+
+std::string_view kindName(char kind) {
+    for (const KindName& entry : kKinds) {
+        if (entry.kind == kind) {
+            return entry.name;
+        }
+    }
+    return "";
+}
+
+std::string_view linkName(const PartSetup& part) {
+    const auto& links = part.kind == kKindStub ? kStubLinks : kLumpedLinks;
+    for (const LinkName& entry : links) {
+        if (entry.link == part.link) {
+            return entry.name;
+        }
+    }
+    return "";
+}
+
+void writePart(const PartSetup& part, std::string& out) {
+    out += "\n[[section.example.part]]\n";
+    out += "slot = \"" + slotName(part.slot) + "\"\n";
+    out += "kind = \"" + std::string(kindName(part.kind)) + "\"\n";
+    if (part.kind != kKindLine) {
+        out += "link = \"" + std::string(linkName(part)) + "\"\n";
+    }
+    out += "value = " + floatText(part.value) + "\n";
+    out += "step = " + floatText(part.step) + "\n";
+    if (part.kind == kKindLine || part.kind == kKindStub) {
+        out += "z0 = " + floatText(part.lineZ0) + "\n";
+    }
+}
+
+void writeOptionalNumber(std::string_view key, const std::optional<double>& value,
+                         std::string& out) {
+    if (value) {
+        out += std::string(key) + " = " + floatText(*value) + "\n";
+    }
+}
+
+// A one-step sweep at part a, which the example leaves a wire: the reader's default.
+bool showsNetworkOnly(const ExampleSetup& setup) {
+    const bool partAUsed =
+        std::any_of(setup.parts.begin(), setup.parts.end(),
+                    [](const PartSetup& part) { return part.slot == kFirstPartSlot; });
+    return setup.sweepSteps == 1 && setup.sweepSlot == kFirstPartSlot && !partAUsed;
+}
+
+void writeExample(const Example& example, std::string& out) {
+    const ExampleSetup& setup = example.setup;
+    out += "\n[[section.example]]\n";
+    out += "number = " + std::to_string(example.number) + "\n";
+    out += "load = { r = " + floatText(setup.loadR) + ", x = " + floatText(setup.loadX) + " }\n";
+    writeOptionalNumber("frequency_mhz", setup.frequencyMHz, out);
+    writeOptionalNumber("frequency_step_mhz", setup.frequencyStepMHz, out);
+    writeOptionalNumber("chart_z0", setup.chartZ0, out);
+    if (setup.showReflection) {
+        out += "readout = \"" + std::string(kReadoutReflection) + "\"\n";
+    } else if (setup.showAdmittance) {
+        out += "readout = \"" + std::string(kReadoutAdmittance) + "\"\n";
+    }
+    out += "sweep = { ";
+    if (!showsNetworkOnly(setup)) {
+        out += "part = \"" + slotName(setup.sweepSlot) + "\", ";
+    }
+    out += "steps = " + std::to_string(setup.sweepSteps) + " }\n";
+    if (setup.sweepSwitch) {
+        out += "switch = { at_step = " + std::to_string(setup.sweepSwitch->atStep) +
+               ", to_part = \"" + slotName(setup.sweepSwitch->toSlot) + "\" }\n";
+    }
+    if (setup.target) {
+        out += "target = { magnitude = " + floatText(setup.target->magnitude) +
+               ", angle_deg = " + floatText(setup.target->angleDeg) + " }\n";
+    }
+    if (example.order == StagingOrder::pagesFirst) {
+        out += "pages_first = true\n";
+    }
+    out += "pages = [\n";
+    for (ExamplePage page : example.pages) {
+        out += pageText(page) + ",\n";
+    }
+    out += "]\n";
+    for (const PartSetup& part : setup.parts) {
+        if (part.slot != 0) {
+            writePart(part, out);
+        }
+    }
+}
+
+}  // namespace
+
+std::string lessonFileText(const Tutorial& tutorial) {
+    std::string out = "# A lesson file of the " + std::string(kProductName) +
+                      " Smith Chart Tutorial: run it with smith-tutor --lessons FILE.\n";
+    if (!tutorial.title.empty()) {
+        out += "title = " + quotedString(tutorial.title) + "\n";
+    }
+    for (const TutorialSection& section : tutorial.sections) {
+        out += "\n[[section]]\n";
+        out += "key = \"" + std::string(1, section.letter) + "\"\n";
+        out += "title = " + quotedString(section.title) + "\n";
+        if (!section.closingPage.empty()) {
+            out += "closing_page = " + pageText(section.closingPage) + "\n";
+        }
+        for (const Example& example : section.examples) {
+            writeExample(example, out);
+        }
+    }
+    return out;
+}
+
+}  // namespace smith

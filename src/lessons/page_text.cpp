@@ -1,0 +1,216 @@
+#include "lessons/page_text.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/code_page.h"
+#include "tutorial/staging.h"
+
+namespace smith {
+
+namespace {
+
+constexpr std::uint8_t kFirstShownByte = 0x20;  // below: control positions
+constexpr std::uint8_t kDeleteByte = 0x7F;
+constexpr std::size_t kWidestGap = 3;
+// A filled line may stop short of the page width when every gap is already at its
+// widest, as long as it comes this close.
+constexpr std::size_t kShortestFilledLine = kPageWidth - 2;
+
+std::string characterName(char32_t character) {
+    constexpr char kHex[] = "0123456789ABCDEF";
+    std::string name = "U+";
+    const int digits = character > 0xFFFF ? 6 : 4;
+    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) {
+        name += kHex[(character >> shift) & 0xF];
+    }
+    return name;
+}
+
+std::string describeUnshown(char32_t character) {
+    if (character == U'\t') {
+        return "a tab; pages are laid out with blanks";
+    }
+    if (character < kFirstShownByte || character == kDeleteByte) {
+        return "control character " + characterName(character) + " cannot be shown";
+    }
+    std::string shown;
+    appendUtf8(character, shown);
+    return "\"" + shown + "\" (" + characterName(character) +
+           ") is not in code page 437, the console's character set";
+}
+
+struct Word {
+    std::string_view text;
+    std::size_t line;  // where it was written
+    std::size_t column;
+};
+
+bool isBlank(const std::string& line) {
+    return line.find_first_not_of(' ') == std::string::npos;
+}
+
+void collectWords(const std::string& line, std::size_t lineIndex, std::vector<Word>& words) {
+    std::size_t at = 0;
+    while ((at = line.find_first_not_of(' ', at)) != std::string::npos) {
+        const std::size_t end = std::min(line.find(' ', at), line.size());
+        words.push_back({std::string_view(line).substr(at, end - at), lineIndex, at});
+        at = end;
+    }
+}
+
+std::size_t singleSpacedLength(std::span<const Word> words) {
+    std::size_t length = words.size() - 1;
+    for (const Word& word : words) {
+        length += word.text.size();
+    }
+    return length;
+}
+
+// Widens `extra` of the gaps by one blank each, spread evenly over the line.
+void widenGapsEvenly(std::vector<std::size_t>& gaps, std::size_t extra) {
+    const std::size_t count = gaps.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if ((i + 1) * extra / count > i * extra / count) {
+            ++gaps[i];
+        }
+    }
+}
+
+std::string justifiedLine(std::span<const Word> words, std::vector<TextFault>& faults) {
+    const std::size_t natural = singleSpacedLength(words);
+    std::vector<std::size_t> gaps(words.size() - 1, 1);
+    const std::size_t room = kPageWidth - natural;
+    const std::size_t mostExtra = gaps.size() * (kWidestGap - 1);
+    if (room > mostExtra) {
+        if (natural + mostExtra < kShortestFilledLine) {
+            faults.push_back({words.front().line, words.front().column,
+                              "this filled line cannot be widened to " +
+                                  std::to_string(kPageWidth) +
+                                  " characters with word gaps of at most three blanks"});
+        }
+        std::fill(gaps.begin(), gaps.end(), kWidestGap);
+    } else if (!gaps.empty()) {
+        const std::size_t firstRound = std::min(room, gaps.size());
+        widenGapsEvenly(gaps, firstRound);
+        widenGapsEvenly(gaps, room - firstRound);
+    }
+    std::string line(words.front().text);
+    for (std::size_t i = 0; i < gaps.size(); ++i) {
+        line.append(gaps[i], ' ');
+        line += words[i + 1].text;
+    }
+    return line;
+}
+
+void fillParagraph(const std::vector<Word>& words, std::vector<std::string>& out,
+                   std::vector<TextFault>& faults) {
+    std::size_t first = 0;
+    while (first < words.size()) {
+        std::size_t end = first + 1;
+        std::size_t length = words[first].text.size();
+        if (length > kPageWidth) {
+            faults.push_back({words[first].line, words[first].column,
+                              "this word is longer than a line (" + std::to_string(length) +
+                                  " characters; at most " + std::to_string(kPageWidth) + ")"});
+        }
+        while (end < words.size() && length + 1 + words[end].text.size() <= kPageWidth) {
+            length += 1 + words[end].text.size();
+            ++end;
+        }
+        const std::span<const Word> lineWords(words.data() + first, end - first);
+        if (end == words.size()) {
+            out.push_back(std::string(words[first].text));
+            for (const Word& word : lineWords.subspan(1)) {
+                out.back() += ' ';
+                out.back() += word.text;
+            }
+        } else {
+            out.push_back(justifiedLine(lineWords, faults));
+        }
+        first = end;
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> codePage437FromUtf8(std::string_view utf8, bool allowLineEnds,
+                                               TextFault& fault) {
+    std::string converted;
+    converted.reserve(utf8.size());
+    std::size_t line = 0;
+    std::size_t column = 0;
+    std::size_t position = 0;
+    while (position < utf8.size()) {
+        const char32_t character = nextCodePoint(utf8, position);
+        if (allowLineEnds && (character == U'\n' || character == U'\r')) {
+            converted += static_cast<char>(character);
+            if (character == U'\n') {
+                ++line;
+                column = 0;
+            }
+            continue;
+        }
+        const std::optional<std::uint8_t> code = codePage437Of(character);
+        if (character == kReplacementCharacter || !code || *code < kFirstShownByte ||
+            *code == kDeleteByte) {
+            fault = {line, column,
+                     character == kReplacementCharacter ? "not UTF-8" : describeUnshown(character)};
+            return std::nullopt;
+        }
+        converted += static_cast<char>(*code);
+        ++column;
+    }
+    return converted;
+}
+
+std::string utf8FromCodePage437(std::string_view codePage437) {
+    std::string text;
+    text.reserve(codePage437.size());
+    for (char byte : codePage437) {
+        appendUtf8(unicodeOfCodePage437(static_cast<std::uint8_t>(byte)), text);
+    }
+    return text;
+}
+
+std::vector<std::string> splitPageLines(std::string_view text) {
+    std::vector<std::string> lines;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        std::string_view line = text.substr(0, end);
+        if (line.ends_with('\r')) {
+            line.remove_suffix(1);
+        }
+        lines.emplace_back(line);
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+    return lines;
+}
+
+std::vector<std::string> fillPage(const std::vector<std::string>& lines,
+                                  std::vector<TextFault>& faults) {
+    std::vector<std::string> filled;
+    std::vector<Word> paragraph;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!isBlank(lines[i])) {
+            collectWords(lines[i], i, paragraph);
+            continue;
+        }
+        // Blank lines before the first paragraph are kept; between two, only one.
+        if (!paragraph.empty()) {
+            fillParagraph(paragraph, filled, faults);
+            paragraph.clear();
+            filled.emplace_back();
+        } else if (filled.empty() || !filled.back().empty() ||
+                   std::all_of(filled.begin(), filled.end(),
+                               [](const std::string& line) { return line.empty(); })) {
+            filled.emplace_back();
+        }
+    }
+    if (!paragraph.empty()) {
+        fillParagraph(paragraph, filled, faults);
+    }
+    return filled;
+}
+
+}  // namespace smith
