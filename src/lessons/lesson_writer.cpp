@@ -8,7 +8,7 @@
 #include "lessons/lesson_file.h"
 #include "lessons/lesson_format.h"
 #include "lessons/page_text.h"
-#include "shell/product.h"
+#include "prompts/product.h"
 
 namespace smith {
 
