@@ -155,7 +155,8 @@ Adapter resolveAdapter(const std::string& name) {
 constexpr const char* kUsage =
     "Usage: smith-tutor [--window | --terminal | --headless]\n"
     "         [--adapter auto|cga|ega|vga|hercules|none] [--mute] [--fullscreen]\n"
-    "         [--scale N] [--keys KEYS] [--out DIR] [--lessons FILE] [--help] [--version]\n"
+    "         [--scale N] [--keys KEYS] [--out DIR] [--lessons FILE]\n"
+    "         [--help] [--version]\n"
     "       smith-tutor --write-lessons FILE | --check-lessons FILE\n";
 
 constexpr const char* kHelpIntroduction =

@@ -3,6 +3,7 @@
 #include <toml++/toml.h>
 
 #include <algorithm>
+#include <bitset>
 #include <cctype>
 #include <cmath>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "lessons/lesson_file.h"
@@ -189,6 +191,7 @@ class Reader {
             if (std::optional<std::string_view> nearest = nearestKey(key.str(), known)) {
                 message +=
                     " (did you mean " + inQuotes(std::string(path) + std::string(*nearest)) + "?)";
+                suggested_.emplace_back(&table, *nearest);
             }
             report(key.source().begin, std::move(message));
         }
@@ -199,7 +202,10 @@ class Reader {
     const toml::node* required(const toml::table& table, std::string_view key,
                                std::string_view what, const toml::node& where) {
         const toml::node* node = table.get(key);
-        if (node == nullptr) {
+        // A misspelt key has been reported with this one as its suggestion already.
+        const bool misspelt = std::find(suggested_.begin(), suggested_.end(),
+                                        std::pair(&table, key)) != suggested_.end();
+        if (node == nullptr && !misspelt) {
             report(where, std::string(what) + " needs " + inQuotes(key));
         }
         return node;
@@ -487,6 +493,8 @@ class Reader {
 
     Example readExample(const toml::table& example) {
         checkKeys(example, kExampleKeys, "");
+        declaredSlots_.reset();
+        slotMisnamed_ = false;
         Example result;
         ExampleSetup& setup = result.setup;
         if (const toml::node* node = required(example, "number", "an example", example)) {
@@ -569,19 +577,14 @@ class Reader {
         }
         std::size_t kept = 0;
         for (const toml::node& entry : *node->as_array()) {
-            std::optional<PartSetup> part = readPart(*entry.as_table(), setup);
+            std::optional<PartSetup> part = readPart(*entry.as_table());
             if (part && kept < setup.parts.size()) {
                 setup.parts[kept++] = *part;
             }
         }
     }
 
-    static bool hasPart(const ExampleSetup& setup, std::int16_t slot) {
-        return std::any_of(setup.parts.begin(), setup.parts.end(),
-                           [slot](const PartSetup& part) { return part.slot == slot; });
-    }
-
-    std::optional<PartSetup> readPart(const toml::table& part, const ExampleSetup& setup) {
+    std::optional<PartSetup> readPart(const toml::table& part) {
         checkKeys(part, kPartKeys, "");
         PartSetup result;
         bool sound = true;
@@ -591,9 +594,14 @@ class Reader {
                 name ? slotOfName(*name, false) : std::optional<std::int16_t>{};
             if (name && !slot) {
                 report(*node, "\"slot\" must be one of \"a\" to \"e\", not " + inQuotes(*name));
-            } else if (slot && hasPart(setup, *slot)) {
+                slotMisnamed_ = true;
+            } else if (slot && declaredSlots_.test(static_cast<std::size_t>(*slot))) {
                 report(*node, "slot " + inQuotes(*name) + " is used twice in this example");
                 slot.reset();
+            } else if (slot) {
+                // Declared even if the rest of the part is faulty: a sweep of it is no
+                // second fault.
+                declaredSlots_.set(static_cast<std::size_t>(*slot));
             }
             sound = sound && slot.has_value();
             result.slot = slot.value_or(0);
@@ -674,8 +682,7 @@ class Reader {
     }
 
     // The slot a sweep or a switch names: "frequency" or a part the example has.
-    std::optional<std::int16_t> steppedSlot(const toml::node& node, std::string_view path,
-                                            const ExampleSetup& setup) {
+    std::optional<std::int16_t> steppedSlot(const toml::node& node, std::string_view path) {
         std::optional<std::string> name = word(node, path);
         if (!name) {
             return std::nullopt;
@@ -684,7 +691,8 @@ class Reader {
         if (!slot) {
             report(node, inQuotes(path) + " must be one of \"a\" to \"e\" or \"frequency\", not " +
                              inQuotes(*name));
-        } else if (*slot != kFrequencySlot && !hasPart(setup, *slot)) {
+        } else if (*slot != kFrequencySlot && !slotMisnamed_ &&
+                   !declaredSlots_.test(static_cast<std::size_t>(*slot))) {
             report(node, inQuotes(path) + " names part " + inQuotes(*name) +
                              ", which this example does not have");
             slot.reset();
@@ -706,7 +714,7 @@ class Reader {
             setup.sweepSlot = kFirstPartSlot;
             const toml::node* part = sweep->get("part");
             if (part != nullptr) {
-                setup.sweepSlot = steppedSlot(*part, "sweep.part", setup).value_or(kFirstPartSlot);
+                setup.sweepSlot = steppedSlot(*part, "sweep.part").value_or(kFirstPartSlot);
             } else if (setup.sweepSteps > 1) {
                 report(*sweep, "\"sweep\" needs \"part\": a part \"a\" to \"e\" or \"frequency\"");
             }
@@ -730,7 +738,7 @@ class Reader {
             result.atStep = static_cast<std::int16_t>(atStep.value_or(0));
         }
         if (const toml::node* node = required(*change, "to_part", "\"switch\"", *change)) {
-            std::optional<std::int16_t> slot = steppedSlot(*node, "switch.to_part", setup);
+            std::optional<std::int16_t> slot = steppedSlot(*node, "switch.to_part");
             sound = sound && slot.has_value();
             result.toSlot = slot.value_or(0);
         }
@@ -781,6 +789,9 @@ class Reader {
     LessonBook& book_;
     std::vector<LessonProblem>& problems_;
     std::vector<std::string_view> rawLines_;
+    std::vector<std::pair<const toml::table*, std::string_view>> suggested_;
+    std::bitset<kFrequencySlot + 1> declaredSlots_;  // the parts of the example being read
+    bool slotMisnamed_ = false;  // a part of it names no slot: which one it meant is unknown
     std::map<char, toml::source_position> lettersSeen_;
     std::map<std::int16_t, toml::source_position> numbersSeen_;
 };

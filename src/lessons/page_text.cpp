@@ -77,13 +77,16 @@ void widenGapsEvenly(std::vector<std::size_t>& gaps, std::size_t extra) {
     }
 }
 
-std::string justifiedLine(std::span<const Word> words, std::vector<TextFault>& faults) {
+// A line too short to fill is a fault unless the word after it is to blame, being too
+// long for any line (that word is reported itself).
+std::string justifiedLine(std::span<const Word> words, bool nextWordFits,
+                          std::vector<TextFault>& faults) {
     const std::size_t natural = singleSpacedLength(words);
     std::vector<std::size_t> gaps(words.size() - 1, 1);
     const std::size_t room = kPageWidth - natural;
     const std::size_t mostExtra = gaps.size() * (kWidestGap - 1);
     if (room > mostExtra) {
-        if (natural + mostExtra < kShortestFilledLine) {
+        if (natural + mostExtra < kShortestFilledLine && nextWordFits) {
             faults.push_back({words.front().line, words.front().column,
                               "this filled line cannot be widened to " +
                                   std::to_string(kPageWidth) +
@@ -126,7 +129,7 @@ void fillParagraph(const std::vector<Word>& words, std::vector<std::string>& out
                 out.back() += word.text;
             }
         } else {
-            out.push_back(justifiedLine(lineWords, faults));
+            out.push_back(justifiedLine(lineWords, words[end].text.size() <= kPageWidth, faults));
         }
         first = end;
     }

@@ -1,0 +1,471 @@
+// Lesson files: what the reader takes from a file, every problem it must report (with
+// its message and position), files that are not lesson files at all, filled pages
+// against the page checker, and the built-in tutorial written and read back.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "lessons/lesson_file.h"
+#include "page_checker.h"
+#include "temp_folder.h"
+#include "tutorial/examples.h"
+
+namespace smith {
+namespace {
+
+// A small sound file; each bad file below changes one thing in it.
+constexpr std::string_view kSoundLesson = R"([[section]]
+key = "Q"
+title = "Quarter-wave transformers"
+
+[[section.example]]
+number = 201
+sweep = { part = "a", steps = 20 }
+pages = ["Example 201"]
+
+[[section.example.part]]
+slot = "a"
+kind = "line"
+value = 0.0
+step = 1.0
+z0 = 70.7
+)";
+
+std::string replaced(std::string_view text, std::string_view from, std::string_view to) {
+    std::string result(text);
+    const std::size_t at = result.find(from);
+    EXPECT_NE(at, std::string::npos) << "the fixture has no " << from;
+    if (at != std::string::npos) {
+        result.replace(at, from.size(), to);
+    }
+    return result;
+}
+
+std::vector<std::string> problemLines(std::string_view text) {
+    std::vector<LessonProblem> problems;
+    std::unique_ptr<LessonBook> book = readLessons(text, "f.toml", problems);
+    EXPECT_EQ(book == nullptr, !problems.empty()) << "a book exactly when there is no problem";
+    std::vector<std::string> lines;
+    for (const LessonProblem& problem : problems) {
+        lines.push_back(formatProblem("f.toml", problem));
+    }
+    return lines;
+}
+
+std::unique_ptr<LessonBook> readSound(std::string_view text) {
+    std::vector<LessonProblem> problems;
+    std::unique_ptr<LessonBook> book = readLessons(text, "f.toml", problems);
+    for (const LessonProblem& problem : problems) {
+        ADD_FAILURE() << formatProblem("f.toml", problem);
+    }
+    return book;
+}
+
+TEST(LessonReader, TheSoundFixtureHasNoProblem) {
+    EXPECT_TRUE(problemLines(kSoundLesson).empty());
+}
+
+TEST(LessonReader, TakesEveryKeyOfAnExample) {
+    const std::unique_ptr<LessonBook> book = readSound(R"(title = "RF Circuits, week 3"
+[[section]]
+key = "q"
+title = "Matching"
+closing_page = "That was all."
+
+[[section.example]]
+number = 7
+load = { r = 100.0, x = -25 }
+frequency_mhz = 1500.0
+frequency_step_mhz = 0.5
+chart_z0 = 75.0
+readout = "reflection"
+sweep = { part = "b", steps = 30 }
+switch = { at_step = 12, to_part = "frequency" }
+target = { magnitude = 0.8, angle_deg = 25.0 }
+pages_first = true
+pages = ["One", "Two\nlines\n"]
+
+[[section.example.part]]
+slot = "b"
+kind = "stub"
+link = "open"
+value = 1.5
+step = 0.1
+z0 = 30.0
+
+[[section.example.part]]
+slot = "a"
+kind = "capacitor"
+link = "shunt"
+)");
+    ASSERT_NE(book, nullptr);
+    const Tutorial& tutorial = book->tutorial();
+    EXPECT_EQ(tutorial.title, "RF Circuits, week 3");
+    ASSERT_EQ(tutorial.sections.size(), 1u);
+    const TutorialSection& section = tutorial.sections[0];
+    EXPECT_EQ(section.letter, 'Q') << "the menu compares capitals";
+    EXPECT_EQ(section.title, "Matching");
+    ASSERT_EQ(section.closingPage.size(), 1u);
+    EXPECT_EQ(section.closingPage[0], "That was all.");
+    ASSERT_EQ(section.examples.size(), 1u);
+    const Example& example = section.examples[0];
+    EXPECT_EQ(example.number, 7);
+    EXPECT_EQ(example.order, StagingOrder::pagesFirst);
+    ASSERT_EQ(example.pages.size(), 2u);
+    EXPECT_EQ(std::vector<std::string_view>(example.pages[1].begin(), example.pages[1].end()),
+              (std::vector<std::string_view>{"Two", "lines"}));
+    const ExampleSetup& setup = example.setup;
+    EXPECT_EQ(setup.loadR, 100);
+    EXPECT_EQ(setup.loadX, -25) << "an integer where a number goes";
+    EXPECT_EQ(setup.frequencyMHz, 1500);
+    EXPECT_EQ(setup.frequencyStepMHz, 0.5);
+    EXPECT_EQ(setup.chartZ0, 75);
+    EXPECT_TRUE(setup.showReflection);
+    EXPECT_FALSE(setup.showAdmittance);
+    EXPECT_EQ(setup.sweepSlot, 2);
+    EXPECT_EQ(setup.sweepSteps, 30);
+    ASSERT_TRUE(setup.sweepSwitch.has_value());
+    EXPECT_EQ(setup.sweepSwitch->atStep, 12);
+    EXPECT_EQ(setup.sweepSwitch->toSlot, kFrequencySlot);
+    ASSERT_TRUE(setup.target.has_value());
+    EXPECT_EQ(setup.target->magnitude, 0.8);
+    EXPECT_EQ(setup.target->angleDeg, 25);
+    const PartSetup& stub = setup.parts[0];
+    EXPECT_EQ(stub.slot, 2);
+    EXPECT_EQ(stub.kind, kKindStub);
+    EXPECT_EQ(stub.link, kLinkOpenStub);
+    EXPECT_EQ(stub.value, 1.5);
+    EXPECT_EQ(stub.step, 0.1);
+    EXPECT_EQ(stub.lineZ0, 30);
+    const PartSetup& capacitor = setup.parts[1];
+    EXPECT_EQ(capacitor.slot, 1);
+    EXPECT_EQ(capacitor.kind, kKindCapacitor);
+    EXPECT_EQ(capacitor.link, kLinkShunt);
+    EXPECT_EQ(capacitor.value, 0) << "value and step default to 0";
+}
+
+TEST(LessonReader, LeavesOutWhatTheExampleDoesNotSay) {
+    const std::unique_ptr<LessonBook> book = readSound(kSoundLesson);
+    ASSERT_NE(book, nullptr);
+    const ExampleSetup& setup = book->tutorial().sections[0].examples[0].setup;
+    EXPECT_EQ(setup.loadR, 50);
+    EXPECT_EQ(setup.loadX, 0);
+    EXPECT_FALSE(setup.frequencyMHz || setup.frequencyStepMHz || setup.chartZ0);
+    EXPECT_FALSE(setup.showAdmittance || setup.showReflection);
+    EXPECT_FALSE(setup.sweepSwitch || setup.target);
+    EXPECT_EQ(setup.parts[0].link, kLinkSeries) << "a line is recorded as series";
+    EXPECT_EQ(setup.parts[1].slot, 0) << "no second part";
+}
+
+struct BadFile {
+    const char* name;
+    std::string_view from;  // in kSoundLesson
+    std::string_view to;
+    const char* problem;  // the one line the reader reports
+};
+
+const BadFile kBadFiles[] = {
+    {"TOML syntax", "number = 201", "number = = 201",
+     "f.toml:6:10: Error while parsing value: could not determine value type"},
+    {"misspelt key", "number = 201", "numbr = 201",
+     "f.toml:6:1: unknown key \"numbr\" (did you mean \"number\"?)"},
+    {"misspelt nested key", "steps = 20", "stesp = 20",
+     "f.toml:7:23: unknown key \"sweep.stesp\" (did you mean \"sweep.steps\"?)"},
+    {"unknown key, nothing near", "number = 201", "number = 201\ncolour = \"red\"",
+     "f.toml:7:1: unknown key \"colour\""},
+    {"wrong type", "steps = 20", "steps = \"20\"",
+     "f.toml:7:31: \"sweep.steps\" must be an integer, not a string"},
+    {"float for a counter", "number = 201", "number = 201.0",
+     "f.toml:6:10: \"number\" must be an integer, not a number"},
+    {"no steps", "steps = 20", "steps = 0",
+     "f.toml:7:31: \"sweep.steps\" must be from 1 to 1000, not 0"},
+    {"counter beyond 16 bits", "steps = 20", "steps = 70000",
+     "f.toml:7:31: \"sweep.steps\" must be from 1 to 1000, not 70000"},
+    {"number beyond 999", "number = 201", "number = 1000",
+     "f.toml:6:10: \"number\" must be from 1 to 999, not 1000"},
+    {"not finite", "number = 201", "number = 201\nfrequency_mhz = inf",
+     "f.toml:7:17: \"frequency_mhz\" must be a finite number"},
+    {"no frequency", "number = 201", "number = 201\nfrequency_mhz = 0",
+     "f.toml:7:17: \"frequency_mhz\" must be above 0, not 0"},
+    {"negative length", "value = 0.0", "value = -2.5",
+     "f.toml:13:9: \"value\" must be at least 0, not -2.5"},
+    {"slot twice", "z0 = 70.7\n",
+     "z0 = 70.7\n[[section.example.part]]\nslot = \"a\"\nkind = \"resistor\"\nlink = \"series\"\n",
+     "f.toml:17:8: slot \"a\" is used twice in this example"},
+    {"slot outside a to e", "slot = \"a\"", "slot = \"f\"",
+     "f.toml:11:8: \"slot\" must be one of \"a\" to \"e\", not \"f\""},
+    {"sweep of an unused part", "part = \"a\"", "part = \"c\"",
+     "f.toml:7:18: \"sweep.part\" names part \"c\", which this example does not have"},
+    {"switch of an unused part", "steps = 20 }",
+     "steps = 20 }\nswitch = { at_step = 5, to_part = \"d\" }",
+     "f.toml:8:35: \"switch.to_part\" names part \"d\", which this example does not have"},
+    {"switch after the sweep", "steps = 20 }",
+     "steps = 20 }\nswitch = { at_step = 20, to_part = \"a\" }",
+     "f.toml:8:22: \"switch.at_step\" must be from 2 to 19, not 20"},
+    {"kind and link apart", "kind = \"line\"", "kind = \"stub\"\nlink = \"series\"",
+     "f.toml:13:8: a stub is linked \"open\", \"short\", not \"series\""},
+    {"a line with a link", "kind = \"line\"", "kind = \"line\"\nlink = \"shunt\"",
+     "f.toml:13:8: a line takes no \"link\": it is always in cascade"},
+    {"z0 on a capacitor", "kind = \"line\"", "kind = \"capacitor\"\nlink = \"series\"",
+     "f.toml:16:6: \"z0\" belongs to a line or a stub, not a capacitor"},
+    {"unknown kind", "kind = \"line\"", "kind = \"diode\"",
+     "f.toml:12:8: \"kind\" must be one of \"capacitor\", \"inductor\", \"resistor\", "
+     "\"reactance\", \"line\", \"stub\", not \"diode\""},
+    {"menu letter of the menu", "key = \"Q\"", "key = \"d\"",
+     "f.toml:2:7: menu letter \"D\" is taken by the menu (A runs every section, D sets the "
+     "delay)"},
+    {"menu letter twice", "z0 = 70.7\n",
+     "z0 = 70.7\n[[section]]\nkey = \"q\"\ntitle = \"Again\"\n[[section.example]]\nnumber = "
+     "202\nsweep = { steps = 1 }\npages = [\"x\"]\n",
+     "f.toml:17:7: menu letter \"Q\" is used twice (first at line 2)"},
+    {"example numbered twice", "z0 = 70.7\n",
+     "z0 = 70.7\n[[section.example]]\nnumber = 201\nsweep = { steps = 1 }\npages = [\"x\"]\n",
+     "f.toml:17:10: example 201 is numbered twice (first at line 6)"},
+    {"no sweep", "sweep = { part = \"a\", steps = 20 }\n", "",
+     "f.toml:5:1: an example needs \"sweep\""},
+    {"no pages", "pages = [\"Example 201\"]\n", "", "f.toml:5:1: an example needs \"pages\""},
+    {"target on the rim", "number = 201",
+     "number = 201\ntarget = { magnitude = 1.0, angle_deg = 0 }",
+     "f.toml:7:24: \"target.magnitude\" must be below 1, inside the chart"},
+    {"page line too wide", "pages = [\"Example 201\"]",
+     "pages = [\"\"\"\nExample 201\n"
+     "A line of prose that runs on and on and on, past the seventy-one columns.\n\"\"\"]",
+     "f.toml:10:72: this page line has 73 characters; at most 71 fit"},
+    {"page too long", "pages = [\"Example 201\"]",
+     "pages = "
+     "[\"\"\"\n1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13\n14\n15\n16\n17\n18\n19\n20\n21\n22\n\"\""
+     "\"]",
+     "f.toml:8:10: this page has 22 lines; at most 21 fit above the pager's prompt"},
+    {"filled word longer than a line", "pages = [\"Example 201\"]",
+     "pages = [{ text = \"\"\"\nExample 201\n\nSee "
+     "https://example.org/a/very/long/address/that/no/line/of/seventy-one/columns/holds\n"
+     "\"\"\", fill = true }]",
+     "f.toml:11:5: this word is longer than a line (81 characters; at most 71)"},
+    {"filled line that cannot be filled", "pages = [\"Example 201\"]",
+     "pages = [{ text = \"\"\"\nSee "
+     "https://example.org/a/long/address/that/fills/most/of/a/line/of/prose\nand more.\n"
+     "\"\"\", fill = true }]",
+     "f.toml:9:1: this filled line cannot be widened to 71 characters with word gaps of at "
+     "most three blanks"},
+    {"not UTF-8", "Quarter-wave", "Quarter\xE9wave",
+     "f.toml:3:17: not UTF-8 text (a lesson file is UTF-8; this looks like another encoding or "
+     "a binary file)"},
+    {"outside code page 437", "pages = [\"Example 201\"]",
+     "pages = [\"\"\"\nExample 201\n\nA snowman \xE2\x98\x83 is not on the PC.\n\"\"\"]",
+     "f.toml:11:11: \"\xE2\x98\x83\" (U+2603) is not in code page 437, the console's character "
+     "set"},
+    {"a tab in a page", "pages = [\"Example 201\"]", "pages = [\"Example\\t201\"]",
+     "f.toml:8:18: a tab; pages are laid out with blanks"},
+    {"title too wide for the menu", "title = \"Quarter-wave transformers\"",
+     "title = \"Quarter-wave transformers, their history, their theory and their practice\"",
+     "f.toml:3:9: \"title\" must hold 1 to 67 characters to fit its menu line, not 73"},
+    {"no section", kSoundLesson, "title = \"Nothing\"\n",
+     "f.toml:1:1: no [[section]] here: at least one is needed"},
+};
+
+TEST(LessonReader, ReportsEachFaultWithItsMessageAndPosition) {
+    for (const BadFile& bad : kBadFiles) {
+        SCOPED_TRACE(bad.name);
+        const std::string text = replaced(kSoundLesson, bad.from, bad.to);
+        EXPECT_EQ(problemLines(text), std::vector<std::string>{bad.problem});
+    }
+}
+
+TEST(LessonReader, AStubOrLineWithoutItsImpedanceIsReported) {
+    const std::string text = replaced(kSoundLesson, "z0 = 70.7\n", "");
+    EXPECT_EQ(problemLines(text),
+              std::vector<std::string>{"f.toml:10:1: a line needs \"z0\", its impedance in ohms"});
+}
+
+TEST(LessonReader, ReportsEveryProblemInTheOrderOfTheFile) {
+    std::string text = replaced(kSoundLesson, "steps = 20", "steps = 0");
+    text = replaced(text, "kind = \"line\"", "kind = \"line\"\ncolor = 1");
+    text = replaced(text, "key = \"Q\"", "key = \"A\"");
+    const std::vector<std::string> lines = problemLines(text);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(lines[0].starts_with("f.toml:2:7: menu letter \"A\"")) << lines[0];
+    EXPECT_TRUE(lines[1].starts_with("f.toml:7:31: \"sweep.steps\"")) << lines[1];
+    EXPECT_TRUE(lines[2].starts_with("f.toml:13:1: unknown key \"color\"")) << lines[2];
+}
+
+TEST(LessonReader, TooManySectionsForTheMenuPage) {
+    std::string text = "title = \"Many\"\n";
+    int number = 300;
+    for (char letter : std::string_view("BCEFGHIJKLMN")) {
+        text += "[[section]]\nkey = \"" + std::string(1, letter) +
+                "\"\ntitle = \"S\"\n[[section.example]]\nnumber = " + std::to_string(number++) +
+                "\nsweep = { steps = 1 }\npages = [\"x\"]\n";
+    }
+    // Seven lines a section after the title's line: the twelfth starts at line 79.
+    EXPECT_EQ(problemLines(text),
+              std::vector<std::string>{"f.toml:79:1: too many sections for the menu page: at "
+                                       "most 11 fit below the title"});
+}
+
+// --- Files that are no lesson files ------------------------------------------------------
+
+TEST(LessonReader, LargeDeepOrBinaryFilesEndInOneClearProblem) {
+    testing::TempFolder folder;
+    struct Junk {
+        const char* name;
+        std::string bytes;
+        const char* start;  // the problem line begins with this
+    };
+    std::mt19937 random(15);
+    std::string binary(64 * 1024, '\0');
+    for (char& byte : binary) {
+        byte = static_cast<char>(random() & 0xFF);
+    }
+    const Junk junk[] = {
+        {"10 MB", std::string(10 * 1024 * 1024, '#'), "junk.toml: larger than 1024 KiB"},
+        {"deep nesting", "a = " + std::string(200000, '['), "junk.toml:1:"},
+        {"deep tables", "a = " + std::string(100000, '{'), "junk.toml:1:"},
+        {"binary junk", binary, "junk.toml:1:"},
+    };
+    for (const Junk& j : junk) {
+        SCOPED_TRACE(j.name);
+        const std::filesystem::path path = folder.path() / "junk.toml";
+        std::ofstream(path, std::ios::binary) << j.bytes;
+        std::vector<LessonProblem> problems;
+        EXPECT_EQ(readLessonFile(path, problems), nullptr);
+        ASSERT_EQ(problems.size(), 1u);
+        const std::string line = formatProblem("junk.toml", problems[0]);
+        EXPECT_TRUE(line.starts_with(j.start)) << line;
+    }
+}
+
+TEST(LessonReader, AMissingFileIsAProblemOfTheFile) {
+    std::vector<LessonProblem> problems;
+    EXPECT_EQ(readLessonFile("/nonexistent/lessons.toml", problems), nullptr);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(formatProblem("x.toml", problems[0]), "x.toml: cannot be read");
+}
+
+// --- Page text ---------------------------------------------------------------------------
+
+TEST(LessonReader, ProseInUtf8BecomesTheConsolesCodePage) {
+    const std::string text = replaced(kSoundLesson, "pages = [\"Example 201\"]",
+                                      "pages = [\"Z = 50 \xCE\xA9 at 25\xC2\xB0, 3 \xC2\xB5H, "
+                                      "caf\xC3\xA9\"]");
+    const std::unique_ptr<LessonBook> book = readSound(text);
+    ASSERT_NE(book, nullptr);
+    const ExamplePage page = book->tutorial().sections[0].examples[0].pages[0];
+    ASSERT_EQ(page.size(), 1u);
+    EXPECT_EQ(page[0], "Z = 50 \xEA at 25\xF8, 3 \xE6H, caf\x82");
+}
+
+TEST(FilledPages, PassThePageCheckerOfTheBuiltInPages) {
+    const std::string text =
+        replaced(kSoundLesson, "pages = [\"Example 201\"]", R"(pages = [{ fill = true, text = """
+
+Example 201
+
+A quarter-wave line transforms a load impedance ZL into Z0 squared over ZL, so a line of
+70.7 ohms turns the 100-ohm load into 50 ohms. The length is swept from nothing to a
+quarter wavelength at 100 MHz, about 29.5 inches.
+
+
+Watch the point circle around the centre of the 70.7-ohm line, which is not the centre of
+the 50-ohm chart: it ends on the centre at the quarter wave, where the match is perfect and
+the return loss is as large as the readout can show.
+
+""" }])");
+    const std::unique_ptr<LessonBook> book = readSound(text);
+    ASSERT_NE(book, nullptr);
+    const ExamplePage page = book->tutorial().sections[0].examples[0].pages[0];
+    const page_check::PageReport report = page_check::analysePage(page, "Example 201");
+    EXPECT_EQ(report.layout, "B H B 4T B 4T B") << "blank runs between paragraphs become one";
+    for (const std::string& fault : report.faults) {
+        ADD_FAILURE() << fault;
+    }
+}
+
+// --- The built-in tutorial, written and read back ----------------------------------------
+
+void expectSamePage(ExamplePage read, ExamplePage builtIn) {
+    EXPECT_EQ(std::vector<std::string_view>(read.begin(), read.end()),
+              std::vector<std::string_view>(builtIn.begin(), builtIn.end()));
+}
+
+void expectSameSetup(const ExampleSetup& read, const ExampleSetup& builtIn) {
+    EXPECT_EQ(read.loadR, builtIn.loadR);
+    EXPECT_EQ(read.loadX, builtIn.loadX);
+    EXPECT_EQ(read.chartZ0, builtIn.chartZ0);
+    EXPECT_EQ(read.frequencyMHz, builtIn.frequencyMHz);
+    EXPECT_EQ(read.frequencyStepMHz, builtIn.frequencyStepMHz);
+    EXPECT_EQ(read.sweepSlot, builtIn.sweepSlot);
+    EXPECT_EQ(read.sweepSteps, builtIn.sweepSteps);
+    EXPECT_EQ(read.sweepSwitch.has_value(), builtIn.sweepSwitch.has_value());
+    if (read.sweepSwitch && builtIn.sweepSwitch) {
+        EXPECT_EQ(read.sweepSwitch->atStep, builtIn.sweepSwitch->atStep);
+        EXPECT_EQ(read.sweepSwitch->toSlot, builtIn.sweepSwitch->toSlot);
+    }
+    EXPECT_EQ(read.showAdmittance, builtIn.showAdmittance);
+    EXPECT_EQ(read.showReflection, builtIn.showReflection);
+    EXPECT_EQ(read.target.has_value(), builtIn.target.has_value());
+    if (read.target && builtIn.target) {
+        EXPECT_EQ(read.target->magnitude, builtIn.target->magnitude);
+        EXPECT_EQ(read.target->angleDeg, builtIn.target->angleDeg);
+    }
+    for (std::size_t i = 0; i < builtIn.parts.size(); ++i) {
+        SCOPED_TRACE("part entry " + std::to_string(i));
+        const PartSetup& a = read.parts[i];
+        const PartSetup& b = builtIn.parts[i];
+        EXPECT_EQ(a.slot, b.slot);
+        EXPECT_EQ(a.kind, b.kind);
+        EXPECT_EQ(a.link, b.link);
+        EXPECT_EQ(a.value, b.value);
+        EXPECT_EQ(a.step, b.step);
+        EXPECT_EQ(a.lineZ0, b.lineZ0);
+    }
+}
+
+TEST(LessonRoundTrip, TheBuiltInTutorialReadsBackFieldForField) {
+    const Tutorial& builtIn = builtInTutorial();
+    const std::unique_ptr<LessonBook> book = readSound(lessonFileText(builtIn));
+    ASSERT_NE(book, nullptr);
+    const Tutorial& read = book->tutorial();
+    EXPECT_EQ(read.title, builtIn.title);
+    ASSERT_EQ(read.sections.size(), builtIn.sections.size());
+    for (std::size_t s = 0; s < builtIn.sections.size(); ++s) {
+        const TutorialSection& a = read.sections[s];
+        const TutorialSection& b = builtIn.sections[s];
+        SCOPED_TRACE(std::string("section ") + b.letter);
+        EXPECT_EQ(a.letter, b.letter);
+        EXPECT_EQ(a.title, b.title);
+        expectSamePage(a.closingPage, b.closingPage);
+        ASSERT_EQ(a.examples.size(), b.examples.size());
+        for (std::size_t e = 0; e < b.examples.size(); ++e) {
+            SCOPED_TRACE("example " + std::to_string(b.examples[e].number));
+            EXPECT_EQ(a.examples[e].number, b.examples[e].number);
+            EXPECT_EQ(a.examples[e].order, b.examples[e].order);
+            expectSameSetup(a.examples[e].setup, b.examples[e].setup);
+            ASSERT_EQ(a.examples[e].pages.size(), b.examples[e].pages.size());
+            for (std::size_t p = 0; p < b.examples[e].pages.size(); ++p) {
+                expectSamePage(a.examples[e].pages[p], b.examples[e].pages[p]);
+            }
+        }
+    }
+}
+
+TEST(LessonRoundTrip, TextOutsideAsciiIsWrittenAsUtf8AndReadBack) {
+    constexpr std::string_view kLine = "50 \xEA at 25\xF8, \"quoted\" \\ back";  // code page 437
+    static constexpr std::string_view kPage[] = {kLine};
+    const ExamplePage kPages[] = {kPage};
+    const Example examples[] = {{.number = 5, .setup = {.sweepSteps = 1}, .pages = kPages}};
+    const TutorialSection sections[] = {{.letter = 'Z', .title = "Caf\x82", .examples = examples}};
+    const Tutorial tutorial{.title = "\xE6-strip", .sections = sections};
+    const std::string text = lessonFileText(tutorial);
+    EXPECT_NE(text.find("Caf\xC3\xA9"), std::string::npos) << text;
+    const std::unique_ptr<LessonBook> book = readSound(text);
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(book->tutorial().title, tutorial.title);
+    EXPECT_EQ(book->tutorial().sections[0].title, sections[0].title);
+    expectSamePage(book->tutorial().sections[0].examples[0].pages[0], kPage);
+}
+
+}  // namespace
+}  // namespace smith
