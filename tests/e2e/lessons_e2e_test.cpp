@@ -1,0 +1,185 @@
+// Lesson files through the built smith-tutor: the built-in tutorial written out and run
+// back to the same trace on every adapter, the check and write commands, a faulty file
+// stopping the run, and a lesson's menu and prose (outside ASCII too) in a headless run.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tutor_run.h"
+
+namespace smith::e2e {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+namespace fs = std::filesystem;
+
+// The whole "A" tour: credit, introduction, "A", a blank for each of the 75 waits of
+// the six sections, then Escape at the menu.
+const std::string kWholeTour = "  A" + std::string(75, ' ') + "{Esc}";
+
+fs::path writeFile(const TempFolder& folder, const std::string& name, const std::string& text) {
+    const fs::path path = folder.path() / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+TutorRun runCommand(std::vector<std::string> arguments) {
+    return runTutor({.videoConfig = std::nullopt,
+                     .arguments = std::move(arguments),
+                     .headless = false,
+                     .withOut = false});
+}
+
+TEST(LessonsE2e, TheWrittenTutorialRunsToTheSameTraceOnEveryAdapter) {
+    TempFolder folder;
+    const fs::path lessons = folder.path() / "tutorial.toml";
+    const TutorRun written = runCommand({"--write-lessons", lessons.string()});
+    ASSERT_EQ(written.exitCode, 0) << written.err;
+
+    const struct {
+        const char* adapter;
+        const char* videoConfig;
+    } cards[] = {{"cga", "C"}, {"ega", "E"}, {"vga", "V"}, {"hercules", "H"}, {"none", "V"}};
+    for (const auto& card : cards) {
+        SCOPED_TRACE(card.adapter);
+        const TutorRun builtIn = runTutor({.videoConfig = card.videoConfig,
+                                           .keys = kWholeTour,
+                                           .arguments = {"--adapter", card.adapter}});
+        const TutorRun fromFile =
+            runTutor({.videoConfig = card.videoConfig,
+                      .keys = kWholeTour,
+                      .arguments = {"--adapter", card.adapter, "--lessons", lessons.string()}});
+        EXPECT_EQ(fromFile.exitCode, builtIn.exitCode) << fromFile.err;
+        EXPECT_EQ(fromFile.err, builtIn.err);
+        const std::string builtInTrace = readWholeFile(builtIn.outDir / "trace.jsonl");
+        ASSERT_FALSE(builtInTrace.empty());
+        EXPECT_TRUE(readWholeFile(fromFile.outDir / "trace.jsonl") == builtInTrace)
+            << "the traces differ";
+    }
+}
+
+TEST(LessonsE2e, WriteLessonsNeverOverwritesAFile) {
+    TempFolder folder;
+    const fs::path existing = writeFile(folder, "mine.toml", "# my own lessons\n");
+    const TutorRun run = runCommand({"--write-lessons", existing.string()});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err,
+              "smith-tutor: " + existing.string() + " exists already; it is not overwritten\n");
+    EXPECT_EQ(readWholeFile(existing), "# my own lessons\n");
+}
+
+TEST(LessonsE2e, TheShippedExampleChecksOkAndIsTheReadmesExample) {
+    const fs::path example = fs::path(SMITH_SOURCE_DIR) / "examples" / "quarter-wave.toml";
+    const TutorRun run = runCommand({"--check-lessons", example.string()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, example.string() + ": ok: 1 section, 2 examples\n");
+    EXPECT_THAT(run.err, IsEmpty());
+
+    const std::string readme = readWholeFile(fs::path(SMITH_SOURCE_DIR) / "README.md");
+    const std::string opening = "```toml\n";
+    const std::size_t start = readme.find(opening);
+    ASSERT_NE(start, std::string::npos) << "no TOML block in the README";
+    const std::size_t end = readme.find("```", start + opening.size());
+    EXPECT_EQ(readme.substr(start + opening.size(), end - start - opening.size()),
+              readWholeFile(example));
+}
+
+constexpr const char* kTwoProblems = R"([[section]]
+key = "A"
+title = "Faulty"
+
+[[section.example]]
+nmber = 5
+sweep = { steps = 1 }
+pages = ["x"]
+)";
+
+TEST(LessonsE2e, CheckLessonsListsEveryProblemAndExitsWith2) {
+    TempFolder folder;
+    const fs::path file = writeFile(folder, "faulty.toml", kTwoProblems);
+    const TutorRun run = runCommand({"--check-lessons", file.string()});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_THAT(run.out, IsEmpty());
+    EXPECT_EQ(run.err, file.string() +
+                           ":2:7: menu letter \"A\" is taken by the menu (A runs every section, "
+                           "D sets the delay)\n" +
+                           file.string() +
+                           ":6:1: unknown key \"nmber\" (did you mean \"number\"?)\n");
+}
+
+TEST(LessonsE2e, AFaultyLessonFileStopsTheRunBeforeItShowsAnything) {
+    TempFolder folder;
+    const fs::path file = writeFile(folder, "faulty.toml", kTwoProblems);
+    const TutorRun run = runTutor({.keys = "  {Esc}", .arguments = {"--lessons", file.string()}});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_THAT(run.err, HasSubstr(file.string() + ":6:1: unknown key \"nmber\""));
+    EXPECT_THAT(run.trace, IsEmpty()) << "the tutorial started";
+}
+
+// Two sections; the prose and the titles hold characters beyond ASCII.
+constexpr const char* kTwoSections = R"(title = "Électronique, semaine 3"
+
+[[section]]
+key = "Z"
+title = "Caf\u00e9 chart"
+
+[[section.example]]
+number = 301
+sweep = { steps = 1 }
+pages = ["Example 301\n\nZ = 50 Ω at 25°, 3 µH, √2 ± 1 %.\n"]
+
+[[section]]
+key = "b"
+title = "Second"
+closing_page = "That is all."
+
+[[section.example]]
+number = 302
+load = { r = 100.0 }
+sweep = { steps = 1 }
+pages = ["Example 302"]
+)";
+
+TEST(LessonsE2e, TheMenuOffersTheFilesSectionsAndAllRunsThemInOrder) {
+    TempFolder folder;
+    const fs::path file = writeFile(folder, "two.toml", kTwoSections);
+    // Credit, introduction, "A", then for each example its page, schematic and chart
+    // end, the closing page, and Escape at the menu shown again.
+    const TutorRun run = runTutor(
+        {.keys = "  A" + std::string(7, ' ') + "{Esc}", .arguments = {"--lessons", file.string()}});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<std::string> lines = run.linesWritten();
+    // The console holds code page 437: é is 0x82 there, É 0x90, Ω 0xEA, ° 0xF8.
+    EXPECT_THAT(lines, Contains("  \x90lectronique, semaine 3"));
+    EXPECT_THAT(lines, Contains("  Z         Caf\x82 chart"));
+    EXPECT_THAT(lines, Contains("  B         Second"));
+    EXPECT_THAT(lines, Contains("Z = 50 \xEA at 25\xF8, 3 \xE6H, \xFB\x32 \xF1 1 %."));
+    std::vector<std::string> headings;
+    for (const std::string& line : lines) {
+        if (line.starts_with("Example 3") || line == "That is all.") {
+            headings.push_back(line);
+        }
+    }
+    EXPECT_THAT(headings, ElementsAre("Example 301", "Example 302", "That is all."));
+    EXPECT_THAT(lines, Contains("  ESC       End the Tutorial Session."));
+
+    // The trace escapes those bytes as it does every byte outside printable ASCII; the
+    // text snapshot shows the characters.
+    EXPECT_THAT(readWholeFile(run.outDir / "trace.jsonl"), HasSubstr("Caf\\u0082 chart"));
+    const std::vector<std::string> menu = run.textSnapshot(3);
+    EXPECT_THAT(menu, Contains("  Z         Caf\xC3\xA9 chart"));
+    const std::vector<std::string> page = run.textSnapshot(4);
+    EXPECT_THAT(page, Contains("Z = 50 \xCE\xA9 at 25\xC2\xB0, 3 \xC2\xB5H, \xE2\x88\x9A"
+                               "2 \xC2\xB1 1 %."));
+}
+
+}  // namespace
+}  // namespace smith::e2e
