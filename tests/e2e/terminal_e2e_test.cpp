@@ -370,6 +370,30 @@ TEST_F(TerminalE2e, TheEndScreenStaysInTheTerminalAfterTheTutorial) {
         << pane;
 }
 
+// A lesson file's prose reaches the console as code page 437; the terminal shows the
+// characters, not the bytes.
+TEST_F(TerminalE2e, LessonProseBeyondAsciiShowsAsItsCharacters) {
+    TempFolder lessons;
+    const fs::path file = lessons.path() / "lesson.toml";
+    std::ofstream(file)
+        << "[[section]]\nkey = \"Z\"\ntitle = \"Caf\u00e9 chart\"\n"
+           "[[section.example]]\nnumber = 301\nsweep = { steps = 1 }\n"
+           "pages = [\"Example 301\\n\\nZ = 50 \u03a9 at 25\u00b0, 3 \u00b5H.\\n\"]\n";
+    TutorInTmux tutor({"--lessons", file.string()}, 80, 25);
+    ASSERT_TRUE(tutor.started());
+    EXPECT_THAT(tutor.waitForPane(kCreditPrompt), HasSubstr(kCreditPrompt));
+    tutor.sendKey("Space");
+    EXPECT_THAT(tutor.waitForPane(kIntroductionTitle), HasSubstr(kIntroductionTitle));
+    tutor.sendKey("Space");
+    const std::string menu = tutor.waitForPane(kMenuTitle);
+    EXPECT_THAT(menu, HasSubstr("  Z         Caf\u00e9 chart")) << menu;
+    tutor.sendKey("z");
+    const std::string page = tutor.waitForPane(kPagerPrompt);
+    EXPECT_THAT(page, HasSubstr("Z = 50 \u03a9 at 25\u00b0, 3 \u00b5H.")) << page;
+    tutor.sendKey("Escape");
+    EXPECT_EQ(tutor.waitForExit(), 0) << tutor.standardError();
+}
+
 TEST_F(TerminalE2e, AFailedStartShowsItsReasonOnStandardErrorAfterRestoring) {
     TutorInTmux tutor({"--adapter", "none"}, 80, 25);
     ASSERT_TRUE(tutor.started());

@@ -278,6 +278,57 @@ TEST_F(WindowHostTest, TextPageShowsEveryConsoleCellInItsColour) {
     expectExit(0);
 }
 
+// The text-coloured pixels of one console cell, row by row.
+std::vector<bool> cellPixels(const Picture& window, Frame frame, int row, int column,
+                             Color textColor) {
+    constexpr int kColumns = 80;
+    constexpr int kRows = 25;
+    std::vector<bool> pixels;
+    for (int y = frame.y + row * frame.height / kRows;
+         y < frame.y + (row + 1) * frame.height / kRows; ++y) {
+        for (int x = frame.x + column * frame.width / kColumns;
+             x < frame.x + (column + 1) * frame.width / kColumns; ++x) {
+            pixels.push_back(near(window.at(x, y), textColor));
+        }
+    }
+    return pixels;
+}
+
+// A lesson's prose reaches the console as code page 437 bytes; the window draws each as
+// its own character: lit, and unlike both the "?" an unknown byte might become and one
+// another.
+TEST_F(WindowHostTest, LessonProseBeyondAsciiShowsAsItsCharacters) {
+    TempFolder lessons;
+    const fs::path file = lessons.path() / "lesson.toml";
+    std::ofstream(file) << "[[section]]\nkey = \"Z\"\ntitle = \"Signs\"\n"
+                           "[[section.example]]\nnumber = 301\nsweep = { steps = 1 }\n"
+                           "pages = [\"Example 301\\n\\n\u00e9 \u03a9 \u00b0 \u00b5 ?\\n\"]\n";
+    startTutor("V", {"--scale", "2", "--lessons", file.string()});  // 1280 x 960
+    type({"space", "space", "z"});
+    constexpr Color kYellow{255, 255, 85};
+    constexpr Frame kWhole{0, 0, 1280, 960};
+    constexpr int kSignsRow = 2;
+    constexpr int kQuestionColumn = 8;
+    EXPECT_TRUE(eventually([&](const Picture& p) -> std::string {
+        const std::vector<bool> question =
+            cellPixels(p, kWhole, kSignsRow, kQuestionColumn, kYellow);
+        std::vector<std::vector<bool>> seen{question};
+        for (int column : {0, 2, 4, 6}) {
+            const std::vector<bool> sign = cellPixels(p, kWhole, kSignsRow, column, kYellow);
+            if (std::find(sign.begin(), sign.end(), true) == sign.end()) {
+                return "column " + std::to_string(column) + " is blank";
+            }
+            if (std::find(seen.begin(), seen.end(), sign) != seen.end()) {
+                return "column " + std::to_string(column) + " looks like another character";
+            }
+            seen.push_back(sign);
+        }
+        return "";
+    }));
+    type({"Escape"});
+    expectExit(0);
+}
+
 TEST_F(WindowHostTest, ClosingTheWindowMidSweepEndsWithExitCodeZero) {
     // A step delay of 3 s makes the sweep last about 20 s.
     const TutorRun reference = headlessReference("V", "  d3000{Enter}r  {Esc}");
