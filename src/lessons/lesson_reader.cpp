@@ -100,8 +100,12 @@ std::string_view typeName(const toml::node& node) {
     }
 }
 
+// Built by appending: GCC 12 at -O3 takes '"' + std::string for an overlapping copy.
 std::string inQuotes(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    std::string quoted = "\"";
+    quoted += text;
+    quoted += '"';
+    return quoted;
 }
 
 std::string numberText(double value) {

@@ -39,8 +39,12 @@ std::string escaped(std::string_view codePage437) {
     return text;
 }
 
+// Built by appending: GCC 12 at -O3 takes '"' + std::string for an overlapping copy.
 std::string quotedString(std::string_view codePage437) {
-    return "\"" + escaped(codePage437) + "\"";
+    std::string text = "\"";
+    text += escaped(codePage437);
+    text += '"';
+    return text;
 }
 
 // Every line on a line of its own, each closed by a line end: the opening line end is
