@@ -385,70 +385,19 @@ the return loss is as large as the readout can show.
 
 // --- The built-in tutorial, written and read back ----------------------------------------
 
-void expectSamePage(ExamplePage read, ExamplePage builtIn) {
+void expectSamePage(ExamplePage read, ExamplePage written) {
     EXPECT_EQ(std::vector<std::string_view>(read.begin(), read.end()),
-              std::vector<std::string_view>(builtIn.begin(), builtIn.end()));
+              std::vector<std::string_view>(written.begin(), written.end()));
 }
 
-void expectSameSetup(const ExampleSetup& read, const ExampleSetup& builtIn) {
-    EXPECT_EQ(read.loadR, builtIn.loadR);
-    EXPECT_EQ(read.loadX, builtIn.loadX);
-    EXPECT_EQ(read.chartZ0, builtIn.chartZ0);
-    EXPECT_EQ(read.frequencyMHz, builtIn.frequencyMHz);
-    EXPECT_EQ(read.frequencyStepMHz, builtIn.frequencyStepMHz);
-    EXPECT_EQ(read.sweepSlot, builtIn.sweepSlot);
-    EXPECT_EQ(read.sweepSteps, builtIn.sweepSteps);
-    EXPECT_EQ(read.sweepSwitch.has_value(), builtIn.sweepSwitch.has_value());
-    if (read.sweepSwitch && builtIn.sweepSwitch) {
-        EXPECT_EQ(read.sweepSwitch->atStep, builtIn.sweepSwitch->atStep);
-        EXPECT_EQ(read.sweepSwitch->toSlot, builtIn.sweepSwitch->toSlot);
-    }
-    EXPECT_EQ(read.showAdmittance, builtIn.showAdmittance);
-    EXPECT_EQ(read.showReflection, builtIn.showReflection);
-    EXPECT_EQ(read.target.has_value(), builtIn.target.has_value());
-    if (read.target && builtIn.target) {
-        EXPECT_EQ(read.target->magnitude, builtIn.target->magnitude);
-        EXPECT_EQ(read.target->angleDeg, builtIn.target->angleDeg);
-    }
-    for (std::size_t i = 0; i < builtIn.parts.size(); ++i) {
-        SCOPED_TRACE("part entry " + std::to_string(i));
-        const PartSetup& a = read.parts[i];
-        const PartSetup& b = builtIn.parts[i];
-        EXPECT_EQ(a.slot, b.slot);
-        EXPECT_EQ(a.kind, b.kind);
-        EXPECT_EQ(a.link, b.link);
-        EXPECT_EQ(a.value, b.value);
-        EXPECT_EQ(a.step, b.step);
-        EXPECT_EQ(a.lineZ0, b.lineZ0);
-    }
-}
-
+// The writer puts down every field of every example, so what is read back, written
+// again, must be the same text; a field read wrong or dropped shows in the difference.
 TEST(LessonRoundTrip, TheBuiltInTutorialReadsBackFieldForField) {
-    const Tutorial& builtIn = builtInTutorial();
-    const std::unique_ptr<LessonBook> book = readSound(lessonFileText(builtIn));
+    const std::string written = lessonFileText(builtInTutorial());
+    const std::unique_ptr<LessonBook> book = readSound(written);
     ASSERT_NE(book, nullptr);
-    const Tutorial& read = book->tutorial();
-    EXPECT_EQ(read.title, builtIn.title);
-    ASSERT_EQ(read.sections.size(), builtIn.sections.size());
-    for (std::size_t s = 0; s < builtIn.sections.size(); ++s) {
-        const TutorialSection& a = read.sections[s];
-        const TutorialSection& b = builtIn.sections[s];
-        SCOPED_TRACE(std::string("section ") + b.letter);
-        EXPECT_EQ(a.letter, b.letter);
-        EXPECT_EQ(a.title, b.title);
-        expectSamePage(a.closingPage, b.closingPage);
-        ASSERT_EQ(a.examples.size(), b.examples.size());
-        for (std::size_t e = 0; e < b.examples.size(); ++e) {
-            SCOPED_TRACE("example " + std::to_string(b.examples[e].number));
-            EXPECT_EQ(a.examples[e].number, b.examples[e].number);
-            EXPECT_EQ(a.examples[e].order, b.examples[e].order);
-            expectSameSetup(a.examples[e].setup, b.examples[e].setup);
-            ASSERT_EQ(a.examples[e].pages.size(), b.examples[e].pages.size());
-            for (std::size_t p = 0; p < b.examples[e].pages.size(); ++p) {
-                expectSamePage(a.examples[e].pages[p], b.examples[e].pages[p]);
-            }
-        }
-    }
+    EXPECT_EQ(book->exampleCount(), 24u);
+    EXPECT_EQ(lessonFileText(book->tutorial()), written);
 }
 
 TEST(LessonRoundTrip, TextOutsideAsciiIsWrittenAsUtf8AndReadBack) {

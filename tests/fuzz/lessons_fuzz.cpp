@@ -1,0 +1,37 @@
+// Fuzz target: any bytes as a lesson file. The reader must end every input with a
+// book or with problems, never a crash, a hang or a read out of bounds; a book it
+// gives must hold only pages that fit the console.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+#include "lessons/lesson_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    std::vector<smith::LessonProblem> problems;
+    const std::unique_ptr<smith::LessonBook> book = smith::readLessons(text, "fuzz.toml", problems);
+    if (book == nullptr) {
+        if (problems.empty()) {
+            std::abort();  // refused without saying why
+        }
+        return 0;
+    }
+    for (const smith::TutorialSection& section : book->tutorial().sections) {
+        for (const smith::Example& example : section.examples) {
+            for (smith::ExamplePage page : example.pages) {
+                if (page.size() > smith::kMostPageLines) {
+                    std::abort();
+                }
+                for (std::string_view line : page) {
+                    if (line.size() > smith::kPageWidth) {
+                        std::abort();
+                    }
+                }
+            }
+        }
+    }
+    return 0;
+}
