@@ -9,6 +9,7 @@
 #include "hosts/terminal/sixel_image.h"
 #include "hosts/terminal/terminal_screen.h"
 #include "platform/console.h"
+#include "platform/frame.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
 #include "support/bench_pc.h"
