@@ -28,11 +28,29 @@ TEST(CommandLine, HelpNamesEveryOptionKeyNameAndExitCode) {
                                  .withOut = false});
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_THAT(run.err, IsEmpty());
-        for (const char* text :
-             {"Usage: smith-tutor", "--window",  "--terminal", "--headless",   "--adapter",
-              "hercules",           "none",      "--mute",     "--fullscreen", "--scale N",
-              "--keys KEYS",        "--out DIR", "--version",  "{Esc}",        "{PgDn}",
-              "{F1}..{F10}",        "{xHH}",     "124",        "vq.cfg",       "dirovo"}) {
+        for (const char* text : {"Usage: smith-tutor",
+                                 "--window",
+                                 "--terminal",
+                                 "--headless",
+                                 "--adapter",
+                                 "hercules",
+                                 "none",
+                                 "--mute",
+                                 "--fullscreen",
+                                 "--scale N",
+                                 "--keys KEYS",
+                                 "--out DIR",
+                                 "--version",
+                                 "{Esc}",
+                                 "{PgDn}",
+                                 "{F1}..{F10}",
+                                 "{xHH}",
+                                 "124",
+                                 "vq.cfg",
+                                 "dirovo",
+                                 "--lessons FILE",
+                                 "--check-lessons FILE",
+                                 "--write-lessons FILE"}) {
             EXPECT_THAT(run.out, HasSubstr(text));
         }
         // The help is read in an 80-column terminal.
@@ -69,6 +87,10 @@ TEST(CommandLine, UsageErrorsStopBeforeTheTutorialWithExit2) {
         {"scale not a number", {"--headless", "--scale", "big"}, "--scale"},
         {"keys without a value", {"--headless", "--keys"}, "--keys"},
         {"an empty output folder", {"--headless", "--out", ""}, "--out: needs a folder name"},
+        {"a lesson command with a host", {"--check-lessons", "f.toml", "--headless"}, "excludes"},
+        {"two lesson commands",
+         {"--check-lessons", "f.toml", "--write-lessons", "g.toml"},
+         "excludes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -18,6 +18,7 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 namespace fs = std::filesystem;
 
@@ -137,7 +138,7 @@ sweep = { steps = 1 }
 pages = ["Example 301\n\nZ = 50 Ω at 25°, 3 µH, √2 ± 1 %.\n"]
 
 [[section]]
-key = "b"
+key = "m"
 title = "Second"
 closing_page = "That is all."
 
@@ -160,7 +161,7 @@ TEST(LessonsE2e, TheMenuOffersTheFilesSectionsAndAllRunsThemInOrder) {
     // The console holds code page 437: é is 0x82 there, É 0x90, Ω 0xEA, ° 0xF8.
     EXPECT_THAT(lines, Contains("  \x90lectronique, semaine 3"));
     EXPECT_THAT(lines, Contains("  Z         Caf\x82 chart"));
-    EXPECT_THAT(lines, Contains("  B         Second"));
+    EXPECT_THAT(lines, Contains("  M         Second"));
     EXPECT_THAT(lines, Contains("Z = 50 \xEA at 25\xF8, 3 \xE6H, \xFB\x32 \xF1 1 %."));
     std::vector<std::string> headings;
     for (const std::string& line : lines) {
@@ -179,6 +180,22 @@ TEST(LessonsE2e, TheMenuOffersTheFilesSectionsAndAllRunsThemInOrder) {
     const std::vector<std::string> page = run.textSnapshot(4);
     EXPECT_THAT(page, Contains("Z = 50 \xCE\xA9 at 25\xC2\xB0, 3 \xC2\xB5H, \xE2\x88\x9A"
                                "2 \xC2\xB1 1 %."));
+}
+
+// As in the built-in menu, a cursor or function key acts as its scan code: Right (77)
+// is "M", F10 (68) is "D". The keys: credit, introduction, Right, the page, schematic,
+// chart end and closing page of section M, then F10, an empty delay and Escape.
+TEST(LessonsE2e, ExtendedKeysActAsTheirScanCodesOnALessonsMenu) {
+    TempFolder folder;
+    const fs::path file = writeFile(folder, "two.toml", kTwoSections);
+    const TutorRun run = runTutor(
+        {.keys = "  {Right}    {F10}{Enter}{Esc}", .arguments = {"--lessons", file.string()}});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<std::string> lines = run.linesWritten();
+    EXPECT_THAT(lines, Not(Contains("Example 301")));
+    EXPECT_THAT(lines, Contains("Example 302"));
+    EXPECT_THAT(lines, Contains("That is all."));
+    EXPECT_THAT(lines, Contains("Enter the desired (integer) value for the delay."));
 }
 
 }  // namespace
