@@ -5,9 +5,6 @@
 #include <algorithm>
 #include <bitset>
 #include <cctype>
-#include <cmath>
-#include <fstream>
-#include <limits>
 #include <map>
 #include <optional>
 #include <span>
@@ -20,9 +17,9 @@
 #include "lessons/lesson_file.h"
 #include "lessons/lesson_format.h"
 #include "lessons/page_text.h"
+#include "lessons/toml_checker.h"
 #include "platform/code_page.h"
 #include "shell/menu.h"
-#include "tutorial/sections.h"
 
 namespace smith {
 
@@ -49,74 +46,6 @@ constexpr std::size_t kTitleIndent = 2;
 constexpr std::int64_t kFirstSwitchStep = 2;
 constexpr double kMostTargetMagnitude = 1;  // the rim of the chart: no impedance there
 
-std::size_t editDistance(std::string_view a, std::string_view b) {
-    std::vector<std::size_t> row(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j) {
-        row[j] = j;
-    }
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        std::size_t diagonal = row[0];
-        row[0] = i;
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
-}
-
-// The known key nearest to a misspelt one, when it is near enough to be what was meant.
-std::optional<std::string_view> nearestKey(std::string_view key,
-                                           std::span<const std::string_view> known) {
-    std::optional<std::string_view> nearest;
-    std::size_t best = std::max<std::size_t>(2, key.size() / 3) + 1;
-    for (std::string_view candidate : known) {
-        const std::size_t distance = editDistance(key, candidate);
-        if (distance < best) {
-            best = distance;
-            nearest = candidate;
-        }
-    }
-    return nearest;
-}
-
-std::string_view typeName(const toml::node& node) {
-    switch (node.type()) {
-        case toml::node_type::table:
-            return "a table";
-        case toml::node_type::array:
-            return "an array";
-        case toml::node_type::string:
-            return "a string";
-        case toml::node_type::integer:
-            return "an integer";
-        case toml::node_type::floating_point:
-            return "a number";
-        case toml::node_type::boolean:
-            return "true or false";
-        default:
-            return "a date or time";
-    }
-}
-
-// Built by appending: GCC 12 at -O3 takes '"' + std::string for an overlapping copy.
-std::string inQuotes(std::string_view text) {
-    std::string quoted = "\"";
-    quoted += text;
-    quoted += '"';
-    return quoted;
-}
-
-std::string numberText(double value) {
-    std::string text = std::to_string(value);
-    text.erase(text.find_last_not_of('0') + 1);
-    if (text.ends_with('.')) {
-        text.pop_back();
-    }
-    return text;
-}
-
 // A slot letter a to e, or "frequency" where a sweep may step it: the slot number.
 std::optional<std::int16_t> slotOfName(std::string_view name, bool frequencyAllowed) {
     if (frequencyAllowed && name == kFrequencySweep) {
@@ -139,16 +68,10 @@ std::string listOf(const Names& names) {
     return list;
 }
 
-class Reader {
+class Reader : private TomlChecker {
   public:
     Reader(std::string_view text, LessonBook& book, std::vector<LessonProblem>& problems)
-        : book_(book), problems_(problems) {
-        while (!text.empty()) {
-            const std::size_t end = std::min(text.find('\n'), text.size());
-            rawLines_.push_back(text.substr(0, end));
-            text.remove_prefix(std::min(end + 1, text.size()));
-        }
-    }
+        : TomlChecker(text, problems), book_(book) {}
 
     void readDocument(const toml::table& root) {
         checkKeys(root, kTopKeys, "");
@@ -175,113 +98,6 @@ class Reader {
     }
 
   private:
-    // --- Problems -----------------------------------------------------------------------
-
-    void report(toml::source_position at, std::string message) {
-        problems_.push_back(
-            {static_cast<int>(at.line), static_cast<int>(at.column), std::move(message)});
-    }
-    void report(const toml::node& node, std::string message) {
-        report(node.source().begin, std::move(message));
-    }
-
-    void checkKeys(const toml::table& table, std::span<const std::string_view> known,
-                   std::string_view path) {
-        for (auto&& [key, node] : table) {
-            if (std::find(known.begin(), known.end(), key.str()) != known.end()) {
-                continue;
-            }
-            std::string message = "unknown key " + inQuotes(std::string(path) + key.str().data());
-            if (std::optional<std::string_view> nearest = nearestKey(key.str(), known)) {
-                message +=
-                    " (did you mean " + inQuotes(std::string(path) + std::string(*nearest)) + "?)";
-                suggested_.emplace_back(&table, *nearest);
-            }
-            report(key.source().begin, std::move(message));
-        }
-    }
-
-    // --- Values -------------------------------------------------------------------------
-
-    const toml::node* required(const toml::table& table, std::string_view key,
-                               std::string_view what, const toml::node& where) {
-        const toml::node* node = table.get(key);
-        // A misspelt key has been reported with this one as its suggestion already.
-        const bool misspelt = std::find(suggested_.begin(), suggested_.end(),
-                                        std::pair(&table, key)) != suggested_.end();
-        if (node == nullptr && !misspelt) {
-            report(where, std::string(what) + " needs " + inQuotes(key));
-        }
-        return node;
-    }
-
-    bool expectType(const toml::node& node, toml::node_type type, std::string_view path,
-                    std::string_view expected) {
-        if (node.type() == type) {
-            return true;
-        }
-        report(node, inQuotes(path) + " must be " + std::string(expected) + ", not " +
-                         std::string(typeName(node)));
-        return false;
-    }
-
-    std::optional<double> number(const toml::node& node, std::string_view path) {
-        double value = 0;
-        if (const auto* integer = node.as_integer()) {
-            value = static_cast<double>(integer->get());
-        } else if (const auto* floating = node.as_floating_point()) {
-            value = floating->get();
-        } else {
-            report(node, inQuotes(path) + " must be a number, not " + std::string(typeName(node)));
-            return std::nullopt;
-        }
-        if (!std::isfinite(value)) {
-            report(node, inQuotes(path) + " must be a finite number");
-            return std::nullopt;
-        }
-        return value;
-    }
-
-    // A number that must be at least `lowest` (or above it, when `lowestExcluded`).
-    std::optional<double> numberFrom(const toml::node& node, std::string_view path, double lowest,
-                                     bool lowestExcluded) {
-        std::optional<double> value = number(node, path);
-        if (value && (*value < lowest || (lowestExcluded && *value == lowest))) {
-            report(node, inQuotes(path) + " must be " + (lowestExcluded ? "above " : "at least ") +
-                             numberText(lowest) + ", not " + numberText(*value));
-            return std::nullopt;
-        }
-        return value;
-    }
-
-    std::optional<std::int64_t> integer(const toml::node& node, std::string_view path,
-                                        std::int64_t lowest, std::int64_t highest) {
-        if (!expectType(node, toml::node_type::integer, path, "an integer")) {
-            return std::nullopt;
-        }
-        const std::int64_t value = node.as_integer()->get();
-        if (value < lowest || value > highest) {
-            report(node, inQuotes(path) + " must be from " + std::to_string(lowest) + " to " +
-                             std::to_string(highest) + ", not " + std::to_string(value));
-            return std::nullopt;
-        }
-        return value;
-    }
-
-    std::optional<bool> flag(const toml::node& node, std::string_view path) {
-        if (!expectType(node, toml::node_type::boolean, path, "true or false")) {
-            return std::nullopt;
-        }
-        return node.as_boolean()->get();
-    }
-
-    std::optional<std::string> word(const toml::node& node, std::string_view path) {
-        if (!expectType(node, toml::node_type::string, path, "a string")) {
-            return std::nullopt;
-        }
-        return node.as_string()->get();
-    }
-
     // A one-line text for the menu, in code page 437, fitting its menu line after indent.
     std::optional<std::string> menuText(const toml::node& node, std::string_view path,
                                         std::size_t indent) {
@@ -303,73 +119,6 @@ class Reader {
             return std::nullopt;
         }
         return converted;
-    }
-
-    const toml::table* table(const toml::node& node, std::string_view path) {
-        if (!expectType(node, toml::node_type::table, path, "a table")) {
-            return nullptr;
-        }
-        return node.as_table();
-    }
-
-    const toml::table* optionalTable(const toml::table& parent, std::string_view key,
-                                     std::span<const std::string_view> keys) {
-        const toml::node* node = parent.get(key);
-        const toml::table* found = node != nullptr ? table(*node, key) : nullptr;
-        if (found != nullptr) {
-            checkKeys(*found, keys, std::string(key) + ".");
-        }
-        return found;
-    }
-
-    const toml::array* arrayOfTables(const toml::table& parent, std::string_view key,
-                                     std::string_view header, const toml::node& where) {
-        const toml::node* node = parent.get(key);
-        if (node == nullptr) {
-            report(where, "no [[" + std::string(header) + "]] here: at least one is needed");
-            return nullptr;
-        }
-        if (!node->is_array_of_tables() || node->as_array()->empty()) {
-            report(*node,
-                   inQuotes(key) + " must be given as [[" + std::string(header) + "]] tables");
-            return nullptr;
-        }
-        return node->as_array();
-    }
-
-    // --- Positions in the text as written ----------------------------------------------
-
-    // Where a character of a string value stands in the file, line and column of its
-    // text counted from 0. A multi-line string's lines are lines of the file; a string
-    // on one line has its lines only through escapes, so they are placed at its start.
-    toml::source_position textPosition(const toml::node& node, std::size_t line,
-                                       std::size_t column) const {
-        const toml::source_position start = node.source().begin;
-        if (start.line == 0 || start.line > rawLines_.size()) {
-            return start;
-        }
-        std::string_view raw = rawLines_[start.line - 1];
-        std::size_t offset = 0;
-        for (toml::source_index c = 1; c < start.column && offset < raw.size(); ++c) {
-            nextCodePoint(raw, offset);
-        }
-        raw.remove_prefix(offset);
-        const bool multiLine = raw.starts_with("\"\"\"") || raw.starts_with("'''");
-        const std::size_t delimiter = multiLine ? 3 : 1;
-        auto at = [](std::size_t atLine, std::size_t atColumn) {
-            return toml::source_position{static_cast<toml::source_index>(atLine),
-                                         static_cast<toml::source_index>(atColumn)};
-        };
-        if (!multiLine) {
-            return line == 0 ? at(start.line, start.column + delimiter + column) : start;
-        }
-        const std::string_view rest = raw.substr(delimiter);
-        const bool opensWithLineEnd = rest.empty() || rest == "\r";
-        if (opensWithLineEnd) {
-            return at(start.line + 1 + line, 1 + column);
-        }
-        return line == 0 ? at(start.line, start.column + delimiter + column)
-                         : at(start.line + line, 1 + column);
     }
 
     // --- Pages --------------------------------------------------------------------------
@@ -791,9 +540,6 @@ class Reader {
     }
 
     LessonBook& book_;
-    std::vector<LessonProblem>& problems_;
-    std::vector<std::string_view> rawLines_;
-    std::vector<std::pair<const toml::table*, std::string_view>> suggested_;
     std::bitset<kFrequencySlot + 1> declaredSlots_;  // the parts of the example being read
     bool slotMisnamed_ = false;  // a part of it names no slot: which one it meant is unknown
     std::map<char, toml::source_position> lettersSeen_;
@@ -829,14 +575,6 @@ std::optional<LessonProblem> firstNonUtf8(std::string_view text) {
 
 }  // namespace
 
-std::string formatProblem(const std::string& fileName, const LessonProblem& problem) {
-    if (problem.line == 0) {
-        return fileName + ": " + problem.message;
-    }
-    return fileName + ":" + std::to_string(problem.line) + ":" + std::to_string(problem.column) +
-           ": " + problem.message;
-}
-
 std::unique_ptr<LessonBook> readLessons(std::string_view text, std::string_view fileName,
                                         std::vector<LessonProblem>& problems) {
     problems.clear();
@@ -863,43 +601,6 @@ std::unique_ptr<LessonBook> readLessons(std::string_view text, std::string_view 
         return nullptr;
     }
     return book;
-}
-
-std::unique_ptr<LessonBook> readLessonFile(const std::filesystem::path& path,
-                                           std::vector<LessonProblem>& problems) {
-    problems.clear();
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        problems.push_back({0, 0, "cannot be read"});
-        return nullptr;
-    }
-    std::string text;
-    text.resize(kLargestLessonFileBytes + 1);
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (file.bad()) {
-        problems.push_back({0, 0, "cannot be read"});
-        return nullptr;
-    }
-    text.resize(static_cast<std::size_t>(file.gcount()));
-    if (text.size() > kLargestLessonFileBytes) {
-        problems.push_back({0, 0,
-                            "larger than " + std::to_string(kLargestLessonFileBytes / 1024) +
-                                " KiB: too large for a lesson file"});
-        return nullptr;
-    }
-    return readLessons(text, path.string(), problems);
-}
-
-bool loadLessonFile(const std::filesystem::path& path, std::vector<LessonProblem>& problems) {
-    // The running tutorial points into it until the program ends.
-    static std::unique_ptr<LessonBook> loaded;
-    std::unique_ptr<LessonBook> book = readLessonFile(path, problems);
-    if (!book) {
-        return false;
-    }
-    loaded = std::move(book);
-    useTutorial(loaded->tutorial());
-    return true;
 }
 
 }  // namespace smith

@@ -1,0 +1,57 @@
+// Lesson files on disk: read with a size limit, problems formatted, a file loaded into
+// the running tutorial.
+#include "lessons/lesson_file.h"
+
+#include <fstream>
+#include <string>
+
+#include "tutorial/sections.h"
+
+namespace smith {
+
+std::string formatProblem(const std::string& fileName, const LessonProblem& problem) {
+    if (problem.line == 0) {
+        return fileName + ": " + problem.message;
+    }
+    return fileName + ":" + std::to_string(problem.line) + ":" + std::to_string(problem.column) +
+           ": " + problem.message;
+}
+
+std::unique_ptr<LessonBook> readLessonFile(const std::filesystem::path& path,
+                                           std::vector<LessonProblem>& problems) {
+    problems.clear();
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        problems.push_back({0, 0, "cannot be read"});
+        return nullptr;
+    }
+    std::string text;
+    text.resize(kLargestLessonFileBytes + 1);
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (file.bad()) {
+        problems.push_back({0, 0, "cannot be read"});
+        return nullptr;
+    }
+    text.resize(static_cast<std::size_t>(file.gcount()));
+    if (text.size() > kLargestLessonFileBytes) {
+        problems.push_back({0, 0,
+                            "larger than " + std::to_string(kLargestLessonFileBytes / 1024) +
+                                " KiB: too large for a lesson file"});
+        return nullptr;
+    }
+    return readLessons(text, path.string(), problems);
+}
+
+bool loadLessonFile(const std::filesystem::path& path, std::vector<LessonProblem>& problems) {
+    // The running tutorial points into it until the program ends.
+    static std::unique_ptr<LessonBook> loaded;
+    std::unique_ptr<LessonBook> book = readLessonFile(path, problems);
+    if (!book) {
+        return false;
+    }
+    loaded = std::move(book);
+    useTutorial(loaded->tutorial());
+    return true;
+}
+
+}  // namespace smith

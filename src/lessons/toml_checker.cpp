@@ -1,0 +1,257 @@
+#include "lessons/toml_checker.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/code_page.h"
+
+namespace smith {
+
+namespace {
+
+std::size_t editDistance(std::string_view a, std::string_view b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) {
+        row[j] = j;
+    }
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// The known key nearest to a misspelt one, when it is near enough to be what was meant.
+std::optional<std::string_view> nearestKey(std::string_view key,
+                                           std::span<const std::string_view> known) {
+    std::optional<std::string_view> nearest;
+    std::size_t best = std::max<std::size_t>(2, key.size() / 3) + 1;
+    for (std::string_view candidate : known) {
+        const std::size_t distance = editDistance(key, candidate);
+        if (distance < best) {
+            best = distance;
+            nearest = candidate;
+        }
+    }
+    return nearest;
+}
+
+std::string numberText(double value) {
+    std::string text = std::to_string(value);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.ends_with('.')) {
+        text.pop_back();
+    }
+    return text;
+}
+
+}  // namespace
+
+// Built by appending: GCC 12 at -O3 takes '"' + std::string for an overlapping copy.
+std::string inQuotes(std::string_view text) {
+    std::string quoted = "\"";
+    quoted += text;
+    quoted += '"';
+    return quoted;
+}
+
+std::string_view typeName(const toml::node& node) {
+    switch (node.type()) {
+        case toml::node_type::table:
+            return "a table";
+        case toml::node_type::array:
+            return "an array";
+        case toml::node_type::string:
+            return "a string";
+        case toml::node_type::integer:
+            return "an integer";
+        case toml::node_type::floating_point:
+            return "a number";
+        case toml::node_type::boolean:
+            return "true or false";
+        default:
+            return "a date or time";
+    }
+}
+
+TomlChecker::TomlChecker(std::string_view text, std::vector<LessonProblem>& problems)
+    : problems_(problems) {
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        rawLines_.push_back(text.substr(0, end));
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+}
+
+void TomlChecker::report(toml::source_position at, std::string message) {
+    problems_.push_back(
+        {static_cast<int>(at.line), static_cast<int>(at.column), std::move(message)});
+}
+
+void TomlChecker::report(const toml::node& node, std::string message) {
+    report(node.source().begin, std::move(message));
+}
+
+void TomlChecker::checkKeys(const toml::table& table, std::span<const std::string_view> known,
+                            std::string_view path) {
+    for (auto&& [key, node] : table) {
+        if (std::find(known.begin(), known.end(), key.str()) != known.end()) {
+            continue;
+        }
+        std::string message = "unknown key " + inQuotes(std::string(path) + key.str().data());
+        if (std::optional<std::string_view> nearest = nearestKey(key.str(), known)) {
+            message +=
+                " (did you mean " + inQuotes(std::string(path) + std::string(*nearest)) + "?)";
+            suggested_.emplace_back(&table, *nearest);
+        }
+        report(key.source().begin, std::move(message));
+    }
+}
+
+const toml::node* TomlChecker::required(const toml::table& table, std::string_view key,
+                                        std::string_view what, const toml::node& where) {
+    const toml::node* node = table.get(key);
+    // A misspelt key has been reported with this one as its suggestion already.
+    const bool misspelt =
+        std::find(suggested_.begin(), suggested_.end(), std::pair(&table, key)) != suggested_.end();
+    if (node == nullptr && !misspelt) {
+        report(where, std::string(what) + " needs " + inQuotes(key));
+    }
+    return node;
+}
+
+bool TomlChecker::expectType(const toml::node& node, toml::node_type type, std::string_view path,
+                             std::string_view expected) {
+    if (node.type() == type) {
+        return true;
+    }
+    report(node, inQuotes(path) + " must be " + std::string(expected) + ", not " +
+                     std::string(typeName(node)));
+    return false;
+}
+
+std::optional<double> TomlChecker::number(const toml::node& node, std::string_view path) {
+    double value = 0;
+    if (const auto* integer = node.as_integer()) {
+        value = static_cast<double>(integer->get());
+    } else if (const auto* floating = node.as_floating_point()) {
+        value = floating->get();
+    } else {
+        report(node, inQuotes(path) + " must be a number, not " + std::string(typeName(node)));
+        return std::nullopt;
+    }
+    if (!std::isfinite(value)) {
+        report(node, inQuotes(path) + " must be a finite number");
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<double> TomlChecker::numberFrom(const toml::node& node, std::string_view path,
+                                              double lowest, bool lowestExcluded) {
+    std::optional<double> value = number(node, path);
+    if (value && (*value < lowest || (lowestExcluded && *value == lowest))) {
+        report(node, inQuotes(path) + " must be " + (lowestExcluded ? "above " : "at least ") +
+                         numberText(lowest) + ", not " + numberText(*value));
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<std::int64_t> TomlChecker::integer(const toml::node& node, std::string_view path,
+                                                 std::int64_t lowest, std::int64_t highest) {
+    if (!expectType(node, toml::node_type::integer, path, "an integer")) {
+        return std::nullopt;
+    }
+    const std::int64_t value = node.as_integer()->get();
+    if (value < lowest || value > highest) {
+        report(node, inQuotes(path) + " must be from " + std::to_string(lowest) + " to " +
+                         std::to_string(highest) + ", not " + std::to_string(value));
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<bool> TomlChecker::flag(const toml::node& node, std::string_view path) {
+    if (!expectType(node, toml::node_type::boolean, path, "true or false")) {
+        return std::nullopt;
+    }
+    return node.as_boolean()->get();
+}
+
+std::optional<std::string> TomlChecker::word(const toml::node& node, std::string_view path) {
+    if (!expectType(node, toml::node_type::string, path, "a string")) {
+        return std::nullopt;
+    }
+    return node.as_string()->get();
+}
+
+const toml::table* TomlChecker::table(const toml::node& node, std::string_view path) {
+    if (!expectType(node, toml::node_type::table, path, "a table")) {
+        return nullptr;
+    }
+    return node.as_table();
+}
+
+const toml::table* TomlChecker::optionalTable(const toml::table& parent, std::string_view key,
+                                              std::span<const std::string_view> keys) {
+    const toml::node* node = parent.get(key);
+    const toml::table* found = node != nullptr ? table(*node, key) : nullptr;
+    if (found != nullptr) {
+        checkKeys(*found, keys, std::string(key) + ".");
+    }
+    return found;
+}
+
+const toml::array* TomlChecker::arrayOfTables(const toml::table& parent, std::string_view key,
+                                              std::string_view header, const toml::node& where) {
+    const toml::node* node = parent.get(key);
+    if (node == nullptr) {
+        report(where, "no [[" + std::string(header) + "]] here: at least one is needed");
+        return nullptr;
+    }
+    if (!node->is_array_of_tables() || node->as_array()->empty()) {
+        report(*node, inQuotes(key) + " must be given as [[" + std::string(header) + "]] tables");
+        return nullptr;
+    }
+    return node->as_array();
+}
+
+toml::source_position TomlChecker::textPosition(const toml::node& node, std::size_t line,
+                                                std::size_t column) const {
+    const toml::source_position start = node.source().begin;
+    if (start.line == 0 || start.line > rawLines_.size()) {
+        return start;
+    }
+    std::string_view raw = rawLines_[start.line - 1];
+    std::size_t offset = 0;
+    for (toml::source_index c = 1; c < start.column && offset < raw.size(); ++c) {
+        nextCodePoint(raw, offset);
+    }
+    raw.remove_prefix(offset);
+    const bool multiLine = raw.starts_with("\"\"\"") || raw.starts_with("'''");
+    const std::size_t delimiter = multiLine ? 3 : 1;
+    auto at = [](std::size_t atLine, std::size_t atColumn) {
+        return toml::source_position{static_cast<toml::source_index>(atLine),
+                                     static_cast<toml::source_index>(atColumn)};
+    };
+    if (!multiLine) {
+        return line == 0 ? at(start.line, start.column + delimiter + column) : start;
+    }
+    const std::string_view rest = raw.substr(delimiter);
+    const bool opensWithLineEnd = rest.empty() || rest == "\r";
+    if (opensWithLineEnd) {
+        return at(start.line + 1 + line, 1 + column);
+    }
+    return line == 0 ? at(start.line, start.column + delimiter + column)
+                     : at(start.line + line, 1 + column);
+}
+
+}  // namespace smith

@@ -1,0 +1,74 @@
+// The checking side of reading TOML: problems with their positions, unknown keys with
+// the nearest known one, values of the wanted type and range, and where a character of
+// a string stands in the file as written. The lesson reader builds on it.
+#pragma once
+
+#include <toml++/toml.h>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "lessons/lesson_file.h"
+
+namespace smith {
+
+// "text" in double quotes, for messages.
+std::string inQuotes(std::string_view text);
+// What a message calls a node's type: "a string", "an integer".
+std::string_view typeName(const toml::node& node);
+
+class TomlChecker {
+  protected:
+    // `text` is the file as read, for the positions of text inside strings.
+    TomlChecker(std::string_view text, std::vector<LessonProblem>& problems);
+
+    void report(toml::source_position at, std::string message);
+    void report(const toml::node& node, std::string message);
+    // Each key of the table that is not known is a problem; `path` prefixes its name.
+    void checkKeys(const toml::table& table, std::span<const std::string_view> known,
+                   std::string_view path);
+
+    // The value of a key that must be there; its absence is a problem at `where`.
+    const toml::node* required(const toml::table& table, std::string_view key,
+                               std::string_view what, const toml::node& where);
+    bool expectType(const toml::node& node, toml::node_type type, std::string_view path,
+                    std::string_view expected);
+
+    // Each gives the value, or nothing when it is no such value (a problem reported).
+    // `path` names the key in messages.
+    std::optional<double> number(const toml::node& node, std::string_view path);
+
+    // A number that must be at least `lowest` (or above it, when `lowestExcluded`).
+    std::optional<double> numberFrom(const toml::node& node, std::string_view path, double lowest,
+                                     bool lowestExcluded);
+    std::optional<std::int64_t> integer(const toml::node& node, std::string_view path,
+                                        std::int64_t lowest, std::int64_t highest);
+    std::optional<bool> flag(const toml::node& node, std::string_view path);
+    std::optional<std::string> word(const toml::node& node, std::string_view path);
+    const toml::table* table(const toml::node& node, std::string_view path);
+    // A table under `key` if there is one, its keys checked against `keys`.
+    const toml::table* optionalTable(const toml::table& parent, std::string_view key,
+                                     std::span<const std::string_view> keys);
+    // The [[header]] tables under `key`: at least one must be there.
+    const toml::array* arrayOfTables(const toml::table& parent, std::string_view key,
+                                     std::string_view header, const toml::node& where);
+
+    // Where a character of a string value stands in the file, line and column of its
+    // text counted from 0. A multi-line string's lines are lines of the file; a string
+    // on one line has its lines only through escapes, so they are placed at its start.
+    toml::source_position textPosition(const toml::node& node, std::size_t line,
+                                       std::size_t column) const;
+
+  private:
+    std::vector<LessonProblem>& problems_;
+    std::vector<std::string_view> rawLines_;
+    // Keys suggested for misspelt ones, by table: their absence is reported already.
+    std::vector<std::pair<const toml::table*, std::string_view>> suggested_;
+};
+
+}  // namespace smith
