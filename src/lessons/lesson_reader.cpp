@@ -39,9 +39,6 @@ constexpr std::string_view kTargetKeys[] = {"magnitude", "angle_deg"};
 constexpr std::string_view kPageKeys[] = {"text", "fill"};
 constexpr std::string_view kPartKeys[] = {"slot", "kind", "link", "value", "step", "z0"};
 
-constexpr char kMenuAllKey = 'A';
-constexpr char kMenuDelayKey = 'D';
-constexpr std::size_t kTitleIndent = 2;
 // A switch takes effect from the step after the first and before the last.
 constexpr std::int64_t kFirstSwitchStep = 2;
 constexpr double kMostTargetMagnitude = 1;  // the rim of the chart: no impedance there
@@ -77,7 +74,7 @@ class Reader : private TomlChecker {
         checkKeys(root, kTopKeys, "");
         std::string_view title;
         if (const toml::node* node = root.get("title")) {
-            if (std::optional<std::string> text = menuText(*node, "title", kTitleIndent)) {
+            if (std::optional<std::string> text = menuText(*node, "title", kMenuHeadingColumn)) {
                 title = book_.keepText(std::move(*text));
             }
         }
@@ -123,26 +120,57 @@ class Reader : private TomlChecker {
 
     // --- Pages --------------------------------------------------------------------------
 
-    std::optional<ExamplePage> page(const toml::node& node, std::string_view path) {
-        const toml::node* textNode = &node;
-        bool fill = false;
+    // The string node of a page, given as a string or as { text = ..., fill = ... }.
+    const toml::node* pageText(const toml::node& node, std::string_view path, bool& fill) {
+        fill = false;
         if (const toml::table* asTable = node.as_table()) {
             checkKeys(*asTable, kPageKeys, "");
-            textNode = required(*asTable, "text", "a page table", node);
             if (const toml::node* fillNode = asTable->get("fill")) {
                 fill = flag(*fillNode, "fill").value_or(false);
             }
-            if (textNode == nullptr) {
-                return std::nullopt;
-            }
-        } else if (!node.is_string()) {
-            report(node, inQuotes(path) +
-                             " must be a string or a table { text = ..., fill = true }, "
-                             "not " +
-                             std::string(typeName(node)));
-            return std::nullopt;
+            return required(*asTable, "text", "a page table", node);
         }
-        std::optional<std::string> text = word(*textNode, "text");
+        if (!node.is_string()) {
+            report(node, inQuotes(path) +
+                             " must be a string or a table { text = ..., fill = true }, not " +
+                             std::string(typeName(node)));
+            return nullptr;
+        }
+        return &node;
+    }
+
+    // Lines kept as written must each fit the page's width.
+    bool linesFit(const toml::node& text, const std::vector<std::string>& lines) {
+        bool fit = true;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].size() > kPageWidth) {
+                report(textPosition(text, i, kPageWidth),
+                       "this page line has " + std::to_string(lines[i].size()) +
+                           " characters; at most " + std::to_string(kPageWidth) + " fit");
+                fit = false;
+            }
+        }
+        return fit;
+    }
+
+    bool pageFits(const toml::node& text, const std::vector<std::string>& lines, bool filled) {
+        if (lines.empty()) {
+            report(text, "a page needs at least one line");
+            return false;
+        }
+        if (lines.size() > kMostPageLines) {
+            report(text, std::string(filled ? "the filled page" : "this page") + " has " +
+                             std::to_string(lines.size()) + " lines; at most " +
+                             std::to_string(kMostPageLines) + " fit above the pager's prompt");
+            return false;
+        }
+        return true;
+    }
+
+    std::optional<ExamplePage> page(const toml::node& node, std::string_view path) {
+        bool fill = false;
+        const toml::node* textNode = pageText(node, path, fill);
+        std::optional<std::string> text = textNode ? word(*textNode, "text") : std::nullopt;
         if (!text) {
             return std::nullopt;
         }
@@ -162,26 +190,9 @@ class Reader : private TomlChecker {
             }
             sound = faults.empty();
         } else {
-            for (std::size_t i = 0; i < lines.size(); ++i) {
-                if (lines[i].size() > kPageWidth) {
-                    report(textPosition(*textNode, i, kPageWidth),
-                           "this page line has " + std::to_string(lines[i].size()) +
-                               " characters; at most " + std::to_string(kPageWidth) + " fit");
-                    sound = false;
-                }
-            }
+            sound = linesFit(*textNode, lines);
         }
-        if (lines.empty()) {
-            report(*textNode, "a page needs at least one line");
-            sound = false;
-        }
-        if (lines.size() > kMostPageLines) {
-            report(*textNode, std::string(fill ? "the filled page" : "this page") + " has " +
-                                  std::to_string(lines.size()) + " lines; at most " +
-                                  std::to_string(kMostPageLines) + " fit above the pager's prompt");
-            sound = false;
-        }
-        if (!sound) {
+        if (!pageFits(*textNode, lines, fill) || !sound) {
             return std::nullopt;
         }
         std::vector<std::string_view> views;
@@ -229,7 +240,7 @@ class Reader : private TomlChecker {
             return 0;
         }
         const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>((*key)[0])));
-        if (letter == kMenuAllKey || letter == kMenuDelayKey) {
+        if (letter == kMenuAllSectionsKey || letter == kMenuDelayKey) {
             report(node, "menu letter " + inQuotes(std::string(1, letter)) +
                              " is taken by the menu (A runs every section, D sets the delay)");
             return 0;

@@ -22,6 +22,7 @@ constexpr std::int16_t kMinStepDelayMs = 2;
 constexpr std::int16_t kMaxStepDelayMs = 3000;
 constexpr std::string_view kNoticeIndent = "           ";
 constexpr std::string_view kTitleIndent = "  ";
+static_assert(kTitleIndent.size() == kMenuHeadingColumn);
 // A menu line is the key's name in a column of its own, then what it does.
 constexpr std::string_view kKeyIndent = "  ";
 constexpr std::string_view kKeyToTitleGap = "         ";
@@ -91,15 +92,15 @@ void actOnMenuKey(std::uint8_t key) {
     if (key == kKeyEscape) {
         showEndScreen();  // ends the program
     }
-    if (key != 'A' && key != 'D' && isSectionKey(key)) {
+    if (key != kMenuAllSectionsKey && key != kMenuDelayKey && isSectionKey(key)) {
         runSection(static_cast<char>(key));
         return;
     }
     switch (key) {
-        case 'D':
+        case kMenuDelayKey:
             promptDelay();
             break;
-        case 'A':
+        case kMenuAllSectionsKey:
             runCompleteTutorial();
             break;
         default:
