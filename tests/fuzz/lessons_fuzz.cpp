@@ -1,6 +1,6 @@
-// Fuzz target: any bytes as a lesson file (seeds in tests/fuzz/corpus/lessons). The reader must end every input with a
-// book or with problems, never a crash, a hang or a read out of bounds; a book it
-// gives must hold only pages that fit the console.
+// Fuzz target: any bytes as a lesson file (seeds in tests/fuzz/corpus/lessons). The
+// reader must end every input with a book or with problems, never a crash, a hang or a
+// read out of bounds; a book it gives must hold only pages that fit the console.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
