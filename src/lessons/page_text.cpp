@@ -194,6 +194,7 @@ std::vector<std::string> fillPage(const std::vector<std::string>& lines,
                                   std::vector<TextFault>& faults) {
     std::vector<std::string> filled;
     std::vector<Word> paragraph;
+    bool anyParagraph = false;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (!isBlank(lines[i])) {
             collectWords(lines[i], i, paragraph);
@@ -203,10 +204,9 @@ std::vector<std::string> fillPage(const std::vector<std::string>& lines,
         if (!paragraph.empty()) {
             fillParagraph(paragraph, filled, faults);
             paragraph.clear();
+            anyParagraph = true;
             filled.emplace_back();
-        } else if (filled.empty() || !filled.back().empty() ||
-                   std::all_of(filled.begin(), filled.end(),
-                               [](const std::string& line) { return line.empty(); })) {
+        } else if (!anyParagraph) {
             filled.emplace_back();
         }
     }

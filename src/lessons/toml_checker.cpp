@@ -109,7 +109,7 @@ void TomlChecker::checkKeys(const toml::table& table, std::span<const std::strin
         if (std::optional<std::string_view> nearest = nearestKey(key.str(), known)) {
             message +=
                 " (did you mean " + inQuotes(std::string(path) + std::string(*nearest)) + "?)";
-            suggested_.emplace_back(&table, *nearest);
+            suggested_.emplace(&table, *nearest);
         }
         report(key.source().begin, std::move(message));
     }
@@ -119,8 +119,7 @@ const toml::node* TomlChecker::required(const toml::table& table, std::string_vi
                                         std::string_view what, const toml::node& where) {
     const toml::node* node = table.get(key);
     // A misspelt key has been reported with this one as its suggestion already.
-    const bool misspelt =
-        std::find(suggested_.begin(), suggested_.end(), std::pair(&table, key)) != suggested_.end();
+    const bool misspelt = suggested_.contains(std::pair(&table, key));
     if (node == nullptr && !misspelt) {
         report(where, std::string(what) + " needs " + inQuotes(key));
     }

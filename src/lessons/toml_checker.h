@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -68,7 +69,7 @@ class TomlChecker {
     std::vector<LessonProblem>& problems_;
     std::vector<std::string_view> rawLines_;
     // Keys suggested for misspelt ones, by table: their absence is reported already.
-    std::vector<std::pair<const toml::table*, std::string_view>> suggested_;
+    std::set<std::pair<const toml::table*, std::string_view>> suggested_;
 };
 
 }  // namespace smith

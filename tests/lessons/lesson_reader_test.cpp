@@ -324,6 +324,13 @@ TEST(LessonReader, LargeDeepOrBinaryFilesEndInOneClearProblem) {
         {"deep nesting", "a = " + std::string(200000, '['), "junk.toml:1:"},
         {"deep tables", "a = " + std::string(100000, '{'), "junk.toml:1:"},
         {"binary junk", binary, "junk.toml:1:"},
+        // Blank lines above a filled page's first paragraph are kept: each one is looked
+        // at once, not once for every line before it.
+        {"a filled page of a million blank lines",
+         "[[section]]\nkey = \"Q\"\ntitle = \"T\"\n[[section.example]]\nnumber = 1\n"
+         "sweep = { steps = 1 }\npages = [{ fill = true, text = \"\"\"" +
+             std::string(1000000, '\n') + "\"\"\" }]\n",
+         "junk.toml:7:32: the filled page has 999999 lines; at most 21 fit"},
     };
     for (const Junk& j : junk) {
         SCOPED_TRACE(j.name);
