@@ -14,7 +14,6 @@ constexpr double kResetFrequencyStepMHz = 1;
 constexpr std::int16_t kResetMarkerX = kChartCentreColumn;
 constexpr std::int16_t kResetMarkerY = 105;
 constexpr double kResetMarkGammaRe = 0.5;
-constexpr double kResetLoadOhms = 50;
 constexpr double kResetChartZ0Ohms = 50;
 constexpr std::int16_t kResetPartCount = 5;
 constexpr std::int16_t kNoSwitchStep = 1000;  // beyond every sweep

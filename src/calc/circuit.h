@@ -13,6 +13,9 @@ inline constexpr std::int16_t kFirstPartSlot = 1;
 inline constexpr std::int16_t kLastPartSlot = 5;
 inline constexpr std::int16_t kFrequencySlot = 6;
 
+// The load resetCircuit writes: a resistance, no reactance.
+inline constexpr double kResetLoadOhms = 50;
+
 // Kind letters of a slot.
 inline constexpr char kKindCapacitor = 'C';  // picofarads
 inline constexpr char kKindInductor = 'L';   // nanohenries

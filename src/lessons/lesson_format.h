@@ -42,9 +42,9 @@ inline constexpr std::string_view kReadoutImpedance = "impedance";
 inline constexpr std::string_view kReadoutAdmittance = "admittance";
 inline constexpr std::string_view kReadoutReflection = "reflection";
 
-// Defaults: what resetCircuit leaves.
-inline constexpr double kDefaultLoadR = 50;  // ohms
-inline constexpr double kDefaultLoadX = 0;   // ohms
+// An example without a load has the one resetCircuit writes.
+inline constexpr double kDefaultLoadR = kResetLoadOhms;
+inline constexpr double kDefaultLoadX = 0;  // ohms
 
 // Limits: what the menu, the counters and the console can hold.
 inline constexpr std::int64_t kFirstExampleNumber = 1;
