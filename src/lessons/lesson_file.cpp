@@ -2,6 +2,8 @@
 // the running tutorial.
 #include "lessons/lesson_file.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -20,16 +22,20 @@ std::string formatProblem(const std::string& fileName, const LessonProblem& prob
 std::unique_ptr<LessonBook> readLessonFile(const std::filesystem::path& path,
                                            std::vector<LessonProblem>& problems) {
     problems.clear();
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        problems.push_back({0, 0, "cannot be read"});
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        problems.push_back({0, 0, "is a folder, not a lesson file"});
         return nullptr;
     }
+    errno = 0;
+    std::ifstream file(path, std::ios::binary);
     std::string text;
     text.resize(kLargestLessonFileBytes + 1);
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (file.bad()) {
-        problems.push_back({0, 0, "cannot be read"});
+    if (file) {
+        file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    }
+    if (!file && !file.eof()) {
+        problems.push_back({0, 0, std::string("cannot be read: ") + std::strerror(errno)});
         return nullptr;
     }
     text.resize(static_cast<std::size_t>(file.gcount()));

@@ -344,11 +344,16 @@ TEST(LessonReader, LargeDeepOrBinaryFilesEndInOneClearProblem) {
     }
 }
 
-TEST(LessonReader, AMissingFileIsAProblemOfTheFile) {
+TEST(LessonReader, AMissingFileOrAFolderIsAProblemOfTheFile) {
     std::vector<LessonProblem> problems;
     EXPECT_EQ(readLessonFile("/nonexistent/lessons.toml", problems), nullptr);
     ASSERT_EQ(problems.size(), 1u);
-    EXPECT_EQ(formatProblem("x.toml", problems[0]), "x.toml: cannot be read");
+    EXPECT_EQ(formatProblem("x.toml", problems[0]),
+              "x.toml: cannot be read: No such file or directory");
+    testing::TempFolder folder;
+    EXPECT_EQ(readLessonFile(folder.path(), problems), nullptr);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(formatProblem("x", problems[0]), "x: is a folder, not a lesson file");
 }
 
 // --- Page text ---------------------------------------------------------------------------
