@@ -7,8 +7,10 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -315,16 +317,17 @@ int checkLessonsCommand(const std::string& fileName) {
 int writeLessonsCommand(const std::string& fileName) {
     std::FILE* file = std::fopen(fileName.c_str(), "wx");
     if (file == nullptr) {
-        std::error_code exists;
-        const std::string reason = std::filesystem::exists(fileName, exists)
+        const int error = errno;
+        const std::string reason = error == EEXIST
                                        ? "exists already; it is not overwritten"
-                                       : "cannot be created";
+                                       : std::string("cannot be created: ") + std::strerror(error);
         std::cerr << kProgramName << ": " << fileName << " " << reason << "\n";
         return kUsageExitCode;
     }
     const std::string text = lessonFileText(builtInTutorial());
     const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
     if (std::fclose(file) != 0 || !written) {
+        std::remove(fileName.c_str());  // it was made here: no half a lesson file left behind
         std::cerr << kProgramName << ": " << fileName << " could not be written in full\n";
         return kFailureExitCode;
     }
