@@ -22,7 +22,7 @@ struct LessonProblem {
 // Compiler style, so that editors jump to it: "FILE:LINE:COLUMN: message".
 std::string formatProblem(const std::string& fileName, const LessonProblem& problem);
 
-// The lesson file larger than this is refused unread: the built-in tutorial takes a
+// A lesson file larger than this is refused unread: the built-in tutorial takes a
 // few dozen kilobytes.
 inline constexpr std::size_t kLargestLessonFileBytes = 1024 * 1024;
 
