@@ -20,6 +20,7 @@
 #include "hosts/headless/key_script.h"
 #include "hosts/host_factories.h"
 #include "hosts/host_options.h"
+#include "hosts/standard_output.h"
 #include "platform/host.h"
 #include "shell/product.h"
 #include "shell/startup.h"
@@ -295,9 +296,23 @@ int run(int argc, char** argv) {
 
 }  // namespace smith
 
+namespace smith {
+namespace {
+
+int runAndFlush(int argc, char** argv) {
+    const int exitCode = run(argc, argv);
+    if (!flushStandardOutput(kProgramName) && exitCode == 0) {
+        return kFailureExitCode;
+    }
+    return exitCode;
+}
+
+}  // namespace
+}  // namespace smith
+
 int main(int argc, char** argv) {
     try {
-        return smith::run(argc, argv);
+        return smith::runAndFlush(argc, argv);
     } catch (const smith::KeyScriptError& error) {
         smith::printUsageError(std::string("--keys: ") + error.what());
         return smith::kUsageExitCode;

@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "hosts/standard_output.h"
 #include "shell/product.h"
 
 namespace {
@@ -153,9 +154,7 @@ int install(const AdapterChoice& adapter) {
     return kSuccessExitCode;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int runInstaller(int argc, char** argv) {
     if (argc > 2) {
         std::cerr << "dirovo: one argument at most\n";
         printUsage(std::cerr);
@@ -186,4 +185,14 @@ int main(int argc, char** argv) {
         return kFailureExitCode;
     }
     return install(*adapter);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int exitCode = runInstaller(argc, argv);
+    if (!smith::flushStandardOutput("dirovo") && exitCode == kSuccessExitCode) {
+        return kFailureExitCode;
+    }
+    return exitCode;
 }
