@@ -41,7 +41,9 @@ $(BUILD_DIR)/CMakeCache.txt:
 build: deps $(BUILD_DIR)/CMakeCache.txt
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+# Only the two programs it runs: the test programs are for `make test`.
+run: deps $(BUILD_DIR)/CMakeCache.txt
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target smith-tutor dirovo
 	@[ -e vq.cfg ] || $(BUILD_DIR)/dirovo
 	$(BUILD_DIR)/smith-tutor
 

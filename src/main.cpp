@@ -168,8 +168,10 @@ constexpr const char* kHelpOptions =
     "  --headless      no screen: keys from --keys, virtual time (tests, scripts)\n"
     "\n"
     "The PC:\n"
-    "  --adapter CARD  its graphics card: auto (the one vq.cfg names, VGA without\n"
-    "                  one), cga, ega, vga, hercules, or none (no graphics card)\n"
+    "  --adapter CARD  its graphics card: auto (the one that vq.cfg names), cga,\n"
+    "                  ega, vga, hercules, or none (no graphics card). The tutorial\n"
+    "                  reads vq.cfg whatever the card: without a usable one it\n"
+    "                  shows its configuration error and ends\n"
     "  --mute          silence the speaker\n"
     "  --fullscreen    start the window on the whole desktop\n"
     "  --scale N       start the window at N times the screen size (1 to 16)\n"
@@ -282,14 +284,28 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& commandL
     return std::nullopt;
 }
 
+// The tutorial's own error page names the DOS installer; this names ours.
+constexpr const char* kInstallerHint =
+    "smith-tutor: no usable vq.cfg in this folder. Write one with the installer, for\n"
+    "example 'dirovo vga' (or cga, ega, hercules), or start with 'make run'.\n";
+
+int runOnHost(const CommandLine& commandLine) {
+    std::unique_ptr<Host> host = chooseHost(commandLine);
+    return runTutorialOnHost(*host);
+}
+
 int run(int argc, char** argv) {
     CommandLine commandLine;
     if (std::optional<int> exitCode = parseCommandLine(argc, argv, commandLine)) {
         return *exitCode;
     }
     commandLine.options.adapter = resolveAdapter(commandLine.adapter);
-    std::unique_ptr<Host> host = chooseHost(commandLine);
-    return runTutorialOnHost(*host);
+    const bool configUsable = videoConfigUsable(kVideoConfigFile);
+    const int exitCode = runOnHost(commandLine);  // the host is gone: stderr is ours again
+    if (!configUsable) {
+        std::cerr << kInstallerHint;
+    }
+    return exitCode;
 }
 
 }  // namespace

@@ -20,6 +20,9 @@ int runTutorialOnHost(Host& host);
 // the file is missing, unreadable or has no character before its end. Used by main
 // to give the emulated PC the adapter the configuration names.
 std::optional<char> peekVideoConfigLetter(const char* path);
+// True when readVideoConfig would accept the file, read the same way: main uses it to
+// tell the user at the end which installer writes one.
+bool videoConfigUsable(const char* path);
 
 // Start-up steps, in the order runTutorial calls them.
 void readVideoConfig(const char* path);

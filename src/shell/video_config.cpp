@@ -200,6 +200,10 @@ std::optional<char> peekVideoConfigLetter(const char* path) {
     return readAll ? letter : std::nullopt;
 }
 
+bool videoConfigUsable(const char* path) {
+    return findVideoChoice(peekVideoConfigLetter(path)) != nullptr;
+}
+
 void readVideoConfig(const char* path) {
     const int file = openOrCreate(path);
     std::optional<char> letter;
