@@ -22,8 +22,10 @@
 #include "hosts/host_options.h"
 #include "hosts/standard_output.h"
 #include "platform/host.h"
-#include "shell/product.h"
+#include "prompts/product.h"
+#include "prompts/video_choices.h"
 #include "shell/startup.h"
+#include "shell/video_config.h"
 
 namespace smith {
 
@@ -129,14 +131,8 @@ std::unique_ptr<Host> chooseHost(const CommandLine& commandLine) {
 
 // --adapter auto: the card that vq.cfg names, read without touching the file.
 Adapter adapterFromVideoConfig() {
-    switch (peekVideoConfigLetter(kVideoConfigFile).value_or('V')) {
-        case 'C':
-            return Adapter::cga;
-        case 'H':
-            return Adapter::hercules;
-        default:
-            return Adapter::vga;
-    }
+    const VideoChoice* choice = videoChoiceFor(peekVideoConfigLetter(kVideoConfigFile));
+    return choice != nullptr ? choice->adapter : kAdapterWithoutVideoConfig;
 }
 
 // The --adapter values; auto (no card of its own) is decided by vq.cfg.
@@ -300,7 +296,7 @@ int run(int argc, char** argv) {
         return *exitCode;
     }
     commandLine.options.adapter = resolveAdapter(commandLine.adapter);
-    const bool configUsable = videoConfigUsable(kVideoConfigFile);
+    const bool configUsable = videoChoiceFor(peekVideoConfigLetter(kVideoConfigFile)) != nullptr;
     const int exitCode = runOnHost(commandLine);  // the host is gone: stderr is ours again
     if (!configUsable) {
         std::cerr << kInstallerHint;

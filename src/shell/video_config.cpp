@@ -9,6 +9,8 @@
 //   100  any other read failure
 //   101  any other failure to create or close the new empty file
 // An existing file is never replaced: only a missing one is created, empty.
+#include "shell/video_config.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,10 +20,10 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "calc/circuit.h"
+#include "calc/startup_values.h"
 #include "platform/console.h"
-#include "shell/prompts.h"
-#include "shell/startup.h"
+#include "prompts/prompts.h"
+#include "prompts/video_choices.h"
 
 namespace smith {
 
@@ -73,25 +75,6 @@ int dosErrorNumber(FileStep step, int posixError) {
 
 [[noreturn]] void fileFailure(FileStep step, int posixError) {
     runtimeError(dosErrorNumber(step, posixError));
-}
-
-struct VideoChoice {
-    char letter;
-    std::int16_t graphMode;
-    double verticalScale;  // stretches the 200-row design over the screen's rows
-};
-
-constexpr std::array<VideoChoice, 4> kVideoChoices{{
-    {'C', 4, 1.0},
-    {'E', 0, 1.0},
-    {'V', 0, 1.0},
-    {'H', 0, 1.544},
-}};
-
-const VideoChoice* findVideoChoice(std::optional<char> letter) {
-    const auto* choice = std::find_if(kVideoChoices.begin(), kVideoChoices.end(),
-                                      [&](const VideoChoice& c) { return c.letter == letter; });
-    return choice == kVideoChoices.end() ? nullptr : choice;
 }
 
 // Only a regular file is read. A pipe, a device or a socket by that name (a link is
@@ -200,10 +183,6 @@ std::optional<char> peekVideoConfigLetter(const char* path) {
     return readAll ? letter : std::nullopt;
 }
 
-bool videoConfigUsable(const char* path) {
-    return findVideoChoice(peekVideoConfigLetter(path)) != nullptr;
-}
-
 void readVideoConfig(const char* path) {
     const int file = openOrCreate(path);
     std::optional<char> letter;
@@ -214,12 +193,11 @@ void readVideoConfig(const char* path) {
     }
     close(file);  // opened for reading only: nothing to lose if closing fails
 
-    const VideoChoice* choice = findVideoChoice(letter);
+    const VideoChoice* choice = videoChoiceFor(letter);
     if (choice == nullptr) {
         showConfigurationErrorPage();
     }
-    displayOptions.graphMode = choice->graphMode;
-    displayOptions.verticalScale = choice->verticalScale;
+    useVideoChoice(*choice);
 }
 
 }  // namespace smith
