@@ -191,6 +191,18 @@ class WindowHostTest : public ::testing::Test {
         return ::testing::AssertionFailure() << reason;
     }
 
+    // Polls `done` until it holds or the picture limit has passed.
+    static bool eventuallyTrue(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + kPictureLimit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                return false;
+            }
+            std::this_thread::sleep_for(kCapturePause);
+        }
+        return true;
+    }
+
     void expectExit(int code) {
         const std::optional<int> exitCode = tutor_->waitForExit(kExitLimit);
         ASSERT_TRUE(exitCode.has_value()) << "still running";
@@ -383,6 +395,12 @@ std::vector<std::int16_t> readSamples(const fs::path& path) {
     return samples;
 }
 
+// A burst has sounded and been followed by more silence than joins two bursts.
+bool beepPlayed(const std::vector<std::int16_t>& samples) {
+    const std::vector<Burst> bursts = soundBursts(samples);
+    return !bursts.empty() && samples.size() - bursts.back().last > kBurstGapSamples;
+}
+
 // SDL's disk audio driver writes what the speaker plays into a file, at the pace of a
 // real device. The start-up beep must be 150 Hz for 30 ms (+-5 ms); --mute opens no device.
 TEST_F(WindowHostTest, StartUpBeepIsA30MillisecondTone) {
@@ -400,7 +418,11 @@ TEST_F(WindowHostTest, StartUpBeepIsA30MillisecondTone) {
         startTutor("V", c.arguments,
                    {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", audio.string()}});
         type({"space"});  // the credit page's key; the beep comes with the introduction
-        std::this_thread::sleep_for(500ms);
+        if (c.sounds) {
+            // The device plays at its own pace: the program may end only once the whole
+            // beep, and the silence after it, have reached the file.
+            EXPECT_TRUE(eventuallyTrue([&] { return beepPlayed(readSamples(audio)); }));
+        }
         type({"space", "Escape"});
         expectExit(0);
         if (!c.sounds) {

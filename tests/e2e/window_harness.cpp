@@ -205,15 +205,28 @@ EnvironmentChanges VirtualDisplay::environment() const {
     return {{"DISPLAY", name_}, {"WAYLAND_DISPLAY", std::nullopt}};
 }
 
+// A window exists before its program has finished setting it up: SDL still sets its
+// minimum size (which can undo a resize sent meanwhile) and asks the window manager for
+// fullscreen. Once it has drawn its first frame, the program waits in its event loop.
 std::optional<unsigned long> VirtualDisplay::findWindow(std::string_view title,
                                                         std::chrono::seconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     const std::optional<std::string> found =
         runTool({"xdotool", "search", "--sync", "--name", "^" + std::string(title) + "$"},
                 environment(), limit);
     if (!found || found->empty()) {
         return std::nullopt;
     }
-    return std::stoul(*found);
+    const unsigned long window = std::stoul(*found);
+    for (; std::chrono::steady_clock::now() < deadline;
+         std::this_thread::sleep_for(kPollInterval)) {
+        std::optional<Picture> picture = capture(window);
+        if (picture && std::any_of(picture->rgb.begin(), picture->rgb.end(),
+                                   [](std::uint8_t channel) { return channel != 0; })) {
+            return window;
+        }
+    }
+    return std::nullopt;
 }
 
 bool VirtualDisplay::typeKeys(unsigned long window, const std::vector<std::string>& keys) {

@@ -86,7 +86,8 @@ class VirtualDisplay {
     // DISPLAY for this server; WAYLAND_DISPLAY removed, so SDL uses X.
     EnvironmentChanges environment() const;
 
-    // The first top-level window with this exact title, waiting for it to appear.
+    // The first top-level window with this exact title, waiting for it to appear and to
+    // show its first frame (something not black).
     std::optional<unsigned long> findWindow(std::string_view title, std::chrono::seconds limit);
     // Focuses the window and types xdotool key names ("space", "Escape", "r").
     bool typeKeys(unsigned long window, const std::vector<std::string>& keys);
