@@ -168,6 +168,9 @@ class WindowHostTest : public ::testing::Test {
         std::optional<unsigned long> window = display_->findWindow(kWindowTitle, kWindowLimit);
         ASSERT_TRUE(window.has_value()) << "no window; stderr: " << tutor_->standardError();
         window_ = *window;
+        ASSERT_TRUE(display_->waitForFirstFrame(window_, kWindowLimit))
+            << "no frame shown: " << display_->describeWindow(window_)
+            << "; stderr: " << tutor_->standardError();
     }
 
     void type(const std::vector<std::string>& keys) {
@@ -178,13 +181,15 @@ class WindowHostTest : public ::testing::Test {
     // last reason once the limit has passed.
     ::testing::AssertionResult eventually(const std::function<std::string(const Picture&)>& check) {
         const auto deadline = std::chrono::steady_clock::now() + kPictureLimit;
-        std::string reason = "no capture";
+        std::string reason;
         do {
             if (std::optional<Picture> picture = display_->capture(window_)) {
                 reason = check(*picture);
                 if (reason.empty()) {
                     return ::testing::AssertionSuccess();
                 }
+            } else {
+                reason = "no capture: " + display_->describeWindow(window_);
             }
             std::this_thread::sleep_for(kCapturePause);
         } while (std::chrono::steady_clock::now() < deadline);
