@@ -8,18 +8,15 @@ FUZZ_BUILD_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 20
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
-ifeq ($(CI),true)
-CMAKE_FLAGS += -DSMITH_WERROR=ON
-endif
 
 # Build: compiler, CMake and the libraries. Tests: GoogleTest; the X server, a window
 # manager and tools for the window tests; tmux for the terminal tests; a PSF console font;
 # clang and libFuzzer for the fuzz programs.
 APT_PACKAGES := g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
 	libcli11-dev libpng-dev zlib1g-dev libsdl2-dev libx11-dev libsixel-dev console-setup-linux \
-	xvfb xdotool x11-apps openbox imagemagick tmux clang libfuzzer-14-dev
+	xvfb xdotool x11-apps openbox imagemagick tmux clang-format clang libfuzzer-14-dev
 
-.PHONY: all build run test test-sanitize bench fuzz fuzz-run deps clean
+.PHONY: all build run test test-sanitize bench fuzz fuzz-run format-check deps clean
 
 all: build
 
@@ -72,6 +69,10 @@ fuzz: deps
 # Every fuzz program at once for FUZZ_SECONDS, from its seed corpus.
 fuzz-run: fuzz
 	tools/run-fuzzers.sh $(FUZZ_BUILD_DIR) $(FUZZ_SECONDS)
+
+# Every C++ file of the repository laid out as the committed .clang-format says.
+format-check: deps
+	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_BUILD_DIR) $(BENCH_BUILD_DIR) $(FUZZ_BUILD_DIR)

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "platform/console_internal.h"
-#include "platform/trace.h"
+#include "platform/frame_internal.h"
 
 namespace smith {
 
@@ -29,7 +29,7 @@ bool isTextMode(std::int16_t mode) {
 }
 
 void traceTextMode() {
-    if (platform::tracing()) {
+    if (platform::listening()) {
         platform::emitTrace({.op = TraceOp::textMode, .value = console.textMode});
     }
 }
@@ -44,6 +44,7 @@ void scrollUp() {
 }
 
 void newLine() {
+    platform::consoleChanged();  // the cursor moves
     console.cursorColumn = 0;
     if (console.cursorRow == kConsoleRows - 1) {
         scrollUp();
@@ -58,6 +59,7 @@ ConsoleCell& cellAtCursor() {
 }
 
 void putCharacter(char character) {
+    platform::consoleChanged();
     cellAtCursor() = {character, console.currentAttribute};
     if (++console.cursorColumn == kConsoleColumns) {
         newLine();
@@ -66,6 +68,7 @@ void putCharacter(char character) {
 
 // Moves the cursor back over the last echoed character and blanks it.
 void eraseBack() {
+    platform::consoleChanged();
     if (console.cursorColumn > 0) {
         --console.cursorColumn;
     } else if (console.cursorRow > 0) {
@@ -83,8 +86,14 @@ bool isPrintable(std::uint8_t code) {
 // Keeps cursorVisible true exactly while readLine waits, even when the wait ends the
 // program.
 struct VisibleCursor {
-    VisibleCursor() { console.cursorVisible = true; }
-    ~VisibleCursor() { console.cursorVisible = false; }
+    VisibleCursor() {
+        console.cursorVisible = true;
+        platform::consoleChanged();
+    }
+    ~VisibleCursor() {
+        console.cursorVisible = false;
+        platform::consoleChanged();
+    }
     VisibleCursor(const VisibleCursor&) = delete;
     VisibleCursor& operator=(const VisibleCursor&) = delete;
 };
@@ -94,6 +103,7 @@ struct VisibleCursor {
 namespace platform {
 
 void biosSetTextMode(std::int16_t mode) {
+    platform::consoleChanged();
     console.textMode = mode;
     for (auto& row : console.cells) {
         fillRow(row, console.normalAttribute);
@@ -115,12 +125,13 @@ void initConsole() {
 }
 
 void clearScreen() {
+    platform::consoleChanged();
     for (auto& row : console.cells) {
         fillRow(row, console.currentAttribute);
     }
     console.cursorRow = 0;
     console.cursorColumn = 0;
-    if (platform::tracing()) {
+    if (platform::listening()) {
         platform::emitTrace({.op = TraceOp::clearScreen});
     }
 }
@@ -130,14 +141,14 @@ void setTextColor(std::int16_t color) {
     const auto foreground = static_cast<std::uint8_t>(color & kForegroundBits);
     console.currentAttribute =
         static_cast<std::uint8_t>((console.currentAttribute & ~kForegroundBits) | foreground);
-    if (platform::tracing()) {
+    if (platform::listening()) {
         platform::emitTrace({.op = TraceOp::color, .value = color});
     }
 }
 
 void resetTextColor() {
     console.currentAttribute = console.normalAttribute;
-    if (platform::tracing()) {
+    if (platform::listening()) {
         platform::emitTrace({.op = TraceOp::color, .value = -1});
     }
 }
@@ -152,7 +163,7 @@ void setTextMode(std::int16_t mode) {
 // A line of exactly 80 characters wraps on its last character, so the new line that
 // follows leaves a blank line, as on the DOS console.
 void writeLine(std::string_view text) {
-    if (platform::tracing()) {
+    if (platform::listening()) {
         platform::emitTrace({.op = TraceOp::writeLine, .text = text});
     }
     for (char character : text) {
@@ -196,6 +207,7 @@ const ConsoleState& consoleState() {
 
 void resetConsole() {
     console = ConsoleState{};
+    platform::consoleChanged();
     platform::resetKeyboard();
 }
 
