@@ -86,6 +86,16 @@ class WindowHost final : public Host {
     }
 
     void setTone(std::uint16_t hz) override {
+        if (hz != 0) {
+            // A tone starts with its picture on the screen. Presenting is the slow part of
+            // a frame (the first one all the more), and inside the tone's delay it would
+            // make the program switch the tone off late, after the device played on.
+            const Clock::time_point now = Clock::now();
+            refreshPicture(now);
+            if (framePending_) {
+                presentFrame(now);
+            }
+        }
         const auto sinceStart = toneTime(Clock::now()) - start_;
         speaker_->setTone(
             hz, static_cast<std::uint64_t>(
