@@ -72,18 +72,6 @@ bool operator==(Rgb a, Rgb b) {
 
 using PngSnapshot = testing::TempFolderTest;
 
-void enterGraphics(std::int16_t graphMode) {
-    for (GraphicsDriver driver :
-         {GraphicsDriver::cga, GraphicsDriver::egaVga, GraphicsDriver::hercules}) {
-        registerDriver(driver);
-    }
-    std::int16_t driver = 0;
-    std::int16_t mode = 0;
-    initGraph(driver, mode, "");
-    setGraphMode(graphMode);
-    ASSERT_EQ(graphResult(), kGraphicsOk);
-}
-
 TEST_F(PngSnapshot, EveryDriverAtItsOwnSizeThroughItsPalette) {
     struct Case {
         const char* name;
@@ -98,8 +86,7 @@ TEST_F(PngSnapshot, EveryDriverAtItsOwnSizeThroughItsPalette) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testing::ScriptedHost host(c.adapter);
-        testing::startFresh(host);
-        enterGraphics(c.mode);
+        testing::enterGraphics(host, c.mode);
         putPixel(0, 0, 15);
         putPixel(static_cast<std::int16_t>(c.width - 1), static_cast<std::int16_t>(c.height - 1),
                  12);
@@ -135,8 +122,7 @@ TEST_F(PngSnapshot, AnUnwritablePathIsReported) {
 // A full disk: one line with the system's reason, and nothing from the PNG library.
 TEST_F(PngSnapshot, AFullDiskIsReportedWithTheSystemsReasonOnly) {
     testing::ScriptedHost host;
-    testing::startFresh(host);
-    enterGraphics(0);
+    testing::enterGraphics(host, 0);
     const std::filesystem::path path = folder_ / "screen.png";
     ::testing::internal::CaptureStderr();
     {
