@@ -165,16 +165,24 @@ class WindowHostTest : public ::testing::Test {
         tutor_ = std::make_unique<BackgroundProcess>(argv, environment, folder_.path(),
                                                      folder_.path() / "tutor");
         ASSERT_TRUE(tutor_->started());
-        std::optional<unsigned long> window = display_->findWindow(kWindowTitle, kWindowLimit);
-        ASSERT_TRUE(window.has_value()) << "no window; stderr: " << tutor_->standardError();
+        std::optional<unsigned long> window = display_->findShownWindow(kWindowTitle, kWindowLimit);
+        ASSERT_TRUE(window.has_value()) << "no single window of that title showed a frame; "
+                                        << "stderr: " << tutor_->standardError();
         window_ = *window;
-        ASSERT_TRUE(display_->waitForFirstFrame(window_, kWindowLimit))
-            << "no frame shown: " << display_->describeWindow(window_)
-            << "; stderr: " << tutor_->standardError();
+    }
+
+    // SDL may still replace the program's window by another of the same title when it
+    // is first shown (seen with a window manager and --fullscreen): a window that is
+    // gone is looked for again.
+    unsigned long window() {
+        if (!display_->windowExists(window_)) {
+            window_ = display_->findShownWindow(kWindowTitle, kWindowLimit).value_or(window_);
+        }
+        return window_;
     }
 
     void type(const std::vector<std::string>& keys) {
-        ASSERT_TRUE(display_->typeKeys(window_, keys));
+        ASSERT_TRUE(display_->typeKeys(window(), keys));
     }
 
     // Captures the window until `check` finds nothing wrong (returns ""), or gives the
@@ -183,13 +191,13 @@ class WindowHostTest : public ::testing::Test {
         const auto deadline = std::chrono::steady_clock::now() + kPictureLimit;
         std::string reason;
         do {
-            if (std::optional<Picture> picture = display_->capture(window_)) {
+            if (std::optional<Picture> picture = display_->capture(window())) {
                 reason = check(*picture);
                 if (reason.empty()) {
                     return ::testing::AssertionSuccess();
                 }
             } else {
-                reason = "no capture: " + display_->describeWindow(window_);
+                reason = "no capture: " + display_->describeWindow(window());
             }
             std::this_thread::sleep_for(kCapturePause);
         } while (std::chrono::steady_clock::now() < deadline);
@@ -248,7 +256,7 @@ TEST_F(WindowHostTest, SchematicAndChartLetterBoxedAtAnyWindowSize) {
     ASSERT_EQ(chart.height, 200);
 
     startTutor("V", {"--scale", "1"});
-    ASSERT_TRUE(display_->resizeWindow(window_, 1000, 480));  // wider than 4:3
+    ASSERT_TRUE(display_->resizeWindow(window(), 1000, 480));  // wider than 4:3
     const Frame wide{180, 0, 640, 480};
     type(kToSchematic);
     EXPECT_TRUE(
@@ -256,7 +264,7 @@ TEST_F(WindowHostTest, SchematicAndChartLetterBoxedAtAnyWindowSize) {
     type({"space"});
     EXPECT_TRUE(eventually([&](const Picture& p) { return compareWithScreen(p, wide, chart); }));
 
-    ASSERT_TRUE(display_->resizeWindow(window_, 640, 700));  // taller than 4:3
+    ASSERT_TRUE(display_->resizeWindow(window(), 640, 700));  // taller than 4:3
     const Frame tall{0, 110, 640, 480};
     EXPECT_TRUE(eventually([&](const Picture& p) { return compareWithScreen(p, tall, chart); }));
 
@@ -307,7 +315,7 @@ TEST_F(WindowHostTest, ClosingTheWindowMidSweepEndsWithExitCodeZero) {
     EXPECT_TRUE(eventually([&](const Picture& p) {
         return compareWithScreen(p, {0, 0, 640, 480}, chartEnd, kPartlyDrawn);
     }));
-    ASSERT_TRUE(display_->closeWindow(window_));
+    ASSERT_TRUE(display_->closeWindow(window()));
     expectExit(0);
 }
 
@@ -342,7 +350,7 @@ TEST_F(WindowHostTest, FullscreenFillsTheScreenAndAltEnterTogglesIt) {
     type({"alt+Return"});
     EXPECT_TRUE(eventually(fillsTheScreen));
 
-    ASSERT_TRUE(display_->closeWindow(window_));
+    ASSERT_TRUE(display_->closeWindow(window()));
     expectExit(0);
 }
 

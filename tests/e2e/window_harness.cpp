@@ -205,27 +205,48 @@ EnvironmentChanges VirtualDisplay::environment() const {
     return {{"DISPLAY", name_}, {"WAYLAND_DISPLAY", std::nullopt}};
 }
 
-std::optional<unsigned long> VirtualDisplay::findWindow(std::string_view title,
-                                                        std::chrono::seconds limit) {
-    const std::optional<std::string> found =
-        runTool({"xdotool", "search", "--sync", "--name", "^" + std::string(title) + "$"},
-                environment(), limit);
-    if (!found || found->empty()) {
-        return std::nullopt;
+namespace {
+
+// Whether the window carries the property (of any type).
+bool hasProperty(Display* x, Window window, Atom property) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long bytesAfter = 0;
+    unsigned char* value = nullptr;
+    const bool read = XGetWindowProperty(x, window, property, 0, 1, False, AnyPropertyType, &type,
+                                         &format, &items, &bytesAfter, &value) == Success;
+    if (value != nullptr) {
+        XFree(value);
     }
-    return std::stoul(*found);
+    return read && items > 0;
 }
 
-bool VirtualDisplay::waitForFirstFrame(unsigned long window, std::chrono::seconds limit) {
+constexpr auto kProbeMapRepeat = 500ms;
+
+}  // namespace
+
+std::optional<unsigned long> VirtualDisplay::findShownWindow(std::string_view title,
+                                                             std::chrono::seconds limit) {
+    Display* x = display(connection_);
+    const Atom icon = XInternAtom(x, "_NET_WM_ICON", False);
     for (const auto deadline = std::chrono::steady_clock::now() + limit;
          std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(kPollInterval)) {
-        std::optional<Picture> picture = capture(window);
-        if (picture && std::any_of(picture->rgb.begin(), picture->rgb.end(),
-                                   [](std::uint8_t channel) { return channel != 0; })) {
-            return true;
+        const std::optional<std::string> found = runTool(
+            {"xdotool", "search", "--name", "^" + std::string(title) + "$"}, environment(), limit);
+        std::istringstream ids(found.value_or(""));
+        for (unsigned long window = 0; ids >> window;) {
+            if (!hasProperty(x, window, icon)) {
+                continue;  // not the program's final window yet
+            }
+            std::optional<Picture> picture = capture(window);
+            if (picture && std::any_of(picture->rgb.begin(), picture->rgb.end(),
+                                       [](std::uint8_t channel) { return channel != 0; })) {
+                return window;
+            }
         }
     }
-    return false;
+    return std::nullopt;
 }
 
 bool VirtualDisplay::typeKeys(unsigned long window, const std::vector<std::string>& keys) {
@@ -278,6 +299,11 @@ std::optional<Picture> VirtualDisplay::capture(unsigned long window) {
     return picture;
 }
 
+bool VirtualDisplay::windowExists(unsigned long window) {
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(display(connection_), window, &attributes) != 0;
+}
+
 std::string VirtualDisplay::describeWindow(unsigned long window) {
     Display* x = display(connection_);
     XWindowAttributes attributes{};
@@ -309,27 +335,6 @@ bool VirtualDisplay::closeWindow(unsigned long window) {
     XFlush(x);
     return sent;
 }
-
-namespace {
-
-// Whether the window carries the property (of any type).
-bool hasProperty(Display* x, Window window, Atom property) {
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0;
-    unsigned long bytesAfter = 0;
-    unsigned char* value = nullptr;
-    const bool read = XGetWindowProperty(x, window, property, 0, 1, False, AnyPropertyType, &type,
-                                         &format, &items, &bytesAfter, &value) == Success;
-    if (value != nullptr) {
-        XFree(value);
-    }
-    return read && items > 0;
-}
-
-constexpr auto kProbeMapRepeat = 500ms;
-
-}  // namespace
 
 // A window manager announces itself (_NET_SUPPORTING_WM_CHECK) before it handles the
 // windows that ask to be mapped, and one asking meanwhile may never be shown. So a probe
