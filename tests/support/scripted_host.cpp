@@ -92,8 +92,7 @@ int runUntilExit(const std::function<void()>& body) {
 
 void enterGraphics(ScriptedHost& host, std::int16_t mode) {
     startFresh(host);
-    for (GraphicsDriver driver :
-         {GraphicsDriver::cga, GraphicsDriver::egaVga, GraphicsDriver::hercules}) {
+    for (GraphicsDriver driver : kBuiltInDrivers) {
         registerDriver(driver);
     }
     std::int16_t driver = 0;
