@@ -12,11 +12,14 @@ endif
 
 # Build: compiler, CMake and the libraries. Tests: GoogleTest; the X server, a window
 # manager and tools for the window tests; tmux for the terminal tests; a PSF console font.
+# Packaging (`make deb` and its tests): dpkg-dev and file for the package's Depends,
+# lintian, and the validators of the desktop file, the metadata and the manual pages.
 APT_PACKAGES := g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
 	libcli11-dev libpng-dev zlib1g-dev libsdl2-dev libx11-dev libsixel-dev console-setup-linux \
-	xvfb xdotool x11-apps openbox imagemagick tmux
+	xvfb xdotool x11-apps openbox imagemagick tmux \
+	dpkg-dev file lintian desktop-file-utils appstream groff man-db
 
-.PHONY: all build run test test-sanitize bench deps clean
+.PHONY: all build run test test-sanitize bench deb deps clean
 
 all: build
 
@@ -57,6 +60,10 @@ bench: deps
 	cmake -S . -B $(BENCH_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DSMITH_BENCHMARKS=ON -DBUILD_TESTING=OFF
 	cmake --build $(BENCH_BUILD_DIR) -j $(JOBS)
 	@for b in $(BENCH_BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+# The Debian package, from the build above, into $(BUILD_DIR).
+deb: build
+	cd $(BUILD_DIR) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_BUILD_DIR) $(BENCH_BUILD_DIR)
