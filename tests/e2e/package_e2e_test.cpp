@@ -141,6 +141,21 @@ class InstalledTutorial : public ::testing::Test {
     fs::path prefix() const {
         return folder_.path() / "prefix";
     }
+    // The desktop entry's command, with the keys that pass start-up and leave at the menu.
+    TutorRun launchFromDesktop(EnvironmentChanges environment) const {
+        return runTutor({.program = installed(kLauncher),
+                         .videoConfig = std::nullopt,
+                         .keys = kStartAndLeaveKeys,
+                         .environment = std::move(environment)});
+    }
+    // With HOME in this test's folder and no XDG_CONFIG_HOME.
+    fs::path home() const {
+        return folder_.path() / "home";
+    }
+    TutorRun launchFromDesktopAtHome() const {
+        fs::create_directories(home());
+        return launchFromDesktop({{"HOME", home().string()}, {"XDG_CONFIG_HOME", std::nullopt}});
+    }
     fs::path installed(const std::string& relative) const {
         return prefix() / relative;
     }
@@ -376,12 +391,6 @@ class DesktopLauncher : public InstalledTutorial,
         };
         return {{"HOME", placed(launch.home)}, {"XDG_CONFIG_HOME", placed(launch.xdgConfigHome)}};
     }
-    TutorRun launch(const LauncherCase& launch, const char* keys = kStartAndLeaveKeys) const {
-        return runTutor({.program = installed(kLauncher),
-                         .videoConfig = std::nullopt,
-                         .keys = keys,
-                         .environment = environment(launch)});
-    }
 };
 
 TEST_P(DesktopLauncher, RunsTheTutorialInItsOwnFolderWithAVgaConfiguration) {
@@ -389,7 +398,7 @@ TEST_P(DesktopLauncher, RunsTheTutorialInItsOwnFolderWithAVgaConfiguration) {
     if (launchCase.home) {
         fs::create_directories(place(*launchCase.home));
     }
-    TutorRun run = launch(launchCase);
+    TutorRun run = launchFromDesktop(environment(launchCase));
     EXPECT_THAT(filesUnder(run.workDir), IsEmpty()) << "the launcher wrote where it was started";
 
     if (launchCase.expectedFolder == nullptr) {
@@ -421,26 +430,27 @@ TEST_P(DesktopLauncher, RunsTheTutorialInItsOwnFolderWithAVgaConfiguration) {
     }
 }
 
+// An empty vq.cfg, as the tutorial leaves one where it found none, is no choice yet.
+TEST_F(InstalledTutorial, LauncherWritesVgaOverTheEmptyFileAMissingOneLeaves) {
+    const fs::path folder = home() / ".config/smith-tutor";
+    fs::create_directories(folder);
+    std::ofstream(folder / "vq.cfg").flush();
+    TutorRun run = launchFromDesktopAtHome();
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(readWholeFile(folder / "vq.cfg"), "V");
+    EXPECT_THAT(run.linesWritten(), Not(::testing::Contains(kConfigErrorLine)));
+}
+
 // dirovo run in the launcher's folder chooses the adapter of every later launch.
 TEST_F(InstalledTutorial, DirovoInTheLaunchersFolderChangesTheAdapter) {
-    const fs::path home = folder_.path() / "home";
-    const fs::path folder = home / ".config/smith-tutor";
-    fs::create_directories(home);
-    const EnvironmentChanges environment{{"HOME", home.string()},
-                                         {"XDG_CONFIG_HOME", std::nullopt}};
-    auto launch = [&] {
-        return runTutor({.program = installed(kLauncher),
-                         .videoConfig = std::nullopt,
-                         .keys = kStartAndLeaveKeys,
-                         .environment = environment});
-    };
-    ASSERT_EQ(launch().exitCode, 0);
+    const fs::path folder = home() / ".config/smith-tutor";
+    ASSERT_EQ(launchFromDesktopAtHome().exitCode, 0);
 
     TutorRun dirovo = runTool("sh", {"-c", "cd \"$1\" && exec \"$2\" hercules", "sh",
                                      folder.string(), installed("bin/dirovo").string()});
     ASSERT_EQ(dirovo.exitCode, 0) << dirovo.err;
 
-    TutorRun again = launch();
+    TutorRun again = launchFromDesktopAtHome();
     ASSERT_EQ(again.exitCode, 0) << again.err;
     EXPECT_EQ(readWholeFile(folder / "vq.cfg"), "H");
     ASSERT_THAT(again.recordsOf("graphmode"), Not(IsEmpty()));
