@@ -129,9 +129,6 @@ std::string keysOfWholeTour() {
 class InstalledTutorial : public ::testing::Test {
   protected:
     void SetUp() override {
-#ifdef SMITH_SANITIZED_BUILD
-        GTEST_SKIP() << "the plain build checks the packaging";
-#endif
         TutorRun install = runProgram(CMAKE_COMMAND_PATH,
                                       {"--install", SMITH_BUILD_DIR, "--prefix", prefix().string()},
                                       {.videoConfig = std::nullopt});
@@ -528,7 +525,7 @@ std::vector<std::string> debFiles(const fs::path& package) {
 
 TEST(DebianPackage, HoldsTheInstallWithItsDependenciesAndPassesLintian) {
 #ifdef SMITH_SANITIZED_BUILD
-    GTEST_SKIP() << "the plain build checks the packaging";
+    GTEST_SKIP() << "the plain build's package is the one to check";
 #endif
     SKIP_WITHOUT("dpkg-deb", "dpkg-shlibdeps", "file", "lintian");
     TempFolder output("smith-deb");
