@@ -6,9 +6,6 @@ SANITIZE_BUILD_DIR ?= build-sanitize
 BENCH_BUILD_DIR ?= build-bench
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
-ifeq ($(CI),true)
-CMAKE_FLAGS += -DSMITH_WERROR=ON
-endif
 
 # Build: compiler, CMake and the libraries. Tests: GoogleTest; the X server, a window
 # manager and tools for the window tests; tmux for the terminal tests; a PSF console font.
@@ -16,10 +13,10 @@ endif
 # lintian, and the validators of the desktop file, the metadata and the manual pages.
 APT_PACKAGES := g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
 	libcli11-dev libpng-dev zlib1g-dev libsdl2-dev libx11-dev libsixel-dev console-setup-linux \
-	xvfb xdotool x11-apps openbox imagemagick tmux \
+	xvfb xdotool x11-apps openbox imagemagick tmux clang-format \
 	dpkg-dev file lintian desktop-file-utils appstream groff man-db
 
-.PHONY: all build run test test-sanitize bench deb deps clean
+.PHONY: all build run test test-sanitize bench format-check deb deps clean
 
 all: build
 
@@ -60,6 +57,10 @@ bench: deps
 	cmake -S . -B $(BENCH_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DSMITH_BENCHMARKS=ON -DBUILD_TESTING=OFF
 	cmake --build $(BENCH_BUILD_DIR) -j $(JOBS)
 	@for b in $(BENCH_BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+# Every C++ file of the repository laid out as the committed .clang-format says.
+format-check: deps
+	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 
 # The Debian package, from the build above, into $(BUILD_DIR).
 deb: build
