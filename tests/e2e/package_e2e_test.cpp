@@ -135,9 +135,7 @@ class InstalledTutorial : public ::testing::Test {
         ASSERT_EQ(install.exitCode, 0) << install.out << install.err;
     }
 
-    fs::path prefix() const {
-        return folder_.path() / "prefix";
-    }
+    fs::path prefix() const { return folder_.path() / "prefix"; }
     // The desktop entry's command, with the keys that pass start-up and leave at the menu.
     TutorRun launchFromDesktop(EnvironmentChanges environment) const {
         return runTutor({.program = installed(kLauncher),
@@ -146,16 +144,12 @@ class InstalledTutorial : public ::testing::Test {
                          .environment = std::move(environment)});
     }
     // With HOME in this test's folder and no XDG_CONFIG_HOME.
-    fs::path home() const {
-        return folder_.path() / "home";
-    }
+    fs::path home() const { return folder_.path() / "home"; }
     TutorRun launchFromDesktopAtHome() const {
         fs::create_directories(home());
         return launchFromDesktop({{"HOME", home().string()}, {"XDG_CONFIG_HOME", std::nullopt}});
     }
-    fs::path installed(const std::string& relative) const {
-        return prefix() / relative;
-    }
+    fs::path installed(const std::string& relative) const { return prefix() / relative; }
     fs::path desktopFile() const {
         return installed("share/applications/" + std::string(kAppId) + ".desktop");
     }
