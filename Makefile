@@ -16,7 +16,7 @@ APT_PACKAGES := g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark
 	xvfb xdotool x11-apps openbox imagemagick tmux clang-format \
 	dpkg-dev file lintian desktop-file-utils appstream groff man-db
 
-.PHONY: all build run test test-sanitize bench format-check deb deps clean
+.PHONY: all build run test test-sanitize bench format-check install deb deps clean
 
 all: build
 
@@ -61,6 +61,11 @@ bench: deps
 # Every C++ file of the repository laid out as the committed .clang-format says.
 format-check: deps
 	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+
+# The build installed under PREFIX (DESTDIR in the environment is honoured).
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 # The Debian package, from the build above, into $(BUILD_DIR).
 deb: build
