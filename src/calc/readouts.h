@@ -26,6 +26,9 @@ void gammaFromImpedance();
 void normalisedImpedanceFromGamma();
 void gammaToPolar();
 void gammaFromPolar();
+// From gammaMag (a perfect match floored first, so its logarithm stays finite): writes
+// returnLossDb and vswr. Called by the reflection readout after it shows the polar form.
+void returnLossAndVswr();
 
 // Called by the sweep plot loop: the blocks in the readout area below the impedance box,
 // and the parts panel once per chart screen.

@@ -21,8 +21,16 @@ int runTutorialOnHost(Host& host);
 // to give the emulated PC the adapter the configuration names.
 std::optional<char> peekVideoConfigLetter(const char* path);
 
-// Start-up steps, in the order runTutorial calls them.
+// Start-up from process start up to the menu. The video configuration is read from
+// vq.cfg, or, given its letter, taken as if vq.cfg held it: the handout export must not
+// depend on (or create) a file in the current folder.
+void startUp(std::optional<char> videoConfigLetter = std::nullopt);
+
+// Start-up steps, in the order startUp calls them.
 void readVideoConfig(const char* path);
+// What vq.cfg's deciding letter sets; a letter that names no configuration (or none)
+// shows the configuration error page and ends the program.
+void applyVideoConfigLetter(std::optional<char> letter);
 void initGraphics();
 void showCreditScreen();
 void showIntroduction();

@@ -191,7 +191,10 @@ void readVideoConfig(const char* path) {
         fileFailure(FileStep::read, readError);
     }
     close(file);  // opened for reading only: nothing to lose if closing fails
+    applyVideoConfigLetter(letter);
+}
 
+void applyVideoConfigLetter(std::optional<char> letter) {
     const VideoChoice* choice = findVideoChoice(letter);
     if (choice == nullptr) {
         showConfigurationErrorPage();

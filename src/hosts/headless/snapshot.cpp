@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "hosts/console_text.h"
@@ -39,9 +41,16 @@ std::vector<std::uint8_t> rgbRows(const Framebuffer& screen) {
     return rgb;
 }
 
+void appendPngBytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* image = static_cast<std::string*>(png_get_io_ptr(png));
+    image->append(reinterpret_cast<const char*>(data), length);
+}
+
+void flushNothing(png_structp /*png*/) {}
+
 // libpng reports errors by longjmp, so nothing with a destructor lives in here.
 // Returns nullptr on success, else what went wrong.
-const char* encodePng(std::FILE* file, int width, int height, const std::uint8_t* rgb) {
+const char* encodePng(std::string& image, int width, int height, const std::uint8_t* rgb) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (png == nullptr) {
         return "out of memory";
@@ -51,7 +60,7 @@ const char* encodePng(std::FILE* file, int width, int height, const std::uint8_t
         png_destroy_write_struct(&png, &info);
         return "PNG encoding failed";
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, &image, appendPngBytes, flushNothing);
     png_set_compression_level(png, kPngCompressionLevel);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
                  kPngBitDepth, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
@@ -65,6 +74,17 @@ const char* encodePng(std::FILE* file, int width, int height, const std::uint8_t
     return nullptr;
 }
 
+void writeWholeFile(const std::filesystem::path& path, std::string_view bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        failWriting(path, std::strerror(errno));
+    }
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (std::fclose(file) != 0 || !written) {
+        failWriting(path, std::strerror(errno));
+    }
+}
+
 }  // namespace
 
 std::string textSnapshot(const ConsoleState& console) {
@@ -76,31 +96,27 @@ std::string textSnapshot(const ConsoleState& console) {
     return text;
 }
 
+std::string pngSnapshot(const Framebuffer& screen) {
+    std::vector<std::uint8_t> rgb = rgbRows(screen);
+    std::string image;
+    if (const char* failure = encodePng(image, screen.width, screen.height, rgb.data())) {
+        throw std::runtime_error(failure);
+    }
+    return image;
+}
+
 void writeTextSnapshot(const std::filesystem::path& path, const ConsoleState& console) {
-    std::string text = textSnapshot(console);
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        failWriting(path, std::strerror(errno));
-    }
-    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    if (std::fclose(file) != 0 || !written) {
-        failWriting(path, std::strerror(errno));
-    }
+    writeWholeFile(path, textSnapshot(console));
 }
 
 void writePngSnapshot(const std::filesystem::path& path, const Framebuffer& screen) {
-    std::vector<std::uint8_t> rgb = rgbRows(screen);
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        failWriting(path, std::strerror(errno));
+    std::string image;
+    try {
+        image = pngSnapshot(screen);
+    } catch (const std::runtime_error& error) {
+        failWriting(path, error.what());
     }
-    const char* failure = encodePng(file, screen.width, screen.height, rgb.data());
-    if (std::fclose(file) != 0 && failure == nullptr) {
-        failure = std::strerror(errno);
-    }
-    if (failure != nullptr) {
-        failWriting(path, failure);
-    }
+    writeWholeFile(path, image);
 }
 
 }  // namespace smith

@@ -13,10 +13,14 @@ namespace smith {
 // characters are written as they are, except NUL, which shows as a blank.
 std::string textSnapshot(const ConsoleState& console);
 
+// The framebuffer as a PNG file's bytes, at its own resolution, each index through
+// paletteColor (the palette of the mode that is set). Throws std::runtime_error when
+// the encoder fails.
+std::string pngSnapshot(const Framebuffer& screen);
+
 // Both throw std::runtime_error when the file cannot be written.
 void writeTextSnapshot(const std::filesystem::path& path, const ConsoleState& console);
-// The framebuffer at its own resolution, each index through paletteColor (the palette
-// of the mode that is set).
+// pngSnapshot written to a file.
 void writePngSnapshot(const std::filesystem::path& path, const Framebuffer& screen);
 
 }  // namespace smith
