@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "export/handout.h"
+#include "export/handout_folder.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/headless/key_script.h"
 #include "hosts/host_factories.h"
@@ -23,6 +25,7 @@
 #include "platform/host.h"
 #include "shell/product.h"
 #include "shell/startup.h"
+#include "tutorial/examples.h"
 
 namespace smith {
 
@@ -47,6 +50,7 @@ struct CommandLine {
     HostOptions options;
     std::optional<std::string> keys;
     std::optional<std::filesystem::path> outDir;
+    std::optional<std::filesystem::path> exportDir;
 };
 
 // The terminal host needs only POSIX; the window host needs SDL2 at build time.
@@ -149,10 +153,55 @@ Adapter resolveAdapter(const std::string& name) {
     return adapter ? *adapter : adapterFromVideoConfig();
 }
 
+// The vq.cfg letter that the installation program writes for a card; what the export
+// uses in place of the file, so it neither needs nor creates one here.
+char videoConfigLetterFor(Adapter adapter) {
+    switch (adapter) {
+        case Adapter::cga:
+            return 'C';
+        case Adapter::ega:
+            return 'E';
+        case Adapter::hercules:
+            return 'H';
+        case Adapter::vga:
+        case Adapter::none:
+            break;
+    }
+    return 'V';
+}
+
+// --export: every example's screens into a folder, on the card asked for (auto: the
+// one vq.cfg names, with its own letter, as a run here would show them).
+int runExport(const CommandLine& commandLine) {
+    const Adapter adapter = commandLine.options.adapter;
+    if (adapter == Adapter::none) {
+        throw UsageError("--export needs a graphics card: --adapter none has no screens to show");
+    }
+    char letter = videoConfigLetterFor(adapter);
+    if (commandLine.adapter == "auto") {
+        const std::optional<char> configured = peekVideoConfigLetter(kVideoConfigFile);
+        if (configured && std::string_view("CEVH").find(*configured) != std::string_view::npos) {
+            letter = *configured;
+        }
+    }
+    try {
+        const HandoutSummary summary = writeHandout({.folder = *commandLine.exportDir,
+                                                     .adapter = adapter,
+                                                     .videoConfigLetter = letter,
+                                                     .sections = tutorialSections()});
+        std::cout << "wrote the handout of " << summary.examples
+                  << " examples: " << summary.page.string() << "\n";
+    } catch (const HandoutRefused& refusal) {
+        throw UsageError(std::string("--export: ") + refusal.what());
+    }
+    return 0;
+}
+
 constexpr const char* kUsage =
     "Usage: smith-tutor [--window | --terminal | --headless]\n"
     "         [--adapter auto|cga|ega|vga|hercules|none] [--mute] [--fullscreen]\n"
-    "         [--scale N] [--keys KEYS] [--out DIR] [--help] [--version]\n";
+    "         [--scale N] [--keys KEYS] [--out DIR] [--help] [--version]\n"
+    "       smith-tutor --export DIR [--adapter CARD]\n";
 
 constexpr const char* kHelpIntroduction =
     "The Calvera Smith Chart Tutorial: 24 worked examples of the Smith chart on\n"
@@ -183,13 +232,24 @@ constexpr const char* kHelpOutput =
     "                  end: screen-NNNN.txt in text mode, .png in graphics. The\n"
     "                  snapshots of an earlier run into DIR are removed first\n"
     "\n"
+    "The handout:\n"
+    "  --export DIR    run every example without a window, keys or sound and write\n"
+    "                  into DIR: index.html (the whole tutorial to read or print),\n"
+    "                  each example's pages (NNN-page-K.txt), schematic and chart\n"
+    "                  (NNN-schematic.png, NNN-chart.png, NNN-chart.svg) and its\n"
+    "                  plotted points (NNN-locus.csv). DIR is created when missing;\n"
+    "                  an existing DIR must be empty or hold an earlier export,\n"
+    "                  whose files are replaced. --adapter picks the screens\n"
+    "\n"
     "  --help          this text\n"
     "  --version       the program's name and version\n"
     "\n"
     "Exit codes:\n"
     "  0    the tutorial ended (Escape), also after the video configuration error\n"
     "  1    no graphics card (--adapter none), or the host or its output failed\n"
-    "  2    a bad command line or key script, or no host can run here\n"
+    "       (a file of --out or --export could not be written)\n"
+    "  2    a bad command line or key script, no host can run here, or an\n"
+    "       --export folder that holds other files\n"
     "  124  headless: the key script ran out while the tutorial waited for a key\n"
     "  N    \"Runtime error N\": vq.cfg could not be read or created\n";
 
@@ -256,7 +316,15 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& commandL
     app.add_flag("--fullscreen", commandLine.options.fullscreen);
     app.add_option("--scale", commandLine.options.scale)->check(CLI::Range(1, kMaxWindowScale));
     app.add_option("--keys", commandLine.keys)->needs(headlessFlag);
-    app.add_option("--out", commandLine.outDir)->needs(headlessFlag)->check(kFolderName);
+    CLI::Option* outOption =
+        app.add_option("--out", commandLine.outDir)->needs(headlessFlag)->check(kFolderName);
+    CLI::Option* exportOption =
+        app.add_option("--export", commandLine.exportDir)->check(kFolderName);
+    for (CLI::Option* interactive :
+         {windowFlag, terminalFlag, headlessFlag, outOption, app.get_option("--keys"),
+          app.get_option("--mute"), app.get_option("--fullscreen"), app.get_option("--scale")}) {
+        exportOption->excludes(interactive);
+    }
 
     try {
         app.parse(argc, argv);
@@ -287,6 +355,9 @@ int run(int argc, char** argv) {
         return *exitCode;
     }
     commandLine.options.adapter = resolveAdapter(commandLine.adapter);
+    if (commandLine.exportDir) {
+        return runExport(commandLine);
+    }
     std::unique_ptr<Host> host = chooseHost(commandLine);
     return runTutorialOnHost(*host);
 }

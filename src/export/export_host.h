@@ -1,0 +1,68 @@
+// The host of a handout export: no screen, no sound, virtual time, and a key for every
+// wait, so each example runs to the end of its sweep. It writes each example's screens
+// as they are shown: its pages at their pager, its schematic at the schematic page's
+// key, and its chart (picture, vector drawing, plotted points) at the key after the
+// last point.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "export/chart_drawing.h"
+#include "export/locus_point.h"
+#include "platform/host.h"
+#include "tutorial/sections.h"
+
+namespace smith {
+
+class HandoutFolder;
+struct TutorialSection;
+
+// What the handout page needs of one example once its screens are written.
+struct ExportedExample {
+    std::int16_t number = 0;
+    const TutorialSection* section = nullptr;
+    std::vector<std::string> pages;  // the text screens, as written to NNN-page-K.txt
+    std::vector<LocusPoint> points;
+    bool chartWritten = false;
+};
+
+// The file names of an example's screens: "NNN-page-K.txt", "NNN-schematic.png", ...
+std::string exampleFileName(std::int16_t number, std::string_view what);
+std::string examplePageFileName(std::int16_t number, int page);
+
+class ExportHost final : public Host, public ExampleListener {
+  public:
+    ExportHost(Adapter adapter, HandoutFolder& folder);
+
+    // Called before each section runs, so its examples can be listed under it.
+    void sectionStarting(const TutorialSection& section) { section_ = &section; }
+    void exampleStarting(const Example& example) override;
+    const std::vector<ExportedExample>& examples() const { return examples_; }
+
+    Adapter adapter() const override { return adapter_; }
+    std::uint64_t nowMs() override { return nowMs_; }
+    void delay(std::uint16_t milliseconds) override { nowMs_ += milliseconds; }
+    // Answers every wait with Enter: it continues every page, schematic and sweep end.
+    void waitForInput(int timeoutMs) override;
+    void setTone(std::uint16_t /*hz*/) override {}
+    void keyTaken(std::uint8_t code, int keyIndex) override;
+    bool tracing() const override { return true; }
+    void trace(const TraceEvent& event) override;
+
+  private:
+    bool onChartScreen() const;
+    void writeChart(ExportedExample& example);
+
+    Adapter adapter_;
+    HandoutFolder& folder_;
+    std::uint64_t nowMs_ = 0;
+    const TutorialSection* section_ = nullptr;
+    std::vector<ExportedExample> examples_;
+    int graphicsKeysOfExample_ = 0;  // 1 after the schematic page, 2 after the chart
+    ChartDrawing drawing_;
+};
+
+}  // namespace smith
