@@ -23,8 +23,10 @@
 #include "hosts/host_factories.h"
 #include "hosts/host_options.h"
 #include "platform/host.h"
-#include "shell/product.h"
+#include "prompts/product.h"
+#include "prompts/video_choices.h"
 #include "shell/startup.h"
+#include "shell/video_config.h"
 #include "tutorial/examples.h"
 
 namespace smith {
@@ -132,14 +134,8 @@ std::unique_ptr<Host> chooseHost(const CommandLine& commandLine) {
 
 // --adapter auto: the card that vq.cfg names, read without touching the file.
 Adapter adapterFromVideoConfig() {
-    switch (peekVideoConfigLetter(kVideoConfigFile).value_or('V')) {
-        case 'C':
-            return Adapter::cga;
-        case 'H':
-            return Adapter::hercules;
-        default:
-            return Adapter::vga;
-    }
+    const VideoChoice* choice = videoChoiceFor(peekVideoConfigLetter(kVideoConfigFile));
+    return choice != nullptr ? choice->adapter : kAdapterWithoutVideoConfig;
 }
 
 // The --adapter values; auto (no card of its own) is decided by vq.cfg.
@@ -153,21 +149,20 @@ Adapter resolveAdapter(const std::string& name) {
     return adapter ? *adapter : adapterFromVideoConfig();
 }
 
-// The vq.cfg letter that the installation program writes for a card; what the export
-// uses in place of the file, so it neither needs nor creates one here.
-char videoConfigLetterFor(Adapter adapter) {
-    switch (adapter) {
-        case Adapter::cga:
-            return 'C';
-        case Adapter::ega:
-            return 'E';
-        case Adapter::hercules:
-            return 'H';
-        case Adapter::vga:
-        case Adapter::none:
-            break;
+// The vq.cfg letter the export takes in place of the file: the one the installer writes
+// for the card asked for (--adapter names a card as the installer does), or for auto the
+// one vq.cfg holds, so the handout shows what a run here would; VGA's without one.
+char exportVideoConfigLetter(const std::string& adapterName) {
+    constexpr char kVgaLetter = 'V';
+    const bool automatic = adapterName == "auto";
+    const std::optional<char> configured =
+        automatic ? peekVideoConfigLetter(kVideoConfigFile) : std::nullopt;
+    for (const VideoChoice& choice : kVideoChoices) {
+        if (automatic ? choice.letter == configured : choice.installerArgument == adapterName) {
+            return choice.letter;
+        }
     }
-    return 'V';
+    return kVgaLetter;
 }
 
 // --export: every example's screens into a folder, on the card asked for (auto: the
@@ -177,18 +172,12 @@ int runExport(const CommandLine& commandLine) {
     if (adapter == Adapter::none) {
         throw UsageError("--export needs a graphics card: --adapter none has no screens to show");
     }
-    char letter = videoConfigLetterFor(adapter);
-    if (commandLine.adapter == "auto") {
-        const std::optional<char> configured = peekVideoConfigLetter(kVideoConfigFile);
-        if (configured && std::string_view("CEVH").find(*configured) != std::string_view::npos) {
-            letter = *configured;
-        }
-    }
     try {
-        const HandoutSummary summary = writeHandout({.folder = *commandLine.exportDir,
-                                                     .adapter = adapter,
-                                                     .videoConfigLetter = letter,
-                                                     .sections = tutorialSections()});
+        const HandoutSummary summary =
+            writeHandout({.folder = *commandLine.exportDir,
+                          .adapter = adapter,
+                          .videoConfigLetter = exportVideoConfigLetter(commandLine.adapter),
+                          .sections = tutorialSections()});
         std::cout << "wrote the handout of " << summary.examples
                   << " examples: " << summary.page.string() << "\n";
     } catch (const HandoutRefused& refusal) {

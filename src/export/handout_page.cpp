@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "calc/readouts.h"
+#include "calc/readout_text.h"
 #include "export/handout.h"
 #include "export/markup_text.h"
-#include "shell/product.h"
+#include "prompts/product.h"
 #include "tutorial/examples.h"
 
 namespace smith {

@@ -6,6 +6,7 @@
 #include "calc/circuit.h"
 #include "calc/evaluate.h"
 #include "calc/readouts.h"
+#include "calc/reflection.h"
 
 namespace smith {
 

@@ -7,8 +7,6 @@
 
 namespace smith {
 
-inline constexpr const char* kVideoConfigFile = "vq.cfg";
-
 // The whole tutorial. Ends only by throwing ProgramExit (endProgram).
 [[noreturn]] void runTutorial();
 
@@ -16,23 +14,13 @@ inline constexpr const char* kVideoConfigFile = "vq.cfg";
 // returns the exit code. Called by main and by the whole-run benchmarks.
 int runTutorialOnHost(Host& host);
 
-// The deciding letter of a video configuration file without touching it: nothing if
-// the file is missing, unreadable or has no character before its end. Used by main
-// to give the emulated PC the adapter the configuration names.
-std::optional<char> peekVideoConfigLetter(const char* path);
-
 // Start-up from process start up to the menu. The video configuration is read from
 // vq.cfg, or, given its letter, taken as if vq.cfg held it: the handout export must not
 // depend on (or create) a file in the current folder.
 void startUp(std::optional<char> videoConfigLetter = std::nullopt);
 
-// Start-up steps, in the order startUp calls them.
-void readVideoConfig(const char* path);
-// What vq.cfg's deciding letter sets; a letter that names no configuration (or none)
-// shows the configuration error page and ends the program.
-void applyVideoConfigLetter(std::optional<char> letter);
+// Registers the drivers and enters graphics once; without a graphics card it says so
+// and ends the program. A start-up step of runTutorial.
 void initGraphics();
-void showCreditScreen();
-void showIntroduction();
 
 }  // namespace smith
