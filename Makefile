@@ -11,10 +11,11 @@ CMAKE_FLAGS += -DSMITH_WERROR=ON
 endif
 
 # Build: compiler, CMake and the libraries. Tests: GoogleTest; the X server, a window
-# manager and tools for the window tests; tmux for the terminal tests; a PSF console font.
+# manager and tools for the window tests; tmux for the terminal tests; a PSF console font;
+# xmllint for the handout tests.
 APT_PACKAGES := g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
 	libcli11-dev libpng-dev zlib1g-dev libsdl2-dev libx11-dev libsixel-dev console-setup-linux \
-	xvfb xdotool x11-apps openbox imagemagick tmux
+	xvfb xdotool x11-apps openbox imagemagick tmux libxml2-utils
 
 .PHONY: all build run test test-sanitize bench deps clean
 
