@@ -6,6 +6,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -96,13 +97,16 @@ std::string textSnapshot(const ConsoleState& console) {
     return text;
 }
 
-std::string pngSnapshot(const Framebuffer& screen) {
-    std::vector<std::uint8_t> rgb = rgbRows(screen);
+std::string pngImage(int width, int height, std::span<const std::uint8_t> rgb) {
     std::string image;
-    if (const char* failure = encodePng(image, screen.width, screen.height, rgb.data())) {
+    if (const char* failure = encodePng(image, width, height, rgb.data())) {
         throw std::runtime_error(failure);
     }
     return image;
+}
+
+std::string pngSnapshot(const Framebuffer& screen) {
+    return pngImage(screen.width, screen.height, rgbRows(screen));
 }
 
 void writeTextSnapshot(const std::filesystem::path& path, const ConsoleState& console) {

@@ -1,7 +1,9 @@
 // Pictures of the emulated screen that a headless run leaves behind.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 
 #include "platform/console.h"
@@ -12,6 +14,10 @@ namespace smith {
 // The 25 console rows, each with its trailing blanks removed and a line end. The cell
 // characters are written as they are, except NUL, which shows as a blank.
 std::string textSnapshot(const ConsoleState& console);
+
+// A PNG file's bytes for rows of RGB pixels (three bytes a pixel, rows from the top).
+// Throws std::runtime_error when the encoder fails.
+std::string pngImage(int width, int height, std::span<const std::uint8_t> rgb);
 
 // The framebuffer as a PNG file's bytes, at its own resolution, each index through
 // paletteColor (the palette of the mode that is set). Throws std::runtime_error when
