@@ -75,7 +75,7 @@ void ExportHost::writeChart(ExportedExample& example) {
     example.chartWritten = true;
 }
 
-void ExportHost::trace(const TraceEvent& event) {
+void ExportHost::traceEvent(const TraceEvent& event) {
     if (event.op == TraceOp::graphMode) {
         drawing_.clear();
         return;

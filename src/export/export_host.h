@@ -12,6 +12,7 @@
 
 #include "export/chart_drawing.h"
 #include "export/locus_point.h"
+#include "platform/frame.h"
 #include "platform/host.h"
 #include "tutorial/sections.h"
 
@@ -33,7 +34,7 @@ struct ExportedExample {
 std::string exampleFileName(std::int16_t number, std::string_view what);
 std::string examplePageFileName(std::int16_t number, int page);
 
-class ExportHost final : public Host, public ExampleListener {
+class ExportHost final : public Host, public ExampleListener, private TraceListener {
   public:
     ExportHost(Adapter adapter, HandoutFolder& folder);
 
@@ -49,10 +50,11 @@ class ExportHost final : public Host, public ExampleListener {
     void waitForInput(int timeoutMs) override;
     void setTone(std::uint16_t /*hz*/) override {}
     void keyTaken(std::uint8_t code, int keyIndex) override;
-    bool tracing() const override { return true; }
-    void trace(const TraceEvent& event) override;
+    TraceListener* traceListener() override { return this; }
 
   private:
+    // Keeps the chart's drawing and reads each plotted point as its bar is drawn.
+    void traceEvent(const TraceEvent& event) override;
     bool onChartScreen() const;
     void writeChart(ExportedExample& example);
 
