@@ -25,12 +25,12 @@ figure { margin: 1em 0; }
 table.points { border-collapse: collapse; font-family: monospace; font-size: 0.85em; }
 table.points th, table.points td { border: 1px solid #aaa; padding: 0.1em 0.4em;
   text-align: right; white-space: pre; }
-nav ol ol { columns: 4; }
+nav ol ol { display: flex; flex-wrap: wrap; gap: 0 1.5em; list-style: none; padding-left: 1em; }
 @media print {
   body { margin: 0; max-width: none; }
-  nav, article.example { break-before: page; }
+  section, article.example + article.example { break-before: page; }
   pre.page { background: none; color: #000; border: 1px solid #000; }
-  img.screen { width: 16cm; break-inside: avoid; }
+  img.screen { width: 13cm; break-inside: avoid; }
   img.on-screen { display: none; }
   img.in-print { display: block; }
   table.points { break-inside: auto; }
