@@ -27,7 +27,7 @@ std::string examplePageFileName(std::int16_t number, int page) {
 }
 
 ExportHost::ExportHost(Adapter adapter, HandoutFolder& folder)
-    : adapter_(adapter), folder_(folder) {}
+    : VirtualTimeHost(adapter), folder_(folder) {}
 
 void ExportHost::exampleStarting(const Example& example) {
     ExportedExample& exported = examples_.emplace_back();

@@ -12,6 +12,7 @@
 
 #include "export/chart_drawing.h"
 #include "export/locus_point.h"
+#include "hosts/headless/virtual_time_host.h"
 #include "platform/frame.h"
 #include "platform/host.h"
 #include "tutorial/sections.h"
@@ -34,7 +35,7 @@ struct ExportedExample {
 std::string exampleFileName(std::int16_t number, std::string_view what);
 std::string examplePageFileName(std::int16_t number, int page);
 
-class ExportHost final : public Host, public ExampleListener, private TraceListener {
+class ExportHost final : public VirtualTimeHost, public ExampleListener, private TraceListener {
   public:
     ExportHost(Adapter adapter, HandoutFolder& folder);
 
@@ -43,12 +44,8 @@ class ExportHost final : public Host, public ExampleListener, private TraceListe
     void exampleStarting(const Example& example) override;
     const std::vector<ExportedExample>& examples() const { return examples_; }
 
-    Adapter adapter() const override { return adapter_; }
-    std::uint64_t nowMs() override { return nowMs_; }
-    void delay(std::uint16_t milliseconds) override { nowMs_ += milliseconds; }
     // Answers every wait with Enter: it continues every page, schematic and sweep end.
     void waitForInput(int timeoutMs) override;
-    void setTone(std::uint16_t /*hz*/) override {}
     void keyTaken(std::uint8_t code, int keyIndex) override;
     TraceListener* traceListener() override { return this; }
 
@@ -58,9 +55,7 @@ class ExportHost final : public Host, public ExampleListener, private TraceListe
     bool onChartScreen() const;
     void writeChart(ExportedExample& example);
 
-    Adapter adapter_;
     HandoutFolder& folder_;
-    std::uint64_t nowMs_ = 0;
     const TutorialSection* section_ = nullptr;
     std::vector<ExportedExample> examples_;
     int graphicsKeysOfExample_ = 0;  // 1 after the schematic page, 2 after the chart

@@ -5,6 +5,7 @@
 
 #include "export/handout_folder.h"
 #include "platform/console.h"
+#include "prompts/video_choices.h"
 #include "shell/startup.h"
 #include "tutorial/examples.h"
 #include "tutorial/sections.h"
@@ -36,7 +37,10 @@ HandoutSummary writeHandout(const HandoutRequest& request) {
     ExportHost host(request.adapter, folder);
     installHost(host);
     runSections(host, request.sections, request.videoConfigLetter);
-    folder.write(kPageName, handoutPage(request.sections, host.examples(), request.adapter));
+    const VideoChoice* video = videoChoiceFor(request.videoConfigLetter);
+    folder.write(kPageName, handoutPage(request.sections, host.examples(),
+                                        video != nullptr ? video->displayName : "PC"));
+    folder.finish();
     return {.examples = static_cast<int>(host.examples().size()),
             .page = request.folder / kPageName};
 }

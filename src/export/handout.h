@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "export/export_host.h"
@@ -32,8 +33,8 @@ struct HandoutSummary {
 // fails or when the tutorial stops before its end.
 HandoutSummary writeHandout(const HandoutRequest& request);
 
-// index.html for the examples the export host wrote.
+// index.html for the examples the export host wrote, shown on the named display.
 std::string handoutPage(std::span<const TutorialSection> sections,
-                        std::span<const ExportedExample> examples, Adapter adapter);
+                        std::span<const ExportedExample> examples, std::string_view displayName);
 
 }  // namespace smith

@@ -1,6 +1,5 @@
 #include "export/handout_folder.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,8 @@
 #include <system_error>
 #include <vector>
 
+#include "hosts/headless/new_file.h"
+
 namespace smith {
 
 namespace fs = std::filesystem;
@@ -21,41 +22,6 @@ namespace {
 constexpr std::string_view kMarkerHeading =
     "smith-tutor handout: the files below were written by the export and are replaced by "
     "the next one\n";
-constexpr mode_t kNewFilePermissions = 0666;  // narrowed by the umask
-
-[[noreturn]] void failWriting(const fs::path& path, int error) {
-    throw std::runtime_error("cannot write " + path.string() + ": " + std::strerror(error));
-}
-
-// Every byte or none: a short write (a full disk) is retried until it fails outright.
-void writeAll(int file, std::string_view bytes, const fs::path& path) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(file, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            failWriting(path, errno);
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-}
-
-int createNewFile(const fs::path& path) {
-    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                          kNewFilePermissions);
-    if (file < 0) {
-        failWriting(path, errno);
-    }
-    return file;
-}
-
-void closeWritten(int file, const fs::path& path) {
-    if (close(file) != 0) {
-        failWriting(path, errno);
-    }
-}
-
 // A name the export could have written: one plain file name inside the folder.
 bool isPlainName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
@@ -129,29 +95,30 @@ HandoutFolder::HandoutFolder(fs::path folder) : folder_(std::move(folder)) {
     openMarker();
 }
 
-HandoutFolder::~HandoutFolder() {
-    if (marker_ >= 0) {
-        close(marker_);
-    }
-}
+HandoutFolder::~HandoutFolder() = default;
 
 void HandoutFolder::openMarker() {
     const fs::path markerPath = folder_ / kHandoutMarkerName;
-    marker_ = createNewFile(markerPath);
-    writeAll(marker_, kMarkerHeading, markerPath);
+    std::optional<NewFile> marker = NewFile::create(markerPath);
+    if (!marker) {
+        throw std::runtime_error("cannot write " + markerPath.string() +
+                                 ": a file of that name is in the way");
+    }
+    marker_.emplace(std::move(*marker));
+    marker_->append(kMarkerHeading);
+}
+
+void HandoutFolder::finish() {
+    marker_->close();
 }
 
 void HandoutFolder::write(std::string_view name, std::string_view bytes) {
     const fs::path path = folder_ / name;
-    writeAll(marker_, std::string(name) + '\n', folder_ / kHandoutMarkerName);
-    const int file = createNewFile(path);
-    try {
-        writeAll(file, bytes, path);
-    } catch (...) {
-        close(file);
-        throw;
+    marker_->append(std::string(name) + '\n');
+    if (!writeNewFile(path, bytes)) {
+        throw std::runtime_error("cannot write " + path.string() +
+                                 ": a file of that name, not the export's, is in the way");
     }
-    closeWritten(file, path);
 }
 
 }  // namespace smith

@@ -4,9 +4,12 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "hosts/headless/new_file.h"
 
 namespace smith {
 
@@ -36,13 +39,16 @@ class HandoutFolder {
     // std::runtime_error naming the file.
     void write(std::string_view name, std::string_view bytes);
 
+    // Completes the marker; throws std::runtime_error naming it when it cannot.
+    void finish();
+
     const std::filesystem::path& path() const { return folder_; }
 
   private:
     void openMarker();
 
     std::filesystem::path folder_;
-    int marker_ = -1;
+    std::optional<NewFile> marker_;  // open for the whole export: each name goes in first
 };
 
 }  // namespace smith

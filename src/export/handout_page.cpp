@@ -55,22 +55,6 @@ constexpr PointColumn kPointColumns[] = {
     {"VSWR", &LocusPoint::vswr},
 };
 
-const char* adapterName(Adapter adapter) {
-    switch (adapter) {
-        case Adapter::cga:
-            return "CGA";
-        case Adapter::ega:
-            return "EGA";
-        case Adapter::vga:
-            return "VGA";
-        case Adapter::hercules:
-            return "Hercules";
-        case Adapter::none:
-            break;
-    }
-    return "no";
-}
-
 std::string text(std::string_view raw) {
     std::string out;
     appendMarkupText(out, raw);
@@ -96,8 +80,8 @@ std::string exampleAnchor(std::int16_t number) {
 class PageWriter {
   public:
     PageWriter(std::span<const TutorialSection> sections, std::span<const ExportedExample> examples,
-               Adapter adapter)
-        : sections_(sections), examples_(examples), adapter_(adapter) {}
+               std::string_view displayName)
+        : sections_(sections), examples_(examples), displayName_(displayName) {}
 
     std::string page() {
         writeHead();
@@ -117,7 +101,7 @@ class PageWriter {
                 ": handout</title>\n<style>" + std::string(kStyles) + "</style>\n</head>\n";
         out_ += "<body>\n<h1>" + text(title) + "</h1>\n";
         out_ += "<p>" + text(kNoticeOfRights) + ". Every example as the tutorial shows it on a " +
-                adapterName(adapter_) +
+                std::string(displayName_) +
                 " display: its pages, its network, its chart at the end of the sweep and the "
                 "numbers of every plotted point.</p>\n";
     }
@@ -200,15 +184,15 @@ class PageWriter {
 
     std::span<const TutorialSection> sections_;
     std::span<const ExportedExample> examples_;
-    Adapter adapter_;
+    std::string_view displayName_;
     std::string out_;
 };
 
 }  // namespace
 
 std::string handoutPage(std::span<const TutorialSection> sections,
-                        std::span<const ExportedExample> examples, Adapter adapter) {
-    return PageWriter(sections, examples, adapter).page();
+                        std::span<const ExportedExample> examples, std::string_view displayName) {
+    return PageWriter(sections, examples, displayName).page();
 }
 
 }  // namespace smith
