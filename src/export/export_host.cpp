@@ -6,6 +6,7 @@
 #include "hosts/headless/snapshot.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/keyboard.h"
 #include "tutorial/staging.h"
 
 namespace smith {
