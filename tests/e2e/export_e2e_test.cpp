@@ -30,11 +30,13 @@ constexpr const char* kMarker = ".smith-tutor-handout";
 // six sections, then Escape at the menu.
 const std::string kWholeTourKeys = "  A" + std::string(75, ' ') + "{Esc}";
 
+// In a folder without vq.cfg, unless it runs where an earlier run did.
 TutorRun exportInto(const fs::path& folder, std::vector<std::string> more = {},
                     const TutorRun* sameFolderAs = nullptr) {
     std::vector<std::string> arguments = {"--export", folder.string()};
     arguments.insert(arguments.end(), more.begin(), more.end());
-    return runTutor({.arguments = arguments,
+    return runTutor({.videoConfig = std::nullopt,
+                     .arguments = arguments,
                      .headless = false,
                      .withOut = false,
                      .sameFolderAs = sameFolderAs});
@@ -104,8 +106,8 @@ TEST_F(HandoutExport, WritesEveryExamplesFilesAndSaysWhere) {
                   static_cast<std::size_t>(kExamples))
             << kind;
     }
-    // No vq.cfg was needed, and none was created beside the one the run brought.
-    EXPECT_EQ(run_->workFile("vq.cfg"), "V");
+    // No vq.cfg was needed, and none was created.
+    EXPECT_FALSE(run_->workFile("vq.cfg").has_value());
 }
 
 TEST_F(HandoutExport, PicturesAndPagesAreTheHeadlessSnapshotsOfTheTour) {
@@ -232,7 +234,7 @@ class RefusedExport : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(RefusedExport, EndsWithExitCode2AndTouchesNothing) {
     const Refusal& refusal = GetParam();
-    TutorRun setup = runTutor({.headless = false, .withOut = false});  // a work folder
+    TutorRun setup = runTutor({.videoConfig = std::nullopt, .headless = false, .withOut = false});
     const fs::path folder = setup.workDir / "handout";
     if (refusal.prepare) {
         refusal.prepare(folder);
