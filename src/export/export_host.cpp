@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "tutorial/examples.h"
 #include "tutorial/staging.h"
 
 namespace smith {
@@ -27,6 +28,10 @@ std::string examplePageFileName(std::int16_t number, int page) {
     return exampleFileName(number, "page-" + std::to_string(page) + ".txt");
 }
 
+std::string closingPageFileName(char sectionLetter) {
+    return std::string("section-") + sectionLetter + "-closing.txt";
+}
+
 ExportHost::ExportHost(Adapter adapter, HandoutFolder& folder)
     : VirtualTimeHost(adapter), folder_(folder) {}
 
@@ -45,10 +50,16 @@ bool ExportHost::onChartScreen() const {
     return !examples_.empty() && graphicsKeysOfExample_ == 1 && graphicsActive();
 }
 
-// Keys before the first example (credit, introduction) and after a chart (a closing
-// page) belong to no example's screens.
+// Keys before the first example (credit, introduction) belong to no screen of the
+// handout; a text screen after an example's chart is its section's closing page.
 void ExportHost::keyTaken(std::uint8_t /*code*/, int /*keyIndex*/) {
-    if (examples_.empty() || examples_.back().chartWritten) {
+    if (examples_.empty()) {
+        return;
+    }
+    if (examples_.back().chartWritten) {
+        if (!graphicsActive()) {
+            writeClosingPage();
+        }
         return;
     }
     ExportedExample& example = examples_.back();
@@ -74,6 +85,13 @@ void ExportHost::writeChart(ExportedExample& example) {
     folder_.write(exampleFileName(example.number, "chart.svg"), drawing_.svg());
     folder_.write(exampleFileName(example.number, "locus.csv"), locusCsv(example.points));
     example.chartWritten = true;
+}
+
+void ExportHost::writeClosingPage() {
+    ExportedClosingPage& page = closingPages_.emplace_back();
+    page.section = section_;
+    page.text = textSnapshot(consoleState());
+    folder_.write(closingPageFileName(section_->letter), page.text);
 }
 
 void ExportHost::traceEvent(const TraceEvent& event) {

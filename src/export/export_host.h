@@ -31,9 +31,17 @@ struct ExportedExample {
     bool chartWritten = false;
 };
 
-// The file names of an example's screens: "NNN-page-K.txt", "NNN-schematic.png", ...
+// A section's closing page, the text screen after its last chart.
+struct ExportedClosingPage {
+    const TutorialSection* section = nullptr;
+    std::string text;
+};
+
+// The file names of an example's screens: "NNN-page-K.txt", "NNN-schematic.png", ...,
+// and of a section's closing page: "section-L-closing.txt".
 std::string exampleFileName(std::int16_t number, std::string_view what);
 std::string examplePageFileName(std::int16_t number, int page);
+std::string closingPageFileName(char sectionLetter);
 
 class ExportHost final : public VirtualTimeHost, public ExampleListener, private TraceListener {
   public:
@@ -43,6 +51,7 @@ class ExportHost final : public VirtualTimeHost, public ExampleListener, private
     void sectionStarting(const TutorialSection& section) { section_ = &section; }
     void exampleStarting(const Example& example) override;
     const std::vector<ExportedExample>& examples() const { return examples_; }
+    const std::vector<ExportedClosingPage>& closingPages() const { return closingPages_; }
 
     // Answers every wait with Enter: it continues every page, schematic and sweep end.
     void waitForInput(int timeoutMs) override;
@@ -54,10 +63,12 @@ class ExportHost final : public VirtualTimeHost, public ExampleListener, private
     void traceEvent(const TraceEvent& event) override;
     bool onChartScreen() const;
     void writeChart(ExportedExample& example);
+    void writeClosingPage();
 
     HandoutFolder& folder_;
     const TutorialSection* section_ = nullptr;
     std::vector<ExportedExample> examples_;
+    std::vector<ExportedClosingPage> closingPages_;
     int graphicsKeysOfExample_ = 0;  // 1 after the schematic page, 2 after the chart
     ChartDrawing drawing_;
 };

@@ -38,8 +38,8 @@ HandoutSummary writeHandout(const HandoutRequest& request) {
     installHost(host);
     runSections(host, request.sections, request.videoConfigLetter);
     const VideoChoice* video = videoChoiceFor(request.videoConfigLetter);
-    folder.write(kPageName, handoutPage(request.sections, host.examples(),
-                                        video != nullptr ? video->displayName : "PC"));
+    folder.write(kPageName,
+                 handoutPage(request.sections, host, video != nullptr ? video->displayName : "PC"));
     folder.finish();
     return {.examples = static_cast<int>(host.examples().size()),
             .page = request.folder / kPageName};

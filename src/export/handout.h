@@ -33,8 +33,8 @@ struct HandoutSummary {
 // fails or when the tutorial stops before its end.
 HandoutSummary writeHandout(const HandoutRequest& request);
 
-// index.html for the examples the export host wrote, shown on the named display.
-std::string handoutPage(std::span<const TutorialSection> sections,
-                        std::span<const ExportedExample> examples, std::string_view displayName);
+// index.html for what the export host wrote, shown on the named display.
+std::string handoutPage(std::span<const TutorialSection> sections, const ExportHost& exported,
+                        std::string_view displayName);
 
 }  // namespace smith

@@ -28,7 +28,7 @@ table.points th, table.points td { border: 1px solid #aaa; padding: 0.1em 0.4em;
 nav ol ol { display: flex; flex-wrap: wrap; gap: 0 1.5em; list-style: none; padding-left: 1em; }
 @media print {
   body { margin: 0; max-width: none; }
-  section, article.example + article.example { break-before: page; }
+  section, article.example + article.example, pre.closing { break-before: page; }
   pre.page { background: none; color: #000; border: 1px solid #000; }
   img.screen { width: 13cm; break-inside: avoid; }
   img.on-screen { display: none; }
@@ -79,9 +79,9 @@ std::string exampleAnchor(std::int16_t number) {
 
 class PageWriter {
   public:
-    PageWriter(std::span<const TutorialSection> sections, std::span<const ExportedExample> examples,
+    PageWriter(std::span<const TutorialSection> sections, const ExportHost& exported,
                std::string_view displayName)
-        : sections_(sections), examples_(examples), displayName_(displayName) {}
+        : sections_(sections), exported_(exported), displayName_(displayName) {}
 
     std::string page() {
         writeHead();
@@ -122,7 +122,7 @@ class PageWriter {
 
     std::vector<ExportedExample> examplesOf(const TutorialSection& section) const {
         std::vector<ExportedExample> found;
-        for (const ExportedExample& example : examples_) {
+        for (const ExportedExample& example : exported_.examples()) {
             if (example.section == &section) {
                 found.push_back(example);
             }
@@ -135,6 +135,12 @@ class PageWriter {
                 text(section.title) + "</h2>\n";
         for (const ExportedExample& example : examplesOf(section)) {
             writeExample(example);
+        }
+        for (const ExportedClosingPage& closing : exported_.closingPages()) {
+            if (closing.section == &section) {
+                out_ += "<pre class=\"page closing\">" +
+                        text(withoutTrailingBlankLines(closing.text)) + "</pre>\n";
+            }
         }
         out_ += "</section>\n";
     }
@@ -183,16 +189,16 @@ class PageWriter {
     }
 
     std::span<const TutorialSection> sections_;
-    std::span<const ExportedExample> examples_;
+    const ExportHost& exported_;
     std::string_view displayName_;
     std::string out_;
 };
 
 }  // namespace
 
-std::string handoutPage(std::span<const TutorialSection> sections,
-                        std::span<const ExportedExample> examples, std::string_view displayName) {
-    return PageWriter(sections, examples, displayName).page();
+std::string handoutPage(std::span<const TutorialSection> sections, const ExportHost& exported,
+                        std::string_view displayName) {
+    return PageWriter(sections, exported, displayName).page();
 }
 
 }  // namespace smith

@@ -130,7 +130,8 @@ TEST_F(HandoutExport, PicturesAndPagesAreTheHeadlessSnapshotsOfTheTour) {
     }
     EXPECT_TRUE(pictures == snapshots) << "the export's pictures differ from the tour's";
 
-    // The pages, in order, are among the tour's text screens (with the menu and others).
+    // The pages, in order, and the closing pages are among the tour's text screens (with
+    // the menu and others).
     std::vector<std::string> texts;
     for (const std::string& name : namesMatching(tour.outDir, std::regex(R"(screen-\d+\.txt)"))) {
         texts.push_back(readWholeFile(tour.outDir / name));
@@ -140,6 +141,14 @@ TEST_F(HandoutExport, PicturesAndPagesAreTheHeadlessSnapshotsOfTheTour) {
         next = std::find(next, texts.end(), readWholeFile(folder() / name));
         ASSERT_NE(next, texts.end()) << name << " is no screen of the tour, in that order";
         ++next;
+    }
+    const std::vector<std::string> closingPages =
+        namesMatching(folder(), std::regex(R"(section-[A-Z]-closing\.txt)"));
+    EXPECT_FALSE(closingPages.empty());
+    for (const std::string& name : closingPages) {
+        EXPECT_NE(std::find(texts.begin(), texts.end(), readWholeFile(folder() / name)),
+                  texts.end())
+            << name << " is no screen of the tour";
     }
 }
 
