@@ -22,6 +22,7 @@ namespace {
 constexpr std::string_view kMarkerHeading =
     "smith-tutor handout: the files below were written by the export and are replaced by "
     "the next one\n";
+
 // A name the export could have written: one plain file name inside the folder.
 bool isPlainName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
@@ -58,7 +59,12 @@ void removeIfRegularFile(const fs::path& path) {
 void prepareExistingFolder(const fs::path& folder) {
     const fs::path markerPath = folder / kHandoutMarkerName;
     std::error_code error;
-    if (fs::is_empty(folder, error) && !error) {
+    const bool empty = fs::is_empty(folder, error);
+    if (error) {
+        throw std::runtime_error("cannot read the folder " + folder.string() + ": " +
+                                 error.message());
+    }
+    if (empty) {
         return;
     }
     struct stat status {};
