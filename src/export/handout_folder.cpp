@@ -9,9 +9,11 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "hosts/headless/new_file.h"
+#include "hosts/headless/whole_file.h"
 
 namespace smith {
 
@@ -101,30 +103,28 @@ HandoutFolder::HandoutFolder(fs::path folder) : folder_(std::move(folder)) {
     openMarker();
 }
 
-HandoutFolder::~HandoutFolder() = default;
+HandoutFolder::~HandoutFolder() {
+    if (marker_ >= 0) {
+        close(marker_);
+    }
+}
 
 void HandoutFolder::openMarker() {
     const fs::path markerPath = folder_ / kHandoutMarkerName;
-    std::optional<NewFile> marker = NewFile::create(markerPath);
-    if (!marker) {
-        throw std::runtime_error("cannot write " + markerPath.string() +
-                                 ": a file of that name is in the way");
-    }
-    marker_.emplace(std::move(*marker));
-    marker_->append(kMarkerHeading);
+    marker_ = createNewFile(markerPath);
+    writeAllBytes(marker_, kMarkerHeading, markerPath);
 }
 
 void HandoutFolder::finish() {
-    marker_->close();
+    const int marker = std::exchange(marker_, -1);
+    if (close(marker) != 0) {
+        failWriting(folder_ / kHandoutMarkerName, std::strerror(errno));
+    }
 }
 
 void HandoutFolder::write(std::string_view name, std::string_view bytes) {
-    const fs::path path = folder_ / name;
-    marker_->append(std::string(name) + '\n');
-    if (!writeNewFile(path, bytes)) {
-        throw std::runtime_error("cannot write " + path.string() +
-                                 ": a file of that name, not the export's, is in the way");
-    }
+    writeAllBytes(marker_, std::string(name) + '\n', folder_ / kHandoutMarkerName);
+    writeNewFile(folder_ / name, bytes);
 }
 
 }  // namespace smith

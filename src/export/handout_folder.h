@@ -4,12 +4,9 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-
-#include "hosts/headless/new_file.h"
 
 namespace smith {
 
@@ -48,7 +45,7 @@ class HandoutFolder {
     void openMarker();
 
     std::filesystem::path folder_;
-    std::optional<NewFile> marker_;  // open for the whole export: each name goes in first
+    int marker_ = -1;  // open for the whole export: each name goes in first
 };
 
 }  // namespace smith

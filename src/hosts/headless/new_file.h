@@ -1,37 +1,22 @@
-// Writing files that must be new: the handout's files and the window's screenshots never
-// replace a file nor follow a link someone left in their place.
+// Creating the files that a run writes. Output folders may be shared (/tmp) or hold a
+// user's own files, so a file is only ever created new: an existing name, a symbolic
+// link among them (even one that points nowhere), is never written over or through.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
-#include <optional>
-#include <string_view>
 
 namespace smith {
 
-// A file this program has just created, open for writing.
-class NewFile {
-  public:
-    // Creates the file; nullopt, touching nothing, when a file, folder or link of that name
-    // is already there. Throws std::runtime_error naming the file for any other failure.
-    static std::optional<NewFile> create(std::filesystem::path path);
-    NewFile(NewFile&& other) noexcept;
-    NewFile& operator=(NewFile&&) = delete;
-    ~NewFile();
+// Creates `path` as a new file open for writing (O_CREAT | O_EXCL | O_NOFOLLOW) and
+// returns its descriptor. Throws std::runtime_error naming the path when it cannot:
+// when the name is already taken, the message says so and nothing has been touched.
+int createNewFile(const std::filesystem::path& path);
 
-    // Every byte or an exception naming the file (a full disk, an I/O error).
-    void append(std::string_view bytes);
-    // Throws naming the file when the last bytes could not be written.
-    void close();
+// The same, as a stream opened "wb"; the caller closes it with std::fclose.
+std::FILE* createNewFileStream(const std::filesystem::path& path);
 
-  private:
-    NewFile(std::filesystem::path path, int descriptor);
-
-    std::filesystem::path path_;
-    int descriptor_ = -1;
-};
-
-// The whole file at once. Returns false, touching nothing, when the name is taken; on a
-// failure to write, removes what it had begun and throws std::runtime_error naming it.
-bool writeNewFile(const std::filesystem::path& path, std::string_view bytes);
+// The message of every output failure: "cannot write PATH: REASON".
+[[noreturn]] void failWriting(const std::filesystem::path& path, const char* reason);
 
 }  // namespace smith

@@ -1,11 +1,13 @@
 #include "hosts/sdl/screenshot.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <stdexcept>
+#include <system_error>
 #include <vector>
 
-#include "hosts/headless/new_file.h"
 #include "hosts/headless/snapshot.h"
+#include "hosts/headless/whole_file.h"
 
 namespace smith::sdl {
 
@@ -35,12 +37,16 @@ std::string pngOfPicture(std::span<const std::uint32_t> pixels, PixelSize size) 
     return pngImage(size.width, size.height, rgb);
 }
 
+// A name taken meanwhile (by another program) fails the save rather than be written over.
 std::string saveNumberedScreenshot(std::string_view png) {
     for (int number = 1; number <= kHighestNumber; ++number) {
         const std::string name = numberedName(number);
-        if (writeNewFile(name, png)) {
-            return name;
+        std::error_code error;
+        if (std::filesystem::exists(std::filesystem::symlink_status(name, error))) {
+            continue;
         }
+        writeNewFile(name, png);
+        return name;
     }
     throw std::runtime_error("cannot save a screenshot: smith-tutor-001.png to " +
                              numberedName(kHighestNumber) + " are all taken");
