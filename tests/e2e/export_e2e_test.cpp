@@ -205,6 +205,27 @@ TEST_F(HandoutExport, TheDrawingShowsOnlyTheLastReadoutsLikeTheScreen) {
     EXPECT_EQ(values[0], "&#160;&#160;140.0000");
 }
 
+// The drawing keeps the mode's own coordinates and shows them at 4:3, like a monitor.
+TEST(HandoutDrawing, ShowsEachModeAtFourByThree) {
+    struct Case {
+        const char* adapter;
+        int width, height;
+    };
+    for (const Case& mode : {Case{"vga", 640, 200}, Case{"hercules", 720, 348}}) {
+        SCOPED_TRACE(mode.adapter);
+        TutorRun run = exportInto("handout", {"--adapter", mode.adapter});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const std::string svg = readWholeFile(run.workDir / "handout" / "123-chart.svg");
+        std::smatch root;
+        ASSERT_TRUE(std::regex_search(
+            svg, root,
+            std::regex(R"re(<svg [^>]*width="(\d+)" height="(\d+)" viewBox="0 0 (\d+) (\d+)")re")));
+        EXPECT_EQ(std::stoi(root[1]) * 3, std::stoi(root[2]) * 4);
+        EXPECT_EQ(std::stoi(root[3]), mode.width);
+        EXPECT_EQ(std::stoi(root[4]), mode.height);
+    }
+}
+
 TEST_F(HandoutExport, TwoExportsAreByteIdentical) {
     TutorRun second = exportInto("again");
     ASSERT_EQ(second.exitCode, 0) << second.err;
