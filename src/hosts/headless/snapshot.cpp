@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "hosts/console_text.h"
+#include "hosts/headless/new_file.h"
+#include "hosts/headless/whole_file.h"
 
 namespace smith {
 
@@ -22,10 +24,6 @@ constexpr int kBytesPerRgbPixel = 3;
 constexpr int kPngBitDepth = 8;
 // Snapshots are many and short-lived: speed over size.
 constexpr int kPngCompressionLevel = 1;
-
-[[noreturn]] void failWriting(const std::filesystem::path& path, const char* reason) {
-    throw std::runtime_error("cannot write " + path.string() + ": " + reason);
-}
 
 std::vector<std::uint8_t> rgbRows(const Framebuffer& screen) {
     std::vector<std::uint8_t> rgb(
@@ -42,26 +40,45 @@ std::vector<std::uint8_t> rgbRows(const Framebuffer& screen) {
     return rgb;
 }
 
+// Where libpng's output goes, and why it stopped: libpng's own handler would print its
+// message on stderr.
+struct PngOutput {
+    std::string image;
+    const char* libraryError = nullptr;
+};
+
+void onPngError(png_structp png, png_const_charp message) {
+    auto* output = static_cast<PngOutput*>(png_get_error_ptr(png));
+    if (output->libraryError == nullptr) {
+        output->libraryError = message;  // libpng's messages are string literals
+    }
+    png_longjmp(png, 1);
+}
+
+void onPngWarning(png_structp /*png*/, png_const_charp /*message*/) {}
+
 void appendPngBytes(png_structp png, png_bytep data, png_size_t length) {
-    auto* image = static_cast<std::string*>(png_get_io_ptr(png));
-    image->append(reinterpret_cast<const char*>(data), length);
+    auto* output = static_cast<PngOutput*>(png_get_io_ptr(png));
+    output->image.append(reinterpret_cast<const char*>(data), length);
 }
 
 void flushNothing(png_structp /*png*/) {}
 
 // libpng reports errors by longjmp, so nothing with a destructor lives in here.
-// Returns nullptr on success, else what went wrong.
-const char* encodePng(std::string& image, int width, int height, const std::uint8_t* rgb) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+// Returns false when it failed; `output` then says why.
+bool encodePng(PngOutput& output, int width, int height, const std::uint8_t* rgb) {
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, &output, onPngError, onPngWarning);
     if (png == nullptr) {
-        return "out of memory";
+        output.libraryError = "out of memory";
+        return false;
     }
     png_infop info = png_create_info_struct(png);
     if (info == nullptr || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        return "PNG encoding failed";
+        return false;
     }
-    png_set_write_fn(png, &image, appendPngBytes, flushNothing);
+    png_set_write_fn(png, &output, appendPngBytes, flushNothing);
     png_set_compression_level(png, kPngCompressionLevel);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
                  kPngBitDepth, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
@@ -72,18 +89,7 @@ const char* encodePng(std::string& image, int width, int height, const std::uint
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return nullptr;
-}
-
-void writeWholeFile(const std::filesystem::path& path, std::string_view bytes) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        failWriting(path, std::strerror(errno));
-    }
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    if (std::fclose(file) != 0 || !written) {
-        failWriting(path, std::strerror(errno));
-    }
+    return true;
 }
 
 }  // namespace
@@ -98,11 +104,11 @@ std::string textSnapshot(const ConsoleState& console) {
 }
 
 std::string pngImage(int width, int height, std::span<const std::uint8_t> rgb) {
-    std::string image;
-    if (const char* failure = encodePng(image, width, height, rgb.data())) {
-        throw std::runtime_error(failure);
+    PngOutput output;
+    if (!encodePng(output, width, height, rgb.data())) {
+        throw std::runtime_error(output.libraryError);
     }
-    return image;
+    return std::move(output.image);
 }
 
 std::string pngSnapshot(const Framebuffer& screen) {
@@ -110,7 +116,7 @@ std::string pngSnapshot(const Framebuffer& screen) {
 }
 
 void writeTextSnapshot(const std::filesystem::path& path, const ConsoleState& console) {
-    writeWholeFile(path, textSnapshot(console));
+    writeNewFile(path, textSnapshot(console));
 }
 
 void writePngSnapshot(const std::filesystem::path& path, const Framebuffer& screen) {
@@ -120,7 +126,7 @@ void writePngSnapshot(const std::filesystem::path& path, const Framebuffer& scre
     } catch (const std::runtime_error& error) {
         failWriting(path, error.what());
     }
-    writeWholeFile(path, image);
+    writeNewFile(path, image);
 }
 
 }  // namespace smith
