@@ -12,6 +12,7 @@
 #include "prompts/prompts.h"
 #include "prompts/read_integer.h"
 #include "shell/console_lines.h"
+#include "tutorial/examples.h"
 #include "tutorial/sections.h"
 
 namespace smith {

@@ -10,7 +10,7 @@ namespace smith {
 
 struct TutorialSection {
     char letter = 0;                    // the menu key
-    std::string_view title;             // its line on the menu
+    std::string_view title{};           // as the menu lists it
     std::span<const Example> examples;  // in the order they are staged
     ExamplePage closingPage{};          // empty: the section has none
 };

@@ -198,5 +198,17 @@ TEST(LessonsE2e, ExtendedKeysActAsTheirScanCodesOnALessonsMenu) {
     EXPECT_THAT(lines, Contains("Enter the desired (integer) value for the delay."));
 }
 
+TEST(LessonsE2e, TheHandoutOfALessonFileShowsItsExamplesAndTheirCharacters) {
+    TempFolder folder;
+    const fs::path handout = folder.path() / "handout";
+    const fs::path example = fs::path(SMITH_SOURCE_DIR) / "examples" / "quarter-wave.toml";
+    const TutorRun run = runCommand(
+        {"--export", handout.string(), "--adapter", "vga", "--lessons", example.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(fs::exists(handout / "201-page-1.txt"));
+    EXPECT_TRUE(fs::exists(handout / "202-chart.svg"));
+    EXPECT_THAT(readWholeFile(handout / "index.html"), HasSubstr("A load of 100 \xCE\xA9 is"));
+}
+
 }  // namespace
 }  // namespace smith::e2e
