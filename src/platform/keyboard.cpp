@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <optional>
 #include <string_view>
 
 #include "platform/console.h"
@@ -13,11 +14,10 @@ namespace smith {
 
 namespace {
 
-// How long keyPressed lets the host wait for a key: short enough that a polling loop
-// stays responsive, long enough that it costs no CPU.
-constexpr int kInputPollMs = 10;
-// readKey has nothing else to do: the host may sleep longer between its checks.
-constexpr int kKeyWaitMs = 50;
+// The first keyPressed of a wait only takes the keys that are there; when the program
+// polls again without having done anything in between, nothing can change until the
+// host has news, and the host sleeps until it has.
+constexpr int kNoWaitMs = 0;
 
 constexpr std::size_t kKeyQueueSize = 64;
 
@@ -26,6 +26,9 @@ struct KeyQueue {
     std::size_t first = 0;
     std::size_t count = 0;
     int codesTaken = 0;  // readKey's running count, from 1
+    // platformCalls when keyPressed last found the queue empty; a later empty poll with
+    // the count unchanged is part of a bare polling loop.
+    std::optional<unsigned> emptyPollAt;
 };
 
 KeyQueue keys;
@@ -70,14 +73,20 @@ bool keyQueueFull() {
 
 bool keyPressed() {
     if (keys.count == 0) {
-        host().waitForInput(kInputPollMs);
+        const bool idleLoop = keys.emptyPollAt == platform::platformCalls;
+        host().waitForInput(idleLoop ? kWaitForEvent : kNoWaitMs);
     }
-    return keys.count > 0;
+    if (keys.count > 0) {
+        keys.emptyPollAt.reset();
+        return true;
+    }
+    keys.emptyPollAt = platform::platformCalls;
+    return false;
 }
 
 std::uint8_t readKey() {
     while (keys.count == 0) {
-        host().waitForInput(kKeyWaitMs);
+        host().waitForInput(kWaitForEvent);
     }
     const std::uint8_t code = popKey();
     ++keys.codesTaken;

@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -33,6 +34,7 @@ constexpr auto kTimeLimit = 10s;
 constexpr std::string_view kAskAttributes = "\x1b[c";
 constexpr std::string_view kAskCellSize = "\x1b[16t";
 constexpr std::string_view kImageStart = "\x1bP";
+constexpr const char* kPendingInputFile = "pending-input";
 constexpr const char* kCreditPrompt = "....press any key to continue.......";
 
 struct TerminalSetup {
@@ -101,6 +103,12 @@ class TutorOnPty {
         return now;
     }
     pid_t pid() const { return tutor_; }
+    // Bytes of complete lines left in the terminal for the shell once the program ended.
+    int inputLeftForTheShell() const {
+        int pending = -1;
+        std::ifstream(folder_.path() / kPendingInputFile) >> pending;
+        return pending;
+    }
 
     void type(std::string_view bytes) {
         EXPECT_EQ(write(pty_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
@@ -198,6 +206,9 @@ class TutorOnPty {
         int status = 0;
         while (waitpid(tutor, &status, 0) != tutor) {
         }
+        int pending = 0;  // what the shell would read as its next command lines
+        ioctl(STDIN_FILENO, FIONREAD, &pending);
+        std::ofstream(folder_.path() / kPendingInputFile) << pending;
         _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
     }
 
@@ -337,6 +348,39 @@ TEST(TerminalPty, CtrlZHandsTheTerminalBackAndFgTakesItAgain) {
     EXPECT_EQ(tutor.exitCode(), 128 + SIGTERM);
     EXPECT_TRUE(sameModes(tutor.settingsNow(), tutor.settingsFound()));
     expectHandedBack(tutor.screen(), "at the end");
+}
+
+// A paste longer than the program reads at once, Escape first: the program ends at the
+// Escape, and the rest (command lines for the shell) is discarded with the terminal's
+// pending input instead of being run by the shell.
+TEST(TerminalPty, KeysTypedAheadNeverReachTheShell) {
+    std::string paste = "\x1b";
+    for (int line = 0; line < 60; ++line) {
+        paste += "\rtouch FILE\r";
+    }
+    struct Case {
+        const char* name;
+        bool duringTheSweep;  // else at the section's first page
+    } const cases[] = {{"at a page", false}, {"during a sweep", true}};
+    for (const Case& c : cases) {
+        TutorOnPty tutor({});
+        if (c.duringTheSweep) {
+            walkToTheFirstSchematic(tutor);
+            ASSERT_TRUE(tutor.readUntilShown("continue the tutorial")) << c.name;
+            tutor.type(" ");  // the chart: the paste comes while it is drawn and swept
+        } else {
+            ASSERT_TRUE(tutor.readUntilShown(kCreditPrompt));
+            tutor.type(" ");
+            ASSERT_TRUE(tutor.readUntilShown("Introduction --- Smith Chart Tutorial."));
+            tutor.type(" ");
+            ASSERT_TRUE(tutor.readUntilShown("MENU -- Calvera"));
+            tutor.type("r");
+            ASSERT_TRUE(tutor.readUntilShown("ESC to exit, M to MENU"));
+        }
+        tutor.type(paste);
+        EXPECT_EQ(tutor.exitCode(), 0) << c.name;
+        EXPECT_EQ(tutor.inputLeftForTheShell(), 0) << c.name;
+    }
 }
 
 }  // namespace

@@ -24,6 +24,8 @@ class SquareWave {
     // Called by the audio callback: the next samples. A new frequency starts its wave
     // afresh at the high half; no tone is silence.
     void render(std::span<std::int16_t> samples);
+    // Nothing sounds and nothing is due: the device may stop until the next tone.
+    bool silent() const { return pendingCount_ == 0 && playingHz_ == 0; }
 
   private:
     struct ToneChange {

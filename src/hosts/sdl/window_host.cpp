@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +39,10 @@ constexpr int kTextBlinkCursorHalves = 2;
 
 // How late after a delay's end a speaker switch still counts as meant for that end.
 constexpr milliseconds kLateWakeAllowance{20};
+
+// How often a key wait looks whether the last tone has played out, so that the audio
+// device can close.
+constexpr milliseconds kToneDrainCheck{25};
 
 enum class WaitEnd : std::uint8_t { atDeadline, onKey };
 enum class ShownPicture : std::uint8_t { none, textPage, graphics };
@@ -93,10 +98,15 @@ class WindowHost final : public Host {
 
     void waitForInput(int timeoutMs) override {
         lastDelayEnd_.reset();
-        waitUntil(Clock::now() + milliseconds(std::max(0, timeoutMs)), WaitEnd::onKey);
+        waitUntil(timeoutMs == kWaitForEvent ? Clock::time_point::max()
+                                             : Clock::now() + milliseconds(std::max(0, timeoutMs)),
+                  WaitEnd::onKey);
     }
 
     void setTone(std::uint16_t hz) override {
+        if (speaker_->openFor(hz)) {
+            lastDelayEnd_.reset();  // the opening took time: this switch is not at a delay's end
+        }
         const auto sinceStart = toneTime(Clock::now()) - start_;
         speaker_->setTone(
             hz, static_cast<std::uint64_t>(
@@ -168,23 +178,34 @@ void WindowHost::waitUntil(Clock::time_point deadline, WaitEnd end) {
         if (std::optional<Clock::time_point> blink = nextBlinkChange(now)) {
             wake = std::min(wake, *blink);
         }
+        if (deadline == Clock::time_point::max() && !speaker_->closeWhenSilent()) {
+            wake = std::min(wake, now + kToneDrainCheck);  // closed once the tone has played
+        }
         waitForEvents(wake);
         eventsSeen = true;
     }
 }
 
-// Blocks on the window's events until `wake`; handles every event that arrives.
+// Blocks on the window's events until `wake` (time_point::max(): until one arrives);
+// handles every event that arrives.
 void WindowHost::waitForEvents(Clock::time_point wake) {
-    const auto wholeMs = std::chrono::duration_cast<milliseconds>(wake - Clock::now()).count();
     SDL_Event event;
-    if (wholeMs <= 0) {  // SDL waits in whole milliseconds: the rest is a plain sleep
-        while (SDL_PollEvent(&event) == 1) {
-            handleEvent(event);
+    bool arrived = false;
+    if (wake == Clock::time_point::max()) {
+        arrived = SDL_WaitEvent(&event) == 1;
+    } else {
+        const auto wholeMs = std::chrono::duration_cast<milliseconds>(wake - Clock::now()).count();
+        if (wholeMs <= 0) {  // SDL waits in whole milliseconds: the rest is a plain sleep
+            while (SDL_PollEvent(&event) == 1) {
+                handleEvent(event);
+            }
+            std::this_thread::sleep_until(wake);
+            return;
         }
-        std::this_thread::sleep_until(wake);
-        return;
+        arrived = SDL_WaitEventTimeout(&event, static_cast<int>(std::min<long long>(
+                                                   wholeMs, std::numeric_limits<int>::max()))) == 1;
     }
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(wholeMs)) == 1) {
+    if (arrived) {
         handleEvent(event);
         while (SDL_PollEvent(&event) == 1) {
             handleEvent(event);

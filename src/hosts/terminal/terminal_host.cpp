@@ -106,6 +106,8 @@ class TerminalHost final : public Host {
     void show(bool beforeKeyWait);
     void checkSignals();
     void waitUntilLargeEnough();
+    bool takeTypedAhead();
+    bool takeKeys(std::optional<std::uint64_t> deadline, bool beforeKeyWait);
     bool readKeys();
     bool decode(std::string_view bytes);
     [[noreturn]] void endAfterHangup();
@@ -182,58 +184,69 @@ void TerminalHost::show(bool beforeKeyWait) {
     }
 }
 
+// Keys typed meanwhile go into the key queue, as the PC's keyboard buffer took them
+// during a sweep; left in the terminal, they would reach the shell at the end.
 void TerminalHost::delay(std::uint16_t milliseconds) {
     checkSignals();
     show(false);
+    takeTypedAhead();
     const std::uint64_t deadline = nowMs() + milliseconds;
     while (nowMs() < deadline) {
-        if (!screen_.fits()) {
-            waitUntilLargeEnough();
-            show(false);
-        }
-        session_->wait(false, msUntil(deadline));
-        checkSignals();
+        takeKeys(deadline, false);
     }
 }
 
 void TerminalHost::waitForInput(int timeoutMs) {
     checkSignals();
     show(true);
-    if (!typedAhead_.empty()) {
-        const bool queued = decode(typedAhead_);
-        typedAhead_.clear();
-        if (queued) {
+    if (takeTypedAhead()) {
+        return;
+    }
+    const std::optional<std::uint64_t> deadline =
+        timeoutMs == kWaitForEvent
+            ? std::nullopt
+            : std::optional(nowMs() + static_cast<std::uint64_t>(std::max(timeoutMs, 0)));
+    while (!takeKeys(deadline, true)) {
+        if (deadline && nowMs() >= *deadline) {
             return;
         }
     }
-    const std::uint64_t deadline = nowMs() + static_cast<std::uint64_t>(std::max(timeoutMs, 0));
-    for (;;) {
-        if (!screen_.fits()) {
-            waitUntilLargeEnough();
-            show(true);
-        }
-        int waitMs = msUntil(deadline);
-        if (decoder_.waiting()) {
-            waitMs = std::min(waitMs, msUntil(escapeDeadlineMs_));
-        }
-        const WaitResult result = session_->wait(true, waitMs);
-        checkSignals();
-        if (result.input && readKeys()) {
-            return;
-        }
-        if (result.hangup) {
-            endAfterHangup();
-        }
-        if (decoder_.waiting() && nowMs() >= escapeDeadlineMs_) {
-            decoder_.flush(codes_);
-            if (decode({})) {
-                return;
-            }
-        }
-        if (nowMs() >= deadline) {
-            return;
-        }
+}
+
+bool TerminalHost::takeTypedAhead() {
+    if (typedAhead_.empty()) {
+        return false;
     }
+    const bool queued = decode(typedAhead_);
+    typedAhead_.clear();
+    return queued;
+}
+
+// One wait on the terminal (until the deadline, or for ever without one), then what it
+// brought: keys into the queue, a signal's request, the hangup. True when keys were queued.
+bool TerminalHost::takeKeys(std::optional<std::uint64_t> deadline, bool beforeKeyWait) {
+    if (!screen_.fits()) {
+        waitUntilLargeEnough();
+        show(beforeKeyWait);
+    }
+    int waitMs = deadline ? msUntil(*deadline) : kWaitForEvent;
+    if (decoder_.waiting()) {
+        const int escapeMs = msUntil(escapeDeadlineMs_);
+        waitMs = waitMs == kWaitForEvent ? escapeMs : std::min(waitMs, escapeMs);
+    }
+    const WaitResult result = session_->wait(true, waitMs);
+    checkSignals();
+    if (result.input && readKeys()) {
+        return true;
+    }
+    if (result.hangup) {
+        endAfterHangup();
+    }
+    if (decoder_.waiting() && nowMs() >= escapeDeadlineMs_) {
+        decoder_.flush(codes_);
+        return decode({});
+    }
+    return false;
 }
 
 // Ends the program for a signal that asked for it, and redraws after a resize or after
