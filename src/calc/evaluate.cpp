@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "calc/circuit.h"
+#include "calc/line_parts.h"
+#include "calc/lumped_parts.h"
 #include "calc/numeric_guards.h"
-#include "calc/readouts.h"
+#include "calc/reflection.h"
 
 namespace smith {
 

@@ -1,12 +1,12 @@
 // The one number format of every readout on the chart screen and the schematic page.
+#include "calc/readout_text.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <string_view>
-
-#include "calc/readouts.h"
 
 namespace smith {
 

@@ -9,6 +9,8 @@
 
 #include "calc/circuit.h"
 #include "calc/evaluate.h"
+#include "calc/readout_text.h"
+#include "calc/reflection.h"
 #include "calc/screen_position.h"
 #include "platform/graphics.h"
 

@@ -7,8 +7,8 @@
 #include "calc/circuit.h"
 #include "calc/readouts.h"
 #include "platform/graphics.h"
+#include "prompts/prompts.h"
 #include "schematic/symbols.h"
-#include "shell/prompts.h"
 
 namespace smith {
 
