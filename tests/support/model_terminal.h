@@ -74,7 +74,13 @@ class ModelTerminal {
     int cellsWritten() const { return cellsWritten_; }
     int clears() const { return clears_; }
     int images() const { return images_; }
+    // The last sixel image (its whole DCS sequence) and where the cursor stood for it.
     const std::string& lastImage() const { return lastImage_; }
+    Position lastImageAt() const { return lastImageAt_; }
+    // Kitty graphics commands: the payload of each APC "ESC _ G ... ESC \", in order,
+    // and where the cursor stood for the latest.
+    const std::vector<std::string>& graphicsCommands() const { return graphicsCommands_; }
+    Position lastGraphicsCommandAt() const { return lastGraphicsCommandAt_; }
     bool cursorShown() const { return cursorShown_; }
     bool alternateScreen() const { return alternateScreen_; }
     bool autowrap() const { return autowrap_; }
@@ -109,6 +115,9 @@ class ModelTerminal {
             if (pending_[i + 1] == 'P') {
                 return playImage(i);
             }
+            if (pending_[i + 1] == '_') {
+                return playGraphicsCommand(i);
+            }
             unknown_.push_back(pending_.substr(i, 2));
             return i + 2;
         }
@@ -139,7 +148,8 @@ class ModelTerminal {
         } else if (command == 'J' && parameters == "2") {
             cells_.assign(cells_.size(), Cell{U' ', foreground_, background_});
             ++clears_;
-        } else if (command == 'c' || (parameters == "16" && command == 't')) {
+        } else if (command == 'c' || (parameters == "16" && command == 't') ||
+                   (parameters == "?2;1" && command == 'S')) {
             // the host's questions to the terminal
         } else if (!setMode(parameters, command)) {
             unknown_.push_back(pending_.substr(escape, end + 1 - escape));
@@ -191,7 +201,23 @@ class ModelTerminal {
             return kIncomplete;
         }
         lastImage_ = pending_.substr(escape, end + 2 - escape);
+        lastImageAt_ = {column_, row_};
         ++images_;
+        return end + 2;
+    }
+
+    // An APC sequence: a kitty graphics command up to its ST.
+    std::size_t playGraphicsCommand(std::size_t escape) {
+        const std::size_t end = pending_.find("\x1b\\", escape + 2);
+        if (end == std::string::npos) {
+            return kIncomplete;
+        }
+        if (pending_.compare(escape + 2, 1, "G") != 0) {
+            unknown_.push_back(pending_.substr(escape, end + 2 - escape));
+        } else {
+            graphicsCommands_.push_back(pending_.substr(escape + 3, end - escape - 3));
+            lastGraphicsCommandAt_ = {column_, row_};
+        }
         return end + 2;
     }
 
@@ -232,6 +258,9 @@ class ModelTerminal {
     int clears_ = 0;
     int images_ = 0;
     std::string lastImage_;
+    Position lastImageAt_;
+    std::vector<std::string> graphicsCommands_;
+    Position lastGraphicsCommandAt_;
     std::vector<std::string> unknown_;
 };
 

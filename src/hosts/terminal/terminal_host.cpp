@@ -24,12 +24,14 @@ namespace terminal {
 
 namespace {
 
-// The start-up questions wait this long for an answer; a terminal that gives none
-// delays the start by this much once.
+// The start-up questions end with a request for the primary device attributes, which
+// every terminal answers, and answers in order: once its reply is in, any answer to
+// the questions before it is too. A terminal that gives none delays the start by this
+// much once.
 constexpr int kAttributesTimeoutMs = 200;
-constexpr int kCellSizeTimeoutMs = 100;
 constexpr std::string_view kAskAttributes = "\x1b[c";
 constexpr std::string_view kAskCellSize = "\x1b[16t";
+constexpr std::string_view kAskSixelLimit = "\x1b[?2;1S";  // XTSMGRAPHICS: the largest image
 
 constexpr std::string_view kBell = "\a";
 constexpr int kExitCodeOfSignal = 128;  // as the shell reports a process a signal ended
@@ -87,6 +89,9 @@ class TerminalHost final : public Host {
     bool tracing() const override { return true; }
     void trace(const TraceEvent& event) override { screen_.follow(event); }
     void programEnded(int exitCode) override {
+        screen_.removeImage(out_);
+        session_->write(out_);
+        out_.clear();
         session_->restore();
         if (endedBySignal_) {
             return;
@@ -102,6 +107,9 @@ class TerminalHost final : public Host {
     void probeGraphics();
     std::optional<std::string> ask(std::string_view question, std::string_view prefix,
                                    char finalByte, int timeoutMs);
+    std::optional<std::string> askFenced();
+    std::optional<std::string> takeReply(std::string_view prefix, char finalByte);
+    std::optional<std::string> takeGraphicsReply();
 
     void show(bool beforeKeyWait);
     void checkSignals();
@@ -131,23 +139,74 @@ class TerminalHost final : public Host {
 
 // --- Start-up ------------------------------------------------------------------------
 
+// Kitty graphics, then sixel images, then braille: the first the terminal has, unless
+// the command line chose. Then the size of the cells, and the largest sixel image.
 void TerminalHost::probeGraphics() {
-    if (!kSixelBuiltIn) {
-        return;
-    }
-    const std::optional<std::string> attributes =
-        ask(kAskAttributes, "?", 'c', kAttributesTimeoutMs);
-    if (!attributes || !reportsSixel(*attributes)) {
-        return;
+    ImageProtocol protocol = ImageProtocol::none;
+    bool answers = true;  // the terminal answers questions at all
+    switch (options_.terminalGraphics) {
+        case TerminalGraphics::automatic: {
+            session_->write(kKittyQuery);
+            const std::optional<std::string> attributes = askFenced();
+            answers = attributes.has_value();
+            const std::optional<std::string> kitty = takeGraphicsReply();
+            if (kitty && reportsKittyGraphics(*kitty, kKittyQueryImageId)) {
+                protocol = ImageProtocol::kitty;
+            } else if (kSixelBuiltIn && attributes && reportsSixel(*attributes)) {
+                protocol = ImageProtocol::sixel;
+            }
+            break;
+        }
+        case TerminalGraphics::kitty:
+            protocol = ImageProtocol::kitty;
+            break;
+        case TerminalGraphics::sixel:
+            protocol = kSixelBuiltIn ? ImageProtocol::sixel : ImageProtocol::none;
+            break;
+        case TerminalGraphics::braille:
+            break;
     }
     std::optional<CellPixels> cell = cellPixelsOfWindow(session_->size());
-    if (!cell) {
-        if (const std::optional<std::string> reply =
-                ask(kAskCellSize, "6;", 't', kCellSizeTimeoutMs)) {
-            cell = cellPixelsOf(*reply);
-        }
+    const bool asksLimit = protocol == ImageProtocol::sixel;
+    if (answers && (!cell || asksLimit)) {
+        session_->write(std::string(cell ? "" : kAskCellSize) +
+                        std::string(asksLimit ? kAskSixelLimit : ""));
+        askFenced();
     }
-    screen_.drawImages(cell.value_or(kDefaultCellPixels));
+    if (!cell) {
+        const std::optional<std::string> reply = takeReply("6;", 't');
+        cell = reply ? cellPixelsOf(*reply) : std::nullopt;
+    }
+    const std::optional<std::string> limit = asksLimit ? takeReply("?2;", 'S') : std::nullopt;
+    screen_.setCellPixels(cell.value_or(kDefaultCellPixels));
+    screen_.drawImages(protocol, limit ? sixelLimitOf(*limit).value_or(PixelBox{}) : PixelBox{});
+}
+
+// Asks for the device attributes after the questions already written, and waits for
+// the reply; their answers, and keys typed meanwhile, are kept for later.
+std::optional<std::string> TerminalHost::askFenced() {
+    return ask(kAskAttributes, "?", 'c', kAttributesTimeoutMs);
+}
+
+// A reply that came before the fence's, taken out of the bytes kept.
+std::optional<std::string> TerminalHost::takeReply(std::string_view prefix, char finalByte) {
+    const std::optional<TerminalReply> reply = findReply(typedAhead_, prefix, finalByte);
+    if (!reply) {
+        return std::nullopt;
+    }
+    std::string parameters(reply->parameters);
+    typedAhead_.erase(reply->begin, reply->end - reply->begin);
+    return parameters;
+}
+
+std::optional<std::string> TerminalHost::takeGraphicsReply() {
+    const std::optional<TerminalReply> reply = findGraphicsReply(typedAhead_);
+    if (!reply) {
+        return std::nullopt;
+    }
+    std::string payload(reply->parameters);
+    typedAhead_.erase(reply->begin, reply->end - reply->begin);
+    return payload;
 }
 
 // Asks the terminal and waits for its reply; keys typed meanwhile are kept for later.
@@ -156,10 +215,8 @@ std::optional<std::string> TerminalHost::ask(std::string_view question, std::str
     session_->write(question);
     const std::uint64_t deadline = nowMs() + static_cast<std::uint64_t>(timeoutMs);
     for (;;) {
-        if (const std::optional<TerminalReply> reply = findReply(typedAhead_, prefix, finalByte)) {
-            std::string parameters(reply->parameters);
-            typedAhead_.erase(reply->begin, reply->end - reply->begin);
-            return parameters;
+        if (std::optional<std::string> reply = takeReply(prefix, finalByte)) {
+            return reply;
         }
         const int waitMs = msUntil(deadline);
         if (waitMs == 0) {
