@@ -455,6 +455,48 @@ TEST(TerminalPty, EachTerminalGetsItsBestPictureAtFourByThree) {
     }
 }
 
+// Where a text stands on the model's screen: its first cell.
+std::optional<testing::ModelTerminal::Position> findOnScreen(const testing::ModelTerminal& screen,
+                                                             std::string_view text, int rows) {
+    for (int row = 0; row < rows; ++row) {
+        if (const std::size_t column = screen.line(row).find(text); column != std::string::npos) {
+            return testing::ModelTerminal::Position{static_cast<int>(column), row};
+        }
+    }
+    return std::nullopt;
+}
+
+// A Hercules PC has only monochrome text: the pages in the terminal's own colours, its
+// yellow texts bold (intense); on a colour card the same page is yellow.
+TEST(TerminalPty, HerculesTextPagesUseTheTerminalsOwnColoursWithBoldForIntense) {
+    struct Case {
+        const char* name;
+        const char* adapter;
+        int foregroundSgr;
+        int backgroundSgr;
+        bool bold;
+    } const cases[] = {
+        {"hercules", "hercules", testing::ModelTerminal::kDefaultForeground,
+         testing::ModelTerminal::kDefaultBackground, true},
+        {"vga: yellow on black", "vga", 93, 40, false},
+    };
+    for (const Case& c : cases) {
+        TutorOnPty tutor({.arguments = {"--adapter", c.adapter}});
+        ASSERT_TRUE(tutor.readUntilShown(kCreditPrompt)) << c.name;
+        tutor.type(" ");
+        constexpr std::string_view kIntroduction = "Introduction --- Smith Chart Tutorial.";
+        ASSERT_TRUE(tutor.readUntilShown(kIntroduction)) << c.name;
+        const auto at = findOnScreen(tutor.screen(), kIntroduction, 25);
+        ASSERT_TRUE(at) << c.name;
+        const testing::ModelTerminal::Cell& cell = tutor.screen().at(at->column, at->row);
+        EXPECT_EQ(cell.foregroundSgr, c.foregroundSgr) << c.name;
+        EXPECT_EQ(cell.backgroundSgr, c.backgroundSgr) << c.name;
+        EXPECT_EQ(cell.bold, c.bold) << c.name;
+        kill(tutor.pid(), SIGTERM);
+        EXPECT_EQ(tutor.exitCode(), 128 + SIGTERM) << c.name;
+    }
+}
+
 TEST(TerminalPty, EveryToneRingsTheBellOnceUnlessMuted) {
     for (const bool muted : {false, true}) {
         TutorOnPty tutor({.muted = muted});

@@ -21,6 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kWindowTitle = "Calvera Smith Chart Tutorial";
+constexpr const char* kEndedWindowTitle = "Calvera Smith Chart Tutorial - ended, any key closes";
 constexpr auto kWindowLimit = 20s;   // for the window to appear
 constexpr auto kPictureLimit = 15s;  // for a screen to show after its keys
 constexpr auto kExitLimit = 10s;     // for the program to end after its last key
@@ -191,6 +192,15 @@ class WindowHostTest : public ::testing::Test {
         return ::testing::AssertionFailure() << reason;
     }
 
+    // After the program's end the window keeps its last screen, its title says so, and
+    // a key closes it; the exit code is the program's.
+    void closeEndScreen(int code) {
+        ASSERT_TRUE(display_->findWindow(kEndedWindowTitle, kExitLimit))
+            << "no end screen; stderr: " << tutor_->standardError();
+        type({"space"});
+        expectExit(code);
+    }
+
     void expectExit(int code) {
         const std::optional<int> exitCode = tutor_->waitForExit(kExitLimit);
         ASSERT_TRUE(exitCode.has_value()) << "still running";
@@ -244,7 +254,7 @@ TEST_F(WindowHostTest, SchematicAndChartLetterBoxedAtAnyWindowSize) {
     EXPECT_TRUE(eventually([&](const Picture& p) { return compareWithScreen(p, tall, chart); }));
 
     type({"Escape"});
-    expectExit(0);
+    closeEndScreen(0);
 }
 
 TEST_F(WindowHostTest, HerculesChartFillsTheFourByThreeWindow) {
@@ -260,7 +270,7 @@ TEST_F(WindowHostTest, HerculesChartFillsTheFourByThreeWindow) {
         return compareWithScreen(p, {0, 0, 720, 540}, chart);
     }));
     type({"Escape"});
-    expectExit(0);
+    closeEndScreen(0);
 }
 
 TEST_F(WindowHostTest, TextPageShowsEveryConsoleCellInItsColour) {
@@ -275,7 +285,78 @@ TEST_F(WindowHostTest, TextPageShowsEveryConsoleCellInItsColour) {
         return compareWithText(p, {0, 0, 1280, 960}, introduction, kYellow);
     }));
     type({"space", "Escape"});
-    expectExit(0);
+    closeEndScreen(0);
+}
+
+// A Hercules PC has only monochrome text: its pages show in the amber of its graphics,
+// the yellow texts intense, whatever text mode the program asks for.
+TEST_F(WindowHostTest, HerculesTextPagesShowInAmber) {
+    const TutorRun reference = headlessReference("H", "  {Esc}");
+    const std::vector<std::string> introduction = reference.textSnapshot(2);
+    ASSERT_FALSE(introduction.empty());
+
+    startTutor("H", {"--scale", "1"});  // 720 x 540
+    type({"space"});
+    constexpr Color kIntenseAmber{255, 176, 0};
+    EXPECT_TRUE(eventually([&](const Picture& p) {
+        return compareWithText(p, {0, 0, 720, 540}, introduction, kIntenseAmber);
+    }));
+    type({"space", "Escape"});
+    closeEndScreen(0);
+}
+
+// On a PC the end screen stayed on the monitor after the program: the window keeps it
+// until a key or until it is closed.
+TEST_F(WindowHostTest, TheEndScreenStaysUntilAKeyOrTheWindowCloses) {
+    const TutorRun reference = headlessReference("V", "  {Esc}");
+    const std::vector<std::string> endScreen = reference.finalTextSnapshot();
+    ASSERT_FALSE(endScreen.empty());
+    for (const bool byKey : {true, false}) {
+        SCOPED_TRACE(byKey ? "a key" : "closing the window");
+        startTutor("V", {"--scale", "1"});
+        type({"space", "space", "Escape"});
+        const std::optional<unsigned long> ended =
+            display_->findWindow(kEndedWindowTitle, kExitLimit);
+        ASSERT_TRUE(ended.has_value()) << tutor_->standardError();
+        EXPECT_TRUE(eventually([&](const Picture& p) {
+            return compareWithText(p, {0, 0, 640, 480}, endScreen, {255, 255, 85});
+        }));
+        EXPECT_FALSE(tutor_->waitForExit(500ms).has_value()) << "the window stays";
+        if (byKey) {
+            type({"space"});
+        } else {
+            ASSERT_TRUE(display_->closeWindow(window_));
+        }
+        expectExit(0);
+    }
+}
+
+// The desktop is 1280 x 1024; a window keeps room for its title bar.
+TEST_F(WindowHostTest, AScaleLargerThanTheDesktopIsReducedToTheLargestThatFits) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        int width, height;
+        bool reduced;
+    } const cases[] = {
+        {"Hercules at 2", {"--adapter", "hercules", "--scale", "2"}, 720, 540, true},
+        {"16", {"--scale", "16"}, 1280, 960, true},
+        {"2 fits", {"--scale", "2"}, 1280, 960, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startTutor("V", c.arguments);
+        EXPECT_TRUE(eventually([&](const Picture& p) {
+            return p.width == c.width && p.height == c.height
+                       ? std::string()
+                       : "window " + std::to_string(p.width) + "x" + std::to_string(p.height);
+        }));
+        ASSERT_TRUE(display_->closeWindow(window_));
+        expectExit(0);
+        const std::string err = tutor_->standardError();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), c.reduced ? 1 : 0) << err;
+        EXPECT_EQ(err.find("larger than the desktop") != std::string::npos, c.reduced) << err;
+    }
 }
 
 TEST_F(WindowHostTest, ClosingTheWindowMidSweepEndsWithExitCodeZero) {
@@ -402,7 +483,7 @@ TEST_F(WindowHostTest, StartUpBeepIsA30MillisecondTone) {
         type({"space"});  // the credit page's key; the beep comes with the introduction
         std::this_thread::sleep_for(500ms);
         type({"space", "Escape"});
-        expectExit(0);
+        closeEndScreen(0);
         if (!c.sounds) {
             EXPECT_FALSE(fs::exists(audio));
             continue;
@@ -419,7 +500,7 @@ TEST_F(WindowHostTest, StartUpBeepIsA30MillisecondTone) {
 TEST_F(WindowHostTest, WithoutAnAudioDeviceRunsSilentAfterOneLine) {
     startTutor("V", {"--scale", "1"}, {{"SDL_AUDIODRIVER", "no-such-device"}});
     type({"space", "space", "Escape"});
-    expectExit(0);
+    closeEndScreen(0);
     const std::string err = tutor_->standardError();
     EXPECT_NE(err.find("the speaker stays silent"), std::string::npos) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;

@@ -155,7 +155,7 @@ TEST(TerminalTextPage, TakesCharactersColoursAndTheInputCursorFromTheConsole) {
     console.cursorColumn = 7;
 
     CellGrid grid;
-    textPageCells(console, grid);
+    textPageCells(console, TextDisplay::colour, grid);
     ASSERT_EQ(grid.columns(), 80);
     ASSERT_EQ(grid.rows(), 25);
     EXPECT_EQ(grid.at(0, 0), (TerminalCell{U'M', 14, 0}));
@@ -166,6 +166,58 @@ TEST(TerminalTextPage, TakesCharactersColoursAndTheInputCursorFromTheConsole) {
     EXPECT_EQ(textPageCursor(console), std::nullopt);
     console.cursorVisible = true;
     EXPECT_EQ(textPageCursor(console), (CellPosition{7, 3}));
+}
+
+// A Hercules card's text page in the terminal's own colours with the monochrome
+// attributes, painted and played back; a coloured cell after them gets its colours.
+TEST(TerminalTextPage, MonochromeTextInTheTerminalsOwnColoursBoldForIntense) {
+    struct Case {
+        const char* name;
+        std::uint8_t attribute;
+        char32_t glyph;
+        bool bold, underline, reverse;
+    } const cases[] = {
+        {"normal", 0x07, U'n', false, false, false},
+        {"yellow is intense", 0x0E, U'y', true, false, false},
+        {"intense", 0x0F, U'i', true, false, false},
+        {"underline", 0x01, U'u', false, true, false},
+        {"intense underline", 0x09, U'U', true, true, false},
+        {"reverse", 0x70, U'r', false, false, true},
+        {"hidden", 0x00, U' ', false, false, false},
+    };
+    ConsoleState console;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const char shown = cases[i].glyph == U' ' ? 'h' : static_cast<char>(cases[i].glyph);
+        console.cells[1][i] = {shown, cases[i].attribute};
+    }
+    CellGrid grid;
+    textPageCells(console, TextDisplay::monochrome, grid);
+    CellGrid frame(40, 3);
+    for (int column = 0; column < 40; ++column) {
+        for (int row = 0; row < 2; ++row) {
+            frame.at(column, row) = grid.at(column, row);
+        }
+    }
+    frame.at(0, 2) = {U'c', 12, 1};  // a coloured cell painted after the monochrome ones
+    PaintedTerminal terminal(40, 3);
+    FramePainter painter;
+    std::string out;
+    painter.paint(frame, {0, 0}, std::nullopt, out);
+    terminal.play(out);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const PaintedTerminal::Cell& cell = terminal.at(static_cast<int>(i), 1);
+        EXPECT_EQ(cell.glyph, c.glyph) << c.name;
+        EXPECT_EQ(cell.foregroundSgr, PaintedTerminal::kDefaultForeground) << c.name;
+        EXPECT_EQ(cell.backgroundSgr, PaintedTerminal::kDefaultBackground) << c.name;
+        EXPECT_EQ(cell.bold, c.bold) << c.name;
+        EXPECT_EQ(cell.underline, c.underline) << c.name;
+        EXPECT_EQ(cell.reverse, c.reverse) << c.name;
+    }
+    const PaintedTerminal::Cell& coloured = terminal.at(0, 2);
+    EXPECT_EQ(coloured.foregroundSgr, 91);
+    EXPECT_EQ(coloured.backgroundSgr, 44);
+    EXPECT_FALSE(coloured.bold || coloured.underline || coloured.reverse);
 }
 
 TEST(TerminalLayout, CentresTheTextPage) {

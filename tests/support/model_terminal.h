@@ -23,6 +23,9 @@ class ModelTerminal {
         char32_t glyph = U' ';
         int foregroundSgr = kDefaultForeground;
         int backgroundSgr = kDefaultBackground;
+        bool bold = false;
+        bool underline = false;
+        bool reverse = false;
     };
     struct Position {
         int column = 0;
@@ -146,7 +149,7 @@ class ModelTerminal {
         } else if (command == 'm') {
             setColours(parameters);
         } else if (command == 'J' && parameters == "2") {
-            cells_.assign(cells_.size(), Cell{U' ', foreground_, background_});
+            cells_.assign(cells_.size(), Cell{U' ', foreground_, background_, false, false, false});
             ++clears_;
         } else if (command == 'c' || (parameters == "16" && command == 't') ||
                    (parameters == "?2;1" && command == 'S')) {
@@ -183,6 +186,13 @@ class ModelTerminal {
             if (code == 0) {
                 foreground_ = kDefaultForeground;
                 background_ = kDefaultBackground;
+                bold_ = underline_ = reverse_ = false;
+            } else if (code == 1) {
+                bold_ = true;
+            } else if (code == 4) {
+                underline_ = true;
+            } else if (code == 7) {
+                reverse_ = true;
             } else if ((code >= 30 && code <= 37) || (code >= 90 && code <= 97)) {
                 foreground_ = code;
             } else if ((code >= 40 && code <= 47) || (code >= 100 && code <= 107)) {
@@ -233,8 +243,8 @@ class ModelTerminal {
             glyph = (glyph << 6) | (static_cast<unsigned char>(pending_[first + k]) & 0x3Fu);
         }
         if (column_ < columns_ && row_ < rows_) {
-            cells_[static_cast<std::size_t>(row_ * columns_ + column_)] = {glyph, foreground_,
-                                                                           background_};
+            cells_[static_cast<std::size_t>(row_ * columns_ + column_)] = {
+                glyph, foreground_, background_, bold_, underline_, reverse_};
         } else {
             unknown_.push_back("a write off the screen");
         }
@@ -251,6 +261,9 @@ class ModelTerminal {
     int row_ = 0;
     int foreground_ = kDefaultForeground;
     int background_ = kDefaultBackground;
+    bool bold_ = false;
+    bool underline_ = false;
+    bool reverse_ = false;
     bool cursorShown_ = true;
     bool alternateScreen_ = false;
     bool autowrap_ = true;

@@ -113,13 +113,21 @@ class WindowHost final : public Host {
                     std::chrono::duration_cast<std::chrono::microseconds>(sinceStart).count()));
     }
 
-    void programEnded(int /*exitCode*/) override { shutDown(); }
+    void programEnded(int /*exitCode*/) override {
+        if (!windowClosed_) {
+            showEndScreen();
+        }
+        shutDown();
+    }
 
   private:
     void waitUntil(Clock::time_point deadline, WaitEnd end);
     void waitForEvents(Clock::time_point wake);
     void handleEvent(const SDL_Event& event);
+    void handleWindowEvent(const SDL_Event& event);
+    void showEndScreen();
     void handleKeyDown(const SDL_KeyboardEvent& key);
+    bool handleFullscreenKey(const SDL_KeyboardEvent& key);
     void handleText(std::string_view text);
     void queueTyped(sdl::DosKey key);
 
@@ -150,6 +158,7 @@ class WindowHost final : public Host {
     Clock::time_point blinkEpoch_ = Clock::now();     // a key press restarts the cursor shown
     bool keyArrived_ = false;
     std::optional<Clock::time_point> lastDelayEnd_;  // until the next key wait
+    bool windowClosed_ = false;
     bool shutDown_ = false;
 };
 
@@ -216,6 +225,7 @@ void WindowHost::waitForEvents(Clock::time_point wake) {
 void WindowHost::handleEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:  // the window was closed: the program ends as after its own Escape
+            windowClosed_ = true;
             throw ProgramExit{0};
         case SDL_KEYDOWN:
             handleKeyDown(event.key);
@@ -223,6 +233,15 @@ void WindowHost::handleEvent(const SDL_Event& event) {
         case SDL_TEXTINPUT:
             handleText(event.text.text);
             break;
+        default:
+            handleWindowEvent(event);
+            break;
+    }
+}
+
+// What concerns the window itself: it must be drawn again.
+void WindowHost::handleWindowEvent(const SDL_Event& event) {
+    switch (event.type) {
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -242,15 +261,53 @@ void WindowHost::handleEvent(const SDL_Event& event) {
     }
 }
 
-void WindowHost::handleKeyDown(const SDL_KeyboardEvent& key) {
-    const SDL_Keycode code = key.keysym.sym;
-    if ((code == SDLK_RETURN || code == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT) != 0) {
-        if (key.repeat == 0) {
-            screen_->toggleFullscreen();
+// On a PC the last screen stayed on the monitor after the program ended: the window keeps
+// it, says in its title that the tutorial has ended, and closes at the next key of the
+// PC's keyboard (keys typed before the end do not count) or when it is closed.
+void WindowHost::showEndScreen() {
+    speaker_.reset();  // no tone outlives the program
+    screen_->setTitle(sdl::kEndedWindowTitle);
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+    framePending_ = true;
+    for (;;) {
+        refreshPicture(Clock::now());
+        if (framePending_) {
+            presentFrame(Clock::now());
         }
+        SDL_Event event;
+        if (SDL_WaitEvent(&event) != 1 || event.type == SDL_QUIT) {
+            return;
+        }
+        if (event.type != SDL_KEYDOWN) {
+            handleWindowEvent(event);
+            continue;
+        }
+        const SDL_Keysym& key = event.key.keysym;
+        if (!handleFullscreenKey(event.key) && event.key.repeat == 0 &&
+            sdl::dosKeyFor(key.sym, key.mod)) {
+            return;  // a modifier alone (the Alt of Alt+Enter) is no key of the PC
+        }
+    }
+}
+
+// Alt+Enter toggles fullscreen, in the program and on the end screen alike.
+bool WindowHost::handleFullscreenKey(const SDL_KeyboardEvent& key) {
+    const SDL_Keycode code = key.keysym.sym;
+    if ((code != SDLK_RETURN && code != SDLK_KP_ENTER) || (key.keysym.mod & KMOD_ALT) == 0) {
+        return false;
+    }
+    if (key.repeat == 0) {
+        screen_->toggleFullscreen();
+    }
+    return true;
+}
+
+void WindowHost::handleKeyDown(const SDL_KeyboardEvent& key) {
+    if (handleFullscreenKey(key)) {
         return;
     }
-    const std::optional<sdl::DosKey> dosKey = sdl::dosKeyFor(code, key.keysym.mod);
+    const std::optional<sdl::DosKey> dosKey = sdl::dosKeyFor(key.keysym.sym, key.keysym.mod);
     // Printable keys type through text input, which knows the keyboard layout.
     if (!dosKey || (dosKey->printable() && SDL_IsTextInputActive() == SDL_TRUE)) {
         return;
@@ -326,7 +383,10 @@ void WindowHost::refreshTextPicture(Clock::time_point now) {
     const std::span<std::uint32_t> pixels(
         picture_.data(),
         static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height));
-    sdl::drawTextPage(console, font_, blink, pixels);
+    sdl::drawTextPage(
+        console, font_,
+        adapter_ == Adapter::hercules ? sdl::TextDisplay::monochrome : sdl::TextDisplay::colour,
+        blink, pixels);
     screen_->showPicture(pixels, size);
     shown_ = ShownPicture::textPage;
     framePending_ = true;

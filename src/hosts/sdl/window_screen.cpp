@@ -1,6 +1,8 @@
 #include "hosts/sdl/window_screen.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <optional>
 
 #include "hosts/sdl/chart_icon.h"
 
@@ -17,11 +19,11 @@ constexpr int kDefaultRefreshRateHz = 60;
 constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_ARGB8888;
 constexpr int kBytesPerPixel = 4;
 
-// The largest whole scale that fits the desktop, at least 1.
-int desktopScale(PixelSize scaleOne) {
-    SDL_Rect usable{};
+// The largest whole scale that fits the desktop's usable area, at least 1; nullopt when
+// the desktop does not tell its area.
+std::optional<int> desktopScale(PixelSize scaleOne, SDL_Rect& usable) {
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
-        return 1;
+        return std::nullopt;
     }
     return std::max(1, std::min(usable.w / scaleOne.width,
                                 (usable.h - kTitleBarAllowancePixels) / scaleOne.height));
@@ -30,7 +32,17 @@ int desktopScale(PixelSize scaleOne) {
 PixelSize initialWindowSize(const HostOptions& options) {
     const PixelSize scaleOne = scaleOneWindowSize(
         options.adapter == Adapter::hercules ? kHerculesScreenWidth : kPcScreenWidth);
-    const int scale = options.scale > 0 ? options.scale : desktopScale(scaleOne);
+    SDL_Rect usable{};
+    const std::optional<int> fitting = desktopScale(scaleOne, usable);
+    int scale = options.scale > 0 ? options.scale : fitting.value_or(1);
+    if (fitting && scale > *fitting) {
+        std::fprintf(stderr,
+                     "smith-tutor: a window at --scale %d (%dx%d) is larger than the desktop "
+                     "(%dx%d); it opens at scale %d\n",
+                     scale, scaleOne.width * scale, scaleOne.height * scale, usable.w, usable.h,
+                     *fitting);
+        scale = *fitting;
+    }
     return {scaleOne.width * scale, scaleOne.height * scale};
 }
 
@@ -171,6 +183,10 @@ void WindowScreen::present() {
         SDL_RenderCopy(renderer_, shown, nullptr, &rect);
     }
     SDL_RenderPresent(renderer_);
+}
+
+void WindowScreen::setTitle(const char* title) {
+    SDL_SetWindowTitle(window_, title);
 }
 
 void WindowScreen::toggleFullscreen() {

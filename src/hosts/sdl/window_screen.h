@@ -15,11 +15,15 @@
 namespace smith::sdl {
 
 inline constexpr const char* kWindowTitle = "Calvera Smith Chart Tutorial";
+// Once the tutorial has ended and the window keeps its last screen.
+inline constexpr const char* kEndedWindowTitle =
+    "Calvera Smith Chart Tutorial - ended, any key closes";
 
 class WindowScreen {
   public:
     // Opens the window (the video subsystem must be up); nullptr and the reason in
-    // `error` when it cannot.
+    // `error` when it cannot. A --scale larger than the desktop is reduced to the largest
+    // that fits, with one line on stderr.
     static std::unique_ptr<WindowScreen> open(const HostOptions& options, std::string& error);
     ~WindowScreen();
     WindowScreen(const WindowScreen&) = delete;
@@ -29,6 +33,7 @@ class WindowScreen {
     void showPicture(std::span<const std::uint32_t> pixels, PixelSize size);
     // Draws the picture into the window as it is now and puts it on screen.
     void present();
+    void setTitle(const char* title);
     // Alt+Enter: desktop fullscreen on or off, never a change of video mode.
     void toggleFullscreen();
     // The renderer lost its textures' contents (or the textures): rebuild before presenting.

@@ -69,6 +69,9 @@ class TerminalHost final : public Host {
     TerminalHost(const HostOptions& options, std::unique_ptr<TerminalSession> session)
         : options_(options), session_(std::move(session)) {
         screen_.setSize(session_->size());
+        if (options_.adapter == Adapter::hercules) {
+            screen_.showMonochromeText();
+        }
         probeGraphics();
     }
 

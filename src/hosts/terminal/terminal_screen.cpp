@@ -113,7 +113,7 @@ void TerminalScreen::showTextPage(std::string& out) {
     enlargeMessageShown_ = false;
     removeImage(out);
     const ConsoleState& console = consoleState();
-    textPageCells(console, textPage_);
+    textPageCells(console, textDisplay_, textPage_);
     painter_.paint(textPage_, textPageArea(size_.columns, size_.rows).origin,
                    textPageCursor(console), out);
 }

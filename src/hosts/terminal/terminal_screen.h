@@ -17,6 +17,7 @@
 #include "hosts/terminal/sixel_image.h"
 #include "hosts/terminal/terminal_replies.h"
 #include "hosts/terminal/terminal_session.h"
+#include "hosts/terminal/text_page.h"
 #include "platform/host.h"
 
 namespace smith::terminal {
@@ -40,6 +41,8 @@ class TerminalScreen {
     // (0 x 0: no limit); braille until this is called.
     void drawImages(ImageProtocol protocol, PixelBox limit = {});
     ImageProtocol imageProtocol() const { return protocol_; }
+    // A Hercules card's monochrome text pages from now on.
+    void showMonochromeText() { textDisplay_ = TextDisplay::monochrome; }
     // The pixel size of the terminal's cells, when it tells them.
     void setCellPixels(CellPixels cellPixels) { cellPixels_ = cellPixels; }
     // A new size of the terminal; its window's pixels, when given, set the cell size.
@@ -67,6 +70,7 @@ class TerminalScreen {
     TerminalSize size_;
     FramePainter painter_;
     CellGrid textPage_;
+    TextDisplay textDisplay_ = TextDisplay::colour;
     bool enlargeMessageShown_ = false;
 
     ScreenTexts texts_;
