@@ -35,12 +35,6 @@ constexpr int kUsageExitCode = 2;
 constexpr int kFailureExitCode = 1;
 constexpr int kMaxWindowScale = 16;
 
-// A command line that cannot run here: main prints it and exits with kUsageExitCode.
-class UsageError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
 enum class HostKind { automatic, window, terminal, headless };
 
 struct CommandLine {
@@ -59,30 +53,14 @@ constexpr bool kWindowHostBuiltIn = true;
 constexpr bool kWindowHostBuiltIn = false;
 #endif
 
-// A host that cannot start here (no display, no terminal) says why.
-std::unique_ptr<Host> started(std::unique_ptr<Host> host, const std::string& error) {
-    if (!host) {
-        throw UsageError(error);
-    }
-    return host;
-}
-
 std::unique_ptr<Host> startWindowHost([[maybe_unused]] const HostOptions& options) {
 #ifdef SMITH_WITH_SDL
-    std::string error;
-    std::unique_ptr<Host> host = makeWindowHost(options, error);
-    return started(std::move(host), error);
+    return makeWindowHost(options);
 #else
-    throw UsageError(
+    throw HostUnavailable(
         "this build has no window host (it was built without SDL2); "
         "use --terminal or --headless");
 #endif
-}
-
-std::unique_ptr<Host> startTerminalHost(const HostOptions& options) {
-    std::string error;
-    std::unique_ptr<Host> host = makeTerminalHost(options, error);
-    return started(std::move(host), error);
 }
 
 bool displayPresent() {
@@ -101,16 +79,16 @@ std::unique_ptr<Host> startDefaultHost(const HostOptions& options) {
     if (kWindowHostBuiltIn && displayPresent()) {
         try {
             return startWindowHost(options);
-        } catch (const UsageError& error) {
+        } catch (const HostUnavailable& error) {
             windowProblem = error.what();
         }
     }
     if (onTerminal()) {
-        return startTerminalHost(options);
+        return makeTerminalHost(options);
     }
-    throw UsageError("no host can show the tutorial here: " + windowProblem +
-                     "; standard input and output are not a terminal. For a scripted run "
-                     "use --headless --keys KEYS");
+    throw HostUnavailable("no host can show the tutorial here: " + windowProblem +
+                          "; standard input and output are not a terminal. For a scripted run "
+                          "use --headless --keys KEYS");
 }
 
 std::unique_ptr<Host> chooseHost(const CommandLine& commandLine) {
@@ -122,7 +100,7 @@ std::unique_ptr<Host> chooseHost(const CommandLine& commandLine) {
         case HostKind::window:
             return startWindowHost(commandLine.options);
         case HostKind::terminal:
-            return startTerminalHost(commandLine.options);
+            return makeTerminalHost(commandLine.options);
         case HostKind::automatic:
             break;
     }
@@ -315,7 +293,7 @@ int main(int argc, char** argv) {
     } catch (const smith::KeyScriptError& error) {
         smith::printUsageError(std::string("--keys: ") + error.what());
         return smith::kUsageExitCode;
-    } catch (const smith::UsageError& error) {
+    } catch (const smith::HostUnavailable& error) {
         std::cerr << smith::kProgramName << ": " << error.what() << "\n";
         return smith::kUsageExitCode;
     } catch (const std::exception& error) {

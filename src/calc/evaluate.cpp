@@ -56,11 +56,7 @@ void evaluateNetwork() {
     circuit.inputX = circuit.loadX;
     correctFrequency();
     circuit.omega = kOmegaPerMHz * frequencyMHz();
-    for (circuit.currentSlot = kFirstPartSlot; circuit.currentSlot <= kLastPartSlot;
-         ++circuit.currentSlot) {
-        applyCurrentPart();
-    }
-    circuit.currentSlot = kLastPartSlot;
+    forEachSlot(kFirstPartSlot, kLastPartSlot, applyCurrentPart);
     gammaFromImpedance();
     gammaToPolar();
 }

@@ -1,5 +1,7 @@
 // The keyboard queue, the millisecond delay, the speaker and the program end. Every
 // wait is handed to the host, so none of them spins.
+#include "platform/keyboard.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -8,7 +10,8 @@
 
 #include "platform/console.h"
 #include "platform/console_internal.h"
-#include "platform/trace.h"
+#include "platform/frame.h"
+#include "platform/frame_internal.h"
 
 namespace smith {
 
@@ -21,14 +24,29 @@ constexpr int kNoWaitMs = 0;
 
 constexpr std::size_t kKeyQueueSize = 64;
 
+// What the program has done, as far as a key wait can tell: the screen's generations and
+// the calls that act in time (the speaker, the delay).
+struct ActivityMark {
+    FrameGeneration frame;
+    std::uint64_t timedCalls = 0;
+
+    bool operator==(const ActivityMark&) const = default;
+};
+
+std::uint64_t timedCalls = 0;
+
+ActivityMark activityNow() {
+    return {frameGeneration(), timedCalls};
+}
+
 struct KeyQueue {
     std::array<std::uint8_t, kKeyQueueSize> codes{};
     std::size_t first = 0;
     std::size_t count = 0;
     int codesTaken = 0;  // readKey's running count, from 1
-    // platformCalls when keyPressed last found the queue empty; a later empty poll with
-    // the count unchanged is part of a bare polling loop.
-    std::optional<unsigned> emptyPollAt;
+    // When keyPressed last found the queue empty; an empty poll with nothing done since
+    // is part of a bare polling loop.
+    std::optional<ActivityMark> emptyPollAt;
 };
 
 KeyQueue keys;
@@ -73,14 +91,14 @@ bool keyQueueFull() {
 
 bool keyPressed() {
     if (keys.count == 0) {
-        const bool idleLoop = keys.emptyPollAt == platform::platformCalls;
+        const bool idleLoop = keys.emptyPollAt == activityNow();
         host().waitForInput(idleLoop ? kWaitForEvent : kNoWaitMs);
     }
     if (keys.count > 0) {
         keys.emptyPollAt.reset();
         return true;
     }
-    keys.emptyPollAt = platform::platformCalls;
+    keys.emptyPollAt = activityNow();
     return false;
 }
 
@@ -91,7 +109,7 @@ std::uint8_t readKey() {
     const std::uint8_t code = popKey();
     ++keys.codesTaken;
     host().keyTaken(code, keys.codesTaken);
-    if (platform::tracing()) {
+    if (platform::listening()) {
         platform::emitTrace({.op = TraceOp::key, .value = code});
     }
     return code;
@@ -103,21 +121,24 @@ std::uint8_t upperCase(std::uint8_t code) {
 }
 
 void delayMs(std::uint16_t milliseconds) {
-    if (platform::tracing()) {
+    ++timedCalls;
+    if (platform::listening()) {
         platform::emitTrace({.op = TraceOp::delay, .value = milliseconds});
     }
     host().delay(milliseconds);
 }
 
 void soundOn(std::uint16_t hz) {
-    if (platform::tracing()) {
+    ++timedCalls;
+    if (platform::listening()) {
         platform::emitTrace({.op = TraceOp::sound, .value = hz});
     }
     host().setTone(hz);
 }
 
 void soundOff() {
-    if (platform::tracing()) {
+    ++timedCalls;
+    if (platform::listening()) {
         platform::emitTrace({.op = TraceOp::sound, .value = 0});
     }
     host().setTone(0);

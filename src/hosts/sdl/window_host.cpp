@@ -22,6 +22,7 @@
 #include "hosts/sdl/text_page.h"
 #include "hosts/sdl/window_screen.h"
 #include "platform/console.h"
+#include "platform/frame.h"
 #include "platform/graphics.h"
 
 namespace smith {
@@ -47,19 +48,8 @@ constexpr milliseconds kToneDrainCheck{25};
 enum class WaitEnd : std::uint8_t { atDeadline, onKey };
 enum class ShownPicture : std::uint8_t { none, textPage, graphics };
 
-bool sameConsolePicture(const ConsoleState& a, const ConsoleState& b) {
-    static_assert(sizeof(ConsoleCell) == 2, "cells compare as bytes");
-    return a.cursorRow == b.cursorRow && a.cursorColumn == b.cursorColumn &&
-           a.cursorVisible == b.cursorVisible &&
-           std::memcmp(a.cells.data(), b.cells.data(), sizeof a.cells) == 0;
-}
-
 bool sameBlinkPhase(sdl::BlinkPhase a, sdl::BlinkPhase b) {
     return a.cursorShown == b.cursorShown && a.blinkingTextShown == b.blinkingTextShown;
-}
-
-bool sameMode(const Framebuffer& a, const Framebuffer& b) {
-    return a.driver == b.driver && a.mode == b.mode && a.width == b.width && a.height == b.height;
 }
 
 std::size_t pixelCount(const Framebuffer& screen) {
@@ -73,7 +63,6 @@ class WindowHost final : public Host {
           screen_(std::move(screen)),
           speaker_(std::make_unique<sdl::Speaker>(options.mute)),
           font_(sdl::loadConsoleFont()),
-          shownFramebuffer_(std::make_unique<Framebuffer>()),
           picture_(std::max<std::size_t>(
               static_cast<std::size_t>(kMaxScreenWidth) * kMaxScreenHeight,
               static_cast<std::size_t>(sdl::textPageSize(font_).width) *
@@ -148,8 +137,8 @@ class WindowHost final : public Host {
 
     // What the window shows, to see whether the program has drawn anything new.
     ShownPicture shown_ = ShownPicture::none;
-    std::unique_ptr<Framebuffer> shownFramebuffer_;
-    ConsoleState shownConsole_;
+    FrameGeneration shownGeneration_;  // of the picture shown_ (platform/frame.h)
+    bool shownPageBlinks_ = false;
     sdl::BlinkPhase shownBlink_;
     std::vector<std::uint32_t> picture_;
 
@@ -344,18 +333,13 @@ void WindowHost::refreshPicture(Clock::time_point now) {
 }
 
 void WindowHost::refreshGraphicsPicture() {
-    const Framebuffer& screen = framebuffer();
-    const std::size_t count = pixelCount(screen);
-    if (shown_ == ShownPicture::graphics && sameMode(screen, *shownFramebuffer_) &&
-        std::memcmp(screen.pixels.data(), shownFramebuffer_->pixels.data(), count) == 0) {
+    const FrameGeneration now = frameGeneration();
+    if (shown_ == ShownPicture::graphics && now.graphics == shownGeneration_.graphics) {
         return;
     }
-    Framebuffer& shown = *shownFramebuffer_;
-    shown.driver = screen.driver;
-    shown.mode = screen.mode;
-    shown.width = screen.width;
-    shown.height = screen.height;
-    std::memcpy(shown.pixels.data(), screen.pixels.data(), count);
+    shownGeneration_ = now;
+    const Framebuffer& screen = framebuffer();
+    const std::size_t count = pixelCount(screen);
 
     std::array<std::uint32_t, 256> palette{};
     for (std::size_t index = 0; index < palette.size(); ++index) {
@@ -373,11 +357,13 @@ void WindowHost::refreshGraphicsPicture() {
 void WindowHost::refreshTextPicture(Clock::time_point now) {
     const ConsoleState& console = consoleState();
     const sdl::BlinkPhase blink = blinkPhaseAt(now, console);
-    if (shown_ == ShownPicture::textPage && sameConsolePicture(console, shownConsole_) &&
+    const FrameGeneration generation = frameGeneration();
+    if (shown_ == ShownPicture::textPage && generation.console == shownGeneration_.console &&
         sameBlinkPhase(blink, shownBlink_)) {
         return;
     }
-    shownConsole_ = console;
+    shownGeneration_ = generation;
+    shownPageBlinks_ = sdl::textPageBlinks(console);
     shownBlink_ = blink;
     const sdl::PixelSize size = sdl::textPageSize(font_);
     const std::span<std::uint32_t> pixels(
@@ -402,7 +388,7 @@ sdl::BlinkPhase WindowHost::blinkPhaseAt(Clock::time_point now, const ConsoleSta
 }
 
 std::optional<Clock::time_point> WindowHost::nextBlinkChange(Clock::time_point now) const {
-    if (shown_ != ShownPicture::textPage || !sdl::textPageBlinks(shownConsole_)) {
+    if (shown_ != ShownPicture::textPage || !shownPageBlinks_) {
         return std::nullopt;
     }
     const auto halves = (now - blinkEpoch_) / kCursorBlinkHalfPeriod;
@@ -448,7 +434,7 @@ bool showsNothing(const char* videoDriver) {
 
 }  // namespace
 
-std::unique_ptr<Host> makeWindowHost(const HostOptions& options, std::string& error) {
+std::unique_ptr<Host> makeWindowHost(const HostOptions& options) {
     // A tutorial page may wait a long time for its reader: let the screen saver come.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_APP_NAME, sdl::kWindowTitle);
@@ -458,19 +444,19 @@ std::unique_ptr<Host> makeWindowHost(const HostOptions& options, std::string& er
         videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     }
     if (!videoUp) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
+        const std::string why = std::string("cannot open a window: ") + SDL_GetError();
         SDL_Quit();
-        return nullptr;
+        throw HostUnavailable(why);
     }
     if (showsNothing(SDL_GetCurrentVideoDriver())) {
-        error = "cannot open a window: no display (neither X11 nor Wayland)";
         SDL_Quit();
-        return nullptr;
+        throw HostUnavailable("cannot open a window: no display (neither X11 nor Wayland)");
     }
+    std::string error;
     std::unique_ptr<sdl::WindowScreen> screen = sdl::WindowScreen::open(options, error);
     if (!screen) {
         SDL_Quit();
-        return nullptr;
+        throw HostUnavailable(error);
     }
     return std::make_unique<WindowHost>(options, std::move(screen));
 }

@@ -16,6 +16,7 @@
 #include "hosts/terminal/terminal_screen.h"
 #include "hosts/terminal/terminal_session.h"
 #include "platform/console.h"
+#include "platform/frame.h"
 #include "platform/graphics.h"
 
 namespace smith {
@@ -64,7 +65,7 @@ void printLastPage(const ConsoleState& console) {
     std::fflush(stdout);
 }
 
-class TerminalHost final : public Host {
+class TerminalHost final : public Host, private TraceListener {
   public:
     TerminalHost(const HostOptions& options, std::unique_ptr<TerminalSession> session)
         : options_(options), session_(std::move(session)) {
@@ -88,9 +89,8 @@ class TerminalHost final : public Host {
             session_->write(kBell);
         }
     }
-    // The screen follows the texts and changes of the graphics screen from the trace.
-    bool tracing() const override { return true; }
-    void trace(const TraceEvent& event) override { screen_.follow(event); }
+    // The screen keeps the texts of the graphics screen from the calls it hears of.
+    TraceListener* traceListener() override { return this; }
     void programEnded(int exitCode) override {
         screen_.removeImage(out_);
         session_->write(out_);
@@ -107,6 +107,7 @@ class TerminalHost final : public Host {
     }
 
   private:
+    void traceEvent(const TraceEvent& event) override { screen_.follow(event); }
     void probeGraphics();
     std::optional<std::string> ask(std::string_view question, std::string_view prefix,
                                    char finalByte, int timeoutMs);
@@ -379,15 +380,15 @@ void TerminalHost::endAfterHangup() {
 
 }  // namespace terminal
 
-std::unique_ptr<Host> makeTerminalHost(const HostOptions& options, std::string& error) {
+std::unique_ptr<Host> makeTerminalHost(const HostOptions& options) {
     const char* term = std::getenv("TERM");
     if (term != nullptr && std::string_view(term) == "dumb") {
-        error = "this terminal (TERM=dumb) cannot move its cursor or show colours";
-        return nullptr;
+        throw HostUnavailable("this terminal (TERM=dumb) cannot move its cursor or show colours");
     }
+    std::string error;
     std::unique_ptr<terminal::TerminalSession> session = terminal::TerminalSession::open(error);
     if (!session) {
-        return nullptr;
+        throw HostUnavailable(error);
     }
     return std::make_unique<terminal::TerminalHost>(options, std::move(session));
 }

@@ -4,6 +4,7 @@
 
 #include "hosts/terminal/text_page.h"
 #include "platform/console.h"
+#include "platform/frame.h"
 #include "platform/graphics.h"
 
 namespace smith::terminal {
@@ -69,24 +70,20 @@ void TerminalScreen::redrawAll() {
     painter_.invalidate();
     imageCurrent_ = false;
     enlargeMessageShown_ = false;
-    pictureChanged_ = true;
+    shownGraphics_.reset();
 }
 
 void TerminalScreen::follow(const TraceEvent& event) {
     texts_.follow(event);
-    switch (event.op) {
-        case TraceOp::graphMode:
-        case TraceOp::putPixel:
-        case TraceOp::line:
-        case TraceOp::rectangle:
-        case TraceOp::bar:
-        case TraceOp::outText:
-        case TraceOp::clearViewPort:
-            pictureChanged_ = true;
-            return;
-        default:
-            return;
-    }
+}
+
+// Every call that changes the texts also moves the graphics generation on.
+bool TerminalScreen::pictureChanged() const {
+    return shownGraphics_ != frameGeneration().graphics;
+}
+
+void TerminalScreen::markPictureShown() {
+    shownGraphics_ = frameGeneration().graphics;
 }
 
 void TerminalScreen::show(std::uint64_t nowMs, bool beforeKeyWait, std::string& out) {
@@ -126,9 +123,9 @@ void TerminalScreen::showBraille(std::string& out) {
     if (resized) {
         braille_.resize(area.columns, area.rows);
     }
-    if (pictureChanged_ || resized) {
+    if (pictureChanged() || resized) {
         braillePicture_.draw(framebuffer(), texts_.texts(), textColoursOfMode(), braille_);
-        pictureChanged_ = false;
+        markPictureShown();
     }
     painter_.paint(braille_, area.origin, std::nullopt, out);
 }
@@ -141,7 +138,7 @@ void TerminalScreen::showImage(std::uint64_t nowMs, bool beforeKeyWait, std::str
                         .heightStep = sixel ? kSixelBandPixels : 1,
                         .keepLastRow = sixel});  // a kitty image leaves the cursor where it is
     const bool newPlace = !imageCurrent_ || placement != imagePlacement_;
-    if (!newPlace && !pictureChanged_) {
+    if (!newPlace && !pictureChanged()) {
         return;
     }
     if (!newPlace && !beforeKeyWait && nowMs - lastImageMs_ < kMinImageIntervalMs) {
@@ -168,7 +165,7 @@ void TerminalScreen::showImage(std::uint64_t nowMs, bool beforeKeyWait, std::str
     imageCurrent_ = true;
     imagePlacement_ = placement;
     lastImageMs_ = nowMs;
-    pictureChanged_ = false;
+    markPictureShown();
 }
 
 bool TerminalScreen::encodeImage(PixelBox size, std::string& out) {
