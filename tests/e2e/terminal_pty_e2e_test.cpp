@@ -282,9 +282,8 @@ void expectHandedBack(const testing::ModelTerminal& screen, const char* name) {
     EXPECT_TRUE(screen.autowrap()) << name;
 }
 
-// From the credit screen through the first page of section R; returns where the output
-// of the graphics screens (the schematic page, then the chart) begins.
-std::size_t walkToTheFirstSchematic(TutorOnPty& tutor) {
+// From the credit screen to the first page of section R.
+void walkToTheFirstPage(TutorOnPty& tutor) {
     EXPECT_TRUE(tutor.readUntilShown(kCreditPrompt));
     tutor.type(" ");
     EXPECT_TRUE(tutor.readUntilShown("Introduction --- Smith Chart Tutorial."));
@@ -292,6 +291,12 @@ std::size_t walkToTheFirstSchematic(TutorOnPty& tutor) {
     EXPECT_TRUE(tutor.readUntilShown("MENU -- Calvera"));
     tutor.type("r");
     EXPECT_TRUE(tutor.readUntilShown("ESC to exit, M to MENU"));
+}
+
+// Through the first page of section R; returns where the output of the graphics
+// screens (the schematic page, then the chart) begins.
+std::size_t walkToTheFirstSchematic(TutorOnPty& tutor) {
+    walkToTheFirstPage(tutor);
     const std::size_t graphicsStart = tutor.output().size();
     tutor.type(" ");
     return graphicsStart;
@@ -556,18 +561,11 @@ TEST(TerminalPty, KeysTypedAheadNeverReachTheShell) {
     } const cases[] = {{"at a page", false}, {"during a sweep", true}};
     for (const Case& c : cases) {
         TutorOnPty tutor({});
+        walkToTheFirstPage(tutor);
         if (c.duringTheSweep) {
-            walkToTheFirstSchematic(tutor);
+            tutor.type(" ");
             ASSERT_TRUE(tutor.readUntilShown("continue the tutorial")) << c.name;
             tutor.type(" ");  // the chart: the paste comes while it is drawn and swept
-        } else {
-            ASSERT_TRUE(tutor.readUntilShown(kCreditPrompt));
-            tutor.type(" ");
-            ASSERT_TRUE(tutor.readUntilShown("Introduction --- Smith Chart Tutorial."));
-            tutor.type(" ");
-            ASSERT_TRUE(tutor.readUntilShown("MENU -- Calvera"));
-            tutor.type("r");
-            ASSERT_TRUE(tutor.readUntilShown("ESC to exit, M to MENU"));
         }
         tutor.type(paste);
         EXPECT_EQ(tutor.exitCode(), 0) << c.name;

@@ -273,36 +273,32 @@ TEST_F(WindowHostTest, HerculesChartFillsTheFourByThreeWindow) {
     closeEndScreen(0);
 }
 
-TEST_F(WindowHostTest, TextPageShowsEveryConsoleCellInItsColour) {
-    const TutorRun reference = headlessReference("V", "  {Esc}");
-    const std::vector<std::string> introduction = reference.textSnapshot(2);
-    ASSERT_FALSE(introduction.empty());
-
-    startTutor("V", {"--scale", "2"});  // 1280 x 960
-    type({"space"});
-    constexpr Color kYellow{255, 255, 85};
-    EXPECT_TRUE(eventually([&](const Picture& p) {
-        return compareWithText(p, {0, 0, 1280, 960}, introduction, kYellow);
-    }));
-    type({"space", "Escape"});
-    closeEndScreen(0);
-}
-
 // A Hercules PC has only monochrome text: its pages show in the amber of its graphics,
 // the yellow texts intense, whatever text mode the program asks for.
-TEST_F(WindowHostTest, HerculesTextPagesShowInAmber) {
-    const TutorRun reference = headlessReference("H", "  {Esc}");
-    const std::vector<std::string> introduction = reference.textSnapshot(2);
-    ASSERT_FALSE(introduction.empty());
+TEST_F(WindowHostTest, TextPageShowsEveryConsoleCellInItsColour) {
+    struct Case {
+        const char* name;
+        const char* videoConfig;
+        const char* scale;
+        Frame frame;
+        Color text;
+    } const cases[] = {
+        {"VGA: yellow", "V", "2", {0, 0, 1280, 960}, {255, 255, 85}},
+        {"Hercules: intense amber", "H", "1", {0, 0, 720, 540}, {255, 176, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TutorRun reference = headlessReference(c.videoConfig, "  {Esc}");
+        const std::vector<std::string> introduction = reference.textSnapshot(2);
+        ASSERT_FALSE(introduction.empty());
 
-    startTutor("H", {"--scale", "1"});  // 720 x 540
-    type({"space"});
-    constexpr Color kIntenseAmber{255, 176, 0};
-    EXPECT_TRUE(eventually([&](const Picture& p) {
-        return compareWithText(p, {0, 0, 720, 540}, introduction, kIntenseAmber);
-    }));
-    type({"space", "Escape"});
-    closeEndScreen(0);
+        startTutor(c.videoConfig, {"--scale", c.scale});
+        type({"space"});
+        EXPECT_TRUE(eventually(
+            [&](const Picture& p) { return compareWithText(p, c.frame, introduction, c.text); }));
+        type({"space", "Escape"});
+        closeEndScreen(0);
+    }
 }
 
 // On a PC the end screen stayed on the monitor after the program: the window keeps it

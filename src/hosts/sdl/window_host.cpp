@@ -255,9 +255,9 @@ void WindowHost::handleWindowEvent(const SDL_Event& event) {
 // PC's keyboard (keys typed before the end do not count) or when it is closed.
 void WindowHost::showEndScreen() {
     speaker_.reset();  // no tone outlives the program
-    screen_->setTitle(sdl::kEndedWindowTitle);
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+    screen_->setTitle(sdl::kEndedWindowTitle);  // from here on a key closes the window
     framePending_ = true;
     for (;;) {
         refreshPicture(Clock::now());
