@@ -114,6 +114,7 @@ class TerminalHost final : public Host, private TraceListener {
     std::optional<std::string> askFenced();
     std::optional<std::string> takeReply(std::string_view prefix, char finalByte);
     std::optional<std::string> takeGraphicsReply();
+    std::optional<std::string> takeOut(const std::optional<TerminalReply>& reply);
 
     void show(bool beforeKeyWait);
     void checkSignals();
@@ -194,23 +195,20 @@ std::optional<std::string> TerminalHost::askFenced() {
 
 // A reply that came before the fence's, taken out of the bytes kept.
 std::optional<std::string> TerminalHost::takeReply(std::string_view prefix, char finalByte) {
-    const std::optional<TerminalReply> reply = findReply(typedAhead_, prefix, finalByte);
+    return takeOut(findReply(typedAhead_, prefix, finalByte));
+}
+
+std::optional<std::string> TerminalHost::takeGraphicsReply() {
+    return takeOut(findGraphicsReply(typedAhead_));
+}
+
+std::optional<std::string> TerminalHost::takeOut(const std::optional<TerminalReply>& reply) {
     if (!reply) {
         return std::nullopt;
     }
     std::string parameters(reply->parameters);
     typedAhead_.erase(reply->begin, reply->end - reply->begin);
     return parameters;
-}
-
-std::optional<std::string> TerminalHost::takeGraphicsReply() {
-    const std::optional<TerminalReply> reply = findGraphicsReply(typedAhead_);
-    if (!reply) {
-        return std::nullopt;
-    }
-    std::string payload(reply->parameters);
-    typedAhead_.erase(reply->begin, reply->end - reply->begin);
-    return payload;
 }
 
 // Asks the terminal and waits for its reply; keys typed meanwhile are kept for later.
