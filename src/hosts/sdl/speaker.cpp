@@ -10,8 +10,12 @@ namespace smith::sdl {
 namespace {
 
 constexpr int kSampleRateHz = 48000;
-constexpr Uint16 kBufferSamples = 512;  // ~11 ms: the delay before a tone is heard
-constexpr std::uint32_t kLeadBuffers = 2;
+constexpr Uint16 kBufferSamples = 512;  // ~11 ms
+// A tone starts this many buffers (~64 ms) ahead of the samples written, so that its
+// end, stamped at the delay's end, still lies ahead of the audio thread when this
+// process wakes late on a busy machine: the 30 ms beep stays 30 ms. A freshly opened
+// device keeps pace with the clock from its first buffer, with no slack of its own.
+constexpr std::uint32_t kLeadBuffers = 6;
 // A quarter of full scale: a clear tone, not the full blast of a PC speaker.
 constexpr std::int16_t kToneAmplitude = 8192;
 

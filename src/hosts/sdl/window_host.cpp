@@ -38,8 +38,9 @@ using std::chrono::milliseconds;
 constexpr milliseconds kCursorBlinkHalfPeriod{400};
 constexpr int kTextBlinkCursorHalves = 2;
 
-// How late after a delay's end a speaker switch still counts as meant for that end.
-constexpr milliseconds kLateWakeAllowance{20};
+// How late after a delay's end a speaker switch with nothing drawn in between still
+// counts as meant for that end: far more than a busy machine makes this process late.
+constexpr milliseconds kLateWakeAllowance{250};
 
 // How often a key wait looks whether the last tone has played out, so that the audio
 // device can close.
@@ -82,7 +83,7 @@ class WindowHost final : public Host {
     void delay(std::uint16_t durationMs) override {
         const Clock::time_point deadline = Clock::now() + milliseconds(durationMs);
         waitUntil(deadline, WaitEnd::atDeadline);
-        lastDelayEnd_ = deadline;
+        lastDelayEnd_ = DelayEnd{deadline, frameGeneration()};
     }
 
     void waitForInput(int timeoutMs) override {
@@ -146,7 +147,11 @@ class WindowHost final : public Host {
     Clock::time_point nextPresentAt_ = Clock::now();  // at most one frame a display refresh
     Clock::time_point blinkEpoch_ = Clock::now();     // a key press restarts the cursor shown
     bool keyArrived_ = false;
-    std::optional<Clock::time_point> lastDelayEnd_;  // until the next key wait
+    struct DelayEnd {
+        Clock::time_point at;
+        FrameGeneration frame;  // what the screen showed then
+    };
+    std::optional<DelayEnd> lastDelayEnd_;  // until the next key wait
     bool windowClosed_ = false;
     bool shutDown_ = false;
 };
@@ -396,11 +401,12 @@ std::optional<Clock::time_point> WindowHost::nextBlinkChange(Clock::time_point n
 }
 
 // The program switches the speaker right after its delays. A switch that follows a
-// delay is stamped with the delay's end, so that this process waking late on a busy
-// machine does not lengthen the tone: the 30 ms beep stays 30 ms.
+// delay with nothing drawn since is stamped with the delay's end, so that this process
+// waking late on a busy machine does not lengthen the tone: the 30 ms beep stays 30 ms.
 Clock::time_point WindowHost::toneTime(Clock::time_point now) const {
-    if (lastDelayEnd_ && now - *lastDelayEnd_ < kLateWakeAllowance) {
-        return *lastDelayEnd_;
+    if (lastDelayEnd_ && lastDelayEnd_->frame == frameGeneration() &&
+        now - lastDelayEnd_->at < kLateWakeAllowance) {
+        return lastDelayEnd_->at;
     }
     return now;
 }

@@ -59,15 +59,16 @@ bool encodePalettePng(const std::uint8_t* indices, int width, int height,
 }  // namespace
 
 void appendBase64(const std::vector<std::uint8_t>& bytes, std::string& out) {
+    const auto at = [&bytes](std::size_t i) { return static_cast<std::uint32_t>(bytes[i]); };
     std::size_t i = 0;
     for (; i + 3 <= bytes.size(); i += 3) {
-        const std::uint32_t group = bytes[i] << 16 | bytes[i + 1] << 8 | bytes[i + 2];
+        const std::uint32_t group = at(i) << 16 | at(i + 1) << 8 | at(i + 2);
         for (int shift = 18; shift >= 0; shift -= 6) {
             out += kBase64Digits[(group >> shift) & 0x3F];
         }
     }
     if (const std::size_t left = bytes.size() - i; left > 0) {
-        const std::uint32_t group = bytes[i] << 16 | (left == 2 ? bytes[i + 1] << 8 : 0);
+        const std::uint32_t group = at(i) << 16 | (left == 2 ? at(i + 1) << 8 : 0u);
         out += kBase64Digits[(group >> 18) & 0x3F];
         out += kBase64Digits[(group >> 12) & 0x3F];
         out += left == 2 ? kBase64Digits[(group >> 6) & 0x3F] : '=';
