@@ -8,10 +8,10 @@
 #include <optional>
 #include <string_view>
 
+#include "console_internal.h"
+#include "frame_internal.h"
 #include "platform/console.h"
-#include "platform/console_internal.h"
 #include "platform/frame.h"
-#include "platform/frame_internal.h"
 
 namespace smith {
 

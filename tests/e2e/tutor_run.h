@@ -61,6 +61,10 @@ std::vector<char*> pointersTo(std::vector<std::string>& strings);
 // This process's environment with the changes applied.
 std::vector<std::string> environmentWith(const EnvironmentChanges& changes);
 
+// Where the program's standard output goes: the file the run reads back, a full disk
+// (/dev/full), or nowhere (the descriptor closed).
+enum class StandardOutput { captured, full, closed };
+
 struct RunOptions {
     // Bytes written to vq.cfg in the work folder before the run; nullopt leaves the
     // file out. Not used with sameFolderAs: vq.cfg stays as the earlier run left it.
@@ -75,6 +79,7 @@ struct RunOptions {
     const TutorRun* sameFolderAs = nullptr;
     EnvironmentChanges environment = {};
     std::chrono::seconds timeLimit = kDefaultTimeLimit;
+    StandardOutput standardOutput = StandardOutput::captured;
 };
 
 // What one run of a program left behind.

@@ -18,6 +18,10 @@ constexpr Uint16 kBufferSamples = 512;  // ~11 ms
 constexpr std::uint32_t kLeadBuffers = 6;
 // A quarter of full scale: a clear tone, not the full blast of a PC speaker.
 constexpr std::int16_t kToneAmplitude = 8192;
+// The device closes once this much silence has played after the last tone: the tone has
+// surely left the device by then, and tones in quick succession keep it open.
+constexpr std::uint64_t kSilenceBeforeCloseMs = 100;
+constexpr std::uint64_t kMillisecondsPerSecond = 1000;
 
 void reportSilentSpeaker() {
     std::fprintf(stderr, "smith-tutor: no sound (%s); the speaker stays silent\n", SDL_GetError());
@@ -65,6 +69,8 @@ bool Speaker::open() {
         return false;
     }
     wave_.emplace(obtained.freq, kLeadBuffers * obtained.samples, kToneAmplitude);
+    silenceBeforeCloseSamples_ =
+        static_cast<std::uint64_t>(obtained.freq) * kSilenceBeforeCloseMs / kMillisecondsPerSecond;
     SDL_PauseAudioDevice(device_, 0);
     return true;
 }
@@ -98,7 +104,7 @@ bool Speaker::closeWhenSilent() {
         return true;
     }
     SDL_LockAudioDevice(device_);
-    const bool silent = wave_->silent();
+    const bool silent = wave_->silentSamples() >= silenceBeforeCloseSamples_;
     SDL_UnlockAudioDevice(device_);
     if (silent) {  // only this thread adds tones, so it stays silent until the close
         close();

@@ -27,7 +27,7 @@ class Speaker {
     // hz from atMicroseconds (host clock) on; 0 silences.
     void setTone(std::uint16_t hz, std::uint64_t atMicroseconds);
     // Called before the host sleeps for a key: closes the device once everything it was
-    // given has played. False while a tone is still playing out.
+    // given has played and a moment of silence after it. False until then.
     bool closeWhenSilent();
 
   private:
@@ -38,6 +38,7 @@ class Speaker {
     bool available_ = false;  // not muted, and a device opened at start-up
     SDL_AudioDeviceID device_ = 0;
     std::optional<SquareWave> wave_;
+    std::uint64_t silenceBeforeCloseSamples_ = 0;
 };
 
 }  // namespace smith::sdl
