@@ -11,12 +11,15 @@ CMAKE_FLAGS ?=
 
 # Build: compiler, CMake and the libraries. Tests: GoogleTest; the X server, a window
 # manager and tools for the window tests; tmux for the terminal tests; a PSF console font;
-# clang and libFuzzer for the fuzz programs.
+# clang and libFuzzer for the fuzz programs. Packaging (`make deb` and its tests):
+# dpkg-dev and file for the package's Depends, lintian, and the validators of the
+# desktop file, the metadata and the manual pages.
 APT_PACKAGES := g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
 	libcli11-dev libpng-dev zlib1g-dev libsdl2-dev libx11-dev libsixel-dev console-setup-linux \
-	xvfb xdotool x11-apps openbox imagemagick tmux clang-format clang libfuzzer-14-dev
+	xvfb xdotool x11-apps openbox imagemagick tmux clang-format clang libfuzzer-14-dev \
+	dpkg-dev file lintian desktop-file-utils appstream groff man-db
 
-.PHONY: all build run test test-sanitize bench fuzz fuzz-run format-check deps clean
+.PHONY: all build run test test-sanitize bench fuzz fuzz-run format-check install deb deps clean
 
 all: build
 
@@ -73,6 +76,15 @@ fuzz-run: fuzz
 # Every C++ file of the repository laid out as the committed .clang-format says.
 format-check: deps
 	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+
+# The build installed under PREFIX (DESTDIR in the environment is honoured).
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+# The Debian package, from the build above, into $(BUILD_DIR).
+deb: build
+	cd $(BUILD_DIR) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_BUILD_DIR) $(BENCH_BUILD_DIR) $(FUZZ_BUILD_DIR)

@@ -496,11 +496,17 @@ TutorRun runTutor(const RunOptions& options) {
         arguments.push_back("--out");
         arguments.push_back(run.outDir.string());
     }
-    return runPrepared(std::move(run), SMITH_TUTOR_PATH, arguments, options);
+    return runPrepared(std::move(run), options.program.value_or(SMITH_TUTOR_PATH), arguments,
+                       options);
 }
 
 TutorRun runDirovo(const std::vector<std::string>& arguments, const RunOptions& options) {
-    return runPrepared(prepareRun(options), DIROVO_PATH, arguments, options);
+    return runProgram(DIROVO_PATH, arguments, options);
+}
+
+TutorRun runProgram(const fs::path& program, const std::vector<std::string>& arguments,
+                    const RunOptions& options) {
+    return runPrepared(prepareRun(options), program, arguments, options);
 }
 
 std::string readWholeFile(const fs::path& path) {
