@@ -186,8 +186,10 @@ void WindowScreen::present() {
     SDL_RenderPresent(renderer_);
 }
 
-void WindowScreen::setTitle(const char* title) {
-    SDL_SetWindowTitle(window_, title);
+void WindowScreen::showTitleNote(std::string_view note) {
+    const std::string title = note.empty() ? std::string(kWindowTitle)
+                                           : std::string(kWindowTitle) + " - " + std::string(note);
+    SDL_SetWindowTitle(window_, title.c_str());
 }
 
 void WindowScreen::toggleFullscreen() {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "hosts/host_options.h"
 #include "hosts/sdl/letterbox.h"
@@ -15,9 +16,8 @@
 namespace smith::sdl {
 
 inline constexpr const char* kWindowTitle = "Calvera Smith Chart Tutorial";
-// Once the tutorial has ended and the window keeps its last screen.
-inline constexpr const char* kEndedWindowTitle =
-    "Calvera Smith Chart Tutorial - ended, any key closes";
+// The title's note once the tutorial has ended and the window keeps its last screen.
+inline constexpr std::string_view kEndedTitleNote = "ended, any key closes";
 
 class WindowScreen {
   public:
@@ -33,9 +33,10 @@ class WindowScreen {
     void showPicture(std::span<const std::uint32_t> pixels, PixelSize size);
     // Draws the picture into the window as it is now and puts it on screen.
     void present();
-    void setTitle(const char* title);
     // Alt+Enter: desktop fullscreen on or off, never a change of video mode.
     void toggleFullscreen();
+    // A note after the title ("saved smith-tutor-001.png"); an empty one: the title alone.
+    void showTitleNote(std::string_view note);
     // The renderer lost its textures' contents (or the textures): rebuild before presenting.
     void renderTargetsLost();
     void renderDeviceLost();
