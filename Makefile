@@ -4,6 +4,7 @@
 BUILD_DIR ?= build
 SANITIZE_BUILD_DIR ?= build-sanitize
 BENCH_BUILD_DIR ?= build-bench
+WEB_BUILD_DIR ?= build-web
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 ifeq ($(CI),true)
@@ -12,11 +13,17 @@ endif
 
 # Build: compiler, CMake and the libraries. Tests: GoogleTest; the X server, a window
 # manager and tools for the window tests; tmux for the terminal tests; a PSF console font.
+# The browser build: emscripten, node to run it, chromium to test the page.
 APT_PACKAGES := g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
 	libcli11-dev libpng-dev zlib1g-dev libsdl2-dev libx11-dev libsixel-dev console-setup-linux \
-	xvfb xdotool x11-apps openbox imagemagick tmux
+	xvfb xdotool x11-apps openbox imagemagick tmux python3 emscripten nodejs chromium
 
-.PHONY: all build run test test-sanitize bench deps clean
+# emcc's JavaScript optimizer finds its modules here with Debian's node.
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+# The browser tests drive chromium with playwright-core, installed from the lockfile.
+WEB_TEST_DIR := tests/web
+
+.PHONY: all build run test test-sanitize bench deps clean web serve
 
 all: build
 
@@ -34,6 +41,16 @@ deps:
 			exit 1; \
 		fi; \
 	fi
+	@# Debian's npm conflicts with the nodejs of other repositories, which brings its own.
+	@if ! command -v npm >/dev/null 2>&1; then \
+		if [ "$$(id -u)" = 0 ]; then \
+			DEBIAN_FRONTEND=noninteractive apt-get install -y -qq npm; \
+		else \
+			echo "npm is missing. Install it with:"; echo "  sudo apt-get install npm"; exit 1; \
+		fi; \
+	fi
+	@[ -d $(WEB_TEST_DIR)/node_modules/playwright-core ] || \
+		(cd $(WEB_TEST_DIR) && npm ci --no-audit --no-fund --loglevel=error)
 
 $(BUILD_DIR)/CMakeCache.txt:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
@@ -45,8 +62,22 @@ run: build
 	@[ -e vq.cfg ] || $(BUILD_DIR)/dirovo
 	$(BUILD_DIR)/smith-tutor
 
+# The browser tests skip, saying why, where emscripten is missing.
 test: build
+	@if command -v emcmake >/dev/null 2>&1; then $(MAKE) --no-print-directory web; \
+	else echo "emscripten is not installed: the browser build and its tests are skipped"; fi
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+$(WEB_BUILD_DIR)/CMakeCache.txt:
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+
+# build-web/site: the static site; build-web/node/smith-tutor: the same program under node.
+web: deps $(WEB_BUILD_DIR)/CMakeCache.txt
+	$(WEB_ENV) cmake --build $(WEB_BUILD_DIR) -j $(JOBS)
+
+serve: web
+	@echo "The tutorial: http://127.0.0.1:8000/"
+	cd $(WEB_BUILD_DIR)/site && python3 -m http.server 8000 --bind 127.0.0.1
 
 test-sanitize: deps
 	cmake -S . -B $(SANITIZE_BUILD_DIR) -DCMAKE_BUILD_TYPE=Debug -DSMITH_SANITIZE=ON $(CMAKE_FLAGS)
@@ -59,4 +90,4 @@ bench: deps
 	@for b in $(BENCH_BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_BUILD_DIR) $(BENCH_BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_BUILD_DIR) $(BENCH_BUILD_DIR) $(WEB_BUILD_DIR)

@@ -49,15 +49,22 @@ struct CommandLine {
     std::optional<std::filesystem::path> outDir;
 };
 
-// The terminal host needs only POSIX; the window host needs SDL2 at build time.
+// The terminal host needs only POSIX; the window host needs SDL2 at build time. The
+// WebAssembly build for node has neither: it runs headless only.
 #ifdef SMITH_WITH_SDL
 constexpr bool kWindowHostBuiltIn = true;
 #else
 constexpr bool kWindowHostBuiltIn = false;
 #endif
+#ifdef SMITH_WITH_TERMINAL
+constexpr bool kTerminalHostBuiltIn = true;
+#else
+constexpr bool kTerminalHostBuiltIn = false;
+#endif
 
 // A host that cannot start here (no display, no terminal) says why.
-std::unique_ptr<Host> started(std::unique_ptr<Host> host, const std::string& error) {
+[[maybe_unused]] std::unique_ptr<Host> started(std::unique_ptr<Host> host,
+                                               const std::string& error) {
     if (!host) {
         throw UsageError(error);
     }
@@ -76,10 +83,14 @@ std::unique_ptr<Host> startWindowHost([[maybe_unused]] const HostOptions& option
 #endif
 }
 
-std::unique_ptr<Host> startTerminalHost(const HostOptions& options) {
+std::unique_ptr<Host> startTerminalHost([[maybe_unused]] const HostOptions& options) {
+#ifdef SMITH_WITH_TERMINAL
     std::string error;
     std::unique_ptr<Host> host = makeTerminalHost(options, error);
     return started(std::move(host), error);
+#else
+    throw UsageError("this build has no terminal host; use --headless");
+#endif
 }
 
 bool displayPresent() {
@@ -102,7 +113,7 @@ std::unique_ptr<Host> startDefaultHost(const HostOptions& options) {
             windowProblem = error.what();
         }
     }
-    if (onTerminal()) {
+    if (kTerminalHostBuiltIn && onTerminal()) {
         return startTerminalHost(options);
     }
     throw UsageError("no host can show the tutorial here: " + windowProblem +

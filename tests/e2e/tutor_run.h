@@ -61,7 +61,19 @@ std::vector<char*> pointersTo(std::vector<std::string>& strings);
 // This process's environment with the changes applied.
 std::vector<std::string> environmentWith(const EnvironmentChanges& changes);
 
+// The tutorial's keys when every wait is answered with a blank.
+inline constexpr const char* kStartupKeys = "  ";  // the credit screen and the introduction
+// A section's keys: a pager per page, the schematic page and the end of the sweep per
+// example, and a closing page's pager. Empty for a letter that is no section.
+std::string keysOfSection(char letter);
+// The six sections in the order "A" runs them.
+inline constexpr std::string_view kSectionLetters = "RLTMWN";
+std::string keysOfAll();
+
 struct RunOptions {
+    // The program to run; nullopt runs SMITH_TUTOR_PATH (another build of it, for
+    // example the WebAssembly one under node, takes the same command line).
+    std::optional<std::filesystem::path> program = std::nullopt;
     // Bytes written to vq.cfg in the work folder before the run; nullopt leaves the
     // file out. Not used with sameFolderAs: vq.cfg stays as the earlier run left it.
     std::optional<std::string> videoConfig = "V";

@@ -13,10 +13,14 @@ namespace smith {
 // characters are written as they are, except NUL, which shows as a blank.
 std::string textSnapshot(const ConsoleState& console);
 
-// Both throw std::runtime_error when the file cannot be written.
+// Both throw std::runtime_error when the file cannot be written. Builds without libpng
+// (the browser's) have no PNG snapshots: SMITH_WITH_PNG says whether this one has them.
 void writeTextSnapshot(const std::filesystem::path& path, const ConsoleState& console);
 // The framebuffer at its own resolution, each index through paletteColor (the palette
 // of the mode that is set).
 void writePngSnapshot(const std::filesystem::path& path, const Framebuffer& screen);
+
+// The one error of both writers: `path` could not be written for `reason`.
+[[noreturn]] void failWritingSnapshot(const std::filesystem::path& path, const char* reason);
 
 }  // namespace smith
