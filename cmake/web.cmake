@@ -25,6 +25,45 @@ function(smith_node_program)
                    @ONLY)
 endfunction()
 
+# The console font of the text pages, built into the program: the same system font the
+# window prefers, decompressed (the browser build has no zlib).
+set(smith_web_font_source /usr/share/consolefonts/Uni2-VGA16.psf.gz)
+
+function(smith_site)
+    set(site ${CMAKE_BINARY_DIR}/site)
+    set(font ${CMAKE_BINARY_DIR}/console-font.psf)
+    add_custom_command(OUTPUT ${font}
+                       COMMAND gzip -dc ${smith_web_font_source} > ${font}
+                       DEPENDS ${smith_web_font_source}
+                       COMMENT "Console font for the browser's text pages")
+    add_custom_target(smith_web_font DEPENDS ${font})
+
+    smith_module(smith_host_web src/hosts/web)
+    target_link_libraries(smith_host_web PUBLIC smith_console_picture)
+
+    set(library ${CMAKE_SOURCE_DIR}/src/hosts/web/web_host.js)
+    add_executable(smith-web src/main.cpp)
+    add_dependencies(smith-web smith_web_font)
+    target_compile_options(smith-web PRIVATE ${SMITH_WARNINGS})
+    target_compile_definitions(smith-web PRIVATE SMITH_VERSION="${PROJECT_VERSION}" SMITH_WITH_WEB=1)
+    target_link_libraries(smith-web PRIVATE smith_core smith_host_headless smith_host_web
+                                            CLI11::CLI11)
+    set_target_properties(smith-web PROPERTIES OUTPUT_NAME smith-tutor RUNTIME_OUTPUT_DIRECTORY ${site}
+                                               LINK_DEPENDS ${library})
+    # Asyncify turns the tutorial's blocking waits into yields to the browser.
+    target_link_options(smith-web PRIVATE ${smith_web_link_options} -sENVIRONMENT=web -sASYNCIFY
+                                          "-sASYNCIFY_IMPORTS=['smith_web_wait']"
+                                          --js-library ${library}
+                                          --embed-file ${font}@/console-font.psf)
+    # The page around the program, and a service worker whose cache is named after the
+    # build, so that a new build replaces every file of the old one.
+    add_custom_command(TARGET smith-web POST_BUILD
+                       COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}/web -DSITE=${site}
+                               -P ${CMAKE_SOURCE_DIR}/cmake/web_site.cmake
+                       COMMENT "The site: build-web/site")
+endfunction()
+
 function(smith_web_programs)
     smith_node_program()
+    smith_site()
 endfunction()

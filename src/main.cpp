@@ -20,6 +20,9 @@
 #include "hosts/headless/key_script.h"
 #include "hosts/host_factories.h"
 #include "hosts/host_options.h"
+#ifdef SMITH_WITH_WEB
+#include "hosts/web/web_host.h"
+#endif
 #include "platform/host.h"
 #include "shell/product.h"
 #include "shell/startup.h"
@@ -102,8 +105,11 @@ bool onTerminal() {
 }
 
 // Without a choice: the window when there is a display, else the terminal when both
-// ends are one, else nothing that could show the tutorial.
+// ends are one, else nothing that could show the tutorial. The browser build: its page.
 std::unique_ptr<Host> startDefaultHost(const HostOptions& options) {
+#ifdef SMITH_WITH_WEB
+    return makeWebHost(options);  // in a web page the page is the only screen
+#endif
     std::string windowProblem =
         kWindowHostBuiltIn ? "no display ($DISPLAY, $WAYLAND_DISPLAY)" : "no window host built in";
     if (kWindowHostBuiltIn && displayPresent()) {

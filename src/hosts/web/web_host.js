@@ -1,0 +1,178 @@
+// The page's half of the web host, linked into the program with --js-library: the
+// picture on the canvas, the keys of the page, the waits, the speaker on WebAudio.
+// The page (web/page.js) hands it the canvas and the text element through
+// Module.smithPage before the program starts.
+
+mergeInto(LibraryManager.library, {
+  $SmithWeb: {
+    // Keys typed and not yet taken by the program; see smith_web_next_key.
+    keys: [],
+    // Ends the wait the program is in, when it waits for a key.
+    wakeOnKey: null,
+    picture: null,
+    frameRequested: false,
+    audio: null,
+    oscillator: null,
+
+    // A DOS code (or 256 + scan code) for a key that types no text.
+    // The window host's table, in the names of KeyboardEvent.key.
+    namedKeys: {
+      Enter: 13, Escape: 27, Backspace: 8, Tab: 9,
+      ArrowUp: 256 + 72, ArrowDown: 256 + 80, ArrowLeft: 256 + 75, ArrowRight: 256 + 77,
+      Home: 256 + 71, End: 256 + 79, PageUp: 256 + 73, PageDown: 256 + 81,
+      Insert: 256 + 82, Delete: 256 + 83,
+      F1: 256 + 59, F2: 256 + 60, F3: 256 + 61, F4: 256 + 62, F5: 256 + 63,
+      F6: 256 + 64, F7: 256 + 65, F8: 256 + 66, F9: 256 + 67, F10: 256 + 68,
+    },
+
+    // The key a keydown gives, or null for one the PC would not see.
+    keyOf: function(event) {
+      if (event.altKey || event.metaKey) {
+        return null;  // the browser's and the system's shortcuts
+      }
+      if (event.key in SmithWeb.namedKeys) {
+        return SmithWeb.namedKeys[event.key];
+      }
+      var characters = Array.from(event.key);
+      if (characters.length !== 1) {
+        return null;  // Shift, Dead, Unidentified ...
+      }
+      var letter = event.key.toLowerCase();
+      if (event.ctrlKey) {
+        // Ctrl+A .. Ctrl+Z give 1 .. 26; other control chords are the browser's.
+        return letter >= 'a' && letter <= 'z' && letter.length === 1 ?
+            letter.charCodeAt(0) - 96 : null;
+      }
+      return 512 + characters[0].codePointAt(0);  // the character the layout types
+    },
+
+    typeKey: function(key) {
+      SmithWeb.keys.push(key);
+      if (SmithWeb.wakeOnKey) {
+        SmithWeb.wakeOnKey();
+      }
+    },
+
+    onKeyDown: function(event) {
+      var key = SmithWeb.keyOf(event);
+      if (key === null) {
+        return;
+      }
+      // Keep Backspace, Tab, the arrows, F1-F10 and space from the browser.
+      event.preventDefault();
+      SmithWeb.startAudio();
+      SmithWeb.typeKey(key);
+    },
+
+    // Browsers let a page make sound only after a key or a tap.
+    startAudio: function() {
+      var page = Module.smithPage;
+      if (SmithWeb.audio || page.muted() || !page.AudioContext) {
+        if (SmithWeb.audio && SmithWeb.audio.state === 'suspended') {
+          SmithWeb.audio.resume();
+        }
+        return;
+      }
+      try {
+        SmithWeb.audio = new page.AudioContext();
+      } catch (error) {
+        SmithWeb.audio = null;  // no sound: the tutorial runs silent
+      }
+    },
+
+    drawPicture: function() {
+      SmithWeb.frameRequested = false;
+      var page = Module.smithPage;
+      var picture = SmithWeb.picture;
+      var canvas = page.canvas;
+      if (canvas.width !== picture.width || canvas.height !== picture.height) {
+        canvas.width = picture.width;
+        canvas.height = picture.height;
+      }
+      canvas.getContext('2d').putImageData(picture, 0, 0);
+      page.pictureShown(picture.width, picture.height);
+    },
+  },
+
+  smith_web_show_picture__deps: ['$SmithWeb'],
+  smith_web_show_picture: function(rgba, width, height) {
+    var bytes = new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + width * height * 4));
+    SmithWeb.picture = new ImageData(bytes, width, height);
+    if (!SmithWeb.frameRequested) {
+      SmithWeb.frameRequested = true;
+      requestAnimationFrame(SmithWeb.drawPicture);
+    }
+  },
+
+  smith_web_show_text__deps: ['$SmithWeb'],
+  smith_web_show_text: function(text) {
+    Module.smithPage.showText(UTF8ToString(text));
+  },
+
+  smith_web_wait__deps: ['$SmithWeb'],
+  smith_web_wait: function(timeoutMs, wakeOnKey) {
+    return Asyncify.handleSleep(function(wakeUp) {
+      var timer = null;
+      var done = function() {
+        if (timer !== null) {
+          clearTimeout(timer);
+        }
+        SmithWeb.wakeOnKey = null;
+        wakeUp();
+      };
+      if (wakeOnKey) {
+        if (SmithWeb.keys.length > 0) {
+          setTimeout(done, 0);  // typed meanwhile: go on at once, from a fresh task
+          return;
+        }
+        SmithWeb.wakeOnKey = done;
+      }
+      if (timeoutMs >= 0) {
+        timer = setTimeout(done, timeoutMs);
+      }
+    });
+  },
+
+  smith_web_next_key__deps: ['$SmithWeb'],
+  smith_web_next_key: function() {
+    return SmithWeb.keys.length > 0 ? SmithWeb.keys.shift() : -1;
+  },
+
+  smith_web_tone__deps: ['$SmithWeb'],
+  smith_web_tone: function(hz) {
+    var audio = SmithWeb.audio;
+    if (!audio && hz > 0 && !Module.smithPage.muted()) {
+      SmithWeb.startAudio();  // suspended until a gesture, where the browser asks for one
+      audio = SmithWeb.audio;
+    }
+    if (SmithWeb.oscillator) {
+      SmithWeb.oscillator.stop(audio.currentTime);
+      SmithWeb.oscillator = null;
+    }
+    if (!audio || hz === 0 || Module.smithPage.muted()) {
+      return;
+    }
+    var oscillator = audio.createOscillator();
+    var gain = audio.createGain();
+    oscillator.type = 'square';
+    oscillator.frequency.setValueAtTime(hz, audio.currentTime);
+    gain.gain.setValueAtTime(0.1, audio.currentTime);  // a square wave is loud
+    oscillator.connect(gain).connect(audio.destination);
+    oscillator.start(audio.currentTime);
+    SmithWeb.oscillator = oscillator;
+  },
+
+  smith_web_program_ended__deps: ['$SmithWeb'],
+  smith_web_program_ended: function(exitCode) {
+    document.removeEventListener('keydown', SmithWeb.onKeyDown);
+    Module.smithPage.programEnded(exitCode);
+  },
+
+  // The host calls this once at its start: from then on the page's keys go to it.
+  smith_web_attach__deps: ['$SmithWeb'],
+  smith_web_attach: function() {
+    Module.smithTypeKey = SmithWeb.typeKey;
+    Module.smithStartAudio = SmithWeb.startAudio;
+    document.addEventListener('keydown', SmithWeb.onKeyDown);
+  },
+});
