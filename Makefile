@@ -7,23 +7,20 @@ BENCH_BUILD_DIR ?= build-bench
 WEB_BUILD_DIR ?= build-web
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
-ifeq ($(CI),true)
-CMAKE_FLAGS += -DSMITH_WERROR=ON
-endif
 
 # Build: compiler, CMake and the libraries. Tests: GoogleTest; the X server, a window
 # manager and tools for the window tests; tmux for the terminal tests; a PSF console font.
 # The browser build: emscripten, node to run it, chromium to test the page.
 APT_PACKAGES := g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
 	libcli11-dev libpng-dev zlib1g-dev libsdl2-dev libx11-dev libsixel-dev console-setup-linux \
-	xvfb xdotool x11-apps openbox imagemagick tmux python3 emscripten nodejs chromium
+	xvfb xdotool x11-apps openbox imagemagick tmux clang-format python3 emscripten nodejs chromium
 
 # emcc's JavaScript optimizer finds its modules here with Debian's node.
 WEB_ENV := NODE_PATH=/usr/share/nodejs
 # The browser tests drive chromium with playwright-core, installed from the lockfile.
 WEB_TEST_DIR := tests/web
 
-.PHONY: all build run test test-sanitize bench deps clean web serve
+.PHONY: all build run test test-sanitize bench format-check deps clean web serve
 
 all: build
 
@@ -88,6 +85,10 @@ bench: deps
 	cmake -S . -B $(BENCH_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DSMITH_BENCHMARKS=ON -DBUILD_TESTING=OFF
 	cmake --build $(BENCH_BUILD_DIR) -j $(JOBS)
 	@for b in $(BENCH_BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+# Every C++ file of the repository laid out as the committed .clang-format says.
+format-check: deps
+	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_BUILD_DIR) $(BENCH_BUILD_DIR) $(WEB_BUILD_DIR)

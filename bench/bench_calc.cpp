@@ -6,7 +6,7 @@
 
 #include "calc/circuit.h"
 #include "calc/evaluate.h"
-#include "calc/readouts.h"
+#include "calc/readout_text.h"
 #include "support/allocation_counter.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "calc/circuit.h"
 #include "hosts/headless/headless_host.h"
 #include "platform/console.h"
+#include "prompts/video_choices.h"
 #include "shell/startup.h"
 
 namespace smith {

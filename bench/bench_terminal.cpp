@@ -9,6 +9,7 @@
 #include "hosts/terminal/sixel_image.h"
 #include "hosts/terminal/terminal_screen.h"
 #include "platform/console.h"
+#include "platform/frame.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
 #include "support/bench_pc.h"
@@ -21,10 +22,10 @@ using terminal::TerminalScreen;
 constexpr terminal::TerminalSize kTerminal80x25{80, 25, 0, 0};
 
 // A PC that never waits and hands its trace to a terminal screen, as the host does.
-class ScreenHost : public bench::InstantHost {
+class ScreenHost : public bench::InstantHost, public TraceListener {
   public:
-    bool tracing() const override { return true; }
-    void trace(const TraceEvent& event) override { screen.follow(event); }
+    TraceListener* traceListener() override { return this; }
+    void traceEvent(const TraceEvent& event) override { screen.follow(event); }
 
     TerminalScreen screen;
 };

@@ -16,6 +16,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
+#include "prompts/video_choices.h"
 #include "shell/startup.h"
 
 namespace {

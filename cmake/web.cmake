@@ -38,7 +38,7 @@ function(smith_site)
                        COMMENT "Console font for the browser's text pages")
     add_custom_target(smith_web_font DEPENDS ${font})
 
-    smith_module(smith_host_web src/hosts/web)
+    smith_module(smith_host_web hosts/web)
     target_link_libraries(smith_host_web PUBLIC smith_console_picture)
 
     set(library ${CMAKE_SOURCE_DIR}/src/hosts/web/web_host.js)

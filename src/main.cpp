@@ -24,8 +24,10 @@
 #include "hosts/web/web_host.h"
 #endif
 #include "platform/host.h"
-#include "shell/product.h"
+#include "prompts/product.h"
+#include "prompts/video_choices.h"
 #include "shell/startup.h"
+#include "shell/video_config.h"
 
 namespace smith {
 
@@ -145,14 +147,8 @@ std::unique_ptr<Host> chooseHost(const CommandLine& commandLine) {
 
 // --adapter auto: the card that vq.cfg names, read without touching the file.
 Adapter adapterFromVideoConfig() {
-    switch (peekVideoConfigLetter(kVideoConfigFile).value_or('V')) {
-        case 'C':
-            return Adapter::cga;
-        case 'H':
-            return Adapter::hercules;
-        default:
-            return Adapter::vga;
-    }
+    const VideoChoice* choice = videoChoiceFor(peekVideoConfigLetter(kVideoConfigFile));
+    return choice != nullptr ? choice->adapter : kAdapterWithoutVideoConfig;
 }
 
 // The --adapter values; auto (no card of its own) is decided by vq.cfg.

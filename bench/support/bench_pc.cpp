@@ -18,9 +18,8 @@ void startVgaPc(Host& host) {
     resetConsole();
     clearAllRecords();
     testing::detectGraphicsAndReturnToText();
-    constexpr std::int16_t kVgaGraphMode = 0;
-    constexpr double kVgaVerticalScale = 1.0;
-    testing::setStartUpDisplay(kVgaGraphMode, kVgaVerticalScale);
+    testing::setStartUpRecords('V');
+    buildChartGrid();
 }
 
 void stageCapacitorSweep(std::int16_t sweepSteps) {

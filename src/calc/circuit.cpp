@@ -1,5 +1,7 @@
 #include "calc/circuit.h"
 
+#include "calc/screen_position.h"
+
 namespace smith {
 
 CircuitState circuit;
@@ -9,7 +11,7 @@ DisplayOptions displayOptions;
 namespace {
 constexpr double kResetFrequencyMHz = 100;
 constexpr double kResetFrequencyStepMHz = 1;
-constexpr std::int16_t kResetMarkerX = 432;  // chart centre
+constexpr std::int16_t kResetMarkerX = kChartCentreColumn;
 constexpr std::int16_t kResetMarkerY = 105;
 constexpr double kResetMarkGammaRe = 0.5;
 constexpr double kResetLoadOhms = 50;
@@ -19,17 +21,14 @@ constexpr std::int16_t kNoSwitchStep = 1000;  // beyond every sweep
 }  // namespace
 
 void resetCircuit() {
-    for (circuit.currentSlot = kFirstPartSlot; circuit.currentSlot <= kFrequencySlot;
-         ++circuit.currentSlot) {
+    forEachSlot(kFirstPartSlot, kFrequencySlot, [] {
         PartSlot& slot = slotAt(circuit.currentSlot);
         slot.slotKind = kKindWire;
         slot.slotLink = kLinkSeries;
         slot.slotLineZ0 = 0;
         slot.slotStep = 0;
         slot.slotValue = 0;
-    }
-    // The loop leaves its index one past the end; the model says it stays on slot 6.
-    circuit.currentSlot = kFrequencySlot;
+    });
 
     PartSlot& frequency = slotAt(kFrequencySlot);
     frequency.slotKind = kKindFrequency;

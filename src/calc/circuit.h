@@ -42,12 +42,12 @@ struct CircuitState {
     double loadX = 0;         // ohms
     double returnLossDb = 0;  // dB
     double vswr = 0;
-    double omega = 0;         // radians per second
-    double chartZ0 = 0;       // ohms
-    double inputG = 0;        // siemens
-    double inputB = 0;        // siemens
-    double inputR = 0;        // ohms
-    double inputX = 0;        // ohms
+    double omega = 0;    // radians per second
+    double chartZ0 = 0;  // ohms
+    double inputG = 0;   // siemens
+    double inputB = 0;   // siemens
+    double inputR = 0;   // ohms
+    double inputX = 0;   // ohms
     double gammaRe = 0;
     double gammaIm = 0;
     double gammaAngleRad = 0;  // 0 to 2 pi
@@ -88,11 +88,25 @@ extern SweepPlan sweepPlan;
 extern DisplayOptions displayOptions;
 
 // The analysis frequency in MHz: the value of slot 6.
-inline double& frequencyMHz() { return circuit.slots[kFrequencySlot].slotValue; }
-inline PartSlot& slotAt(std::int16_t slot) { return circuit.slots[static_cast<std::size_t>(slot)]; }
+inline double& frequencyMHz() {
+    return circuit.slots[kFrequencySlot].slotValue;
+}
+inline PartSlot& slotAt(std::int16_t slot) {
+    return circuit.slots[static_cast<std::size_t>(slot)];
+}
 // Slots 1 to 6; a sweep plan naming any other number refers to no slot.
 inline bool isSlotNumber(std::int16_t slot) {
     return slot >= kFirstPartSlot && slot <= kFrequencySlot;
+}
+
+// Runs `body` once for each slot from `first` to `last` with circuit.currentSlot as the
+// loop index, which every per-slot operation reads; leaves currentSlot on `last`.
+template <typename Body>
+void forEachSlot(std::int16_t first, std::int16_t last, Body&& body) {
+    for (circuit.currentSlot = first; circuit.currentSlot <= last; ++circuit.currentSlot) {
+        body();
+    }
+    circuit.currentSlot = last;  // not one past it
 }
 
 // Every example script calls this first, then writes what its network needs.

@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "calc/circuit.h"
+#include "calc/line_parts.h"
+#include "calc/lumped_parts.h"
 #include "calc/numeric_guards.h"
-#include "calc/readouts.h"
+#include "calc/reflection.h"
 
 namespace smith {
 
@@ -54,11 +56,7 @@ void evaluateNetwork() {
     circuit.inputX = circuit.loadX;
     correctFrequency();
     circuit.omega = kOmegaPerMHz * frequencyMHz();
-    for (circuit.currentSlot = kFirstPartSlot; circuit.currentSlot <= kLastPartSlot;
-         ++circuit.currentSlot) {
-        applyCurrentPart();
-    }
-    circuit.currentSlot = kLastPartSlot;
+    forEachSlot(kFirstPartSlot, kLastPartSlot, applyCurrentPart);
     gammaFromImpedance();
     gammaToPolar();
 }

@@ -1,4 +1,6 @@
 // Lossless lines in cascade and lossless stubs in shunt, velocity factor 1.
+#include "calc/line_parts.h"
+
 #include <cmath>
 #include <numbers>
 

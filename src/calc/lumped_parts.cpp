@@ -1,5 +1,7 @@
 // Capacitors, inductors, resistors and pure reactances: one frame for all four, series
 // parts adding to the running impedance, shunt parts to the running admittance.
+#include "calc/lumped_parts.h"
+
 #include <cmath>
 
 #include "calc/circuit.h"

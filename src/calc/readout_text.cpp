@@ -1,12 +1,12 @@
 // The one number format of every readout on the chart screen and the schematic page.
+#include "calc/readout_text.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <string_view>
-
-#include "calc/readouts.h"
 
 namespace smith {
 

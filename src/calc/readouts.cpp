@@ -9,6 +9,8 @@
 
 #include "calc/circuit.h"
 #include "calc/evaluate.h"
+#include "calc/readout_text.h"
+#include "calc/reflection.h"
 #include "calc/screen_position.h"
 #include "platform/graphics.h"
 
@@ -29,8 +31,6 @@ constexpr double kFourthReadoutRow = 180;
 constexpr double kMillisiemensPerSiemens = 1000;
 constexpr double kZeroGammaMag = 0.00001;  // keeps the logarithm of a perfect match finite
 constexpr double kDecibelsPerDecade = 20;
-// What the VSWR shows when it has no finite value (a magnitude of exactly 1): as large as
-// the largest reactance the evaluation keeps.
 
 // The parts panel: unscaled rows, one per slot, and the frequency row below them.
 constexpr std::int16_t kPanelLabelColumn = 1;
@@ -44,13 +44,11 @@ constexpr std::array<std::string_view, kLastPartSlot + 1> kPartLabels = {
 constexpr std::string_view kFrequencyCaption = "    F =                MHz.";
 constexpr std::string_view kWireValueText = "  -----";
 
-// Slots 1 to 5 in order, with currentSlot as the loop index like every per-slot operation.
+// One panel row per part slot, A to E in order.
 void forEachPartSlot(void (*drawRow)(const PartSlot& slot, std::int16_t row)) {
-    for (circuit.currentSlot = kFirstPartSlot; circuit.currentSlot <= kLastPartSlot;
-         ++circuit.currentSlot) {
+    forEachSlot(kFirstPartSlot, kLastPartSlot, [drawRow] {
         drawRow(slotAt(circuit.currentSlot), partsPanelRow(circuit.currentSlot));
-    }
-    circuit.currentSlot = kLastPartSlot;
+    });
 }
 
 bool listedOnPanel() {
@@ -113,7 +111,7 @@ void drawAdmittanceReadout() {
     writeTextAt(kCaptionColumn, scaledRow(kThirdReadoutRow), "Both in millisiemens");
 }
 
-// A magnitude of exactly 1 (or one that is not finite) shows the VSWR as 10^12.
+// A magnitude of exactly 1 shows the VSWR as "infinite" (standingWaveRatio).
 void drawReflectionReadout() {
     gammaToPolar();
     writeTextAt(kCaptionColumn, scaledRow(kFirstReadoutRow), "Gamma Magnitude = ");

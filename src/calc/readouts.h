@@ -1,31 +1,16 @@
-// Reflection quantities, the one number format of every readout, and the readout
-// blocks drawn beside the chart.
+// The readout blocks drawn beside the chart, and the texts of the graphics screens.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string_view>
 
 namespace smith {
-
-// Every numeric readout: fixed point, 4 decimals, right-aligned in 10, at most 11 kept.
-struct ReadoutText {
-    std::array<char, 12> characters{};  // NUL-terminated
-    std::string_view view() const { return {characters.data()}; }
-};
-ReadoutText formatReadout(double value);
 
 // Every text of the graphics screens: moveTo, then outText, top-left corner at (x, y) of
 // the current viewport.
 void writeTextAt(std::int16_t x, std::int16_t y, std::string_view text);
 // A number in the readout format at (x, y).
 void writeReadoutAt(std::int16_t x, std::int16_t y, double value);
-
-// Called by evaluateNetwork at its end, and by the target placement of section N.
-void gammaFromImpedance();
-void normalisedImpedanceFromGamma();
-void gammaToPolar();
-void gammaFromPolar();
 
 // Called by the sweep plot loop: the blocks in the readout area below the impedance box,
 // and the parts panel once per chart screen.

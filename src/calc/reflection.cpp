@@ -1,11 +1,12 @@
 // The reflection coefficient against the chart's reference impedance, both ways, and
 // its polar form.
+#include "calc/reflection.h"
+
 #include <cmath>
 #include <numbers>
 
 #include "calc/circuit.h"
 #include "calc/numeric_guards.h"
-#include "calc/readouts.h"
 
 namespace smith {
 

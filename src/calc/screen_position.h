@@ -9,6 +9,11 @@
 
 namespace smith {
 
+// Where the chart's reflection coefficient 0 lies on the 640 x 200 design screen; the
+// row is scaled like every other.
+inline constexpr std::int16_t kChartCentreColumn = 432;
+inline constexpr std::int16_t kChartCentreRow = 100;
+
 // Nearest integer, halves away from zero (not the banker's rounding of lrint). Positions
 // far off the screen are pinned to the 16-bit range; the kernel clips them anyway.
 inline std::int16_t roundPosition(double value) {

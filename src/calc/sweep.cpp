@@ -1,27 +1,10 @@
-#include <cstdint>
+#include "calc/sweep.h"
 
 #include "calc/circuit.h"
-#include "calc/evaluate.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
-#include "shell/prompts.h"
 
 namespace smith {
 
-namespace {
-
-// The end of a sweep: the student looks at the finished locus; Escape ends the tutorial.
-void waitAtSweepEnd() {
-    beep();
-    if (waitForKey() == kKeyEscape) {
-        restoreCrtMode();
-        endProgram(0);
-    }
-}
-
-}  // namespace
-
-void advanceSweep() {
+bool advanceSweep() {
     ++sweepPlan.sweepStep;
     // A plan without a valid slot steps nothing rather than write outside the slots.
     if (isSlotNumber(sweepPlan.sweepSlot)) {
@@ -33,9 +16,7 @@ void advanceSweep() {
         sweepPlan.sweepSlot = sweepPlan.switchToSlot;
         sweepPlan.shownSlot = sweepPlan.switchToShownSlot;
     }
-    if (sweepPlan.sweepStep >= sweepPlan.sweepSteps) {
-        waitAtSweepEnd();
-    }
+    return sweepPlan.sweepStep >= sweepPlan.sweepSteps;
 }
 
 }  // namespace smith

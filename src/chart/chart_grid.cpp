@@ -13,11 +13,9 @@ ChartGrid chartGrid;
 
 namespace {
 
-// The design screen's chart: reflection coefficient 0 at (432, 100), one unit is 202.3
-// columns across and 85 rows down. Columns are stretched by 202.3 / 85 so the circles
-// come out round on a 640 x 200 screen of tall pixels.
-constexpr double kChartCentreColumn = 432;
-constexpr double kChartCentreRow = 100;
+// The design screen's chart: reflection coefficient 0 at the chart centre, one unit is
+// 202.3 columns across and 85 rows down. Columns are stretched by 202.3 / 85 so the
+// circles come out round on a 640 x 200 screen of tall pixels.
 constexpr double kColumnsPerUnit = 202.3;
 constexpr double kRowsPerUnit = 85;
 constexpr double kColumnStretch = 2.38;
@@ -49,14 +47,14 @@ struct GridElement {
 
 // The order fixes the dot list: the unit circle first, the centre mark after the r circles.
 constexpr GridElement kGridElements[] = {
-    {Tracing::circle, 432, 100, 85, Quadrants::all},                             // r = 0
-    {Tracing::circle, 567, 100, 28.33, Quadrants::all},                          // r = 2
-    {Tracing::circle, 499, 100, 56.667, Quadrants::all},                         // r = 0.5
-    {Tracing::circle, 533, 100, 42.5, Quadrants::all},                           // r = 1
-    {Tracing::circle, 432, 100, 2, Quadrants::all},                              // centre mark
+    {Tracing::circle, kChartCentreColumn, kChartCentreRow, 85, Quadrants::all},  // r = 0
+    {Tracing::circle, 567, kChartCentreRow, 28.33, Quadrants::all},              // r = 2
+    {Tracing::circle, 499, kChartCentreRow, 56.667, Quadrants::all},             // r = 0.5
+    {Tracing::circle, 533, kChartCentreRow, 42.5, Quadrants::all},               // r = 1
+    {Tracing::circle, kChartCentreColumn, kChartCentreRow, 2, Quadrants::all},   // centre mark
     {Tracing::circle, kChartRightColumn, 15, 85, Quadrants::lowerLeft},          // x = +1
     {Tracing::circle, kChartRightColumn, 185, 85, Quadrants::upperLeft},         // x = -1
-    {Tracing::straightRun, 0, 100, 0, Quadrants::all},                           // real axis
+    {Tracing::straightRun, 0, kChartCentreRow, 0, Quadrants::all},               // real axis
     {Tracing::arcInclusive, kChartRightColumn, 270, 170, Quadrants::upperLeft},  // x = -0.5
     {Tracing::arcExclusive, kChartRightColumn, -70, 170, Quadrants::lowerLeft},  // x = +0.5
 };

@@ -10,10 +10,12 @@
 #include "calc/evaluate.h"
 #include "calc/readouts.h"
 #include "calc/screen_position.h"
+#include "calc/sweep.h"
 #include "chart/chart_grid.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "shell/product.h"
+#include "prompts/product.h"
+#include "prompts/prompts.h"
 
 namespace smith {
 
@@ -91,6 +93,15 @@ std::int16_t shifted(std::int16_t position, int offset) {
     const int moved = position + offset;
     return static_cast<std::int16_t>(moved < kLowest ? kLowest
                                                      : (moved > kHighest ? kHighest : moved));
+}
+
+// The end of a sweep: the student looks at the finished locus; Escape ends the tutorial.
+void waitAtSweepEnd() {
+    beep();
+    if (waitForKey() == kKeyEscape) {
+        restoreCrtMode();
+        endProgram(0);
+    }
 }
 
 void drawBannerAndBoxes() {
@@ -211,7 +222,9 @@ void plotSweepStep() {
     delayMs(static_cast<std::uint16_t>(displayOptions.stepDelayMs));
     refreshShownValue();
     switchToReflectionNearEnd();
-    advanceSweep();
+    if (advanceSweep()) {
+        waitAtSweepEnd();
+    }
 }
 
 void runChartScreen() {

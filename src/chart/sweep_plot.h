@@ -11,7 +11,7 @@ void runChartScreen();
 
 // The two halves of runChartScreen, apart for the benchmarks: the screen up to the first
 // point (mode, grid, banner, captions, parts panel), and one point of the sweep up to and
-// including advanceSweep.
+// including advanceSweep, with the wait for a key after the last one.
 void drawChartScreen();
 void plotSweepStep();
 

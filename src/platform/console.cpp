@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "platform/console_internal.h"
-#include "platform/trace.h"
+#include "platform/frame_internal.h"
 
 namespace smith {
 
@@ -25,7 +25,7 @@ bool isTextMode(std::int16_t mode) {
 }
 
 void traceTextMode() {
-    if (platform::tracing()) {
+    if (platform::listening()) {
         platform::emitTrace({.op = TraceOp::textMode, .value = console.textMode});
     }
 }
@@ -40,6 +40,7 @@ void scrollUp() {
 }
 
 void newLine() {
+    platform::consoleChanged();  // the cursor moves
     console.cursorColumn = 0;
     if (console.cursorRow == kConsoleRows - 1) {
         scrollUp();
@@ -54,6 +55,7 @@ ConsoleCell& cellAtCursor() {
 }
 
 void putCharacter(char character) {
+    platform::consoleChanged();
     cellAtCursor() = {character, console.currentAttribute};
     if (++console.cursorColumn == kConsoleColumns) {
         newLine();
@@ -62,6 +64,7 @@ void putCharacter(char character) {
 
 // Moves the cursor back over the last echoed character and blanks it.
 void eraseBack() {
+    platform::consoleChanged();
     if (console.cursorColumn > 0) {
         --console.cursorColumn;
     } else if (console.cursorRow > 0) {
@@ -78,8 +81,14 @@ bool isPrintable(std::uint8_t code) {
 // Keeps cursorVisible true exactly while readLine waits, even when the wait ends the
 // program.
 struct VisibleCursor {
-    VisibleCursor() { console.cursorVisible = true; }
-    ~VisibleCursor() { console.cursorVisible = false; }
+    VisibleCursor() {
+        console.cursorVisible = true;
+        platform::consoleChanged();
+    }
+    ~VisibleCursor() {
+        console.cursorVisible = false;
+        platform::consoleChanged();
+    }
     VisibleCursor(const VisibleCursor&) = delete;
     VisibleCursor& operator=(const VisibleCursor&) = delete;
 };
@@ -89,6 +98,7 @@ struct VisibleCursor {
 namespace platform {
 
 void biosSetTextMode(std::int16_t mode) {
+    platform::consoleChanged();
     console.textMode = mode;
     for (auto& row : console.cells) {
         fillRow(row, console.normalAttribute);
@@ -110,12 +120,13 @@ void initConsole() {
 }
 
 void clearScreen() {
+    platform::consoleChanged();
     for (auto& row : console.cells) {
         fillRow(row, console.currentAttribute);
     }
     console.cursorRow = 0;
     console.cursorColumn = 0;
-    if (platform::tracing()) {
+    if (platform::listening()) {
         platform::emitTrace({.op = TraceOp::clearScreen});
     }
 }
@@ -125,14 +136,14 @@ void setTextColor(std::int16_t color) {
     const auto foreground = static_cast<std::uint8_t>(color & kForegroundBits);
     console.currentAttribute =
         static_cast<std::uint8_t>((console.currentAttribute & ~kForegroundBits) | foreground);
-    if (platform::tracing()) {
+    if (platform::listening()) {
         platform::emitTrace({.op = TraceOp::color, .value = color});
     }
 }
 
 void resetTextColor() {
     console.currentAttribute = console.normalAttribute;
-    if (platform::tracing()) {
+    if (platform::listening()) {
         platform::emitTrace({.op = TraceOp::color, .value = -1});
     }
 }
@@ -147,7 +158,7 @@ void setTextMode(std::int16_t mode) {
 // A line of exactly 80 characters wraps on its last character, so the new line that
 // follows leaves a blank line, as on the DOS console.
 void writeLine(std::string_view text) {
-    if (platform::tracing()) {
+    if (platform::listening()) {
         platform::emitTrace({.op = TraceOp::writeLine, .text = text});
     }
     for (char character : text) {
@@ -191,6 +202,7 @@ const ConsoleState& consoleState() {
 
 void resetConsole() {
     console = ConsoleState{};
+    platform::consoleChanged();
     platform::resetKeyboard();
 }
 

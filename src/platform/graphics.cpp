@@ -5,8 +5,8 @@
 
 #include "platform/console.h"
 #include "platform/console_internal.h"
+#include "platform/frame_internal.h"
 #include "platform/graphics_kernel.h"
-#include "platform/trace.h"
 
 namespace smith {
 
@@ -145,6 +145,7 @@ void enterMode(GraphicsDriver driver, std::int16_t mode, const ModeFormat& forma
     k.screen.pixels.fill(0);
     k.palette = format.palette;
     platform::applyGraphDefaults();
+    platform::graphicsChanged();
 }
 
 }  // namespace
@@ -190,6 +191,7 @@ void applyGraphDefaults() {
 void resetGraphicsKernel() {
     // In place: the framebuffer is far too big for a temporary on the stack.
     std::construct_at(&platform::kernel());
+    platform::graphicsChanged();
 }
 
 std::int16_t registerDriver(GraphicsDriver driver) {
@@ -280,7 +282,7 @@ void setGraphMode(std::int16_t mode) {
         return failWith(kGraphicsInvalidMode);
     }
     enterMode(k.detectedDriver, mode, *format);
-    if (platform::tracing()) {
+    if (platform::listening()) {
         platform::emitTrace({.op = TraceOp::graphMode,
                              .x2 = format->width,
                              .y2 = format->height,
@@ -296,16 +298,17 @@ void restoreCrtMode() {
         return;
     }
     k.active = false;
+    platform::graphicsChanged();
     platform::updateClipArea();
     platform::biosSetTextMode(k.textModeToRestore);
-    if (platform::tracing()) {
+    if (platform::listening()) {
         platform::emitTrace({.op = TraceOp::textMode, .value = k.textModeToRestore});
     }
 }
 
 void graphDefaults() {
     platform::applyGraphDefaults();
-    if (platform::tracing()) {
+    if (platform::listening()) {
         platform::emitTrace({.op = TraceOp::graphDefaults});
     }
 }

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "platform/font8x8.h"
+#include "platform/frame_internal.h"
 #include "platform/graphics_kernel.h"
-#include "platform/trace.h"
 
 namespace smith {
 
@@ -132,7 +132,7 @@ void updateClipArea() {
 }  // namespace platform
 
 void setViewPort(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, bool clip) {
-    if (platform::tracing()) {
+    if (platform::listening()) {
         platform::emitTrace({.op = TraceOp::setViewPort, .x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2});
     }
     GraphicsKernel& k = kernel();
@@ -150,12 +150,13 @@ void setViewPort(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t
 }
 
 void clearViewPort() {
-    if (platform::tracing()) {
+    if (platform::listening()) {
         platform::emitTrace({.op = TraceOp::clearViewPort});
     }
     GraphicsKernel& k = kernel();
     if (k.active) {
         fillArea(intersect(k.viewport, wholeScreen()), 0);
+        platform::graphicsChanged();
     }
     k.positionX = 0;
     k.positionY = 0;
@@ -170,7 +171,7 @@ void outText(std::string_view text) {
     GraphicsKernel& k = kernel();
     const int left = absoluteX(k.positionX);
     const int top = absoluteY(k.positionY);
-    if (platform::tracing()) {
+    if (platform::listening()) {
         platform::emitTrace({.op = TraceOp::outText, .x1 = left, .y1 = top, .text = text});
     }
     int glyphLeft = left;
@@ -178,18 +179,20 @@ void outText(std::string_view text) {
         drawGlyph(character, glyphLeft, top, k.drawColor);
         glyphLeft += kGlyphWidth;
     }
+    platform::graphicsChanged();
     k.positionX += static_cast<int>(text.size()) * kGlyphWidth;
 }
 
 void line(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
-    if (platform::tracing()) {
+    if (platform::listening()) {
         traceCorners(TraceOp::line, x1, y1, x2, y2);
     }
     drawLine(absoluteX(x1), absoluteY(y1), absoluteX(x2), absoluteY(y2), kernel().drawColor);
+    platform::graphicsChanged();
 }
 
 void rectangle(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
-    if (platform::tracing()) {
+    if (platform::listening()) {
         traceCorners(TraceOp::rectangle, x1, y1, x2, y2);
     }
     const int left = absoluteX(x1);
@@ -201,19 +204,21 @@ void rectangle(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y
     drawLine(right, top, right, bottom, color);
     drawLine(right, bottom, left, bottom, color);
     drawLine(left, bottom, left, top, color);
+    platform::graphicsChanged();
 }
 
 void putPixel(std::int16_t x, std::int16_t y, std::int16_t color) {
-    if (platform::tracing()) {
+    if (platform::listening()) {
         platform::emitTrace(
             {.op = TraceOp::putPixel, .x1 = absoluteX(x), .y1 = absoluteY(y), .color = color});
     }
     plot(absoluteX(x), absoluteY(y), platform::mapColor(color));
+    platform::graphicsChanged();
 }
 
 // Any pattern other than empty fills solid: the kernel has no hatched patterns.
 void setFillStyle(std::int16_t pattern, std::int16_t color) {
-    if (platform::tracing()) {
+    if (platform::listening()) {
         platform::emitTrace({.op = TraceOp::setFillStyle, .value = pattern, .color = color});
     }
     kernel().fillPattern = pattern;
@@ -221,13 +226,14 @@ void setFillStyle(std::int16_t pattern, std::int16_t color) {
 }
 
 void bar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
-    if (platform::tracing()) {
+    if (platform::listening()) {
         traceCorners(TraceOp::bar, x1, y1, x2, y2);
     }
     const GraphicsKernel& k = kernel();
     const ScreenRect corners{absoluteX(std::min(x1, x2)), absoluteY(std::min(y1, y2)),
                              absoluteX(std::max(x1, x2)), absoluteY(std::max(y1, y2))};
     fillArea(intersect(corners, k.clipArea), k.fillPattern == kEmptyFill ? 0 : k.fillColor);
+    platform::graphicsChanged();
 }
 
 }  // namespace smith

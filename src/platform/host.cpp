@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "platform/frame_internal.h"
+
 namespace smith {
 
 namespace {
@@ -10,6 +12,7 @@ Host* installedHost = nullptr;
 
 void installHost(Host& newHost) {
     installedHost = &newHost;
+    platform::setTraceListener(newHost.traceListener());
 }
 
 Host& host() {

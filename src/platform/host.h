@@ -34,6 +34,8 @@ enum class TraceOp : std::uint8_t {
     exit,          // value = exit code
 };
 
+class TraceListener;
+
 struct TraceEvent {
     TraceOp op;
     std::int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -59,14 +61,14 @@ class Host {
     virtual void setTone(std::uint16_t hz) = 0;
     // readKey is about to hand out `code`; keyIndex counts from 1.
     virtual void keyTaken(std::uint8_t /*code*/, int /*keyIndex*/) {}
-    // Only hosts that answer true receive trace(); the platform skips the work otherwise.
-    virtual bool tracing() const { return false; }
-    virtual void trace(const TraceEvent& /*event*/) {}
+    // The listener that hears every platform call (platform/frame.h), or none. Asked once,
+    // by installHost.
+    virtual TraceListener* traceListener() { return nullptr; }
     // main calls this once the program has ended, before the host is torn down.
     virtual void programEnded(int /*exitCode*/) {}
 };
 
-// Called by main (and tests) before the program runs.
+// Called by main (and tests) before the program runs; takes the host's trace listener.
 void installHost(Host& host);
 Host& host();
 

@@ -7,7 +7,7 @@
 
 #include "platform/console.h"
 #include "platform/console_internal.h"
-#include "platform/trace.h"
+#include "platform/frame_internal.h"
 
 namespace smith {
 
@@ -82,7 +82,7 @@ std::uint8_t readKey() {
     const std::uint8_t code = popKey();
     ++keys.codesTaken;
     host().keyTaken(code, keys.codesTaken);
-    if (platform::tracing()) {
+    if (platform::listening()) {
         platform::emitTrace({.op = TraceOp::key, .value = code});
     }
     return code;
@@ -94,21 +94,21 @@ std::uint8_t upperCase(std::uint8_t code) {
 }
 
 void delayMs(std::uint16_t milliseconds) {
-    if (platform::tracing()) {
+    if (platform::listening()) {
         platform::emitTrace({.op = TraceOp::delay, .value = milliseconds});
     }
     host().delay(milliseconds);
 }
 
 void soundOn(std::uint16_t hz) {
-    if (platform::tracing()) {
+    if (platform::listening()) {
         platform::emitTrace({.op = TraceOp::sound, .value = hz});
     }
     host().setTone(hz);
 }
 
 void soundOff() {
-    if (platform::tracing()) {
+    if (platform::listening()) {
         platform::emitTrace({.op = TraceOp::sound, .value = 0});
     }
     host().setTone(0);

@@ -7,8 +7,8 @@
 #include "calc/circuit.h"
 #include "calc/readouts.h"
 #include "platform/graphics.h"
+#include "prompts/prompts.h"
 #include "schematic/symbols.h"
-#include "shell/prompts.h"
 
 namespace smith {
 
@@ -30,7 +30,26 @@ constexpr std::int16_t kHeadingRow = 10;
 constexpr std::array<std::string_view, kLastPartSlot> kPartHeadings{"Part A", "Part B", "Part C",
                                                                     "Part D", "Part E"};
 
-// The input at the right end of the signal line.
+// Where a caption or a number of the page stands.
+struct PagePosition {
+    std::int16_t column;
+    std::int16_t row;
+};
+
+// The line above the cells, and the load's values under its symbol in cell 0.
+constexpr PagePosition kChartZ0Caption{150, 1};
+constexpr PagePosition kChartZ0Number{230, 1};
+constexpr PagePosition kFrequencyCaption{350, 1};
+constexpr PagePosition kFrequencyNumber{400, 1};
+constexpr PagePosition kFrequencyUnit{500, 1};
+constexpr PagePosition kLoadRCaption{10, 150};
+constexpr PagePosition kLoadRNumber{15, 160};
+constexpr PagePosition kLoadXCaption{10, 170};
+constexpr PagePosition kLoadXNumber{15, 180};
+
+// The input at the right end of the signal line: an arrow, a leader and its caption.
+constexpr PagePosition kInputArrow{602, 27};
+constexpr PagePosition kInputCaption{605, 60};
 constexpr std::int16_t kInputLeaderColumn = 625;
 constexpr std::int16_t kInputLeaderTop = 32;
 constexpr std::int16_t kInputLeaderBottom = 57;
@@ -48,6 +67,15 @@ constexpr std::int16_t kPromptBottom = 199;
 constexpr std::int16_t kPromptBoxInset = 1;
 constexpr std::int16_t kPromptBoxRight = 498;
 constexpr std::int16_t kPromptBoxBottom = 39;
+constexpr PagePosition kPromptText{15, 8};
+
+void writeText(PagePosition at, std::string_view text) {
+    writeTextAt(at.column, at.row, text);
+}
+
+void writeNumber(PagePosition at, double value) {
+    writeReadoutAt(at.column, at.row, value);
+}
 
 std::int16_t cellLeft(std::int16_t slot) {
     return static_cast<std::int16_t>(slot * kSchematicCellWidth);
@@ -77,25 +105,25 @@ void drawPartHeadings() {
 }
 
 void drawInputMark() {
-    writeTextAt(602, 27, " <-");
+    writeText(kInputArrow, " <-");
     line(kInputLeaderColumn, kInputLeaderTop, kInputLeaderColumn, kInputLeaderBottom);
-    writeTextAt(605, 60, "Z-in");
+    writeText(kInputCaption, "Z-in");
 }
 
 void drawChartAndFrequencyLine() {
-    writeTextAt(150, 1, "Chart Z0 =");
-    writeReadoutAt(230, 1, circuit.chartZ0);
-    writeTextAt(350, 1, "F = ");
-    writeReadoutAt(400, 1, frequencyMHz());
-    writeTextAt(500, 1, "MHz.");
+    writeText(kChartZ0Caption, "Chart Z0 =");
+    writeNumber(kChartZ0Number, circuit.chartZ0);
+    writeText(kFrequencyCaption, "F = ");
+    writeNumber(kFrequencyNumber, frequencyMHz());
+    writeText(kFrequencyUnit, "MHz.");
 }
 
 // Under the load symbol, in cell 0.
 void drawLoadValues() {
-    writeTextAt(10, 150, "R-Load = ");
-    writeReadoutAt(15, 160, circuit.loadR);
-    writeTextAt(10, 170, "X-Load = ");
-    writeReadoutAt(15, 180, circuit.loadX);
+    writeText(kLoadRCaption, "R-Load = ");
+    writeNumber(kLoadRNumber, circuit.loadR);
+    writeText(kLoadXCaption, "X-Load = ");
+    writeNumber(kLoadXNumber, circuit.loadX);
 }
 
 void drawCellDividers() {
@@ -107,7 +135,7 @@ void drawCellDividers() {
 
 void drawPromptBox() {
     rectangle(kPromptBoxInset, kPromptBoxInset, kPromptBoxRight, kPromptBoxBottom);
-    writeTextAt(15, 8, "Press any key to continue the tutorial.......");
+    writeText(kPromptText, "Press any key to continue the tutorial.......");
 }
 
 }  // namespace
@@ -119,12 +147,7 @@ void showSchematicPage() {
     drawLoadSymbol();
     graphDefaults();
 
-    for (circuit.currentSlot = kFirstPartSlot; circuit.currentSlot <= kLastPartSlot;
-         ++circuit.currentSlot) {
-        drawPartCell();
-    }
-    // The loop leaves its index one past the end; the page leaves it on part E.
-    circuit.currentSlot = kLastPartSlot;
+    forEachSlot(kFirstPartSlot, kLastPartSlot, drawPartCell);
 
     drawPartHeadings();
     drawInputMark();

@@ -6,9 +6,10 @@
 
 #include "calc/circuit.h"
 #include "platform/console.h"
+#include "prompts/product.h"
+#include "prompts/prompts.h"
+#include "prompts/read_integer.h"
 #include "shell/console_lines.h"
-#include "shell/product.h"
-#include "shell/prompts.h"
 #include "tutorial/sections.h"
 
 namespace smith {

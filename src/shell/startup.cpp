@@ -4,22 +4,22 @@
 #include <array>
 
 #include "calc/circuit.h"
+#include "calc/startup_values.h"
 #include "chart/chart_grid.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "prompts/prompts.h"
+#include "prompts/video_choices.h"
 #include "shell/console_lines.h"
 #include "shell/menu.h"
-#include "shell/prompts.h"
+#include "shell/startup_pages.h"
+#include "shell/video_config.h"
 
 namespace smith {
 
 namespace {
 
-constexpr std::int16_t kStartupGraphMode = 4;  // until vq.cfg says otherwise
-constexpr std::int16_t kStartupStepDelayMs = 2;
-constexpr std::int16_t kLocusMarkerColor = 12;  // light red
-constexpr std::int16_t kPageTextMode = 2;       // 80 x 25, black-and-white variant
-constexpr double kSpeedOfLightInchesPerUs = 11810.4;
+constexpr std::int16_t kPageTextMode = 2;  // 80 x 25, black-and-white variant
 
 // Registered from memory, in this order, so that no driver file is needed.
 constexpr std::array<GraphicsDriver, 3> kDrivers{
@@ -27,12 +27,6 @@ constexpr std::array<GraphicsDriver, 3> kDrivers{
     GraphicsDriver::egaVga,
     GraphicsDriver::hercules,
 };
-
-void setStartupDisplayOptions() {
-    displayOptions.graphMode = kStartupGraphMode;
-    displayOptions.stepDelayMs = kStartupStepDelayMs;
-    displayOptions.markerColor = kLocusMarkerColor;
-}
 
 }  // namespace
 
@@ -70,7 +64,7 @@ void runTutorial() {
     setTextMode(kPageTextMode);
     clearScreen();
     beep();
-    circuit.speedOfLight = kSpeedOfLightInchesPerUs;
+    setStartupSpeedOfLight();
     clearScreen();
     setTextColor(kPageTextColor);
     showIntroduction();

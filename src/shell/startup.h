@@ -1,13 +1,9 @@
 // The program: start-up from process start to the menu, which never returns.
 #pragma once
 
-#include <optional>
-
 #include "platform/host.h"
 
 namespace smith {
-
-inline constexpr const char* kVideoConfigFile = "vq.cfg";
 
 // The whole tutorial. Ends only by throwing ProgramExit (endProgram).
 [[noreturn]] void runTutorial();
@@ -16,15 +12,8 @@ inline constexpr const char* kVideoConfigFile = "vq.cfg";
 // returns the exit code. Called by main and by the whole-run benchmarks.
 int runTutorialOnHost(Host& host);
 
-// The deciding letter of a video configuration file without touching it: nothing if
-// the file is missing, unreadable or has no character before its end. Used by main
-// to give the emulated PC the adapter the configuration names.
-std::optional<char> peekVideoConfigLetter(const char* path);
-
-// Start-up steps, in the order runTutorial calls them.
-void readVideoConfig(const char* path);
+// Registers the drivers and enters graphics once; without a graphics card it says so
+// and ends the program. A start-up step of runTutorial.
 void initGraphics();
-void showCreditScreen();
-void showIntroduction();
 
 }  // namespace smith

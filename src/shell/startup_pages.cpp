@@ -1,11 +1,12 @@
 // The two pages of the start-up: the credit for the chart form, and the introduction.
+#include "shell/startup_pages.h"
+
 #include <string_view>
 
 #include "platform/console.h"
+#include "prompts/product.h"
+#include "prompts/prompts.h"
 #include "shell/console_lines.h"
-#include "shell/product.h"
-#include "shell/prompts.h"
-#include "shell/startup.h"
 
 namespace smith {
 

@@ -8,6 +8,8 @@
 //   100  any other read failure
 //   101  any other failure to create or close the new empty file
 // An existing file is never replaced: only a missing one is created, empty.
+#include "shell/video_config.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -16,10 +18,10 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "calc/circuit.h"
+#include "calc/startup_values.h"
 #include "platform/console.h"
-#include "shell/prompts.h"
-#include "shell/startup.h"
+#include "prompts/prompts.h"
+#include "prompts/video_choices.h"
 
 namespace smith {
 
@@ -69,25 +71,6 @@ int dosErrorNumber(FileStep step, int posixError) {
 
 [[noreturn]] void fileFailure(FileStep step, int posixError) {
     runtimeError(dosErrorNumber(step, posixError));
-}
-
-struct VideoChoice {
-    char letter;
-    std::int16_t graphMode;
-    double verticalScale;  // stretches the 200-row design over the screen's rows
-};
-
-constexpr std::array<VideoChoice, 4> kVideoChoices{{
-    {'C', 4, 1.0},
-    {'E', 0, 1.0},
-    {'V', 0, 1.0},
-    {'H', 0, 1.544},
-}};
-
-const VideoChoice* findVideoChoice(std::optional<char> letter) {
-    const auto* choice = std::find_if(kVideoChoices.begin(), kVideoChoices.end(),
-                                      [&](const VideoChoice& c) { return c.letter == letter; });
-    return choice == kVideoChoices.end() ? nullptr : choice;
 }
 
 // Non-blocking, so that a pipe by that name reads as empty instead of hanging.
@@ -192,12 +175,11 @@ void readVideoConfig(const char* path) {
     }
     close(file);  // opened for reading only: nothing to lose if closing fails
 
-    const VideoChoice* choice = findVideoChoice(letter);
+    const VideoChoice* choice = videoChoiceFor(letter);
     if (choice == nullptr) {
         showConfigurationErrorPage();
     }
-    displayOptions.graphMode = choice->graphMode;
-    displayOptions.verticalScale = choice->verticalScale;
+    useVideoChoice(*choice);
 }
 
 }  // namespace smith

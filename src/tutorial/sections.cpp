@@ -1,6 +1,6 @@
 #include "tutorial/sections.h"
 
-#include "shell/prompts.h"
+#include "prompts/prompts.h"
 #include "tutorial/examples.h"
 
 namespace smith {

@@ -2,11 +2,11 @@
 
 #include <numbers>
 
-#include "calc/readouts.h"
+#include "calc/reflection.h"
 #include "chart/sweep_plot.h"
 #include "platform/console.h"
+#include "prompts/prompts.h"
 #include "schematic/schematic_page.h"
-#include "shell/prompts.h"
 
 namespace smith {
 

@@ -1,10 +1,11 @@
 // formatReadout: fixed point, 4 decimals, right-aligned in 10, cut to 11 characters.
+#include "calc/readout_text.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <string>
 
-#include "calc/readouts.h"
 #include "calc_fixture.h"
 
 namespace smith::testing {

@@ -1,11 +1,12 @@
 // The reflection coefficient both ways and its polar form.
+#include "calc/reflection.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 
 #include "calc/circuit.h"
-#include "calc/readouts.h"
 #include "calc_fixture.h"
 
 namespace smith::testing {

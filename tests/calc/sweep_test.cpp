@@ -1,13 +1,13 @@
-// advanceSweep: which slot each step increases, the switch, and the wait at the end.
+// advanceSweep: which slot each step increases, the switch, and the end it reports.
+#include "calc/sweep.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "calc/circuit.h"
-#include "calc/evaluate.h"
 #include "calc_fixture.h"
 #include "platform/console.h"
-#include "platform/graphics.h"
 
 namespace smith::testing {
 namespace {
@@ -25,16 +25,6 @@ class AdvanceSweep : public CalcTest {
         sweepPlan.switchAtStep = switchAtStep;
         sweepPlan.switchToSlot = 2;
         sweepPlan.switchToShownSlot = 2;
-    }
-
-    // The chart screen is up when a sweep ends.
-    void enterGraphics() {
-        registerDriver(GraphicsDriver::egaVga);
-        std::int16_t driver = 0;
-        std::int16_t mode = 0;
-        initGraph(driver, mode, "");
-        ASSERT_TRUE(graphicsActive());
-        host.clearEvents();
     }
 
     void planEndingSweep(std::int16_t steps) {
@@ -96,47 +86,28 @@ TEST_F(AdvanceSweep, APlanWithoutAValidSlotStepsNothing) {
     EXPECT_EQ(slotAt(kFrequencySlot).slotValue, 100);
 }
 
-TEST_F(AdvanceSweep, BeforeTheEndNoKeyIsAwaited) {
-    planEndingSweep(3);
-    EXPECT_EQ(runUntilExit([] { advanceSweep(); }), -1) << "an empty script ends a wait with 124";
-    EXPECT_TRUE(host.eventsOf(TraceOp::sound).empty());
-    EXPECT_TRUE(host.eventsOf(TraceOp::key).empty());
-}
-
-TEST_F(AdvanceSweep, AtTheEndItBeepsThenAnyKeyButEscapeReturns) {
-    enterGraphics();
-    planEndingSweep(2);
-    host.typeCodes({'x'});
-    EXPECT_EQ(runUntilExit([] { advanceSweep(); }), -1);
-    EXPECT_TRUE(graphicsActive()) << "the caller returns to text mode itself";
-
-    std::vector<TraceOp> order;
-    for (const RecordedEvent& event : host.events()) {
-        if (event.op == TraceOp::sound && event.value == 150) {
-            order.push_back(event.op);
-        }
-        if (event.op == TraceOp::key) {
-            order.push_back(event.op);
-            EXPECT_EQ(event.value, 'x');
+// The end of the sweep is the chart screen's to show; the step only reports it.
+TEST_F(AdvanceSweep, ReportsTheEndAtTheLastStepOnly) {
+    struct Case {
+        const char* name;
+        std::int16_t firstStep;
+        std::int16_t steps;
+        std::vector<bool> endReported;  // one entry per call
+    };
+    const Case cases[] = {
+        {"three steps", 1, 3, {false, true}},
+        {"one step", 1, 1, {true}},
+        {"started past the end", 5, 3, {true, true}},
+    };
+    for (const Case& row : cases) {
+        planEndingSweep(row.steps);
+        sweepPlan.sweepStep = row.firstStep;
+        for (std::size_t call = 0; call < row.endReported.size(); ++call) {
+            EXPECT_EQ(advanceSweep(), row.endReported[call]) << row.name << ", call " << call + 1;
         }
     }
-    EXPECT_EQ(order, (std::vector<TraceOp>{TraceOp::sound, TraceOp::key}));
-}
-
-TEST_F(AdvanceSweep, EscapeAtTheEndLeavesGraphicsAndEndsWithCodeZero) {
-    enterGraphics();
-    planEndingSweep(2);
-    host.typeCodes({kKeyEscape});
-    EXPECT_EQ(runUntilExit([] { advanceSweep(); }), 0);
-    EXPECT_FALSE(graphicsActive());
-    EXPECT_FALSE(host.eventsOf(TraceOp::textMode).empty());
-}
-
-TEST_F(AdvanceSweep, ASweepOfOneStepWaitsAtItsFirstCall) {
-    planEndingSweep(1);
-    host.typeCodes({kKeyEnter});
-    EXPECT_EQ(runUntilExit([] { advanceSweep(); }), -1);
-    EXPECT_TRUE(host.scriptUsedUp());
+    EXPECT_TRUE(host.eventsOf(TraceOp::sound).empty()) << "no beep: that is the chart's";
+    EXPECT_TRUE(host.eventsOf(TraceOp::key).empty());
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "calc/circuit.h"
 #include "calc/evaluate.h"
 #include "calc/readouts.h"
+#include "calc/sweep.h"
 #include "calc_fixture.h"
 
 namespace smith::testing {

@@ -15,7 +15,7 @@
 #include "chart_pc.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "shell/product.h"
+#include "prompts/product.h"
 
 namespace smith {
 namespace {

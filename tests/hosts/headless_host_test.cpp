@@ -67,7 +67,7 @@ class HeadlessHostTest : public testing::TempFolderTest {
 TEST_F(HeadlessHostTest, TypesOneStrokePerWaitThenEndsWith124) {
     HeadlessHost host(Adapter::vga, parseKeyScript("a{F10}"), std::nullopt);
     start(host);
-    EXPECT_FALSE(host.tracing());
+    EXPECT_EQ(host.traceListener(), nullptr) << "no folder, no trace";
     EXPECT_EQ(readKey(), 'a');
     EXPECT_EQ(readKey(), 0);
     EXPECT_TRUE(keyPressed()) << "the scan code waits with the 0";
@@ -103,7 +103,7 @@ TEST_F(HeadlessHostTest, TracesWithTimesAndEndsWithTheExitRecord) {
     fs::path out = folder_ / "run" / "out";  // two levels missing
     HeadlessHost host(Adapter::vga, parseKeyScript("x"), out);
     start(host);
-    ASSERT_TRUE(host.tracing());
+    ASSERT_NE(host.traceListener(), nullptr);
     writeLine("first");
     delayMs(30);
     readKey();

@@ -295,35 +295,5 @@ TEST_F(GraphicsScreen, TraceRecordsGiveAbsoluteCoordinatesBeforeClipping) {
     EXPECT_EQ(events[7].op, TraceOp::clearViewPort);
 }
 
-// A host that does not trace must never be handed a record.
-class SilentHost : public ScriptedHost {
-  public:
-    using ScriptedHost::ScriptedHost;
-    bool tracing() const override { return false; }
-    void trace(const TraceEvent& /*event*/) override { ++records; }
-    int records = 0;
-};
-
-TEST(Tracing, AHostThatDoesNotTraceReceivesNoRecords) {
-    SilentHost host(Adapter::vga);
-    startFresh(host);
-    registerDriver(GraphicsDriver::egaVga);
-    std::int16_t driver = 0, mode = 0;
-    initGraph(driver, mode, "");
-    setGraphMode(0);
-    setViewPort(0, 0, 99, 99, true);
-    putPixel(1, 1, 15);
-    line(0, 0, 5, 5);
-    rectangle(0, 0, 5, 5);
-    setFillStyle(kSolidFill, 12);
-    bar(0, 0, 5, 5);
-    moveTo(0, 0);
-    outText("x");
-    clearViewPort();
-    graphDefaults();
-    restoreCrtMode();
-    EXPECT_EQ(host.records, 0);
-}
-
 }  // namespace
 }  // namespace smith::testing

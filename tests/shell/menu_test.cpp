@@ -9,7 +9,7 @@
 #include "chart/chart_grid.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "shell/product.h"
+#include "prompts/product.h"
 #include "shell_fixture.h"
 #include "started_pc.h"
 #include "tutorial/examples.h"

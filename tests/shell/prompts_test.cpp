@@ -1,10 +1,11 @@
 // The shared prompts: the beep, the pager and the integer entry.
-#include "shell/prompts.h"
+#include "prompts/prompts.h"
 
 #include <string>
 #include <vector>
 
 #include "platform/console.h"
+#include "prompts/read_integer.h"
 #include "shell_fixture.h"
 
 namespace smith {

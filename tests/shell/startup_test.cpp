@@ -8,7 +8,8 @@
 #include "chart/chart_grid.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "shell/product.h"
+#include "prompts/product.h"
+#include "shell/startup_pages.h"
 #include "shell_fixture.h"
 
 namespace smith {

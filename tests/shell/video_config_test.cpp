@@ -1,4 +1,6 @@
 // vq.cfg: the deciding letter, the error page, and files that cannot be used.
+#include "shell/video_config.h"
+
 #include <sys/stat.h>
 
 #include <optional>
@@ -6,7 +8,6 @@
 
 #include "calc/circuit.h"
 #include "platform/console.h"
-#include "shell/startup.h"
 #include "shell_fixture.h"
 
 namespace smith {

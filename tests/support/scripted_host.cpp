@@ -36,7 +36,7 @@ void ScriptedHost::waitForInput(int /*timeoutMs*/) {
     script_.pop_front();
 }
 
-void ScriptedHost::trace(const TraceEvent& event) {
+void ScriptedHost::traceEvent(const TraceEvent& event) {
     events_.push_back({event.op, event.x1, event.y1, event.x2, event.y2, event.value, event.color,
                        std::string(event.text), nowMs_});
 }

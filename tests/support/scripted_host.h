@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/frame.h"
 #include "platform/host.h"
 
 namespace smith::testing {
@@ -27,7 +28,7 @@ using Events = std::vector<RecordedEvent>;
 // the next bar.
 std::vector<Events> plottedPoints(const Events& events);
 
-class ScriptedHost : public Host {
+class ScriptedHost : public Host, public TraceListener {
   public:
     explicit ScriptedHost(Adapter adapter = Adapter::vga) : adapter_(adapter) {}
 
@@ -42,8 +43,8 @@ class ScriptedHost : public Host {
     // Runs out of script: ends the program with exit code 124, like the headless host.
     void waitForInput(int timeoutMs) override;
     void setTone(std::uint16_t hz) override { toneHz_ = hz; }
-    bool tracing() const override { return true; }
-    void trace(const TraceEvent& event) override;
+    TraceListener* traceListener() override { return this; }
+    void traceEvent(const TraceEvent& event) override;
 
     const std::vector<RecordedEvent>& events() const { return events_; }
     std::vector<RecordedEvent> eventsOf(TraceOp op) const;

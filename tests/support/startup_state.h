@@ -5,16 +5,12 @@
 
 #include <cstdint>
 
-#include "calc/circuit.h"
-#include "chart/chart_grid.h"
+#include "calc/startup_values.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "prompts/video_choices.h"
 
 namespace smith::testing {
-
-inline constexpr double kStartupSpeedOfLight = 11810.4;  // inches per microsecond
-inline constexpr std::int16_t kStartupStepDelayMs = 2;
-inline constexpr std::int16_t kStartupMarkerColor = 12;
 
 // The three drivers registered, the adapter detected, graphics entered and left again,
 // the console in text mode 2. Returns what the kernel reported for the detection.
@@ -31,14 +27,12 @@ inline std::int16_t detectGraphicsAndReturnToText() {
     return detection;
 }
 
-// The display options of one video configuration, the speed of light, the chart grid.
-inline void setStartUpDisplay(std::int16_t graphMode, double verticalScale) {
-    displayOptions.graphMode = graphMode;
-    displayOptions.verticalScale = verticalScale;
-    displayOptions.stepDelayMs = kStartupStepDelayMs;
-    displayOptions.markerColor = kStartupMarkerColor;
-    circuit.speedOfLight = kStartupSpeedOfLight;
-    buildChartGrid();
+// The records as start-up fills them on the configuration that `letter` of vq.cfg names.
+inline const VideoChoice& setStartUpRecords(char letter) {
+    const VideoChoice& choice = *videoChoiceFor(letter);
+    setStartupValues();
+    useVideoChoice(choice);
+    return choice;
 }
 
 }  // namespace smith::testing

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/prompts.h"
+#include "prompts/prompts.h"
 #include "tutorial_run.h"
 
 namespace smith {

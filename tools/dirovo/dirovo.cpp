@@ -10,7 +10,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -19,32 +18,27 @@
 #include <string>
 #include <string_view>
 
-#include "shell/product.h"
+#include "prompts/product.h"
+#include "prompts/video_choices.h"
 
 namespace {
 
-constexpr const char* kConfigFile = "vq.cfg";
-constexpr const char* kTemporaryPattern = "vq.cfg.XXXXXX";
+using smith::kVideoChoices;
+using smith::VideoChoice;
+
+constexpr const char* kConfigFile = smith::kVideoConfigFile;
+constexpr std::string_view kTemporarySuffix = ".XXXXXX";  // mkstemp's pattern
 constexpr int kSuccessExitCode = 0;
 constexpr int kFailureExitCode = 1;
 constexpr int kUsageExitCode = 2;
 constexpr mode_t kNewFilePermissions = 0666;  // before the umask, as any new file
 
-struct AdapterChoice {
-    std::string_view argument;
-    std::string_view displayName;
-    char letter;  // the deciding letter the tutorial reads
-};
-
-constexpr std::array<AdapterChoice, 4> kAdapters{{
-    {"cga", "CGA", 'C'},
-    {"ega", "EGA", 'E'},
-    {"vga", "VGA", 'V'},
-    {"hercules", "Hercules", 'H'},
-}};
-
 void printUsage(std::ostream& out) {
-    out << "Usage: dirovo [cga|ega|vga|hercules]\n"
+    out << "Usage: dirovo [";
+    for (std::size_t i = 0; i < kVideoChoices.size(); ++i) {
+        out << (i == 0 ? "" : "|") << kVideoChoices[i].installerArgument;
+    }
+    out << "]\n"
            "\n"
            "Writes vq.cfg in the current folder: the video configuration that tells the\n"
         << smith::kProductName
@@ -69,10 +63,10 @@ std::string lowerCase(std::string_view text) {
     return lowered;
 }
 
-std::optional<AdapterChoice> adapterNamed(std::string_view name) {
+std::optional<VideoChoice> adapterNamed(std::string_view name) {
     std::string lowered = lowerCase(name);
-    for (const AdapterChoice& adapter : kAdapters) {
-        if (lowered == adapter.argument) {
+    for (const VideoChoice& adapter : kVideoChoices) {
+        if (lowered == adapter.installerArgument) {
             return adapter;
         }
     }
@@ -80,14 +74,14 @@ std::optional<AdapterChoice> adapterNamed(std::string_view name) {
 }
 
 // The numbered menu; nullopt when the user gives up (an empty line, q, or end of input).
-std::optional<AdapterChoice> askForAdapter() {
+std::optional<VideoChoice> askForAdapter() {
     printBanner();
     std::cout << "Which graphics adapter does this PC have?\n";
-    for (std::size_t i = 0; i < kAdapters.size(); ++i) {
-        std::cout << "  " << i + 1 << "  " << kAdapters[i].displayName << "\n";
+    for (std::size_t i = 0; i < kVideoChoices.size(); ++i) {
+        std::cout << "  " << i + 1 << "  " << kVideoChoices[i].displayName << "\n";
     }
     for (;;) {
-        std::cout << "Choice (1-" << kAdapters.size() << ", Enter to cancel): " << std::flush;
+        std::cout << "Choice (1-" << kVideoChoices.size() << ", Enter to cancel): " << std::flush;
         std::string answer;
         if (!std::getline(std::cin, answer)) {
             std::cout << "\n";  // end of input: no Enter has ended the question's line
@@ -97,13 +91,13 @@ std::optional<AdapterChoice> askForAdapter() {
             return std::nullopt;
         }
         if (answer.size() == 1 && answer[0] >= '1' &&
-            answer[0] < static_cast<char>('1' + kAdapters.size())) {
-            return kAdapters[static_cast<std::size_t>(answer[0] - '1')];
+            answer[0] < static_cast<char>('1' + kVideoChoices.size())) {
+            return kVideoChoices[static_cast<std::size_t>(answer[0] - '1')];
         }
-        if (std::optional<AdapterChoice> named = adapterNamed(answer)) {
+        if (std::optional<VideoChoice> named = adapterNamed(answer)) {
             return named;
         }
-        std::cout << "Please type a number from 1 to " << kAdapters.size() << ".\n";
+        std::cout << "Please type a number from 1 to " << kVideoChoices.size() << ".\n";
     }
 }
 
@@ -115,7 +109,7 @@ mode_t newFilePermissions() {
 
 // Returns an empty string on success, else what failed; leaves no temporary file.
 std::string writeConfigAtomically(char letter) {
-    std::string temporaryName = kTemporaryPattern;
+    std::string temporaryName = std::string(kConfigFile) + std::string(kTemporarySuffix);
     int descriptor = mkstemp(temporaryName.data());
     if (descriptor < 0) {
         return std::string("cannot create a file in this folder: ") + std::strerror(errno);
@@ -142,7 +136,7 @@ std::string writeConfigAtomically(char letter) {
     return {};
 }
 
-int install(const AdapterChoice& adapter) {
+int install(const VideoChoice& adapter) {
     std::string failure = writeConfigAtomically(adapter.letter);
     if (!failure.empty()) {
         std::cerr << "dirovo: " << failure << "; " << kConfigFile << " is unchanged\n";
@@ -167,7 +161,7 @@ int main(int argc, char** argv) {
             printUsage(std::cout);
             return kSuccessExitCode;
         }
-        std::optional<AdapterChoice> adapter = adapterNamed(argument);
+        std::optional<VideoChoice> adapter = adapterNamed(argument);
         if (!adapter) {
             std::cerr << "dirovo: unknown adapter \"" << argument << "\"\n";
             printUsage(std::cerr);
@@ -180,7 +174,7 @@ int main(int argc, char** argv) {
         printUsage(std::cerr);
         return kUsageExitCode;
     }
-    std::optional<AdapterChoice> adapter = askForAdapter();
+    std::optional<VideoChoice> adapter = askForAdapter();
     if (!adapter) {
         std::cout << "Nothing chosen; " << kConfigFile << " is unchanged.\n";
         return kFailureExitCode;

@@ -78,7 +78,7 @@ void HeadlessHost::keyTaken(std::uint8_t /*code*/, int keyIndex) {
     writeSnapshot(baseName);
 }
 
-void HeadlessHost::trace(const TraceEvent& event) {
+void HeadlessHost::traceEvent(const TraceEvent& event) {
     trace_->write(nowMs_, event);
 }
 

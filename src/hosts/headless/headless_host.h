@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "hosts/headless/key_script.h"
+#include "platform/frame.h"
 #include "platform/host.h"
 
 namespace smith {
@@ -18,7 +19,7 @@ class TraceWriter;
 
 inline constexpr int kKeyScriptExhaustedExitCode = 124;
 
-class HeadlessHost final : public Host {
+class HeadlessHost final : public Host, private TraceListener {
   public:
     // Creates the output folder when it is missing and starts its trace; throws
     // std::runtime_error when either cannot be done. When an earlier run left its trace
@@ -37,13 +38,14 @@ class HeadlessHost final : public Host {
     void waitForInput(int timeoutMs) override;
     void setTone(std::uint16_t /*hz*/) override {}
     void keyTaken(std::uint8_t code, int keyIndex) override;
-    bool tracing() const override { return trace_ != nullptr; }
-    void trace(const TraceEvent& event) override;
+    // With an output folder the host hears every call, for its trace.
+    TraceListener* traceListener() override { return trace_ ? this : nullptr; }
     // Records the exit, writes screen-final and completes the trace; throws
     // std::runtime_error when the output cannot be written.
     void programEnded(int exitCode) override;
 
   private:
+    void traceEvent(const TraceEvent& event) override;
     void writeSnapshot(const char* baseName);
 
     Adapter adapter_;

@@ -21,6 +21,7 @@
 #include "hosts/sdl/text_page.h"
 #include "hosts/sdl/window_screen.h"
 #include "platform/console.h"
+#include "platform/frame.h"
 #include "platform/graphics.h"
 
 namespace smith {
@@ -42,19 +43,8 @@ constexpr milliseconds kLateWakeAllowance{20};
 enum class WaitEnd : std::uint8_t { atDeadline, onKey };
 enum class ShownPicture : std::uint8_t { none, textPage, graphics };
 
-bool sameConsolePicture(const ConsoleState& a, const ConsoleState& b) {
-    static_assert(sizeof(ConsoleCell) == 2, "cells compare as bytes");
-    return a.cursorRow == b.cursorRow && a.cursorColumn == b.cursorColumn &&
-           a.cursorVisible == b.cursorVisible &&
-           std::memcmp(a.cells.data(), b.cells.data(), sizeof a.cells) == 0;
-}
-
 bool sameBlinkPhase(sdl::BlinkPhase a, sdl::BlinkPhase b) {
     return a.cursorShown == b.cursorShown && a.blinkingTextShown == b.blinkingTextShown;
-}
-
-bool sameMode(const Framebuffer& a, const Framebuffer& b) {
-    return a.driver == b.driver && a.mode == b.mode && a.width == b.width && a.height == b.height;
 }
 
 std::size_t pixelCount(const Framebuffer& screen) {
@@ -68,7 +58,6 @@ class WindowHost final : public Host {
           screen_(std::move(screen)),
           speaker_(std::make_unique<sdl::Speaker>(options.mute)),
           font_(sdl::loadConsoleFont()),
-          shownFramebuffer_(std::make_unique<Framebuffer>()),
           picture_(std::max<std::size_t>(
               static_cast<std::size_t>(kMaxScreenWidth) * kMaxScreenHeight,
               static_cast<std::size_t>(sdl::textPageSize(font_).width) *
@@ -130,8 +119,8 @@ class WindowHost final : public Host {
 
     // What the window shows, to see whether the program has drawn anything new.
     ShownPicture shown_ = ShownPicture::none;
-    std::unique_ptr<Framebuffer> shownFramebuffer_;
-    ConsoleState shownConsole_;
+    FrameGeneration shownGeneration_;  // of the picture shown_ (platform/frame.h)
+    bool shownPageBlinks_ = false;
     sdl::BlinkPhase shownBlink_;
     std::vector<std::uint32_t> picture_;
 
@@ -266,18 +255,13 @@ void WindowHost::refreshPicture(Clock::time_point now) {
 }
 
 void WindowHost::refreshGraphicsPicture() {
-    const Framebuffer& screen = framebuffer();
-    const std::size_t count = pixelCount(screen);
-    if (shown_ == ShownPicture::graphics && sameMode(screen, *shownFramebuffer_) &&
-        std::memcmp(screen.pixels.data(), shownFramebuffer_->pixels.data(), count) == 0) {
+    const FrameGeneration now = frameGeneration();
+    if (shown_ == ShownPicture::graphics && now.graphics == shownGeneration_.graphics) {
         return;
     }
-    Framebuffer& shown = *shownFramebuffer_;
-    shown.driver = screen.driver;
-    shown.mode = screen.mode;
-    shown.width = screen.width;
-    shown.height = screen.height;
-    std::memcpy(shown.pixels.data(), screen.pixels.data(), count);
+    shownGeneration_ = now;
+    const Framebuffer& screen = framebuffer();
+    const std::size_t count = pixelCount(screen);
 
     std::array<std::uint32_t, 256> palette{};
     for (std::size_t index = 0; index < palette.size(); ++index) {
@@ -295,11 +279,13 @@ void WindowHost::refreshGraphicsPicture() {
 void WindowHost::refreshTextPicture(Clock::time_point now) {
     const ConsoleState& console = consoleState();
     const sdl::BlinkPhase blink = blinkPhaseAt(now, console);
-    if (shown_ == ShownPicture::textPage && sameConsolePicture(console, shownConsole_) &&
+    const FrameGeneration generation = frameGeneration();
+    if (shown_ == ShownPicture::textPage && generation.console == shownGeneration_.console &&
         sameBlinkPhase(blink, shownBlink_)) {
         return;
     }
-    shownConsole_ = console;
+    shownGeneration_ = generation;
+    shownPageBlinks_ = sdl::textPageBlinks(console);
     shownBlink_ = blink;
     const sdl::PixelSize size = sdl::textPageSize(font_);
     const std::span<std::uint32_t> pixels(
@@ -321,7 +307,7 @@ sdl::BlinkPhase WindowHost::blinkPhaseAt(Clock::time_point now, const ConsoleSta
 }
 
 std::optional<Clock::time_point> WindowHost::nextBlinkChange(Clock::time_point now) const {
-    if (shown_ != ShownPicture::textPage || !sdl::textPageBlinks(shownConsole_)) {
+    if (shown_ != ShownPicture::textPage || !shownPageBlinks_) {
         return std::nullopt;
     }
     const auto halves = (now - blinkEpoch_) / kCursorBlinkHalfPeriod;

@@ -16,6 +16,7 @@
 #include "hosts/terminal/terminal_screen.h"
 #include "hosts/terminal/terminal_session.h"
 #include "platform/console.h"
+#include "platform/frame.h"
 #include "platform/graphics.h"
 
 namespace smith {
@@ -62,7 +63,7 @@ void printLastPage(const ConsoleState& console) {
     std::fflush(stdout);
 }
 
-class TerminalHost final : public Host {
+class TerminalHost final : public Host, private TraceListener {
   public:
     TerminalHost(const HostOptions& options, std::unique_ptr<TerminalSession> session)
         : options_(options), session_(std::move(session)) {
@@ -83,9 +84,8 @@ class TerminalHost final : public Host {
             session_->write(kBell);
         }
     }
-    // The screen follows the texts and changes of the graphics screen from the trace.
-    bool tracing() const override { return true; }
-    void trace(const TraceEvent& event) override { screen_.follow(event); }
+    // The screen keeps the texts of the graphics screen from the calls it hears of.
+    TraceListener* traceListener() override { return this; }
     void programEnded(int exitCode) override {
         session_->restore();
         if (endedBySignal_) {
@@ -99,6 +99,7 @@ class TerminalHost final : public Host {
     }
 
   private:
+    void traceEvent(const TraceEvent& event) override { screen_.follow(event); }
     void probeGraphics();
     std::optional<std::string> ask(std::string_view question, std::string_view prefix,
                                    char finalByte, int timeoutMs);

@@ -4,6 +4,7 @@
 
 #include "hosts/terminal/text_page.h"
 #include "platform/console.h"
+#include "platform/frame.h"
 #include "platform/graphics.h"
 
 namespace smith::terminal {
@@ -77,24 +78,20 @@ void TerminalScreen::redrawAll() {
     painter_.invalidate();
     imageShown_ = false;
     enlargeMessageShown_ = false;
-    pictureChanged_ = true;
+    shownGraphics_.reset();
 }
 
 void TerminalScreen::follow(const TraceEvent& event) {
     texts_.follow(event);
-    switch (event.op) {
-        case TraceOp::graphMode:
-        case TraceOp::putPixel:
-        case TraceOp::line:
-        case TraceOp::rectangle:
-        case TraceOp::bar:
-        case TraceOp::outText:
-        case TraceOp::clearViewPort:
-            pictureChanged_ = true;
-            return;
-        default:
-            return;
-    }
+}
+
+// Every call that changes the texts also moves the graphics generation on.
+bool TerminalScreen::pictureChanged() const {
+    return shownGraphics_ != frameGeneration().graphics;
+}
+
+void TerminalScreen::markPictureShown() {
+    shownGraphics_ = frameGeneration().graphics;
 }
 
 void TerminalScreen::show(std::uint64_t nowMs, bool beforeKeyWait, std::string& out) {
@@ -126,9 +123,9 @@ void TerminalScreen::showBraille(std::string& out) {
     if (resized) {
         braille_.resize(area.columns, area.rows);
     }
-    if (pictureChanged_ || resized) {
+    if (pictureChanged() || resized) {
         braillePicture_.draw(framebuffer(), texts_.texts(), textColoursOfMode(), braille_);
-        pictureChanged_ = false;
+        markPictureShown();
     }
     painter_.paint(braille_, area.origin, std::nullopt, out);
 }
@@ -136,7 +133,7 @@ void TerminalScreen::showBraille(std::string& out) {
 void TerminalScreen::showImage(std::uint64_t nowMs, bool beforeKeyWait, std::string& out) {
     const ScreenArea area = pictureArea(size_.columns, size_.rows);
     const bool newPlace = !imageShown_ || area != imageArea_;
-    if (!newPlace && !pictureChanged_) {
+    if (!newPlace && !pictureChanged()) {
         return;
     }
     if (!newPlace && !beforeKeyWait && nowMs - lastImageMs_ < kMinImageIntervalMs) {
@@ -165,7 +162,7 @@ void TerminalScreen::showImage(std::uint64_t nowMs, bool beforeKeyWait, std::str
     imageShown_ = true;
     imageArea_ = area;
     lastImageMs_ = nowMs;
-    pictureChanged_ = false;
+    markPictureShown();
 }
 
 void TerminalScreen::showEnlargeMessage(std::string& out) {

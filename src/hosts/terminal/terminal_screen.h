@@ -37,14 +37,16 @@ class TerminalScreen {
     bool fits() const { return fitsTextPage(size_.columns, size_.rows); }
     // The terminal's content was lost (a resize, a Ctrl-Z and back): draw it all again.
     void redrawAll();
-    // Every trace event the host receives: the texts of the graphics screen, and
-    // whether it changed since it was shown.
+    // Every platform call the host hears of: it keeps the texts of the graphics screen,
+    // to lay them over the braille picture.
     void follow(const TraceEvent& event);
     // Appends what brings the terminal up to date with the PC. Images are limited in
     // rate during an animation; `beforeKeyWait` shows the latest at once.
     void show(std::uint64_t nowMs, bool beforeKeyWait, std::string& out);
 
   private:
+    bool pictureChanged() const;
+    void markPictureShown();
     void showTextPage(std::string& out);
     void showBraille(std::string& out);
     void showImage(std::uint64_t nowMs, bool beforeKeyWait, std::string& out);
@@ -56,7 +58,8 @@ class TerminalScreen {
     bool enlargeMessageShown_ = false;
 
     ScreenTexts texts_;
-    bool pictureChanged_ = true;
+    // The graphics generation last drawn (platform/frame.h); none: draw at the next showing.
+    std::optional<std::uint64_t> shownGraphics_;
     CellGrid braille_;
     BraillePicture braillePicture_;
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -16,6 +15,7 @@
 #include "hosts/sdl/text_page.h"
 #include "hosts/web/screen_captions.h"
 #include "platform/console.h"
+#include "platform/frame.h"
 #include "platform/graphics.h"
 
 // The page's half of the host (web_host.js).
@@ -88,13 +88,7 @@ std::string consoleText(const ConsoleState& console) {
     return text;
 }
 
-bool sameConsole(const ConsoleState& a, const ConsoleState& b) {
-    return std::memcmp(&a.cells, &b.cells, sizeof a.cells) == 0 &&
-           a.cursorVisible == b.cursorVisible &&
-           (!a.cursorVisible || (a.cursorRow == b.cursorRow && a.cursorColumn == b.cursorColumn));
-}
-
-class WebHost final : public Host {
+class WebHost final : public Host, private TraceListener {
   public:
     explicit WebHost(const HostOptions& options)
         : adapter_(options.adapter), font_(loadEmbeddedFont()) {
@@ -133,13 +127,7 @@ class WebHost final : public Host {
         smith_web_tone(hz);
     }
 
-    bool tracing() const override { return true; }
-    void trace(const TraceEvent& event) override {
-        if (event.op != TraceOp::key) {
-            busy_ = true;
-        }
-        captions_.record(event);
-    }
+    TraceListener* traceListener() override { return this; }
 
     void programEnded(int exitCode) override {
         showScreen();
@@ -148,6 +136,14 @@ class WebHost final : public Host {
     }
 
   private:
+    // Every platform call but a key taken is the program at work.
+    void traceEvent(const TraceEvent& event) override {
+        if (event.op != TraceOp::key) {
+            busy_ = true;
+        }
+        captions_.record(event);
+    }
+
     bool takeKeys();
     void showScreen();
     void showGraphics();
@@ -162,9 +158,7 @@ class WebHost final : public Host {
 
     // What the page shows, to send only what changed.
     enum class Shown : std::uint8_t { nothing, graphics, textPage } shown_ = Shown::nothing;
-    std::vector<std::uint8_t> shownPixels_;
-    int shownWidth_ = 0;
-    ConsoleState shownConsole_;
+    FrameGeneration shownGeneration_;  // of the picture shown_ (platform/frame.h)
     std::string shownWords_;
     std::vector<std::uint8_t> rgba_;
     std::vector<std::uint32_t> textPixels_;
@@ -202,21 +196,18 @@ void WebHost::showScreen() {
 }
 
 void WebHost::showGraphics() {
+    const FrameGeneration generation = frameGeneration();
+    if (shown_ == Shown::graphics && generation.graphics == shownGeneration_.graphics) {
+        return;
+    }
+    shown_ = Shown::graphics;
+    shownGeneration_ = generation;
     const Framebuffer& screen = framebuffer();
     const auto count =
         static_cast<std::size_t>(screen.width) * static_cast<std::size_t>(screen.height);
-    if (shown_ == Shown::graphics && shownWidth_ == screen.width && shownPixels_.size() == count &&
-        std::equal(shownPixels_.begin(), shownPixels_.end(), screen.pixels.begin())) {
-        return;
-    }
-    busy_ = true;
-    shown_ = Shown::graphics;
-    shownWidth_ = screen.width;
-    shownPixels_.assign(screen.pixels.begin(),
-                        screen.pixels.begin() + static_cast<std::ptrdiff_t>(count));
     rgba_.resize(count * kBytesPerPixel);
     for (std::size_t i = 0; i < count; ++i) {
-        const Rgb color = paletteColor(shownPixels_[i]);
+        const Rgb color = paletteColor(screen.pixels[i]);
         std::uint8_t* pixel = &rgba_[i * kBytesPerPixel];
         pixel[0] = color.r;
         pixel[1] = color.g;
@@ -227,13 +218,13 @@ void WebHost::showGraphics() {
 }
 
 void WebHost::showTextPage() {
-    const ConsoleState& console = consoleState();
-    if (shown_ == Shown::textPage && sameConsole(console, shownConsole_)) {
+    const FrameGeneration generation = frameGeneration();
+    if (shown_ == Shown::textPage && generation.console == shownGeneration_.console) {
         return;
     }
-    busy_ = true;
     shown_ = Shown::textPage;
-    shownConsole_ = console;
+    shownGeneration_ = generation;
+    const ConsoleState& console = consoleState();
     // A steady cursor and steady blinking text: a blink would need a timer while the
     // program waits.
     const sdl::PixelSize size = sdl::textPageSize(font_);

@@ -1,11 +1,11 @@
-// Integer entry: decimal or "$"-hexadecimal, as the DOS program's line input took it.
+#include "prompts/read_integer.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
 #include "platform/console.h"
-#include "shell/prompts.h"
 
 namespace smith {
 

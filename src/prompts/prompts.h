@@ -1,5 +1,5 @@
-// The small prompts every screen shares: the beep, the pager below a text page and
-// the integer entry.
+// The small prompts every screen shares: the beep, the key wait and the pager below a
+// text page.
 #pragma once
 
 #include <cstdint>
@@ -18,9 +18,6 @@ void beep();
 // The prompt below every text page of a section. Returns for any key but Escape
 // (ends the program) and "M"/"m" (throws ReturnToMenu).
 void waitPageKey();
-// Reads a decimal or "$"-hexadecimal integer; an empty line keeps the value; a bad
-// one sounds the error tone, says so and reads again.
-void readInteger(std::int16_t& variable);
 // Polls keyPressed until a key waits, then takes it.
 std::uint8_t waitForKey();
 

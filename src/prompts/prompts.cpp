@@ -1,4 +1,4 @@
-#include "shell/prompts.h"
+#include "prompts/prompts.h"
 
 #include "platform/console.h"
 

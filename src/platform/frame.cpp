@@ -1,0 +1,36 @@
+#include "platform/frame.h"
+
+#include "platform/frame_internal.h"
+
+namespace smith {
+
+namespace {
+FrameGeneration generation;
+TraceListener* listener = nullptr;
+}  // namespace
+
+FrameGeneration frameGeneration() {
+    return generation;
+}
+
+namespace platform {
+
+void graphicsChanged() {
+    ++generation.graphics;
+}
+
+void consoleChanged() {
+    ++generation.console;
+}
+
+void setTraceListener(TraceListener* newListener) {
+    listener = newListener;
+}
+
+TraceListener* traceListener() {
+    return listener;
+}
+
+}  // namespace platform
+
+}  // namespace smith

@@ -1,0 +1,18 @@
+// Reading vq.cfg at start-up, and peeking at it for the command line.
+#pragma once
+
+#include <optional>
+
+namespace smith {
+
+// The deciding letter of a video configuration file without touching it: nothing if
+// the file is missing, unreadable or has no character before its end. Used by main
+// to give the emulated PC the adapter the configuration names.
+std::optional<char> peekVideoConfigLetter(const char* path);
+
+// Start-up's first step: sets the display options of the configuration the file names,
+// creates the file empty when it is missing, and ends the program (a configuration error
+// page, or a DOS run-time error) when it names none.
+void readVideoConfig(const char* path);
+
+}  // namespace smith
