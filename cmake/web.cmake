@@ -50,9 +50,18 @@ function(smith_site)
                                             CLI11::CLI11)
     set_target_properties(smith-web PROPERTIES OUTPUT_NAME smith-tutor RUNTIME_OUTPUT_DIRECTORY ${site}
                                                LINK_DEPENDS ${library})
-    # Asyncify turns the tutorial's blocking waits into yields to the browser.
+    # Asyncify turns the tutorial's blocking waits into yields to the browser. It must
+    # instrument every function that can be on the stack during a wait; left out are
+    # those that never are (the command line, streams and formatting, the library's
+    # internals, the drawing of a picture, the headless host), a third of the download.
+    set(never_waiting
+        "CLI::*" "std::__2::basic_*stream*" "std::__2::locale*" "std::__2::num_*"
+        "std::__2::*ctype*" "std::__2::*regex*" "std::__2::__*" "__*" "*printf*" "*scanf*"
+        "smith::HeadlessHost*" "smith::TraceWriter*" "smith::sdl::*" "smith::web::*")
+    list(JOIN never_waiting "','" never_waiting)
     target_link_options(smith-web PRIVATE ${smith_web_link_options} -sENVIRONMENT=web -sASYNCIFY
                                           "-sASYNCIFY_IMPORTS=['smith_web_wait']"
+                                          "-sASYNCIFY_REMOVE=['${never_waiting}']"
                                           --js-library ${library}
                                           --embed-file ${font}@/console-font.psf)
     # The page around the program, and a service worker whose cache is named after the

@@ -5,7 +5,7 @@
 //
 //   node browser_test.mjs SITE_DIR NATIVE_SMITH_TUTOR [GROUP]
 //
-// GROUP: adapters, touch, offline, sound or end (all when left out). Exits 77 (a skip
+// GROUP: adapters, tour, end, touch, offline or sound (all when left out). Exits 77 (a skip
 // for ctest) with the reason when chromium, playwright-core or the site is missing.
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -213,6 +213,12 @@ for (const adapter of ['cga', 'ega', 'vga', 'hercules']) {
     await expectSameAsNative(adapter, SECTION_R_START);
   });
 }
+
+// Every wait of the tour answered with a blank: the credit page, the introduction, "A",
+// the 75 waits of the six sections, then Escape at the menu.
+test('the whole tour matches the native snapshots', { skip: !only('tour') }, async () => {
+  await expectSameAsNative('vga', [blank, blank, key('A', 'A'), ...blanks(75), ESCAPE]);
+});
 
 test('the end: Escape at the menu leaves the last screen and a run-again button', { skip: !only('end') }, async () => {
   const keys = [blank, blank, ESCAPE];
