@@ -5,7 +5,7 @@
 //
 //   node browser_test.mjs SITE_DIR NATIVE_SMITH_TUTOR [GROUP]
 //
-// GROUP: adapters, tour, end, touch, offline or sound (all when left out). Exits 77 (a skip
+// GROUP: adapters, tour, end, touch, offline, sound, idle or visit (all when left out). Exits 77 (a skip
 // for ctest) with the reason when chromium, playwright-core or the site is missing.
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -322,6 +322,86 @@ test('a muted page makes no sound', { skip: !only('sound') }, async () => {
     await showsText(page, 'Introduction');
     assert.deepEqual(await page.evaluate(() => window.tones), []);
     assert.equal(await page.locator('#mute').isChecked(), true);
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
+// While the program waits for a key nothing runs: no timer, no animation frame.
+test('a page waiting for a key sets no timer and asks for no frame', { skip: !only('idle') }, async () => {
+  const countCalls = async (context) => {
+    await context.addInitScript(() => {
+      window.scheduled = 0;
+      for (const name of ['setTimeout', 'setInterval', 'requestAnimationFrame']) {
+        const original = window[name];
+        window[name] = function (...args) { window.scheduled += 1; return original.apply(this, args); };
+      }
+    });
+  };
+  const { context, page, problems } = await openPage('?adapter=vga&mute=1', {}, countCalls);
+  try {
+    await showsText(page, 'press any key');
+    await page.keyboard.press('Space');
+    await page.keyboard.press('Space');
+    await showsText(page, 'MENU');
+    // The last picture is drawn once the frame after the menu has come.
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    const before = await page.evaluate(() => window.scheduled);
+    await page.waitForTimeout(500);
+    assert.equal(await page.evaluate(() => window.scheduled), before);
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('the first visit asks for the adapter, VGA preselected, and keeps the answer', { skip: !only('visit') }, async () => {
+  const { context, page, problems } = await openPage('');
+  try {
+    await page.locator('#adapter-question').waitFor({ state: 'visible' });
+    assert.equal(await page.locator('input[name="adapter"][value="vga"]').isChecked(), true);
+    await page.locator('input[name="adapter"][value="hercules"]').check();
+    await page.locator('#adapter-question button[type="submit"]').click();
+    await showsText(page, 'press any key');
+    await page.reload();
+    await showsText(page, 'press any key');
+    assert.equal(await page.locator('#adapter-question').isVisible(), false);
+    assert.equal(await page.locator('#adapter-choice').inputValue(), 'hercules');
+    // The schematic of the first example, on the Hercules card's 720 x 348 screen.
+    for (const pressed of ['Space', 'Space', 'R', 'Space']) {
+      await page.keyboard.press(pressed);
+    }
+    await page.waitForFunction(() => document.getElementById('screen').width === 720 &&
+                                     document.getElementById('screen').height === 348);
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('without WebAssembly the page says so in plain words', { skip: !only('visit') }, async () => {
+  const { context, page } = await openPage('?adapter=vga', {}, (c) => c.addInitScript(() => { delete window.WebAssembly; }));
+  try {
+    await page.locator('#notice').waitFor({ state: 'visible' });
+    assert.match(await page.locator('#notice').textContent(), /no WebAssembly/);
+  } finally {
+    await context.close();
+  }
+});
+
+test('with localStorage blocked and no WebAudio the tutorial still runs', { skip: !only('visit') }, async () => {
+  const block = (c) => c.addInitScript(() => {
+    Object.defineProperty(window, 'localStorage', { get() { throw new DOMException('blocked', 'SecurityError'); } });
+    delete window.AudioContext;
+    delete window.webkitAudioContext;
+  });
+  const { context, page, problems } = await openPage('', {}, block);
+  try {
+    await page.locator('#adapter-question button[type="submit"]').click();
+    await showsText(page, 'press any key');
+    await page.keyboard.press('Space');  // the beep, silent here
+    await showsText(page, 'Introduction');
     assert.deepEqual(problems, []);
   } finally {
     await context.close();
