@@ -20,7 +20,7 @@ WEB_ENV := NODE_PATH=/usr/share/nodejs
 # The browser tests drive chromium with playwright-core, installed from the lockfile.
 WEB_TEST_DIR := tests/web
 
-.PHONY: all build run test test-sanitize bench format-check deps clean web serve
+.PHONY: all build run test test-sanitize bench format-check deps clean web web-performance serve
 
 all: build
 
@@ -71,6 +71,10 @@ $(WEB_BUILD_DIR)/CMakeCache.txt:
 # build-web/site: the static site; build-web/node/smith-tutor: the same program under node.
 web: deps $(WEB_BUILD_DIR)/CMakeCache.txt
 	$(WEB_ENV) cmake --build $(WEB_BUILD_DIR) -j $(JOBS)
+
+# The browser build's figures: download size, first frame, CPU while the menu waits.
+web-performance: web
+	node tools/web-performance.mjs $(WEB_BUILD_DIR)/site
 
 serve: web
 	@echo "The tutorial: http://127.0.0.1:8000/"
