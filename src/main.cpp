@@ -20,9 +20,6 @@
 #include "hosts/headless/key_script.h"
 #include "hosts/host_factories.h"
 #include "hosts/host_options.h"
-#ifdef SMITH_WITH_WEB
-#include "hosts/web/web_host.h"
-#endif
 #include "platform/host.h"
 #include "prompts/product.h"
 #include "prompts/video_choices.h"
@@ -38,12 +35,6 @@ constexpr int kUsageExitCode = 2;
 constexpr int kFailureExitCode = 1;
 constexpr int kMaxWindowScale = 16;
 
-// A command line that cannot run here: main prints it and exits with kUsageExitCode.
-class UsageError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
 enum class HostKind { automatic, window, terminal, headless };
 
 struct CommandLine {
@@ -55,7 +46,7 @@ struct CommandLine {
 };
 
 // The terminal host needs only POSIX; the window host needs SDL2 at build time. The
-// WebAssembly build for node has neither: it runs headless only.
+// WebAssembly builds have neither: under node they run headless, in a page on the page.
 #ifdef SMITH_WITH_SDL
 constexpr bool kWindowHostBuiltIn = true;
 #else
@@ -67,22 +58,11 @@ constexpr bool kTerminalHostBuiltIn = true;
 constexpr bool kTerminalHostBuiltIn = false;
 #endif
 
-// A host that cannot start here (no display, no terminal) says why.
-[[maybe_unused]] std::unique_ptr<Host> started(std::unique_ptr<Host> host,
-                                               const std::string& error) {
-    if (!host) {
-        throw UsageError(error);
-    }
-    return host;
-}
-
 std::unique_ptr<Host> startWindowHost([[maybe_unused]] const HostOptions& options) {
 #ifdef SMITH_WITH_SDL
-    std::string error;
-    std::unique_ptr<Host> host = makeWindowHost(options, error);
-    return started(std::move(host), error);
+    return makeWindowHost(options);
 #else
-    throw UsageError(
+    throw HostUnavailable(
         "this build has no window host (it was built without SDL2); "
         "use --terminal or --headless");
 #endif
@@ -90,11 +70,9 @@ std::unique_ptr<Host> startWindowHost([[maybe_unused]] const HostOptions& option
 
 std::unique_ptr<Host> startTerminalHost([[maybe_unused]] const HostOptions& options) {
 #ifdef SMITH_WITH_TERMINAL
-    std::string error;
-    std::unique_ptr<Host> host = makeTerminalHost(options, error);
-    return started(std::move(host), error);
+    return makeTerminalHost(options);
 #else
-    throw UsageError("this build has no terminal host; use --headless");
+    throw HostUnavailable("this build has no terminal host; use --headless");
 #endif
 }
 
@@ -117,16 +95,16 @@ std::unique_ptr<Host> startDefaultHost(const HostOptions& options) {
     if (kWindowHostBuiltIn && displayPresent()) {
         try {
             return startWindowHost(options);
-        } catch (const UsageError& error) {
+        } catch (const HostUnavailable& error) {
             windowProblem = error.what();
         }
     }
     if (kTerminalHostBuiltIn && onTerminal()) {
         return startTerminalHost(options);
     }
-    throw UsageError("no host can show the tutorial here: " + windowProblem +
-                     "; standard input and output are not a terminal. For a scripted run "
-                     "use --headless --keys KEYS");
+    throw HostUnavailable("no host can show the tutorial here: " + windowProblem +
+                          "; standard input and output are not a terminal. For a scripted run "
+                          "use --headless --keys KEYS");
 }
 
 std::unique_ptr<Host> chooseHost(const CommandLine& commandLine) {
@@ -314,7 +292,7 @@ int main(int argc, char** argv) {
     } catch (const smith::KeyScriptError& error) {
         smith::printUsageError(std::string("--keys: ") + error.what());
         return smith::kUsageExitCode;
-    } catch (const smith::UsageError& error) {
+    } catch (const smith::HostUnavailable& error) {
         std::cerr << smith::kProgramName << ": " << error.what() << "\n";
         return smith::kUsageExitCode;
     } catch (const std::exception& error) {

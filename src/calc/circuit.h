@@ -72,7 +72,7 @@ struct SweepPlan {
 struct DisplayOptions {
     double verticalScale = 1.0;
     Flag showTargetMark = 0;
-    std::int16_t stepDelayMs = 0;
+    std::uint16_t stepDelayMs = 0;  // the delayMs of every sweep step, 2 to 3000
     Flag showAdmittance = 0;
     Flag showReflection = 0;
     std::int16_t graphMode = 0;

@@ -8,7 +8,7 @@ namespace smith {
 
 namespace {
 constexpr std::int16_t kStartupGraphMode = 4;  // until vq.cfg says otherwise
-constexpr std::int16_t kStartupStepDelayMs = 2;
+constexpr std::uint16_t kStartupStepDelayMs = 2;
 constexpr std::int16_t kLocusMarkerColor = 12;  // light red
 constexpr double kSpeedOfLightInchesPerUs = 11810.4;
 }  // namespace

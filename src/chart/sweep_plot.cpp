@@ -219,7 +219,7 @@ void plotSweepStep() {
         drawTargetCross();
     }
     drawStepCursor(partsPanelRow(sweepPlan.shownSlot));
-    delayMs(static_cast<std::uint16_t>(displayOptions.stepDelayMs));
+    delayMs(displayOptions.stepDelayMs);
     refreshShownValue();
     switchToReflectionNearEnd();
     if (advanceSweep()) {

@@ -2,12 +2,15 @@
 // clipping, lines, rectangles, bars, pixels and an 8x8 bitmap font.
 //
 // The tutorial draws only through these calls. Hosts read the framebuffer to show
-// it; they never draw into it.
+// it; they never draw into it. The drawing calls themselves are in
+// platform/graphics_draw.h, which this header brings along: one include is the kernel.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string_view>
+
+#include "platform/graphics_draw.h"
 
 namespace smith {
 
@@ -89,22 +92,6 @@ void restoreCrtMode();
 // Full-screen viewport with clipping, position (0, 0), drawing and fill colour the
 // mode's highest, solid fill, background 0.
 void graphDefaults();
-// Corners in screen coordinates; clip keeps drawing inside the viewport (the tutorial
-// always asks for it; without it only the screen's edge clips). Position moves to the
-// new origin. Corners out of order or off the screen change nothing and set
-// kGraphicsInvalidViewport.
-void setViewPort(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, bool clip);
-// Fills the viewport with colour 0; position (0, 0).
-void clearViewPort();
-void moveTo(std::int16_t x, std::int16_t y);
-// Draws text with its top-left corner at the current position; only the pixels of the
-// glyphs are set. The position advances by 8 columns a character.
-void outText(std::string_view text);
-void line(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
-void rectangle(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
-void putPixel(std::int16_t x, std::int16_t y, std::int16_t color);
-void setFillStyle(std::int16_t pattern, std::int16_t color);
-void bar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
 
 // --- Read by hosts and tests ---------------------------------------------------------
 

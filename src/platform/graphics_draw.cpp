@@ -1,5 +1,7 @@
 // The drawing operations: viewport, pixels, lines, rectangles, bars and text. Every
 // coordinate is relative to the viewport origin; every pixel is clipped.
+#include "platform/graphics_draw.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <utility>

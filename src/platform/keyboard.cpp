@@ -1,5 +1,7 @@
 // The keyboard queue, the millisecond delay, the speaker and the program end. Every
 // wait is handed to the host, so none of them spins.
+#include "platform/keyboard.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>

@@ -1,6 +1,7 @@
 // The menu, the delay dialogue and the end screen.
 #include "shell/menu.h"
 
+#include <algorithm>
 #include <span>
 #include <string_view>
 
@@ -62,6 +63,9 @@ void runCompleteTutorial() {
 // A cursor or function key arrives as 0 and then its scan code; each is acted on like
 // a typed character, so some scan codes run a section.
 void actOnMenuKey(std::uint8_t key) {
+    if (key == kKeyEscape) {
+        showEndScreen();  // ends the program
+    }
     switch (key) {
         case 'T':
         case 'M':
@@ -74,8 +78,6 @@ void actOnMenuKey(std::uint8_t key) {
         case 'D':
             promptDelay();
             break;
-        case kKeyEscape:
-            showEndScreen();
         case 'A':
             runCompleteTutorial();
             break;
@@ -109,14 +111,12 @@ void promptDelay() {
     writeLine("");
     writeLine("");
     writeLine("Enter the desired (integer) value for the delay.");
-    std::int16_t& delay = displayOptions.stepDelayMs;
-    readInteger(delay);
-    if (delay < kMinStepDelayMs) {
-        delay = kMinStepDelayMs;
-    }
-    if (delay > kMaxStepDelayMs) {
-        delay = kMaxStepDelayMs;
-    }
+    // The prompt reads a signed number; the clamp makes it a delay, in the one unsigned type
+    // it keeps all the way to the host's wait.
+    auto typed = static_cast<std::int16_t>(displayOptions.stepDelayMs);  // an empty line keeps it
+    readInteger(typed);
+    displayOptions.stepDelayMs = static_cast<std::uint16_t>(
+        std::clamp<std::int16_t>(typed, kMinStepDelayMs, kMaxStepDelayMs));
     clearScreen();
 }
 

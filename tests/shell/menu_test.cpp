@@ -326,9 +326,9 @@ TEST_F(MenuTest, DelayDialogueClampsAndKeeps) {
     struct Case {
         const char* name;
         Lines typed;
-        std::int16_t expected;
+        std::uint16_t expected;
     };
-    constexpr std::int16_t kBefore = 500;
+    constexpr std::uint16_t kBefore = 500;
     const Case cases[] = {
         {"empty_keeps", {""}, kBefore},
         {"zero_to_2", {"0"}, 2},

@@ -108,7 +108,7 @@ TEST_F(StartupTest, RecordsAtEachKey) {
     struct Seen {
         std::int16_t dotCount;
         double speedOfLight;
-        std::int16_t stepDelayMs;
+        std::uint16_t stepDelayMs;
         std::int16_t markerColor;
         double verticalScale;
     };

@@ -353,7 +353,7 @@ bool showsNothing(const char* videoDriver) {
 
 }  // namespace
 
-std::unique_ptr<Host> makeWindowHost(const HostOptions& options, std::string& error) {
+std::unique_ptr<Host> makeWindowHost(const HostOptions& options) {
     // A tutorial page may wait a long time for its reader: let the screen saver come.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_APP_NAME, sdl::kWindowTitle);
@@ -363,19 +363,19 @@ std::unique_ptr<Host> makeWindowHost(const HostOptions& options, std::string& er
         videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     }
     if (!videoUp) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
+        const std::string why = std::string("cannot open a window: ") + SDL_GetError();
         SDL_Quit();
-        return nullptr;
+        throw HostUnavailable(why);
     }
     if (showsNothing(SDL_GetCurrentVideoDriver())) {
-        error = "cannot open a window: no display (neither X11 nor Wayland)";
         SDL_Quit();
-        return nullptr;
+        throw HostUnavailable("cannot open a window: no display (neither X11 nor Wayland)");
     }
+    std::string error;
     std::unique_ptr<sdl::WindowScreen> screen = sdl::WindowScreen::open(options, error);
     if (!screen) {
         SDL_Quit();
-        return nullptr;
+        throw HostUnavailable(error);
     }
     return std::make_unique<WindowHost>(options, std::move(screen));
 }

@@ -307,15 +307,15 @@ void TerminalHost::endAfterHangup() {
 
 }  // namespace terminal
 
-std::unique_ptr<Host> makeTerminalHost(const HostOptions& options, std::string& error) {
+std::unique_ptr<Host> makeTerminalHost(const HostOptions& options) {
     const char* term = std::getenv("TERM");
     if (term != nullptr && std::string_view(term) == "dumb") {
-        error = "this terminal (TERM=dumb) cannot move its cursor or show colours";
-        return nullptr;
+        throw HostUnavailable("this terminal (TERM=dumb) cannot move its cursor or show colours");
     }
+    std::string error;
     std::unique_ptr<terminal::TerminalSession> session = terminal::TerminalSession::open(error);
     if (!session) {
-        return nullptr;
+        throw HostUnavailable(error);
     }
     return std::make_unique<terminal::TerminalHost>(options, std::move(session));
 }

@@ -1,5 +1,5 @@
-#include "hosts/web/web_host.h"
-
+// The host in a web page: the screen on a canvas, the speaker on WebAudio, the keys of
+// the page. Its JavaScript half is web_host.js; waits yield to the browser (Asyncify).
 #include <emscripten.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "hosts/console_text.h"
+#include "hosts/host_factories.h"
 #include "hosts/sdl/code_page.h"
 #include "hosts/sdl/console_font.h"
 #include "hosts/sdl/text_page.h"

@@ -1,0 +1,73 @@
+// The DOS console's input and machine side: the keyboard queue, the millisecond delay,
+// the PC speaker and program end. Every wait is handed to the installed Host.
+#pragma once
+
+#include <cstdint>
+
+namespace smith {
+
+// DOS key codes the tutorial tests for.
+inline constexpr std::uint8_t kKeyExtended = 0;  // a cursor or function key: its scan code follows
+inline constexpr std::uint8_t kKeyBackspace = 8;
+inline constexpr std::uint8_t kKeyTab = 9;
+inline constexpr std::uint8_t kKeyEnter = 13;
+inline constexpr std::uint8_t kKeyEscape = 27;
+
+// Scan codes that follow kKeyExtended.
+enum ScanCode : std::uint8_t {
+    kScanF1 = 59,
+    kScanF2,
+    kScanF3,
+    kScanF4,
+    kScanF5,
+    kScanF6,
+    kScanF7,
+    kScanF8,
+    kScanF9,
+    kScanF10,
+    kScanHome = 71,
+    kScanUp = 72,
+    kScanPgUp = 73,
+    kScanLeft = 75,
+    kScanRight = 77,
+    kScanEnd = 79,
+    kScanDown = 80,
+    kScanPgDn = 81,
+    kScanInsert = 82,
+    kScanDelete = 83,
+};
+
+// Thrown by endProgram; main catches it, lets the host restore itself and returns the code.
+struct ProgramExit {
+    int code;
+};
+
+// --- Keyboard ------------------------------------------------------------------------
+
+// True when a key code waits. When none does, the host gets a few milliseconds to
+// deliver one, so a polling wait costs no CPU.
+bool keyPressed();
+// The next code, without echo; waits for one if none is queued.
+std::uint8_t readKey();
+std::uint8_t upperCase(std::uint8_t code);
+// Called by hosts: queues one code (a cursor or function key is two: 0, then its scan code).
+void queueKey(std::uint8_t code);
+// Called by hosts for a cursor or function key: 0 and the scan code, both or neither,
+// so a full queue never keeps a lone 0 that would swallow the next key.
+void queueExtendedKey(std::uint8_t scanCode);
+bool keyQueueFull();
+
+// --- Time and sound ------------------------------------------------------------------
+
+void delayMs(std::uint16_t milliseconds);
+void soundOn(std::uint16_t hz);
+void soundOff();
+
+// --- Program end ---------------------------------------------------------------------
+
+[[noreturn]] void endProgram(int exitCode);
+// An input/output or arithmetic failure the program does not handle: writes
+// "Runtime error N" and ends the program with exit code N.
+[[noreturn]] void runtimeError(int errorNumber);
+
+}  // namespace smith
