@@ -146,6 +146,7 @@
   }
 
   function askForAdapter() {
+    $('adapter-choice').value = DEFAULT_ADAPTER;
     const form = $('adapter-question');
     form.hidden = false;
     form.querySelector('input[value="' + DEFAULT_ADAPTER + '"]').focus();

@@ -5,7 +5,8 @@
 //
 //   node browser_test.mjs SITE_DIR NATIVE_SMITH_TUTOR [GROUP]
 //
-// GROUP: adapters, tour, end, touch, offline, sound, idle or visit (all when left out). Exits 77 (a skip
+// GROUP: adapters, tour, keys, end, touch, offline, sound, idle or visit (all when left
+// out). Exits 77 (a skip
 // for ctest) with the reason when chromium, playwright-core or the site is missing.
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -53,9 +54,13 @@ try {
 
 const VIDEO_CONFIG_LETTER = { cga: 'C', ega: 'E', vga: 'V', hercules: 'H' };
 
-// A key script as the headless host reads it and as playwright types it.
+// A key script as the headless host reads it and as playwright types it. A cursor or
+// function key gives the program two codes (0, then its scan code), and the snapshots
+// are numbered by the codes taken.
+const ONE_CODE_NAMES = ['{Esc}', '{Enter}', '{Backspace}', '{Tab}'];
 function key(headless, pressed) {
-  return { headless, pressed };
+  const codes = headless.startsWith('{') && !ONE_CODE_NAMES.includes(headless) ? 2 : 1;
+  return { headless, pressed, codes };
 }
 const blank = key(' ', 'Space');
 const blanks = (count) => Array(count).fill(blank);
@@ -184,9 +189,11 @@ async function expectShows(page, snapshot, what) {
 
 // Types the keys, each once the page shows what the native run showed before it.
 async function typeScript(page, run, keys, what) {
-  for (let index = 1; index <= keys.length; ++index) {
-    await expectShows(page, snapshotOf(run, index), `${what}, before key ${index}`);
-    await page.keyboard.press(keys[index - 1].pressed);
+  let codesTaken = 0;
+  for (const [index, stroke] of keys.entries()) {
+    await expectShows(page, snapshotOf(run, codesTaken + 1), `${what}, before key ${index + 1}`);
+    await page.keyboard.press(stroke.pressed);
+    codesTaken += stroke.codes;
   }
 }
 
@@ -218,6 +225,32 @@ for (const adapter of ['cga', 'ega', 'vga', 'hercules']) {
 // the 75 waits of the six sections, then Escape at the menu.
 test('the whole tour matches the native snapshots', { skip: !only('tour') }, async () => {
   await expectSameAsNative('vga', [blank, blank, key('A', 'A'), ...blanks(75), ESCAPE]);
+});
+
+test('keys reach the program as in the window and the browser does not act on them', { skip: !only('keys') }, async () => {
+  // The delay entry echoes what it takes: a shifted letter, Backspace, digits; cursor
+  // and function keys it ignores.
+  const keys = [blank, blank, key('D', 'D'), key('Q', 'Shift+KeyQ'), key('{Backspace}', 'Backspace'),
+                key('{Down}', 'ArrowDown'), key('{F5}', 'F5'), key('{Tab}', 'Tab'), ...typed('37'), ENTER,
+                key('R', 'r')];
+  const run = nativeRun('ega', keys);
+  const { context, page, problems } = await openPage('?adapter=ega&mute=1');
+  try {
+    await page.evaluate(() => {
+      window.kept = [];
+      window.addEventListener('keydown', (event) => window.kept.push([event.key, event.defaultPrevented]));
+    });
+    await typeScript(page, run, keys, 'typing');
+    await expectShows(page, snapshotOf(run, 'final'), 'after the keys');
+    const kept = Object.fromEntries(await page.evaluate(() => window.kept));
+    for (const name of ['Backspace', 'ArrowDown', 'F5', 'Tab', ' ']) {
+      assert.equal(kept[name], true, `${name} kept from the browser`);
+    }
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+    fs.rmSync(run.work, { recursive: true, force: true });
+  }
 });
 
 test('the end: Escape at the menu leaves the last screen and a run-again button', { skip: !only('end') }, async () => {

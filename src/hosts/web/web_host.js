@@ -25,10 +25,13 @@ mergeInto(LibraryManager.library, {
       F6: 256 + 64, F7: 256 + 65, F8: 256 + 66, F9: 256 + 67, F10: 256 + 68,
     },
 
-    // The key a keydown gives, or null for one the PC would not see.
+    // The key a keydown gives, or null for one the PC would not see: chords with Ctrl,
+    // Alt or Meta stay the browser's and the system's shortcuts, and keys typed into
+    // the page's own controls (the adapter choice, the buttons) stay theirs.
     keyOf: function(event) {
-      if (event.altKey || event.metaKey) {
-        return null;  // the browser's and the system's shortcuts
+      if (event.ctrlKey || event.altKey || event.metaKey ||
+          (event.target && /^(INPUT|SELECT|BUTTON|TEXTAREA)$/.test(event.target.tagName))) {
+        return null;
       }
       if (event.key in SmithWeb.namedKeys) {
         return SmithWeb.namedKeys[event.key];
@@ -36,12 +39,6 @@ mergeInto(LibraryManager.library, {
       var characters = Array.from(event.key);
       if (characters.length !== 1) {
         return null;  // Shift, Dead, Unidentified ...
-      }
-      var letter = event.key.toLowerCase();
-      if (event.ctrlKey) {
-        // Ctrl+A .. Ctrl+Z give 1 .. 26; other control chords are the browser's.
-        return letter >= 'a' && letter <= 'z' && letter.length === 1 ?
-            letter.charCodeAt(0) - 96 : null;
       }
       return 512 + characters[0].codePointAt(0);  // the character the layout types
     },
