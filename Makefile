@@ -13,7 +13,7 @@ CMAKE_FLAGS ?=
 # The browser build: emscripten, node to run it, chromium to test the page.
 APT_PACKAGES := g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
 	libcli11-dev libpng-dev zlib1g-dev libsdl2-dev libx11-dev libsixel-dev console-setup-linux \
-	xvfb xdotool x11-apps openbox imagemagick tmux clang-format python3 emscripten nodejs chromium
+	xvfb xdotool x11-apps openbox imagemagick tmux clang-format emscripten nodejs chromium
 
 # emcc's JavaScript optimizer finds its modules here with Debian's node.
 WEB_ENV := NODE_PATH=/usr/share/nodejs
@@ -77,8 +77,7 @@ web-performance: web
 	node tools/web-performance.mjs $(WEB_BUILD_DIR)/site
 
 serve: web
-	@echo "The tutorial: http://127.0.0.1:8000/"
-	cd $(WEB_BUILD_DIR)/site && python3 -m http.server 8000 --bind 127.0.0.1
+	node $(WEB_TEST_DIR)/static_server.mjs $(WEB_BUILD_DIR)/site 8000
 
 test-sanitize: deps
 	cmake -S . -B $(SANITIZE_BUILD_DIR) -DCMAKE_BUILD_TYPE=Debug -DSMITH_SANITIZE=ON $(CMAKE_FLAGS)

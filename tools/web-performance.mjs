@@ -7,10 +7,10 @@
 //   make web && node tools/web-performance.mjs build-web/site
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { createRequire } from 'node:module';
+import { serveSite } from '../tests/web/static_server.mjs';
 
 const siteDir = path.resolve(process.argv[2] || 'build-web/site');
 const here = path.dirname(new URL(import.meta.url).pathname);
@@ -29,28 +29,8 @@ function gzipSizes() {
   console.log(`download:            ${String(total).padStart(7)} bytes gzip (${(total / 1024).toFixed(1)} KiB)`);
 }
 
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.css': 'text/css', '.svg': 'image/svg+xml', '.webmanifest': 'application/manifest+json' };
-
-function serve() {
-  const server = http.createServer((request, response) => {
-    let name = new URL(request.url, 'http://localhost').pathname;
-    name = name.endsWith('/') ? name + 'index.html' : name;
-    const file = path.join(siteDir, path.normalize(name));
-    fs.readFile(file, (error, bytes) => {
-      if (error || !file.startsWith(siteDir + path.sep)) {
-        response.writeHead(404).end();
-        return;
-      }
-      response.writeHead(200, { 'content-type': TYPES[path.extname(file)] || 'application/octet-stream' });
-      response.end(bytes);
-    });
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
 async function pageFigures() {
-  const server = await serve();
+  const server = await serveSite(siteDir);
   const executablePath = spawnSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).stdout.trim();
   const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync'];

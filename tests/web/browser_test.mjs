@@ -10,12 +10,12 @@
 // for ctest) with the reason when chromium, playwright-core or the site is missing.
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { test, after, before } from 'node:test';
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
+import { serveSite } from './static_server.mjs';
 
 const SKIP = 77;
 const [siteArgument, tutorArgument, group] = process.argv.slice(2);
@@ -91,32 +91,12 @@ function snapshotOf(run, index) {
 
 // --- The site and the browser -------------------------------------------------------
 
-const CONTENT_TYPES = {
-  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.css': 'text/css', '.svg': 'image/svg+xml', '.webmanifest': 'application/manifest+json',
-};
-
 let server;
 let origin;
 let browser;
 
 before(async () => {
-  server = http.createServer((request, response) => {
-    let name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-    if (name.endsWith('/')) {
-      name += 'index.html';
-    }
-    const file = path.join(siteDir, path.normalize(name));
-    fs.readFile(file, (error, bytes) => {
-      if (error || !file.startsWith(siteDir + path.sep)) {
-        response.writeHead(404).end();
-        return;
-      }
-      response.writeHead(200, { 'content-type': CONTENT_TYPES[path.extname(file)] || 'application/octet-stream' });
-      response.end(bytes);
-    });
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  server = await serveSite(siteDir);
   origin = `http://127.0.0.1:${server.address().port}`;
   const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'];

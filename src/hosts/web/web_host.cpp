@@ -45,6 +45,7 @@ constexpr int kExtendedKeyBase = 256;
 constexpr int kTypedCharacterBase = 512;
 constexpr int kUntilKey = -1;
 constexpr std::size_t kBytesPerPixel = 4;  // RGBA, as a canvas's ImageData holds them
+constexpr std::uint8_t kOpaque = 0xFF;
 // Built into the program (--embed-file): the console font of the text pages.
 constexpr const char* kConsoleFontPath = "/console-font.psf";
 
@@ -150,6 +151,9 @@ class WebHost final : public Host, private TraceListener {
     void showGraphics();
     void showTextPage();
     void showWords(const std::string& text);
+    // Hands the page width x height pixels, colorOf(i) being pixel i's colour.
+    template <typename ColorOfPixel>
+    void showPicture(int width, int height, ColorOfPixel colorOf);
 
     Adapter adapter_;
     sdl::ConsoleFont font_;
@@ -204,18 +208,8 @@ void WebHost::showGraphics() {
     shown_ = Shown::graphics;
     shownGeneration_ = generation;
     const Framebuffer& screen = framebuffer();
-    const auto count =
-        static_cast<std::size_t>(screen.width) * static_cast<std::size_t>(screen.height);
-    rgba_.resize(count * kBytesPerPixel);
-    for (std::size_t i = 0; i < count; ++i) {
-        const Rgb color = paletteColor(screen.pixels[i]);
-        std::uint8_t* pixel = &rgba_[i * kBytesPerPixel];
-        pixel[0] = color.r;
-        pixel[1] = color.g;
-        pixel[2] = color.b;
-        pixel[3] = 0xFF;
-    }
-    smith_web_show_picture(rgba_.data(), screen.width, screen.height);
+    showPicture(screen.width, screen.height,
+                [&screen](std::size_t i) { return paletteColor(screen.pixels[i]); });
 }
 
 void WebHost::showTextPage() {
@@ -232,16 +226,26 @@ void WebHost::showTextPage() {
     const auto count = static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height);
     textPixels_.resize(count);
     sdl::drawTextPage(console, font_, {}, textPixels_);
+    showPicture(size.width, size.height, [this](std::size_t i) {
+        const std::uint32_t argb = textPixels_[i];
+        return Rgb{static_cast<std::uint8_t>(argb >> 16), static_cast<std::uint8_t>(argb >> 8),
+                   static_cast<std::uint8_t>(argb)};
+    });
+}
+
+template <typename ColorOfPixel>
+void WebHost::showPicture(int width, int height, ColorOfPixel colorOf) {
+    const auto count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     rgba_.resize(count * kBytesPerPixel);
     for (std::size_t i = 0; i < count; ++i) {
-        const std::uint32_t argb = textPixels_[i];
+        const Rgb color = colorOf(i);
         std::uint8_t* pixel = &rgba_[i * kBytesPerPixel];
-        pixel[0] = static_cast<std::uint8_t>(argb >> 16);
-        pixel[1] = static_cast<std::uint8_t>(argb >> 8);
-        pixel[2] = static_cast<std::uint8_t>(argb);
-        pixel[3] = 0xFF;
+        pixel[0] = color.r;
+        pixel[1] = color.g;
+        pixel[2] = color.b;
+        pixel[3] = kOpaque;
     }
-    smith_web_show_picture(rgba_.data(), size.width, size.height);
+    smith_web_show_picture(rgba_.data(), width, height);
 }
 
 void WebHost::showWords(const std::string& text) {
