@@ -369,6 +369,13 @@ test('a page waiting for a key sets no timer and asks for no frame', { skip: !on
   }
 });
 
+// The credit page, the introduction, "R" at the menu, its first page.
+async function walkToTheFirstSchematic(page) {
+  for (const pressed of ['Space', 'Space', 'R', 'Space']) {
+    await page.keyboard.press(pressed);
+  }
+}
+
 test('the first visit asks for the adapter, VGA preselected, and keeps the answer', { skip: !only('visit') }, async () => {
   const { context, page, problems } = await openPage('');
   try {
@@ -382,11 +389,15 @@ test('the first visit asks for the adapter, VGA preselected, and keeps the answe
     assert.equal(await page.locator('#adapter-question').isVisible(), false);
     assert.equal(await page.locator('#adapter-choice').inputValue(), 'hercules');
     // The schematic of the first example, on the Hercules card's 720 x 348 screen.
-    for (const pressed of ['Space', 'Space', 'R', 'Space']) {
-      await page.keyboard.press(pressed);
-    }
+    await walkToTheFirstSchematic(page);
     await page.waitForFunction(() => document.getElementById('screen').width === 720 &&
                                      document.getElementById('screen').height === 348);
+    // Another card from the page: the tutorial starts again with it, and keeps it.
+    await Promise.all([page.waitForNavigation(), page.locator('#adapter-choice').selectOption('cga')]);
+    await showsText(page, 'press any key');
+    assert.equal(await page.evaluate(() => localStorage.getItem('smith-tutor.adapter')), 'cga');
+    await walkToTheFirstSchematic(page);
+    await page.waitForFunction(() => document.getElementById('screen').height === 200);
     assert.deepEqual(problems, []);
   } finally {
     await context.close();
