@@ -66,10 +66,13 @@ function(smith_site)
                                           --embed-file ${font}@/console-font.psf)
     # The page around the program, and a service worker whose cache is named after the
     # build, so that a new build replaces every file of the old one.
-    add_custom_command(TARGET smith-web POST_BUILD
+    file(GLOB page_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
+    add_custom_command(OUTPUT ${site}/service-worker.js
                        COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}/web -DSITE=${site}
                                -P ${CMAKE_SOURCE_DIR}/cmake/web_site.cmake
+                       DEPENDS smith-web ${page_files} ${CMAKE_SOURCE_DIR}/cmake/web_site.cmake
                        COMMENT "The site: build-web/site")
+    add_custom_target(smith_site ALL DEPENDS ${site}/service-worker.js)
 endfunction()
 
 function(smith_web_programs)
