@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "platform/console_internal.h"
-#include "platform/frame_internal.h"
+#include "console_internal.h"
+#include "frame_internal.h"
 
 namespace smith {
 

@@ -1,6 +1,6 @@
 #include "platform/frame.h"
 
-#include "platform/frame_internal.h"
+#include "frame_internal.h"
 
 namespace smith {
 

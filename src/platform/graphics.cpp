@@ -3,10 +3,10 @@
 #include <memory>
 #include <span>
 
+#include "console_internal.h"
+#include "frame_internal.h"
+#include "graphics_internal.h"
 #include "platform/console.h"
-#include "platform/console_internal.h"
-#include "platform/frame_internal.h"
-#include "platform/graphics_kernel.h"
 
 namespace smith {
 

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <utility>
 
+#include "frame_internal.h"
+#include "graphics_internal.h"
 #include "platform/font8x8.h"
-#include "platform/frame_internal.h"
-#include "platform/graphics_kernel.h"
 
 namespace smith {
 

@@ -2,7 +2,7 @@
 
 #include <cassert>
 
-#include "platform/frame_internal.h"
+#include "frame_internal.h"
 
 namespace smith {
 

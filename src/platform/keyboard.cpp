@@ -7,9 +7,9 @@
 #include <charconv>
 #include <string_view>
 
+#include "console_internal.h"
+#include "frame_internal.h"
 #include "platform/console.h"
-#include "platform/console_internal.h"
-#include "platform/frame_internal.h"
 
 namespace smith {
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "chart/chart_grid.h"
+#include "prompt_texts.h"
 #include "scripted_host.h"
 #include "temp_folder.h"
 
@@ -23,21 +24,6 @@ namespace smith::testing {
 inline constexpr std::string_view kMenuTitle = "        MENU -- Calvera, Smith Chart Tutorial";
 inline constexpr std::string_view kMenuPrompt =
     "  Press a key to indicate desired action.................";
-inline constexpr std::string_view kPagerPrompt =
-    "  ......press any key to continue, ESC to exit, M to MENU.....";
-inline constexpr std::string_view kIoErrorLine = "There has been an I/O error.  Try again.";
-
-// A ScriptedHost that lets a test look at (or change) the records as each key is taken.
-class ProbingHost : public ScriptedHost {
-  public:
-    using ScriptedHost::ScriptedHost;
-    std::function<void(int keyIndex)> onKey;
-    void keyTaken(std::uint8_t /*code*/, int keyIndex) override {
-        if (onKey) {
-            onKey(keyIndex);
-        }
-    }
-};
 
 class ShellTest : public ::testing::Test {
   protected:

@@ -62,6 +62,18 @@ class ScriptedHost : public Host, public TraceListener {
     std::vector<RecordedEvent> events_;
 };
 
+// A ScriptedHost that lets a test look at (or change) the records as each key is taken.
+class ProbingHost : public ScriptedHost {
+  public:
+    using ScriptedHost::ScriptedHost;
+    std::function<void(int keyIndex)> onKey;
+    void keyTaken(std::uint8_t /*code*/, int keyIndex) override {
+        if (onKey) {
+            onKey(keyIndex);
+        }
+    }
+};
+
 // Resets the kernel, the console and the global records, installs the host.
 void startFresh(ScriptedHost& host);
 

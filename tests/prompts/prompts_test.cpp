@@ -1,21 +1,35 @@
 // The shared prompts: the beep, the pager and the integer entry.
 #include "prompts/prompts.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/console.h"
+#include "prompt_texts.h"
 #include "prompts/read_integer.h"
-#include "shell_fixture.h"
+#include "scripted_host.h"
 
 namespace smith {
 namespace {
 
+using testing::ProbingHost;
 using testing::RecordedEvent;
-using testing::ShellTest;
 
-class PromptsTest : public ShellTest {
+class PromptsTest : public ::testing::Test {
   protected:
+    void SetUp() override { restart(); }
+    // A fresh PC: no keys, nothing recorded.
+    void restart() {
+        host_ = ProbingHost();
+        testing::startFresh(host_);
+    }
+    static long countOf(const std::vector<std::string>& lines, std::string_view line) {
+        return std::count(lines.begin(), lines.end(), line);
+    }
+
     void typeLines(const std::vector<std::string>& lines) {
         for (const std::string& line : lines) {
             host_.typeText(line);
@@ -32,6 +46,8 @@ class PromptsTest : public ShellTest {
         }
         return calls;
     }
+
+    ProbingHost host_;
 };
 
 TEST_F(PromptsTest, BeepSoundsThirtyOfItsEightyMilliseconds) {
