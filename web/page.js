@@ -130,7 +130,6 @@
         AudioContext: window.AudioContext || window.webkitAudioContext || null,
         muted: () => muted,
         showText(text) { $('console-text').textContent = text; },
-        pictureShown() { document.body.dataset.pictures = String(Number(document.body.dataset.pictures || 0) + 1); },
         programEnded(exitCode) {
           document.body.dataset.exitCode = String(exitCode);
           $('end').hidden = false;

@@ -87,7 +87,6 @@ mergeInto(LibraryManager.library, {
         canvas.height = picture.height;
       }
       canvas.getContext('2d').putImageData(picture, 0, 0);
-      page.pictureShown(picture.width, picture.height);
     },
   },
 
