@@ -71,7 +71,9 @@
       if (document.fullscreenElement) {
         document.exitFullscreen();
       } else {
-        $('stage').requestFullscreen().catch(() => notice('This browser would not show the tutorial on the whole screen.'));
+        // The whole page, so that its controls (this button too) stay at hand.
+        document.documentElement.requestFullscreen()
+            .catch(() => notice('This browser would not show the tutorial on the whole screen.'));
       }
     });
     setUpTouchKeys();

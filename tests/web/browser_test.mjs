@@ -404,6 +404,22 @@ test('the first visit asks for the adapter, VGA preselected, and keeps the answe
   }
 });
 
+test('the fullscreen button fills the screen with the page, the picture still 4:3', { skip: !only('visit') }, async () => {
+  const { context, page, problems } = await openPage('?adapter=vga&mute=1', { viewport: { width: 1000, height: 600 } });
+  try {
+    await showsText(page, 'press any key');
+    await page.locator('#fullscreen').click();
+    await page.waitForFunction(() => document.fullscreenElement === document.documentElement);
+    const box = await page.locator('#screen').boundingBox();
+    assert.ok(Math.abs(box.width / box.height - 4 / 3) < 0.01, `the screen is ${box.width} x ${box.height}`);
+    await page.locator('#fullscreen').click();
+    await page.waitForFunction(() => document.fullscreenElement === null);
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
 test('without WebAssembly the page says so in plain words', { skip: !only('visit') }, async () => {
   const { context, page } = await openPage('?adapter=vga', {}, (c) => c.addInitScript(() => { delete window.WebAssembly; }));
   try {
