@@ -182,6 +182,8 @@ async function expectSameAsNative(adapter, keys) {
   const { context, page, problems } = await openPage(`?adapter=${adapter}&mute=1`);
   try {
     await typeScript(page, run, keys, adapter);
+    // Where the native run ended: at its exit, or waiting for a key the script lacked.
+    await expectShows(page, snapshotOf(run, 'final'), `${adapter}, after the last key`);
     assert.deepEqual(problems, []);
   } finally {
     await context.close();
@@ -231,6 +233,11 @@ test('keys reach the program as in the window and the browser does not act on th
     await context.close();
     fs.rmSync(run.work, { recursive: true, force: true });
   }
+});
+
+// "M" at a page goes back to the menu from inside a section, and Escape at a page ends.
+test('the menu key and Escape at a page, as in the native run', { skip: !only('keys') }, async () => {
+  await expectSameAsNative('cga', [blank, blank, key('R', 'R'), key('M', 'm'), key('L', 'L'), ESCAPE]);
 });
 
 test('the end: Escape at the menu leaves the last screen and a run-again button', { skip: !only('end') }, async () => {
