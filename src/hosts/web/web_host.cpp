@@ -106,7 +106,7 @@ class WebHost final : public Host, private TraceListener {
 
     void delay(std::uint16_t milliseconds) override {
         busy_ = true;
-        showScreen();
+        showScreen(Words::unchanged);
         smith_web_wait(milliseconds, false);
     }
 
@@ -114,12 +114,15 @@ class WebHost final : public Host, private TraceListener {
     // its timeout; a poll after a poll that changed nothing is a program waiting for a
     // key: that wait has no timer at all and ends with the next key.
     void waitForInput(int timeoutMs) override {
-        showScreen();
+        showScreen(Words::unchanged);
         if (takeKeys()) {
             return;
         }
         const bool idle = !busy_;
         busy_ = false;
+        if (idle) {
+            showScreen(Words::shown);
+        }
         smith_web_wait(idle ? kUntilKey : std::max(0, timeoutMs), true);
         takeKeys();
     }
@@ -132,7 +135,7 @@ class WebHost final : public Host, private TraceListener {
     TraceListener* traceListener() override { return this; }
 
     void programEnded(int exitCode) override {
-        showScreen();
+        showScreen(Words::shown);
         smith_web_tone(0);
         smith_web_program_ended(exitCode);
     }
@@ -147,7 +150,10 @@ class WebHost final : public Host, private TraceListener {
     }
 
     bool takeKeys();
-    void showScreen();
+    // The words for a screen reader change only where the program waits for a key: a
+    // sweep's every step would be a stream of announcements.
+    enum class Words : std::uint8_t { shown, unchanged };
+    void showScreen(Words words);
     void showGraphics();
     void showTextPage();
     void showWords(const std::string& text);
@@ -190,13 +196,14 @@ bool WebHost::takeKeys() {
     return any;
 }
 
-void WebHost::showScreen() {
+void WebHost::showScreen(Words words) {
     if (graphicsActive()) {
         showGraphics();
-        showWords(captions_.text());
     } else {
         showTextPage();
-        showWords(consoleText(consoleState()));
+    }
+    if (words == Words::shown) {
+        showWords(graphicsActive() ? captions_.text() : consoleText(consoleState()));
     }
 }
 
