@@ -46,8 +46,10 @@ deps:
 			echo "npm is missing. Install it with:"; echo "  sudo apt-get install npm"; exit 1; \
 		fi; \
 	fi
+	@# Without the registry the browser tests skip and say why; nothing else needs it.
 	@[ -d $(WEB_TEST_DIR)/node_modules/playwright-core ] || \
-		(cd $(WEB_TEST_DIR) && npm ci --no-audit --no-fund --loglevel=error)
+		(cd $(WEB_TEST_DIR) && npm ci --no-audit --no-fund --loglevel=error) || \
+		echo "playwright-core could not be installed: the browser tests will be skipped"
 
 $(BUILD_DIR)/CMakeCache.txt:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
