@@ -1,5 +1,5 @@
-# Copies the page into the site folder next to the program and names the service
-# worker's cache after the program's and the page's contents.
+# Copies the page into the site folder next to the program, and gives the service worker
+# the list of the site's files and a cache named after their contents.
 #   cmake -DSOURCE=web -DSITE=build-web/site -P web_site.cmake
 set(page_files index.html page.css page.js manifest.webmanifest icon.svg)
 set(digest_input "")
@@ -14,4 +14,8 @@ foreach(name smith-tutor.js smith-tutor.wasm)
 endforeach()
 string(SHA256 digest "${digest_input}")
 string(SUBSTRING ${digest} 0 16 SITE_VERSION)
+# Everything the service worker keeps for use offline.
+list(APPEND page_files smith-tutor.js smith-tutor.wasm)
+list(JOIN page_files "', '" SITE_FILES)
+set(SITE_FILES "'${SITE_FILES}'")
 configure_file(${SOURCE}/service-worker.js ${SITE}/service-worker.js @ONLY)

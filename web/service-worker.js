@@ -1,8 +1,7 @@
 // Keeps the site for use without a network. The cache is named after the build, so a
 // new build's files replace the old ones, whose cache is then dropped.
 const CACHE = 'smith-tutor-@SITE_VERSION@';
-const FILES = ['./', 'index.html', 'page.css', 'page.js', 'manifest.webmanifest', 'icon.svg',
-               'smith-tutor.js', 'smith-tutor.wasm'];
+const FILES = ['./', @SITE_FILES@];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
