@@ -5,22 +5,27 @@ BUILD_DIR ?= build
 SANITIZE_BUILD_DIR ?= build-sanitize
 BENCH_BUILD_DIR ?= build-bench
 WEB_BUILD_DIR ?= build-web
+FUZZ_BUILD_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 20
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
 # Build: compiler, CMake and the libraries. Tests: GoogleTest; the X server, a window
-# manager and tools for the window tests; tmux for the terminal tests; a PSF console font.
-# The browser build: emscripten, node to run it, chromium to test the page.
+# manager and tools for the window tests; tmux for the terminal tests; a PSF console font;
+# clang and libFuzzer for the fuzz programs. The browser build: emscripten, node to run
+# it, chromium to test the page.
 APT_PACKAGES := g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
 	libcli11-dev libpng-dev zlib1g-dev libsdl2-dev libx11-dev libsixel-dev console-setup-linux \
-	xvfb xdotool x11-apps openbox imagemagick tmux clang-format emscripten nodejs chromium
+	xvfb xdotool x11-apps openbox imagemagick tmux clang-format clang libfuzzer-14-dev \
+	emscripten nodejs chromium
 
 # emcc's JavaScript optimizer finds its modules here with Debian's node.
 WEB_ENV := NODE_PATH=/usr/share/nodejs
 # The browser tests drive chromium with playwright-core, installed from the lockfile.
 WEB_TEST_DIR := tests/web
 
-.PHONY: all build run test test-sanitize bench format-check deps clean web web-performance serve
+.PHONY: all build run test test-sanitize bench fuzz fuzz-run format-check deps clean web \
+	web-performance serve
 
 all: build
 
@@ -57,7 +62,9 @@ $(BUILD_DIR)/CMakeCache.txt:
 build: deps $(BUILD_DIR)/CMakeCache.txt
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+# Only the two programs it runs: the test programs are for `make test`.
+run: deps $(BUILD_DIR)/CMakeCache.txt
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target smith-tutor dirovo
 	@[ -e vq.cfg ] || $(BUILD_DIR)/dirovo
 	$(BUILD_DIR)/smith-tutor
 
@@ -91,9 +98,19 @@ bench: deps
 	cmake --build $(BENCH_BUILD_DIR) -j $(JOBS)
 	@for b in $(BENCH_BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
+# The libFuzzer programs, in a clang build of their own (the ordinary build may use g++).
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+		-DSMITH_FUZZ=ON -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
+	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS)
+
+# Every fuzz program at once for FUZZ_SECONDS, from its seed corpus.
+fuzz-run: fuzz
+	tools/run-fuzzers.sh $(FUZZ_BUILD_DIR) $(FUZZ_SECONDS)
+
 # Every C++ file of the repository laid out as the committed .clang-format says.
 format-check: deps
 	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_BUILD_DIR) $(BENCH_BUILD_DIR) $(WEB_BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_BUILD_DIR) $(BENCH_BUILD_DIR) $(FUZZ_BUILD_DIR) $(WEB_BUILD_DIR)

@@ -20,6 +20,7 @@
 #include "hosts/headless/key_script.h"
 #include "hosts/host_factories.h"
 #include "hosts/host_options.h"
+#include "hosts/standard_output.h"
 #include "platform/host.h"
 #include "prompts/product.h"
 #include "prompts/video_choices.h"
@@ -158,8 +159,10 @@ constexpr const char* kHelpOptions =
     "  --headless      no screen: keys from --keys, virtual time (tests, scripts)\n"
     "\n"
     "The PC:\n"
-    "  --adapter CARD  its graphics card: auto (the one vq.cfg names, VGA without\n"
-    "                  one), cga, ega, vga, hercules, or none (no graphics card)\n"
+    "  --adapter CARD  its graphics card: auto (the one that vq.cfg names), cga,\n"
+    "                  ega, vga, hercules, or none (no graphics card). The tutorial\n"
+    "                  reads vq.cfg whatever the card: without a usable one it\n"
+    "                  shows its configuration error and ends\n"
     "  --mute          silence the speaker\n"
     "  --fullscreen    start the window on the whole desktop\n"
     "  --scale N       start the window at N times the screen size (1 to 16)\n"
@@ -172,7 +175,9 @@ constexpr const char* kHelpOutput =
     "  --out DIR       write DIR/trace.jsonl, one JSON record per platform call,\n"
     "                  and a snapshot of the screen before every key and at the\n"
     "                  end: screen-NNNN.txt in text mode, .png in graphics. The\n"
-    "                  snapshots of an earlier run into DIR are removed first\n"
+    "                  files of an earlier run into DIR are removed first; any\n"
+    "                  other file of one of these names ends the run (exit 1)\n"
+    "                  and is left as it is, a symbolic link never followed\n"
     "\n"
     "  --help          this text\n"
     "  --version       the program's name and version\n"
@@ -272,23 +277,51 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& commandL
     return std::nullopt;
 }
 
+// The tutorial's own error page names the DOS installer; this names ours.
+constexpr const char* kInstallerHint =
+    "smith-tutor: no usable vq.cfg in this folder. Write one with the installer, for\n"
+    "example 'dirovo vga' (or cga, ega, hercules), or start with 'make run'.\n";
+
+int runOnHost(const CommandLine& commandLine) {
+    std::unique_ptr<Host> host = chooseHost(commandLine);
+    return runTutorialOnHost(*host);
+}
+
 int run(int argc, char** argv) {
     CommandLine commandLine;
     if (std::optional<int> exitCode = parseCommandLine(argc, argv, commandLine)) {
         return *exitCode;
     }
     commandLine.options.adapter = resolveAdapter(commandLine.adapter);
-    std::unique_ptr<Host> host = chooseHost(commandLine);
-    return runTutorialOnHost(*host);
+    const bool configUsable = videoChoiceFor(peekVideoConfigLetter(kVideoConfigFile)) != nullptr;
+    const int exitCode = runOnHost(commandLine);  // the host is gone: stderr is ours again
+    if (!configUsable) {
+        std::cerr << kInstallerHint;
+    }
+    return exitCode;
 }
 
 }  // namespace
 
 }  // namespace smith
 
+namespace smith {
+namespace {
+
+int runAndFlush(int argc, char** argv) {
+    const int exitCode = run(argc, argv);
+    if (!flushStandardOutput(kProgramName) && exitCode == 0) {
+        return kFailureExitCode;
+    }
+    return exitCode;
+}
+
+}  // namespace
+}  // namespace smith
+
 int main(int argc, char** argv) {
     try {
-        return smith::run(argc, argv);
+        return smith::runAndFlush(argc, argv);
     } catch (const smith::KeyScriptError& error) {
         smith::printUsageError(std::string("--keys: ") + error.what());
         return smith::kUsageExitCode;

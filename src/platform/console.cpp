@@ -15,8 +15,12 @@ constexpr std::int16_t kColourTextMode = 3;  // 80 x 25 colour text
 constexpr std::int16_t kMonochromeTextMode = 7;
 constexpr std::uint8_t kBlinkBit = 0x80;
 constexpr std::uint8_t kForegroundBits = 0x0F;
-constexpr char kFirstPrintable = ' ';
-constexpr char kLastPrintable = '~';
+// The console's code page is 437: its letters, lines and symbols from 128 to 254 are
+// characters too, typed with Alt and the keypad on the PC.
+constexpr std::uint8_t kFirstPrintable = ' ';
+constexpr std::uint8_t kLastPrintable = '~';
+constexpr std::uint8_t kFirstCodePageCharacter = 128;
+constexpr std::uint8_t kLastCodePageCharacter = 254;
 
 ConsoleState console;
 
@@ -75,7 +79,8 @@ void eraseBack() {
 }
 
 bool isPrintable(std::uint8_t code) {
-    return code >= kFirstPrintable && code <= kLastPrintable;
+    return (code >= kFirstPrintable && code <= kLastPrintable) ||
+           (code >= kFirstCodePageCharacter && code <= kLastCodePageCharacter);
 }
 
 // Keeps cursorVisible true exactly while readLine waits, even when the wait ends the

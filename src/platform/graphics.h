@@ -31,6 +31,13 @@ enum class GraphicsDriver : std::int16_t {
     hercules = 3,
 };
 
+// The drivers built into the kernel, in the order start-up registers them.
+inline constexpr std::array<GraphicsDriver, 3> kBuiltInDrivers{
+    GraphicsDriver::cga,
+    GraphicsDriver::egaVga,
+    GraphicsDriver::hercules,
+};
+
 // Error codes kept by the kernel until graphResult() reads them.
 enum GraphicsError : std::int16_t {
     kGraphicsOk = 0,

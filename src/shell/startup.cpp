@@ -1,8 +1,6 @@
 // From process start to the menu.
 #include "shell/startup.h"
 
-#include <array>
-
 #include "calc/circuit.h"
 #include "calc/startup_values.h"
 #include "chart/chart_grid.h"
@@ -21,17 +19,11 @@ namespace {
 
 constexpr std::int16_t kPageTextMode = 2;  // 80 x 25, black-and-white variant
 
-// Registered from memory, in this order, so that no driver file is needed.
-constexpr std::array<GraphicsDriver, 3> kDrivers{
-    GraphicsDriver::cga,
-    GraphicsDriver::egaVga,
-    GraphicsDriver::hercules,
-};
-
 }  // namespace
 
 void initGraphics() {
-    for (GraphicsDriver driver : kDrivers) {
+    // Registered from memory, so that no driver file is needed.
+    for (GraphicsDriver driver : kBuiltInDrivers) {
         if (registerDriver(driver) < 0) {
             writeJoinedLine({driverName(driver), ": ", graphErrorMsg(graphResult())});
             endProgram(1);

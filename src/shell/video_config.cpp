@@ -4,13 +4,15 @@
 //   2    the file vanished between being created and being opened again
 //   3    a folder on the way to it is missing or is no folder
 //   4    too many open files
-//   5    access denied: no permission, a read-only file system, or a folder by that name
+//   5    access denied: no permission, a read-only file system, or no regular file by
+//        that name (a folder, a pipe, a device, a socket)
 //   100  any other read failure
 //   101  any other failure to create or close the new empty file
 // An existing file is never replaced: only a missing one is created, empty.
 #include "shell/video_config.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -45,6 +47,8 @@ int dosErrorNumber(FileStep step, int posixError) {
         case EPERM:
         case EROFS:
         case EISDIR:
+        case ENXIO:  // a socket
+        case ENODEV:
             return kDosAccessDenied;
         case ENOTDIR:
         case ENAMETOOLONG:
@@ -73,9 +77,23 @@ int dosErrorNumber(FileStep step, int posixError) {
     runtimeError(dosErrorNumber(step, posixError));
 }
 
-// Non-blocking, so that a pipe by that name reads as empty instead of hanging.
+// Only a regular file is read. A pipe, a device or a socket by that name (a link is
+// followed to what it names) could block, never end (/dev/zero) or read differently
+// from run to run: it is refused like a file without permission. Opening never blocks
+// and takes no terminal, so the refusal itself cannot hang.
+// Returns the open file, or -1 with errno set.
 int openForReading(const char* path) {
-    return open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int file = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (file < 0) {
+        return file;
+    }
+    struct stat status {};
+    if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(file);
+        errno = EACCES;
+        return -1;
+    }
+    return file;
 }
 
 // The deciding letter: the last byte before the physical end or the first end-of-file

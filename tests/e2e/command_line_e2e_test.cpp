@@ -51,6 +51,31 @@ TEST(CommandLine, VersionGivesTheNameAndANumber) {
         << run.out;
 }
 
+// As any standard tool: text that could not be written is not a success.
+TEST(CommandLine, HelpAndVersionThatCannotBeWrittenExit1) {
+    struct Case {
+        const char* name;
+        const char* flag;
+        StandardOutput output;
+        const char* reason;
+    } const cases[] = {
+        {"help to a full disk", "--help", StandardOutput::full, "No space left on device"},
+        {"help to a closed output", "--help", StandardOutput::closed, "Bad file descriptor"},
+        {"version to a full disk", "--version", StandardOutput::full, "No space left on device"},
+        {"version to a closed output", "--version", StandardOutput::closed, "Bad file descriptor"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TutorRun run = runTutor({.arguments = {c.flag},
+                                 .headless = false,
+                                 .withOut = false,
+                                 .standardOutput = c.output});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err,
+                  std::string("smith-tutor: cannot write to standard output: ") + c.reason + "\n");
+    }
+}
+
 TEST(CommandLine, UsageErrorsStopBeforeTheTutorialWithExit2) {
     struct Case {
         const char* name;

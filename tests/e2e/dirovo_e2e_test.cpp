@@ -31,6 +31,27 @@ std::vector<std::string> filesIn(const fs::path& folder) {
     return names;
 }
 
+// Its messages are its report: one that is lost is a failure, even after vq.cfg is written.
+TEST(Dirovo, MessagesThatCannotBeWrittenExit1) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        StandardOutput output;
+        const char* reason;
+    } const cases[] = {
+        {"written to a full disk", {"vga"}, StandardOutput::full, "No space left on device"},
+        {"written to a closed output", {"vga"}, StandardOutput::closed, "Bad file descriptor"},
+        {"help to a full disk", {"--help"}, StandardOutput::full, "No space left on device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TutorRun run = runDirovo(c.arguments, {.standardOutput = c.output});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err,
+                  std::string("dirovo: cannot write to standard output: ") + c.reason + "\n");
+    }
+}
+
 struct TerminalRun {
     int exitCode = -1;
     std::string screen;  // what dirovo wrote, with the echo of what was typed

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -164,6 +165,25 @@ TEST(HeadlessRun, ARerunIntoTheSameFolderKeepsNoStaleSnapshots) {
     EXPECT_FALSE(fs::exists(out / "screen-0004.txt"));
     EXPECT_FALSE(fs::exists(out / "screen-final.png"));
     EXPECT_TRUE(fs::exists(out / "screen-final.txt"));
+}
+
+// A shared folder where someone planted a link by one of our names: the run ends with 1
+// and the name, and the file the link points to stays as it was.
+TEST(HeadlessRun, APlantedLinkEndsTheRunAndIsNotFollowed) {
+    TutorRun folder = runTutor({.keys = "", .withOut = false});
+    const fs::path shared = folder.workDir / "shared";
+    const fs::path victim = folder.workDir / "victim";
+    fs::create_directory(shared);
+    std::ofstream(victim) << "keep me";
+    fs::create_symlink(victim, shared / "screen-0002.txt");
+
+    TutorRun run = runTutor({.keys = kKeysToFirstSchematic,
+                             .arguments = {"--out", shared.string()},
+                             .withOut = false,
+                             .sameFolderAs = &folder});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_THAT(run.err, HasSubstr((shared / "screen-0002.txt").string()));
+    EXPECT_EQ(readWholeFile(victim), "keep me");
 }
 
 }  // namespace

@@ -45,6 +45,28 @@ TEST(StartupEndToEnd, MissingConfigurationIsCreatedEmptyAndStopsAfterAKey) {
     EXPECT_THAT(second.linesWritten(), Contains(kErrorPageLine));
 }
 
+// The error page names the DOS installer; stderr names the one that exists here, once,
+// and only when the configuration is the reason the tutorial stopped.
+TEST(StartupEndToEnd, AnUnusableConfigurationNamesTheRealInstallerOnStderr) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> videoConfig;
+        bool hint;
+    } const cases[] = {
+        {"missing", std::nullopt, true},
+        {"empty", "", true},
+        {"bad letter", "h", true},
+        {"usable", "V", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TutorRun run = runTutor({.videoConfig = c.videoConfig, .keys = "x", .withOut = false});
+        const bool named = run.err.find("'dirovo vga'") != std::string::npos &&
+                           run.err.find("'make run'") != std::string::npos;
+        EXPECT_EQ(named, c.hint) << run.err;
+    }
+}
+
 TEST(StartupEndToEnd, CreditScreenThenGridAndBeepThenIntroduction) {
     TutorRun run = runTutor({.videoConfig = "V", .keys = "  {Esc}"});
     ASSERT_EQ(run.exitCode, 0) << run.err;

@@ -230,11 +230,12 @@ struct ProcessOutcome {
     bool timedOut = false;
 };
 
-// Runs the program without a shell; stdin is /dev/null, stdout and stderr go to files.
+// Runs the program without a shell; stdin is /dev/null, stdout (as asked) and stderr go
+// to files.
 ProcessOutcome runProcess(const fs::path& program, const std::vector<std::string>& arguments,
                           const EnvironmentChanges& environment, const fs::path& workDir,
                           const fs::path& stdoutPath, const fs::path& stderrPath,
-                          std::chrono::seconds timeLimit) {
+                          std::chrono::seconds timeLimit, StandardOutput standardOutput) {
     std::vector<std::string> argv{program.string()};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<char*> argvPointers = pointersTo(argv);
@@ -251,12 +252,17 @@ ProcessOutcome runProcess(const fs::path& program, const std::vector<std::string
     }
     if (pid == 0) {
         int input = open("/dev/null", O_RDONLY);
-        int output = open(stdoutText.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int output = standardOutput == StandardOutput::full
+                         ? open("/dev/full", O_WRONLY)
+                         : open(stdoutText.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int errors = open(stderrText.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (input < 0 || output < 0 || errors < 0 || dup2(input, STDIN_FILENO) < 0 ||
             dup2(output, STDOUT_FILENO) < 0 || dup2(errors, STDERR_FILENO) < 0 ||
             chdir(workDirText.c_str()) != 0) {
             _exit(kExecFailedExitCode);
+        }
+        if (standardOutput == StandardOutput::closed) {
+            close(STDOUT_FILENO);
         }
         execve(argvPointers[0], argvPointers.data(), environmentPointers.data());
         _exit(kExecFailedExitCode);
@@ -337,7 +343,7 @@ TutorRun runPrepared(TutorRun run, const fs::path& program,
     fs::path stderrPath = run.folder->path() / "stderr.txt";
     std::chrono::seconds timeLimit = options.timeLimit;
     ProcessOutcome outcome = runProcess(program, arguments, options.environment, run.workDir,
-                                        stdoutPath, stderrPath, timeLimit);
+                                        stdoutPath, stderrPath, timeLimit, options.standardOutput);
     run.exitCode = outcome.exitCode;
     run.signal = outcome.signal;
     run.timedOut = outcome.timedOut;

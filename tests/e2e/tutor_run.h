@@ -70,6 +70,10 @@ std::string keysOfSection(char letter);
 inline constexpr std::string_view kSectionLetters = "RLTMWN";
 std::string keysOfAll();
 
+// Where the program's standard output goes: the file the run reads back, a full disk
+// (/dev/full), or nowhere (the descriptor closed).
+enum class StandardOutput { captured, full, closed };
+
 struct RunOptions {
     // The program to run; nullopt runs SMITH_TUTOR_PATH (another build of it, for
     // example the WebAssembly one under node, takes the same command line).
@@ -87,6 +91,7 @@ struct RunOptions {
     const TutorRun* sameFolderAs = nullptr;
     EnvironmentChanges environment = {};
     std::chrono::seconds timeLimit = kDefaultTimeLimit;
+    StandardOutput standardOutput = StandardOutput::captured;
 };
 
 // What one run of a program left behind.

@@ -165,30 +165,55 @@ class WindowHostTest : public ::testing::Test {
         tutor_ = std::make_unique<BackgroundProcess>(argv, environment, folder_.path(),
                                                      folder_.path() / "tutor");
         ASSERT_TRUE(tutor_->started());
-        std::optional<unsigned long> window = display_->findWindow(kWindowTitle, kWindowLimit);
-        ASSERT_TRUE(window.has_value()) << "no window; stderr: " << tutor_->standardError();
+        std::optional<unsigned long> window = display_->findShownWindow(kWindowTitle, kWindowLimit);
+        ASSERT_TRUE(window.has_value()) << "no single window of that title showed a frame; "
+                                        << "stderr: " << tutor_->standardError();
         window_ = *window;
     }
 
+    // SDL may still replace the program's window by another of the same title when it
+    // is first shown (seen with a window manager and --fullscreen): a window that is
+    // gone is looked for again.
+    unsigned long window() {
+        if (!display_->windowExists(window_)) {
+            window_ = display_->findShownWindow(kWindowTitle, kWindowLimit).value_or(window_);
+        }
+        return window_;
+    }
+
     void type(const std::vector<std::string>& keys) {
-        ASSERT_TRUE(display_->typeKeys(window_, keys));
+        ASSERT_TRUE(display_->typeKeys(window(), keys));
     }
 
     // Captures the window until `check` finds nothing wrong (returns ""), or gives the
     // last reason once the limit has passed.
     ::testing::AssertionResult eventually(const std::function<std::string(const Picture&)>& check) {
         const auto deadline = std::chrono::steady_clock::now() + kPictureLimit;
-        std::string reason = "no capture";
+        std::string reason;
         do {
-            if (std::optional<Picture> picture = display_->capture(window_)) {
+            if (std::optional<Picture> picture = display_->capture(window())) {
                 reason = check(*picture);
                 if (reason.empty()) {
                     return ::testing::AssertionSuccess();
                 }
+            } else {
+                reason = "no capture: " + display_->describeWindow(window());
             }
             std::this_thread::sleep_for(kCapturePause);
         } while (std::chrono::steady_clock::now() < deadline);
         return ::testing::AssertionFailure() << reason;
+    }
+
+    // Polls `done` until it holds or the picture limit has passed.
+    static bool eventuallyTrue(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + kPictureLimit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                return false;
+            }
+            std::this_thread::sleep_for(kCapturePause);
+        }
+        return true;
     }
 
     void expectExit(int code) {
@@ -231,7 +256,7 @@ TEST_F(WindowHostTest, SchematicAndChartLetterBoxedAtAnyWindowSize) {
     ASSERT_EQ(chart.height, 200);
 
     startTutor("V", {"--scale", "1"});
-    ASSERT_TRUE(display_->resizeWindow(window_, 1000, 480));  // wider than 4:3
+    ASSERT_TRUE(display_->resizeWindow(window(), 1000, 480));  // wider than 4:3
     const Frame wide{180, 0, 640, 480};
     type(kToSchematic);
     EXPECT_TRUE(
@@ -239,7 +264,7 @@ TEST_F(WindowHostTest, SchematicAndChartLetterBoxedAtAnyWindowSize) {
     type({"space"});
     EXPECT_TRUE(eventually([&](const Picture& p) { return compareWithScreen(p, wide, chart); }));
 
-    ASSERT_TRUE(display_->resizeWindow(window_, 640, 700));  // taller than 4:3
+    ASSERT_TRUE(display_->resizeWindow(window(), 640, 700));  // taller than 4:3
     const Frame tall{0, 110, 640, 480};
     EXPECT_TRUE(eventually([&](const Picture& p) { return compareWithScreen(p, tall, chart); }));
 
@@ -290,7 +315,7 @@ TEST_F(WindowHostTest, ClosingTheWindowMidSweepEndsWithExitCodeZero) {
     EXPECT_TRUE(eventually([&](const Picture& p) {
         return compareWithScreen(p, {0, 0, 640, 480}, chartEnd, kPartlyDrawn);
     }));
-    ASSERT_TRUE(display_->closeWindow(window_));
+    ASSERT_TRUE(display_->closeWindow(window()));
     expectExit(0);
 }
 
@@ -325,7 +350,7 @@ TEST_F(WindowHostTest, FullscreenFillsTheScreenAndAltEnterTogglesIt) {
     type({"alt+Return"});
     EXPECT_TRUE(eventually(fillsTheScreen));
 
-    ASSERT_TRUE(display_->closeWindow(window_));
+    ASSERT_TRUE(display_->closeWindow(window()));
     expectExit(0);
 }
 
@@ -383,6 +408,12 @@ std::vector<std::int16_t> readSamples(const fs::path& path) {
     return samples;
 }
 
+// A burst has sounded and been followed by more silence than joins two bursts.
+bool beepPlayed(const std::vector<std::int16_t>& samples) {
+    const std::vector<Burst> bursts = soundBursts(samples);
+    return !bursts.empty() && samples.size() - bursts.back().last > kBurstGapSamples;
+}
+
 // SDL's disk audio driver writes what the speaker plays into a file, at the pace of a
 // real device. The start-up beep must be 150 Hz for 30 ms (+-5 ms); --mute opens no device.
 TEST_F(WindowHostTest, StartUpBeepIsA30MillisecondTone) {
@@ -400,7 +431,11 @@ TEST_F(WindowHostTest, StartUpBeepIsA30MillisecondTone) {
         startTutor("V", c.arguments,
                    {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", audio.string()}});
         type({"space"});  // the credit page's key; the beep comes with the introduction
-        std::this_thread::sleep_for(500ms);
+        if (c.sounds) {
+            // The device plays at its own pace: the program may end only once the whole
+            // beep, and the silence after it, have reached the file.
+            EXPECT_TRUE(eventuallyTrue([&] { return beepPlayed(readSamples(audio)); }));
+        }
         type({"space", "Escape"});
         expectExit(0);
         if (!c.sounds) {

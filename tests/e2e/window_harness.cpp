@@ -205,15 +205,48 @@ EnvironmentChanges VirtualDisplay::environment() const {
     return {{"DISPLAY", name_}, {"WAYLAND_DISPLAY", std::nullopt}};
 }
 
-std::optional<unsigned long> VirtualDisplay::findWindow(std::string_view title,
-                                                        std::chrono::seconds limit) {
-    const std::optional<std::string> found =
-        runTool({"xdotool", "search", "--sync", "--name", "^" + std::string(title) + "$"},
-                environment(), limit);
-    if (!found || found->empty()) {
-        return std::nullopt;
+namespace {
+
+// Whether the window carries the property (of any type).
+bool hasProperty(Display* x, Window window, Atom property) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long bytesAfter = 0;
+    unsigned char* value = nullptr;
+    const bool read = XGetWindowProperty(x, window, property, 0, 1, False, AnyPropertyType, &type,
+                                         &format, &items, &bytesAfter, &value) == Success;
+    if (value != nullptr) {
+        XFree(value);
     }
-    return std::stoul(*found);
+    return read && items > 0;
+}
+
+constexpr auto kProbeMapRepeat = 500ms;
+
+}  // namespace
+
+std::optional<unsigned long> VirtualDisplay::findShownWindow(std::string_view title,
+                                                             std::chrono::seconds limit) {
+    Display* x = display(connection_);
+    const Atom icon = XInternAtom(x, "_NET_WM_ICON", False);
+    for (const auto deadline = std::chrono::steady_clock::now() + limit;
+         std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(kPollInterval)) {
+        const std::optional<std::string> found = runTool(
+            {"xdotool", "search", "--name", "^" + std::string(title) + "$"}, environment(), limit);
+        std::istringstream ids(found.value_or(""));
+        for (unsigned long window = 0; ids >> window;) {
+            if (!hasProperty(x, window, icon)) {
+                continue;  // not the program's final window yet
+            }
+            std::optional<Picture> picture = capture(window);
+            if (picture && std::any_of(picture->rgb.begin(), picture->rgb.end(),
+                                       [](std::uint8_t channel) { return channel != 0; })) {
+                return window;
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 bool VirtualDisplay::typeKeys(unsigned long window, const std::vector<std::string>& keys) {
@@ -266,6 +299,29 @@ std::optional<Picture> VirtualDisplay::capture(unsigned long window) {
     return picture;
 }
 
+bool VirtualDisplay::windowExists(unsigned long window) {
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(display(connection_), window, &attributes) != 0;
+}
+
+std::string VirtualDisplay::describeWindow(unsigned long window) {
+    Display* x = display(connection_);
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(x, window, &attributes) == 0) {
+        return "window " + std::to_string(window) + " is gone";
+    }
+    int rootX = 0;
+    int rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates(x, window, DefaultRootWindow(x), 0, 0, &rootX, &rootY, &child);
+    const char* mapState = attributes.map_state == IsViewable     ? "viewable"
+                           : attributes.map_state == IsUnviewable ? "unviewable"
+                                                                  : "unmapped";
+    return std::string(mapState) + " " + std::to_string(attributes.width) + "x" +
+           std::to_string(attributes.height) + " at " + std::to_string(rootX) + "," +
+           std::to_string(rootY);
+}
+
 bool VirtualDisplay::closeWindow(unsigned long window) {
     Display* x = display(connection_);
     XEvent message{};
@@ -280,27 +336,37 @@ bool VirtualDisplay::closeWindow(unsigned long window) {
     return sent;
 }
 
+// A window manager announces itself (_NET_SUPPORTING_WM_CHECK) before it handles the
+// windows that ask to be mapped, and one asking meanwhile may never be shown. So a probe
+// window of ours asks, again from time to time, until the manager has taken it on
+// (ICCCM: it sets WM_STATE): from then on it manages every new window.
 bool VirtualDisplay::waitForWindowManager(std::chrono::milliseconds limit) {
     Display* x = display(connection_);
+    const Window root = DefaultRootWindow(x);
     const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
-    for (const auto deadline = std::chrono::steady_clock::now() + limit;
-         std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(kPollInterval)) {
-        Atom type = 0;
-        int format = 0;
-        unsigned long items = 0;
-        unsigned long bytesAfter = 0;
-        unsigned char* value = nullptr;
-        const bool read =
-            XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, AnyPropertyType, &type,
-                               &format, &items, &bytesAfter, &value) == Success;
-        if (value != nullptr) {
-            XFree(value);
+    const Atom wmState = XInternAtom(x, "WM_STATE", False);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!hasProperty(x, root, check)) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
         }
-        if (read && items > 0) {
-            return true;
-        }
+        std::this_thread::sleep_for(kPollInterval);
     }
-    return false;
+    const Window probe = XCreateSimpleWindow(x, root, 0, 0, 16, 16, 0, 0, 0);
+    bool managed = false;
+    auto nextMap = std::chrono::steady_clock::now();
+    while (!managed && std::chrono::steady_clock::now() < deadline) {
+        if (std::chrono::steady_clock::now() >= nextMap) {
+            XMapWindow(x, probe);
+            XFlush(x);
+            nextMap += kProbeMapRepeat;
+        }
+        std::this_thread::sleep_for(kPollInterval);
+        managed = hasProperty(x, probe, wmState);
+    }
+    XDestroyWindow(x, probe);
+    XSync(x, False);
+    return managed;
 }
 
 }  // namespace smith::e2e

@@ -86,17 +86,29 @@ class VirtualDisplay {
     // DISPLAY for this server; WAYLAND_DISPLAY removed, so SDL uses X.
     EnvironmentChanges environment() const;
 
-    // The first top-level window with this exact title, waiting for it to appear.
-    std::optional<unsigned long> findWindow(std::string_view title, std::chrono::seconds limit);
-    // Focuses the window and types xdotool key names ("space", "Escape", "r").
+    // The program's window once it is ready for the test, waiting up to `limit`. A window
+    // exists before its program has set it up: SDL may still replace it by another of
+    // the same title (one it can draw on with OpenGL), set its minimum size (which can
+    // undo a resize sent meanwhile) and ask the window manager for fullscreen. So this
+    // waits for the window that carries the program's icon (set once its window is
+    // final) to show its first frame (anything not black): the program then waits in
+    // its event loop.
+    std::optional<unsigned long> findShownWindow(
+        std::string_view title,
+        std::chrono::seconds
+            limit);  // Focuses the window and types xdotool key names ("space", "Escape", "r").
     bool typeKeys(unsigned long window, const std::vector<std::string>& keys);
     bool resizeWindow(unsigned long window, int width, int height);
     // The window's pixels as the X server holds them.
     std::optional<Picture> capture(unsigned long window);
+    bool windowExists(unsigned long window);
+    // Its map state and where it lies on the screen, for a failure message.
+    std::string describeWindow(unsigned long window);
     // What a window manager's close button does: a WM_DELETE_WINDOW message.
     bool closeWindow(unsigned long window);
     // True once a window manager has announced itself on the screen (as EWMH asks,
-    // with _NET_SUPPORTING_WM_CHECK on the root window), waiting up to `limit`.
+    // with _NET_SUPPORTING_WM_CHECK on the root window) and manages new windows,
+    // waiting up to `limit`.
     bool waitForWindowManager(std::chrono::milliseconds limit);
 
   private:

@@ -167,6 +167,69 @@ TEST_F(HeadlessHostTest, AFolderWithoutAnEarlierTraceKeepsItsFiles) {
     EXPECT_EQ(contentsOf(folder_ / "screen-0001.png"), "someone's");
 }
 
+// A name this run would write that no earlier run of ours left: a user's file, or a
+// link planted to make us write elsewhere. The run stops with the name, and neither the
+// file nor what a link points to changes.
+struct TakenName {
+    const char* label;
+    bool earlierTrace;  // an earlier run's trace.jsonl is in the folder
+    const char* name;
+    bool asLink;  // a link to a file outside the folder, else a file of its own
+};
+
+class HeadlessHostTakenNameTest : public HeadlessHostTest,
+                                  public ::testing::WithParamInterface<TakenName> {};
+
+TEST_P(HeadlessHostTakenNameTest, IsRefusedAndLeftAsItWas) {
+    const TakenName& taken = GetParam();
+    const fs::path out = folder_ / "out";
+    const fs::path outside = folder_ / "precious";
+    fs::create_directory(out);
+    std::ofstream(outside) << "precious";
+    if (taken.earlierTrace) {
+        std::ofstream(out / "trace.jsonl") << "old";
+    }
+    if (taken.asLink) {
+        fs::create_symlink(outside, out / taken.name);
+    } else {
+        std::ofstream(out / taken.name) << "someone's";
+    }
+
+    EXPECT_THAT(
+        [&] {
+            HeadlessHost host(Adapter::vga, parseKeyScript("x"), out);
+            start(host);
+            writeLine("a page");
+            readKey();
+            host.programEnded(0);
+        },
+        ::testing::ThrowsMessage<std::runtime_error>(HasSubstr(taken.name)));
+
+    EXPECT_EQ(contentsOf(outside), "precious");
+    if (taken.asLink) {
+        EXPECT_TRUE(fs::is_symlink(out / taken.name)) << "a link is not ours to remove";
+    } else {
+        EXPECT_EQ(contentsOf(out / taken.name), "someone's");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, HeadlessHostTakenNameTest,
+    ::testing::Values(TakenName{"UsersSnapshot", false, "screen-0001.txt", false},
+                      TakenName{"UsersFinalSnapshot", false, "screen-final.txt", false},
+                      TakenName{"LinkAsTrace", false, "trace.jsonl", true},
+                      TakenName{"LinkAsSnapshotBesideOurTrace", true, "screen-0001.txt", true},
+                      TakenName{"LinkAsFinalBesideOurTrace", true, "screen-final.txt", true}),
+    [](const ::testing::TestParamInfo<TakenName>& row) { return std::string(row.param.label); });
+
+TEST_F(HeadlessHostTest, ADanglingLinkIsNotFollowedToMakeAFile) {
+    const fs::path target = folder_ / "made-through-the-link";
+    fs::create_symlink(target, folder_ / "trace.jsonl");
+    EXPECT_THAT([&] { HeadlessHost host(Adapter::vga, {}, folder_); },
+                ::testing::ThrowsMessage<std::runtime_error>(HasSubstr("trace.jsonl")));
+    EXPECT_FALSE(fs::exists(target));
+}
+
 TEST_F(HeadlessHostTest, AnOutputFolderThatCannotBeMadeIsAClearError) {
     std::ofstream(folder_ / "taken") << "a file";
     EXPECT_THAT([&] { HeadlessHost host(Adapter::vga, {}, folder_ / "taken"); },

@@ -2,12 +2,14 @@
 // own size through the mode's palette.
 #include "hosts/headless/snapshot.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <string_view>
 #include <vector>
 
+#include "file_size_limit.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "scripted_host.h"
@@ -84,22 +86,14 @@ TEST_F(PngSnapshot, EveryDriverAtItsOwnSizeThroughItsPalette) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testing::ScriptedHost host(c.adapter);
-        testing::startFresh(host);
-        for (GraphicsDriver driver :
-             {GraphicsDriver::cga, GraphicsDriver::egaVga, GraphicsDriver::hercules}) {
-            registerDriver(driver);
-        }
-        std::int16_t driver = 0;
-        std::int16_t mode = 0;
-        initGraph(driver, mode, "");
-        setGraphMode(c.mode);
-        ASSERT_EQ(graphResult(), kGraphicsOk);
+        testing::enterGraphics(host, c.mode);
         putPixel(0, 0, 15);
         putPixel(static_cast<std::int16_t>(c.width - 1), static_cast<std::int16_t>(c.height - 1),
                  12);
         line(10, 5, 20, 5);
 
-        std::filesystem::path path = folder_ / "screen.png";
+        std::filesystem::path path =
+            folder_ / (std::to_string(c.width) + "-" + std::to_string(c.mode) + ".png");
         writePngSnapshot(path, framebuffer());
         DecodedPng png = readPng(path);
         ASSERT_EQ(png.width, c.width);
@@ -123,6 +117,24 @@ TEST_F(PngSnapshot, AnUnwritablePathIsReported) {
                  std::runtime_error);
     EXPECT_THROW(writeTextSnapshot(folder_ / "missing" / "screen.txt", consoleState()),
                  std::runtime_error);
+}
+
+// A full disk: one line with the system's reason, and nothing from the PNG library.
+TEST_F(PngSnapshot, AFullDiskIsReportedWithTheSystemsReasonOnly) {
+    testing::ScriptedHost host;
+    testing::enterGraphics(host, 0);
+    const std::filesystem::path path = folder_ / "screen.png";
+    ::testing::internal::CaptureStderr();
+    {
+        const testing::FileSizeLimit fullDisk(64);
+        try {
+            writePngSnapshot(path, framebuffer());
+            ADD_FAILURE() << "a picture larger than the disk was written";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(error.what(), "cannot write " + path.string() + ": File too large");
+        }
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 }  // namespace

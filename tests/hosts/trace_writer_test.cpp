@@ -10,6 +10,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "file_size_limit.h"
 #include "temp_folder.h"
 
 namespace smith {
@@ -129,13 +130,23 @@ TEST_F(TraceFile, FailuresNameTheFile) {
     std::filesystem::path missing = folder_ / "no-such-folder" / "trace.jsonl";
     EXPECT_THAT([&] { TraceWriter writer(missing); },
                 ::testing::ThrowsMessage<std::runtime_error>(HasSubstr(missing.string())));
-    if (!std::filesystem::exists("/dev/full")) {
-        GTEST_SKIP() << "no /dev/full to fill";
-    }
-    TraceWriter full("/dev/full");
+    const std::filesystem::path onFullDisk = folder_ / "full.jsonl";
+    const testing::FileSizeLimit fullDisk(1);
+    TraceWriter full(onFullDisk);
     full.write(0, {.op = TraceOp::clearScreen});
-    EXPECT_THAT([&] { full.finish(); },
-                ::testing::ThrowsMessage<std::runtime_error>(HasSubstr("/dev/full")));
+    EXPECT_THAT([&] { full.finish(); }, ::testing::ThrowsMessage<std::runtime_error>(
+                                            HasSubstr(onFullDisk.string() + ": File too large")));
+}
+
+TEST_F(TraceFile, AnExistingFileOrLinkIsNeverWrittenOver) {
+    const std::filesystem::path existing = folder_ / "trace.jsonl";
+    std::ofstream(existing) << "someone's";
+    EXPECT_THAT([&] { TraceWriter writer(existing); },
+                ::testing::ThrowsMessage<std::runtime_error>(HasSubstr("already there")));
+    EXPECT_THAT([&] { TraceWriter writer("/dev/null"); },
+                ::testing::ThrowsMessage<std::runtime_error>(HasSubstr("/dev/null")));
+    std::ifstream file(existing);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "someone's");
 }
 
 }  // namespace

@@ -63,22 +63,6 @@ inline std::ostream& operator<<(std::ostream& out, const Box& box) {
                << ")";
 }
 
-// Registers every driver and enters graphics through detection on `adapter`.
-inline void enterGraphics(ScriptedHost& host, std::int16_t mode) {
-    startFresh(host);
-    for (GraphicsDriver driver :
-         {GraphicsDriver::cga, GraphicsDriver::egaVga, GraphicsDriver::hercules}) {
-        registerDriver(driver);
-    }
-    std::int16_t driver = 0;
-    std::int16_t detectedMode = 0;
-    initGraph(driver, detectedMode, "");
-    ASSERT_EQ(graphResult(), kGraphicsOk);
-    setGraphMode(mode);
-    ASSERT_EQ(graphResult(), kGraphicsOk);
-    host.clearEvents();
-}
-
 // EGA/VGA mode 0, the tutorial's 640 x 200 screen in 16 colours.
 class GraphicsScreen : public ::testing::Test {
   protected:

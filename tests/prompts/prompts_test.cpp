@@ -148,6 +148,7 @@ const IntegerCase kIntegerCases[] = {
     {"digit_after_twenty_blanks_dropped", {std::string(20, ' ') + "5", "2"}, 2, 1},
     {"hex_prefix_before_sign_rejected", {"$-1", "1"}, 1, 1},
     {"decimal_point_rejected", {"2.5", "2"}, 2, 1},
+    {"code_page_letter_rejected", {"5\x82", "6"}, 6, 1},  // "5é"
 };
 
 TEST_F(PromptsTest, ReadIntegerTable) {
@@ -163,10 +164,10 @@ TEST_F(PromptsTest, ReadIntegerTable) {
     }
 }
 
-// Keys that never reach the line: codes outside printable ASCII, and the two codes of a
-// cursor key. What arrives is parsed as usual.
-TEST_F(PromptsTest, ReadIntegerIgnoresNonAsciiCodes) {
-    host_.typeCodes({'4', 0xE9, 0xFF, 0x01});
+// Keys that never reach the line: codes that are no character of the console (control
+// codes, 255), and the two codes of a cursor key. What arrives is parsed as usual.
+TEST_F(PromptsTest, ReadIntegerIgnoresCodesThatAreNoCharacters) {
+    host_.typeCodes({'4', 0xFF, 0x01, 0x7F});
     host_.typeExtended(kScanLeft);
     host_.typeCodes({'2', kKeyEnter});
     std::int16_t value = kOldValue;

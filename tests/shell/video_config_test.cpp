@@ -1,8 +1,14 @@
 // vq.cfg: the deciding letter, the error page, and files that cannot be used.
 #include "shell/video_config.h"
 
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -195,6 +201,63 @@ TEST_F(VideoConfigTest, UnusableFilesEndWithRuntimeError) {
                   std::vector<std::string>{"Runtime error " + std::to_string(f.errorNumber)});
         f.checkAfter();
     }
+}
+
+// Only a regular file is read: a pipe could block or read differently from run to run,
+// /dev/zero never ends. Each is "Runtime error 5", every time, and stays what it was.
+TEST_F(VideoConfigTest, AnythingButARegularFileIsRuntimeError5) {
+    struct NotAFile {
+        const char* name;
+        std::function<void()> prepare;
+        std::filesystem::file_type typeAfter;
+    };
+    const NotAFile cases[] = {
+        {"fifo", [&] { mkfifo(pathOf("vq.cfg").c_str(), 0600); }, std::filesystem::file_type::fifo},
+        {"link_to_endless_device",
+         [&] { std::filesystem::create_symlink("/dev/zero", pathOf("vq.cfg")); },
+         std::filesystem::file_type::character},
+        {"link_to_empty_device",
+         [&] { std::filesystem::create_symlink("/dev/null", pathOf("vq.cfg")); },
+         std::filesystem::file_type::character},
+        {"socket",
+         [&] {
+             sockaddr_un address{.sun_family = AF_UNIX, .sun_path = {}};
+             const std::string path = pathOf("vq.cfg").string();
+             ASSERT_LT(path.size(), sizeof address.sun_path);
+             path.copy(address.sun_path, path.size());
+             const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+             ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+             close(listener);  // the name stays
+         },
+         std::filesystem::file_type::socket},
+    };
+    for (const NotAFile& c : cases) {
+        SCOPED_TRACE(c.name);
+        emptyFolder();
+        c.prepare();
+        for (int run = 1; run <= 2; ++run) {
+            restart();
+            EXPECT_EQ(peek(), std::nullopt);
+            EXPECT_EQ(readConfig(), 5);
+            EXPECT_EQ(host_.linesWritten(), std::vector<std::string>{"Runtime error 5"});
+        }
+        EXPECT_EQ(std::filesystem::status(pathOf("vq.cfg")).type(), c.typeAfter);
+    }
+}
+
+// A pipe with a writer behind it is still refused, before anything is read from it.
+TEST_F(VideoConfigTest, APipeWithAWriterIsRefusedUnread) {
+    ASSERT_EQ(mkfifo(pathOf("vq.cfg").c_str(), 0600), 0);
+    const int reader = open(pathOf("vq.cfg").c_str(), O_RDONLY | O_NONBLOCK);
+    const int writer = open(pathOf("vq.cfg").c_str(), O_WRONLY | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(write(writer, "V", 1), 1);
+    EXPECT_EQ(readConfig(), 5);
+    char waiting = 0;
+    EXPECT_EQ(read(reader, &waiting, 1), 1);
+    EXPECT_EQ(waiting, 'V') << "the letter was taken out of the pipe";
+    close(writer);
+    close(reader);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "scripted_host.h"
 
+#include <gtest/gtest.h>
+
 #include "calc/circuit.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -86,6 +88,20 @@ int runUntilExit(const std::function<void()>& body) {
         return exit.code;
     }
     return -1;
+}
+
+void enterGraphics(ScriptedHost& host, std::int16_t mode) {
+    startFresh(host);
+    for (GraphicsDriver driver : kBuiltInDrivers) {
+        registerDriver(driver);
+    }
+    std::int16_t driver = 0;
+    std::int16_t detectedMode = 0;
+    initGraph(driver, detectedMode, "");
+    ASSERT_EQ(graphResult(), kGraphicsOk);
+    setGraphMode(mode);
+    ASSERT_EQ(graphResult(), kGraphicsOk);
+    host.clearEvents();
 }
 
 }  // namespace smith::testing

@@ -77,6 +77,10 @@ class ProbingHost : public ScriptedHost {
 // Resets the kernel, the console and the global records, installs the host.
 void startFresh(ScriptedHost& host);
 
+// startFresh, then every driver registered and graphics entered through detection on the
+// host's adapter, in `mode`; the events so far are cleared.
+void enterGraphics(ScriptedHost& host, std::int16_t mode);
+
 // Runs `body` and returns the exit code it ended with (endProgram or an exhausted
 // script), or -1 if it returned normally.
 int runUntilExit(const std::function<void()>& body);

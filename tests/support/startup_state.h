@@ -15,9 +15,9 @@ namespace smith::testing {
 // The three drivers registered, the adapter detected, graphics entered and left again,
 // the console in text mode 2. Returns what the kernel reported for the detection.
 inline std::int16_t detectGraphicsAndReturnToText() {
-    registerDriver(GraphicsDriver::cga);
-    registerDriver(GraphicsDriver::egaVga);
-    registerDriver(GraphicsDriver::hercules);
+    for (GraphicsDriver driver : kBuiltInDrivers) {
+        registerDriver(driver);
+    }
     std::int16_t driver = 0;
     std::int16_t mode = 0;
     initGraph(driver, mode, "");

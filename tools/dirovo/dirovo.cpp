@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "hosts/standard_output.h"
 #include "prompts/product.h"
 #include "prompts/video_choices.h"
 
@@ -147,9 +148,7 @@ int install(const VideoChoice& adapter) {
     return kSuccessExitCode;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int runInstaller(int argc, char** argv) {
     if (argc > 2) {
         std::cerr << "dirovo: one argument at most\n";
         printUsage(std::cerr);
@@ -180,4 +179,14 @@ int main(int argc, char** argv) {
         return kFailureExitCode;
     }
     return install(*adapter);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int exitCode = runInstaller(argc, argv);
+    if (!smith::flushStandardOutput("dirovo") && exitCode == kSuccessExitCode) {
+        return kFailureExitCode;
+    }
+    return exitCode;
 }

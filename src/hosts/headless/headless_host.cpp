@@ -28,15 +28,29 @@ void createOutputFolder(const fs::path& folder) {
     }
 }
 
-void removeEarlierSnapshots(const fs::path& folder) {
+// Only regular files count: a link of one of our names is never ours, and removing a
+// name never follows a link. A file that stays is refused when this run comes to it.
+bool isRegularFile(const fs::path& path) {
+    std::error_code error;
+    return fs::is_regular_file(fs::symlink_status(path, error));
+}
+
+// Only a folder that an earlier run wrote its trace into holds our snapshots; anywhere
+// else, files of those names are someone else's.
+void removeEarlierRun(const fs::path& folder) {
+    const fs::path tracePath = folder / kTraceFileName;
+    if (!isRegularFile(tracePath)) {
+        return;
+    }
     static const std::regex snapshotName(R"(screen-(\d{4,}|final)\.(txt|png))");
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-        if (entry.is_regular_file() &&
-            std::regex_match(entry.path().filename().string(), snapshotName)) {
+        if (std::regex_match(entry.path().filename().string(), snapshotName) &&
+            isRegularFile(entry.path())) {
             fs::remove(entry.path(), error);
         }
     }
+    fs::remove(tracePath, error);
 }
 
 }  // namespace
@@ -46,13 +60,8 @@ HeadlessHost::HeadlessHost(Adapter adapter, std::vector<KeyStroke> keys,
     : adapter_(adapter), keys_(std::move(keys)), outDir_(std::move(outDir)) {
     if (outDir_) {
         createOutputFolder(*outDir_);
-        const fs::path tracePath = *outDir_ / kTraceFileName;
-        // Only a folder that an earlier run wrote its trace into holds our snapshots;
-        // anywhere else, files of those names are someone else's.
-        if (fs::exists(tracePath)) {
-            removeEarlierSnapshots(*outDir_);
-        }
-        trace_ = std::make_unique<TraceWriter>(tracePath);
+        removeEarlierRun(*outDir_);
+        trace_ = std::make_unique<TraceWriter>(*outDir_ / kTraceFileName);
     }
 }
 

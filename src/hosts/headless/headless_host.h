@@ -23,8 +23,9 @@ class HeadlessHost final : public Host, private TraceListener {
   public:
     // Creates the output folder when it is missing and starts its trace; throws
     // std::runtime_error when either cannot be done. When an earlier run left its trace
-    // in the folder, its snapshots are removed, so that every one there belongs to this
-    // run; a folder without a trace keeps all its files.
+    // in the folder, that trace and its snapshots are removed, so that every one there
+    // belongs to this run. Every output file is created new: a name that is already
+    // taken (a folder without a trace keeps all its files) ends the run with an error.
     HeadlessHost(Adapter adapter, std::vector<KeyStroke> keys,
                  std::optional<std::filesystem::path> outDir);
     ~HeadlessHost() override;

@@ -3,15 +3,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <stdexcept>
 
 #include "hosts/console_text.h"
+#include "hosts/headless/new_file.h"
 
 namespace smith {
-
-void failWritingSnapshot(const std::filesystem::path& path, const char* reason) {
-    throw std::runtime_error("cannot write " + path.string() + ": " + reason);
-}
 
 std::string textSnapshot(const ConsoleState& console) {
     std::string text;
@@ -24,13 +20,13 @@ std::string textSnapshot(const ConsoleState& console) {
 
 void writeTextSnapshot(const std::filesystem::path& path, const ConsoleState& console) {
     std::string text = textSnapshot(console);
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        failWritingSnapshot(path, std::strerror(errno));
+    std::FILE* file = createNewFileStream(path);
+    int failure = std::fwrite(text.data(), 1, text.size(), file) == text.size() ? 0 : errno;
+    if (std::fclose(file) != 0 && failure == 0) {
+        failure = errno;
     }
-    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    if (std::fclose(file) != 0 || !written) {
-        failWritingSnapshot(path, std::strerror(errno));
+    if (failure != 0) {
+        failWriting(path, std::strerror(failure));
     }
 }
 

@@ -20,7 +20,4 @@ void writeTextSnapshot(const std::filesystem::path& path, const ConsoleState& co
 // of the mode that is set).
 void writePngSnapshot(const std::filesystem::path& path, const Framebuffer& screen);
 
-// The one error of both writers: `path` could not be written for `reason`.
-[[noreturn]] void failWritingSnapshot(const std::filesystem::path& path, const char* reason);
-
 }  // namespace smith

@@ -1,11 +1,13 @@
-// The graphics snapshots: libpng, left out of builds that have no libpng (the browser's).
+// The graphics snapshots: libpng, left out of builds that have none (the browser's).
 #include <png.h>
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "hosts/headless/new_file.h"
 #include "hosts/headless/snapshot.h"
 
 namespace smith {
@@ -32,19 +34,55 @@ std::vector<std::uint8_t> rgbRows(const Framebuffer& screen) {
     return rgb;
 }
 
+// Where libpng's output goes, and why it stopped: libpng's own handlers would print
+// their message on stderr and know nothing of errno.
+struct PngOutput {
+    std::FILE* file = nullptr;
+    int systemError = 0;  // errno of the write that failed, else 0
+    const char* libraryError = nullptr;
+};
+
+void onPngError(png_structp png, png_const_charp message) {
+    auto* output = static_cast<PngOutput*>(png_get_error_ptr(png));
+    if (output->libraryError == nullptr) {
+        output->libraryError = message;  // libpng's messages are string literals
+    }
+    png_longjmp(png, 1);
+}
+
+void onPngWarning(png_structp /*png*/, png_const_charp /*message*/) {}
+
+void writePngBytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* output = static_cast<PngOutput*>(png_get_io_ptr(png));
+    if (std::fwrite(data, 1, length, output->file) != length) {
+        output->systemError = errno;
+        png_error(png, "write failed");
+    }
+}
+
+void flushPngBytes(png_structp png) {
+    auto* output = static_cast<PngOutput*>(png_get_io_ptr(png));
+    if (std::fflush(output->file) != 0) {
+        output->systemError = errno;
+        png_error(png, "write failed");
+    }
+}
+
 // libpng reports errors by longjmp, so nothing with a destructor lives in here.
-// Returns nullptr on success, else what went wrong.
-const char* encodePng(std::FILE* file, int width, int height, const std::uint8_t* rgb) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+// Returns false when it failed; `output` then says why.
+bool encodePng(PngOutput& output, int width, int height, const std::uint8_t* rgb) {
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, &output, onPngError, onPngWarning);
     if (png == nullptr) {
-        return "out of memory";
+        output.libraryError = "out of memory";
+        return false;
     }
     png_infop info = png_create_info_struct(png);
     if (info == nullptr || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        return "PNG encoding failed";
+        return false;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, &output, writePngBytes, flushPngBytes);
     png_set_compression_level(png, kPngCompressionLevel);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
                  kPngBitDepth, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
@@ -55,23 +93,23 @@ const char* encodePng(std::FILE* file, int width, int height, const std::uint8_t
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return nullptr;
+    return true;
 }
 
 }  // namespace
 
 void writePngSnapshot(const std::filesystem::path& path, const Framebuffer& screen) {
     std::vector<std::uint8_t> rgb = rgbRows(screen);
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        failWritingSnapshot(path, std::strerror(errno));
+    PngOutput output{.file = createNewFileStream(path)};
+    const bool encoded = encodePng(output, screen.width, screen.height, rgb.data());
+    if (std::fclose(output.file) != 0 && encoded) {
+        output.systemError = errno;
     }
-    const char* failure = encodePng(file, screen.width, screen.height, rgb.data());
-    if (std::fclose(file) != 0 && failure == nullptr) {
-        failure = std::strerror(errno);
+    if (output.systemError != 0) {
+        failWriting(path, std::strerror(output.systemError));
     }
-    if (failure != nullptr) {
-        failWritingSnapshot(path, failure);
+    if (!encoded) {
+        failWriting(path, output.libraryError);
     }
 }
 

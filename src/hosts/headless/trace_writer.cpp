@@ -3,7 +3,8 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <stdexcept>
+
+#include "hosts/headless/new_file.h"
 
 namespace smith {
 
@@ -154,10 +155,7 @@ void appendTraceLine(std::string& out, std::uint64_t timeMs, const TraceEvent& e
 }
 
 TraceWriter::TraceWriter(std::filesystem::path path) : path_(std::move(path)) {
-    file_ = std::fopen(path_.c_str(), "wb");
-    if (file_ == nullptr) {
-        failWriting();
-    }
+    file_ = createNewFileStream(path_);
     buffer_.reserve(kFlushThresholdBytes + kFlushThresholdBytes / 4);
 }
 
@@ -195,7 +193,7 @@ void TraceWriter::flush() {
 }
 
 void TraceWriter::failWriting() {
-    throw std::runtime_error("cannot write " + path_.string() + ": " + std::strerror(errno));
+    smith::failWriting(path_, std::strerror(errno));
 }
 
 }  // namespace smith

@@ -22,7 +22,7 @@ void appendTraceLine(std::string& out, std::uint64_t timeMs, const TraceEvent& e
 // Buffers the lines and writes them in large blocks: a run draws many thousand dots.
 class TraceWriter {
   public:
-    // Creates (or empties) the file; throws std::runtime_error when it cannot.
+    // Creates the file, which must not exist yet; throws std::runtime_error when it cannot.
     explicit TraceWriter(std::filesystem::path path);
     ~TraceWriter();
     TraceWriter(const TraceWriter&) = delete;

@@ -37,7 +37,7 @@ using std::chrono::milliseconds;
 constexpr milliseconds kCursorBlinkHalfPeriod{400};
 constexpr int kTextBlinkCursorHalves = 2;
 
-// How late after a delay's end a speaker switch still counts as meant for that end.
+// How long after a delay has returned a speaker switch still counts as meant for its end.
 constexpr milliseconds kLateWakeAllowance{20};
 
 enum class WaitEnd : std::uint8_t { atDeadline, onKey };
@@ -77,15 +77,25 @@ class WindowHost final : public Host {
     void delay(std::uint16_t durationMs) override {
         const Clock::time_point deadline = Clock::now() + milliseconds(durationMs);
         waitUntil(deadline, WaitEnd::atDeadline);
-        lastDelayEnd_ = deadline;
+        lastDelay_ = EndedDelay{.deadline = deadline, .returnedAt = Clock::now()};
     }
 
     void waitForInput(int timeoutMs) override {
-        lastDelayEnd_.reset();
+        lastDelay_.reset();
         waitUntil(Clock::now() + milliseconds(std::max(0, timeoutMs)), WaitEnd::onKey);
     }
 
     void setTone(std::uint16_t hz) override {
+        if (hz != 0) {
+            // A tone starts with its picture on the screen. Presenting is the slow part of
+            // a frame (the first one all the more), and inside the tone's delay it would
+            // make the program switch the tone off late, after the device played on.
+            const Clock::time_point now = Clock::now();
+            refreshPicture(now);
+            if (framePending_) {
+                presentFrame(now);
+            }
+        }
         const auto sinceStart = toneTime(Clock::now()) - start_;
         speaker_->setTone(
             hz, static_cast<std::uint64_t>(
@@ -128,7 +138,13 @@ class WindowHost final : public Host {
     Clock::time_point nextPresentAt_ = Clock::now();  // at most one frame a display refresh
     Clock::time_point blinkEpoch_ = Clock::now();     // a key press restarts the cursor shown
     bool keyArrived_ = false;
-    std::optional<Clock::time_point> lastDelayEnd_;  // until the next key wait
+    // The last delay, until the next key wait: when it was due and when it gave the
+    // program back its turn (later on a busy machine, or after a slow first frame).
+    struct EndedDelay {
+        Clock::time_point deadline;
+        Clock::time_point returnedAt;
+    };
+    std::optional<EndedDelay> lastDelay_;
     bool shutDown_ = false;
 };
 
@@ -315,11 +331,13 @@ std::optional<Clock::time_point> WindowHost::nextBlinkChange(Clock::time_point n
 }
 
 // The program switches the speaker right after its delays. A switch that follows a
-// delay is stamped with the delay's end, so that this process waking late on a busy
-// machine does not lengthen the tone: the 30 ms beep stays 30 ms.
+// delay is stamped with the delay's end, however late the delay returned (this process
+// waking late on a busy machine, a first frame that is slow to present), so the tone
+// is not lengthened: the 30 ms beep stays 30 ms. Only the program's own time after the
+// delay counts.
 Clock::time_point WindowHost::toneTime(Clock::time_point now) const {
-    if (lastDelayEnd_ && now - *lastDelayEnd_ < kLateWakeAllowance) {
-        return *lastDelayEnd_;
+    if (lastDelay_ && now - lastDelay_->returnedAt < kLateWakeAllowance) {
+        return lastDelay_->deadline;
     }
     return now;
 }
