@@ -57,9 +57,10 @@ const VIDEO_CONFIG_LETTER = { cga: 'C', ega: 'E', vga: 'V', hercules: 'H' };
 // A key script as the headless host reads it and as playwright types it. A cursor or
 // function key gives the program two codes (0, then its scan code), and the snapshots
 // are numbered by the codes taken.
-const ONE_CODE_NAMES = ['{Esc}', '{Enter}', '{Backspace}', '{Tab}'];
+// ({xHH} is one raw code.)
+const ONE_CODE_NAMES = /^(\{(Esc|Enter|Backspace|Tab|x[0-9A-Fa-f]{2})\}|[^{])$/;
 function key(headless, pressed) {
-  const codes = headless.startsWith('{') && !ONE_CODE_NAMES.includes(headless) ? 2 : 1;
+  const codes = ONE_CODE_NAMES.test(headless) ? 1 : 2;
   return { headless, pressed, codes };
 }
 const blank = key(' ', 'Space');
@@ -78,13 +79,21 @@ function nativeRun(adapter, keys) {
   return { work, out };
 }
 
+// The upper half of code page 437, as the PC shows it.
+const CP437_HIGH =
+    'ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀' +
+    'αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00a0';
+
 // What the page must show before key `index` (from 1), or at the end ('final').
 function snapshotOf(run, index) {
   const name = typeof index === 'number' ? `screen-${String(index).padStart(4, '0')}` : 'screen-final';
   const txt = path.join(run.out, name + '.txt');
   if (fs.existsSync(txt)) {
-    // The snapshot's 25 lines each end in a line end; the page joins them with one.
-    return { text: fs.readFileSync(txt, 'latin1').replace(/\n$/, '') };
+    // The snapshot's 25 lines each end in a line end; the page joins them with one. The
+    // snapshot holds the PC's code page 437 bytes, the page their Unicode characters.
+    const bytes = fs.readFileSync(txt);
+    const text = Array.from(bytes, (b) => (b < 0x80 ? String.fromCharCode(b) : CP437_HIGH[b - 0x80])).join('');
+    return { text: text.replace(/\n$/, '') };
   }
   return { png: fs.readFileSync(path.join(run.out, name + '.png')).toString('base64') };
 }
@@ -167,12 +176,23 @@ async function expectShows(page, snapshot, what) {
   assert.equal(differs, null, `${what}: ${differs}`);
 }
 
+// Playwright types the keys of a US keyboard; a character of another layout arrives as
+// the keydown such a keyboard sends, with the character as its key.
+const OTHER_LAYOUT = /^[^\x00-\x7f]$/u;
+async function pressKey(page, pressed) {
+  if (OTHER_LAYOUT.test(pressed)) {
+    await page.locator('#screen').dispatchEvent('keydown', { key: pressed, bubbles: true });
+  } else {
+    await page.keyboard.press(pressed);
+  }
+}
+
 // Types the keys, each once the page shows what the native run showed before it.
 async function typeScript(page, run, keys, what) {
   let codesTaken = 0;
   for (const [index, stroke] of keys.entries()) {
     await expectShows(page, snapshotOf(run, codesTaken + 1), `${what}, before key ${index + 1}`);
-    await page.keyboard.press(stroke.pressed);
+    await pressKey(page, stroke.pressed);
     codesTaken += stroke.codes;
   }
 }
@@ -210,10 +230,11 @@ test('the whole tour matches the native snapshots', { skip: !only('tour') }, asy
 });
 
 test('keys reach the program as in the window and the browser does not act on them', { skip: !only('keys') }, async () => {
-  // The delay entry echoes what it takes: a shifted letter, Backspace, digits; cursor
-  // and function keys it ignores.
+  // The delay entry echoes what it takes: a shifted letter, a character of another
+  // layout (code page 437's é), Backspace, digits; cursor and function keys it ignores.
   const keys = [blank, blank, key('D', 'D'), key('Q', 'Shift+KeyQ'), key('{Backspace}', 'Backspace'),
-                key('{Down}', 'ArrowDown'), key('{F5}', 'F5'), key('{Tab}', 'Tab'), ...typed('37'), ENTER,
+                key('{Down}', 'ArrowDown'), key('{F5}', 'F5'), key('{Tab}', 'Tab'),
+                key('{x82}', 'é'), key('{Backspace}', 'Backspace'), ...typed('37'), ENTER,
                 key('R', 'r')];
   const run = nativeRun('ega', keys);
   const { context, page, problems } = await openPage('?adapter=ega&mute=1');
