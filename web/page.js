@@ -7,11 +7,13 @@
   const ADAPTERS = { cga: 'C', ega: 'E', vga: 'V', hercules: 'H' };  // the vq.cfg letter of each
   const DEFAULT_ADAPTER = 'vga';
   const CONTINUE_KEY = 32;  // a blank: every "press any key" of the tutorial takes it
-  // 256 + scan code for a key that is not a character, as the program's keys are queued.
+  // The web host takes a DOS code as itself and a typed character as this plus its code
+  // point (web_host.cpp).
+  const TYPED_CHARACTER = 512;
+  const typedCharacter = (c) => TYPED_CHARACTER + c.codePointAt(0);
   const TOUCH_KEYS = [
     ['Esc', 27], ['Enter', 13], ['\u232B', 8, 'Backspace'],
-    ...'0123456789'.split('').map((digit) => [digit, 512 + digit.charCodeAt(0)]),
-    ...'RLTMWNAD'.split('').map((letter) => [letter, 512 + letter.charCodeAt(0)]),
+    ...'0123456789RLTMWNAD'.split('').map((c) => [c, typedCharacter(c)]),
     ['continue', CONTINUE_KEY, 'Continue (any key)'],
   ];
 

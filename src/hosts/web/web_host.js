@@ -14,15 +14,19 @@ mergeInto(LibraryManager.library, {
     audio: null,
     oscillator: null,
 
-    // A DOS code (or 256 + scan code) for a key that types no text.
-    // The window host's table, in the names of KeyboardEvent.key.
-    namedKeys: {
-      Enter: 13, Escape: 27, Backspace: 8, Tab: 9,
-      ArrowUp: 256 + 72, ArrowDown: 256 + 80, ArrowLeft: 256 + 75, ArrowRight: 256 + 77,
-      Home: 256 + 71, End: 256 + 79, PageUp: 256 + 73, PageDown: 256 + 81,
-      Insert: 256 + 82, Delete: 256 + 83,
-      F1: 256 + 59, F2: 256 + 60, F3: 256 + 61, F4: 256 + 62, F5: 256 + 63,
-      F6: 256 + 64, F7: 256 + 65, F8: 256 + 66, F9: 256 + 67, F10: 256 + 68,
+    // How the keys are queued for smith_web_next_key: a DOS code as itself, a cursor or
+    // function key as extended + its scan code, a typed character as typed + its code
+    // point.
+    extended: 256,
+    typed: 512,
+
+    // The DOS code, or the scan code of an extended key, of each key that types no
+    // text: the window host's table, in the names of KeyboardEvent.key.
+    codes: { Enter: 13, Escape: 27, Backspace: 8, Tab: 9 },
+    scanCodes: {
+      ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77, Home: 71, End: 79,
+      PageUp: 73, PageDown: 81, Insert: 82, Delete: 83,
+      F1: 59, F2: 60, F3: 61, F4: 62, F5: 63, F6: 64, F7: 65, F8: 66, F9: 67, F10: 68,
     },
 
     // The key a keydown gives, or null for one the PC would not see: chords with Ctrl,
@@ -33,14 +37,17 @@ mergeInto(LibraryManager.library, {
           (event.target && /^(INPUT|SELECT|BUTTON|TEXTAREA)$/.test(event.target.tagName))) {
         return null;
       }
-      if (event.key in SmithWeb.namedKeys) {
-        return SmithWeb.namedKeys[event.key];
+      if (event.key in SmithWeb.codes) {
+        return SmithWeb.codes[event.key];
+      }
+      if (event.key in SmithWeb.scanCodes) {
+        return SmithWeb.extended + SmithWeb.scanCodes[event.key];
       }
       var characters = Array.from(event.key);
       if (characters.length !== 1) {
         return null;  // Shift, Dead, Unidentified ...
       }
-      return 512 + characters[0].codePointAt(0);  // the character the layout types
+      return SmithWeb.typed + characters[0].codePointAt(0);  // what the layout types
     },
 
     typeKey: function(key) {
