@@ -12,20 +12,22 @@ CMAKE_FLAGS ?=
 
 # Build: compiler, CMake and the libraries. Tests: GoogleTest; the X server, a window
 # manager and tools for the window tests; tmux for the terminal tests; a PSF console font;
-# clang and libFuzzer for the fuzz programs. The browser build: emscripten, node to run
-# it, chromium to test the page.
+# clang and libFuzzer for the fuzz programs. Packaging (`make deb` and its tests):
+# dpkg-dev and file for the package's Depends, lintian, and the validators of the
+# desktop file, the metadata and the manual pages. The browser build: emscripten, node to
+# run it, chromium to test the page.
 APT_PACKAGES := g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
 	libcli11-dev libpng-dev zlib1g-dev libsdl2-dev libx11-dev libsixel-dev console-setup-linux \
 	xvfb xdotool x11-apps openbox imagemagick tmux clang-format clang libfuzzer-14-dev \
-	emscripten nodejs chromium
+	dpkg-dev file lintian desktop-file-utils appstream groff man-db emscripten nodejs chromium
 
 # emcc's JavaScript optimizer finds its modules here with Debian's node.
 WEB_ENV := NODE_PATH=/usr/share/nodejs
 # The browser tests drive chromium with playwright-core, installed from the lockfile.
 WEB_TEST_DIR := tests/web
 
-.PHONY: all build run test test-sanitize bench fuzz fuzz-run format-check deps clean web \
-	web-performance serve
+.PHONY: all build run test test-sanitize bench fuzz fuzz-run format-check install deb deps \
+	clean web web-performance serve
 
 all: build
 
@@ -111,6 +113,15 @@ fuzz-run: fuzz
 # Every C++ file of the repository laid out as the committed .clang-format says.
 format-check: deps
 	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+
+# The build installed under PREFIX (DESTDIR in the environment is honoured).
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+# The Debian package, from the build above, into $(BUILD_DIR).
+deb: build
+	cd $(BUILD_DIR) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_BUILD_DIR) $(BENCH_BUILD_DIR) $(FUZZ_BUILD_DIR) $(WEB_BUILD_DIR)

@@ -526,7 +526,12 @@ TutorRun runTutor(const RunOptions& options) {
 }
 
 TutorRun runDirovo(const std::vector<std::string>& arguments, const RunOptions& options) {
-    return runPrepared(prepareRun(options), DIROVO_PATH, arguments, options);
+    return runProgram(DIROVO_PATH, arguments, options);
+}
+
+TutorRun runProgram(const fs::path& program, const std::vector<std::string>& arguments,
+                    const RunOptions& options) {
+    return runPrepared(prepareRun(options), program, arguments, options);
 }
 
 std::string readWholeFile(const fs::path& path) {

@@ -75,8 +75,8 @@ std::string keysOfAll();
 enum class StandardOutput { captured, full, closed };
 
 struct RunOptions {
-    // The program to run; nullopt runs SMITH_TUTOR_PATH (another build of it, for
-    // example the WebAssembly one under node, takes the same command line).
+    // What to run in place of the built smith-tutor (an installed one, a launcher that
+    // passes its arguments on to it, or the WebAssembly build under node).
     std::optional<std::filesystem::path> program = std::nullopt;
     // Bytes written to vq.cfg in the work folder before the run; nullopt leaves the
     // file out. Not used with sameFolderAs: vq.cfg stays as the earlier run left it.
@@ -122,11 +122,16 @@ struct TutorRun {
     std::optional<std::string> workFile(std::string_view name) const;
 };
 
-// smith-tutor (SMITH_TUTOR_PATH) with the options; the trace is read when there is one.
+// smith-tutor (SMITH_TUTOR_PATH, or options.program) with the options; the trace is
+// read when there is one.
 TutorRun runTutor(const RunOptions& options);
 // dirovo (DIROVO_PATH) with exactly these arguments; keys, headless and withOut of the
 // options are not used.
 TutorRun runDirovo(const std::vector<std::string>& arguments, const RunOptions& options = {});
+
+// Any program with exactly these arguments, as runDirovo runs dirovo.
+TutorRun runProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                    const RunOptions& options = {});
 
 std::string readWholeFile(const std::filesystem::path& path);
 

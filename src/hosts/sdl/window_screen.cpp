@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "hosts/sdl/chart_icon.h"
+#include "icon/chart_icon.h"
 
 namespace smith::sdl {
 
@@ -16,6 +16,7 @@ constexpr int kTitleBarAllowancePixels = 64;
 constexpr int kDefaultRefreshRateHz = 60;
 constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_ARGB8888;
 constexpr int kBytesPerPixel = 4;
+constexpr int kWindowIconSizePixels = icon::kDesignSizePixels;
 
 // The largest whole scale that fits the desktop, at least 1.
 int desktopScale(PixelSize scaleOne) {
@@ -35,10 +36,10 @@ PixelSize initialWindowSize(const HostOptions& options) {
 }
 
 void setChartIcon(SDL_Window* window) {
-    IconPixels pixels = drawChartIcon();
-    SDL_Surface* icon =
-        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kIconSize, kIconSize, 8 * kBytesPerPixel,
-                                           kIconSize * kBytesPerPixel, kPixelFormat);
+    icon::IconPixels pixels = icon::drawChartIcon(kWindowIconSizePixels);
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        pixels.data(), kWindowIconSizePixels, kWindowIconSizePixels, 8 * kBytesPerPixel,
+        kWindowIconSizePixels * kBytesPerPixel, kPixelFormat);
     if (icon != nullptr) {  // a window without its icon still works
         SDL_SetWindowIcon(window, icon);
         SDL_FreeSurface(icon);

@@ -1,0 +1,561 @@
+// The installed tutorial: what `cmake --install` puts where, the validators of the
+// desktop file, the metadata and the manual pages, the desktop launcher's folder, the
+// Debian package, and a whole run of the installed program with the build tree out of
+// reach. A tool that is not installed skips the tests that need it, saying which.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "tutor_run.h"
+
+namespace smith::e2e {
+namespace {
+
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
+
+namespace fs = std::filesystem;
+
+constexpr const char* kAppId = SMITH_APP_ID;
+constexpr const char* kLauncher = "libexec/smith-tutor/smith-tutor-desktop";
+constexpr const char* kStartAndLeaveKeys = "  {Esc}";  // credit, introduction, menu
+constexpr int kKeyWaitsOfAllSections = 75;             // every wait of "A", answered by a blank
+constexpr const char* kConfigErrorLine =
+    "There has been an error.  A bad or missing video configuration";
+
+std::optional<fs::path> toolOnPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path != nullptr ? path : "");
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        fs::path candidate = fs::path(folder) / name;
+        if (!folder.empty() && access(candidate.c_str(), X_OK) == 0) {
+            return candidate;
+        }
+    }
+    return std::nullopt;
+}
+
+// The tools of a test that are not installed, for its skip message.
+std::string missingTools(std::initializer_list<const char*> tools) {
+    std::string missing;
+    for (const char* tool : tools) {
+        if (!toolOnPath(tool)) {
+            missing += std::string(missing.empty() ? "" : ", ") + tool;
+        }
+    }
+    return missing;
+}
+
+#define SKIP_WITHOUT(...)                                                           \
+    if (std::string missing = missingTools({__VA_ARGS__}); !missing.empty()) {      \
+        GTEST_SKIP() << "not installed: " << missing << " (make deps installs it)"; \
+    }
+
+// A tool from PATH with these arguments, in a fresh folder.
+TutorRun runTool(const std::string& tool, const std::vector<std::string>& arguments,
+                 EnvironmentChanges environment = {}) {
+    return runProgram(toolOnPath(tool).value_or(tool), arguments,
+                      {.videoConfig = std::nullopt, .environment = std::move(environment)});
+}
+
+// Every regular file (or link) under the folder, as sorted paths relative to it.
+std::vector<std::string> filesUnder(const fs::path& folder) {
+    std::vector<std::string> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+        if (!entry.is_directory() || entry.is_symlink()) {
+            files.push_back(fs::relative(entry.path(), folder).string());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// What an install holds, relative to its prefix.
+std::vector<std::string> expectedInstalledFiles() {
+    const std::string id = kAppId;
+    std::vector<std::string> files{
+        "bin/dirovo",
+        "bin/smith-tutor",
+        kLauncher,
+        "share/applications/" + id + ".desktop",
+        "share/doc/smith-tutor/changelog.gz",
+        "share/doc/smith-tutor/copyright",
+        "share/icons/hicolor/scalable/apps/" + id + ".svg",
+        "share/man/man6/dirovo.6.gz",
+        "share/man/man6/smith-tutor.6.gz",
+        "share/metainfo/" + id + ".metainfo.xml",
+    };
+    for (const char* size : {"48", "64", "128", "256"}) {
+        files.push_back("share/icons/hicolor/" + std::string(size) + "x" + size + "/apps/" + id +
+                        ".png");
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Names a table row's test after the row.
+struct CaseName {
+    template <class Case>
+    std::string operator()(const ::testing::TestParamInfo<Case>& row) const {
+        return row.param.name;
+    }
+};
+
+// A table row prints as its name in test listings.
+template <class Case>
+requires std::is_same_v<decltype(Case::name), const char*>
+void PrintTo(const Case& row, std::ostream* out) {
+    *out << row.name;
+}
+
+std::string keysOfWholeTour() {
+    return "  A" + std::string(kKeyWaitsOfAllSections, ' ') + "{Esc}";
+}
+
+// Each test installs into a prefix of its own (tests may run at once).
+class InstalledTutorial : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        TutorRun install = runProgram(CMAKE_COMMAND_PATH,
+                                      {"--install", SMITH_BUILD_DIR, "--prefix", prefix().string()},
+                                      {.videoConfig = std::nullopt});
+        ASSERT_EQ(install.exitCode, 0) << install.out << install.err;
+    }
+
+    fs::path prefix() const { return folder_.path() / "prefix"; }
+    // The desktop entry's command, with the keys that pass start-up and leave at the menu.
+    TutorRun launchFromDesktop(EnvironmentChanges environment) const {
+        return runTutor({.program = installed(kLauncher),
+                         .videoConfig = std::nullopt,
+                         .keys = kStartAndLeaveKeys,
+                         .environment = std::move(environment)});
+    }
+    // With HOME in this test's folder and no XDG_CONFIG_HOME.
+    fs::path home() const { return folder_.path() / "home"; }
+    TutorRun launchFromDesktopAtHome() const {
+        fs::create_directories(home());
+        return launchFromDesktop({{"HOME", home().string()}, {"XDG_CONFIG_HOME", std::nullopt}});
+    }
+    fs::path installed(const std::string& relative) const { return prefix() / relative; }
+    fs::path desktopFile() const {
+        return installed("share/applications/" + std::string(kAppId) + ".desktop");
+    }
+    fs::path metainfoFile() const {
+        return installed("share/metainfo/" + std::string(kAppId) + ".metainfo.xml");
+    }
+    // A manual page rendered as plain text, wide enough that no option is split.
+    TutorRun renderedPage(const std::string& page) const {
+        return runTool("man", {"--warnings=w", "-l", installed("share/man/man6/" + page).string()},
+                       {{"MANWIDTH", "200"}, {"MANPAGER", "cat"}, {"PAGER", "cat"}});
+    }
+
+    TempFolder folder_{"smith-install"};
+};
+
+TEST_F(InstalledTutorial, PutsEveryFileInItsPlaceAndNothingElse) {
+    EXPECT_THAT(filesUnder(prefix()), ElementsAreArray(expectedInstalledFiles()));
+    for (const char* program : {"bin/smith-tutor", "bin/dirovo", kLauncher}) {
+        EXPECT_EQ(access(installed(program).c_str(), X_OK), 0) << program << " is not executable";
+    }
+}
+
+// A PNG's width and height, from its header; {0, 0} when the file is no PNG.
+std::pair<int, int> pngSize(const fs::path& path) {
+    const std::string bytes = readWholeFile(path);
+    constexpr std::size_t kWidthOffset = 16;  // after the signature and the IHDR chunk's head
+    if (bytes.size() < kWidthOffset + 8 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) {
+        return {0, 0};
+    }
+    auto bigEndian = [&](std::size_t at) {
+        int value = 0;
+        for (std::size_t i = 0; i < 4; ++i) {
+            value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+        }
+        return value;
+    };
+    return {bigEndian(kWidthOffset), bigEndian(kWidthOffset + 4)};
+}
+
+TEST_F(InstalledTutorial, IconsHaveTheSizeOfTheirFolder) {
+    for (int size : {48, 64, 128, 256}) {
+        const std::string folder = std::to_string(size) + "x" + std::to_string(size);
+        EXPECT_EQ(pngSize(installed("share/icons/hicolor/" + folder + "/apps/" + kAppId + ".png")),
+                  std::make_pair(size, size))
+            << folder;
+    }
+    EXPECT_THAT(readWholeFile(
+                    installed("share/icons/hicolor/scalable/apps/" + std::string(kAppId) + ".svg")),
+                HasSubstr("<svg xmlns=\"http://www.w3.org/2000/svg\""));
+}
+
+// The desktop file, the icon and the metadata name each other, the launcher and the
+// program's own version.
+TEST_F(InstalledTutorial, DesktopFileIconAndMetadataNameEachOther) {
+    const std::string desktop = readWholeFile(desktopFile());
+    EXPECT_THAT(desktop, HasSubstr("\nExec=" + installed(kLauncher).string() + "\n"));
+    EXPECT_THAT(desktop, HasSubstr("\nIcon=" + std::string(kAppId) + "\n"));
+
+    const std::string metainfo = readWholeFile(metainfoFile());
+    EXPECT_THAT(metainfo, HasSubstr("<id>" + std::string(kAppId) + "</id>"));
+    EXPECT_THAT(metainfo, HasSubstr("<launchable type=\"desktop-id\">" + std::string(kAppId) +
+                                    ".desktop</launchable>"));
+    EXPECT_THAT(metainfo, HasSubstr("<screenshot type=\"default\">"));
+
+    TutorRun version =
+        runProgram(installed("bin/smith-tutor"), {"--version"}, {.videoConfig = std::nullopt});
+    std::smatch number;
+    ASSERT_TRUE(std::regex_search(version.out, number, std::regex(R"(\d+\.\d+\.\d+)")))
+        << version.out;
+    EXPECT_THAT(metainfo, HasSubstr("<release version=\"" + number.str() + "\""));
+}
+
+struct ValidatorCase {
+    const char* name;
+    const char* tool;
+    std::vector<std::string> arguments;  // the file to check goes last
+    const char* file;                    // relative to the prefix; {id} is the app id
+};
+
+class InstalledFileValidator : public InstalledTutorial,
+                               public ::testing::WithParamInterface<ValidatorCase> {};
+
+TEST_P(InstalledFileValidator, AcceptsTheFileWithoutWarnings) {
+    const ValidatorCase& check = GetParam();
+    SKIP_WITHOUT(check.tool);
+    std::string file = check.file;
+    if (std::size_t at = file.find("{id}"); at != std::string::npos) {
+        file.replace(at, 4, kAppId);
+    }
+    std::vector<std::string> arguments = check.arguments;
+    arguments.push_back(installed(file).string());
+
+    TutorRun run = runTool(check.tool, arguments, {{"MANPAGER", "cat"}, {"PAGER", "cat"}});
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_THAT(run.err, IsEmpty());
+    for (const char* complaint : {"error:", "warning:"}) {
+        EXPECT_THAT(run.out, Not(HasSubstr(complaint)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Packaging, InstalledFileValidator,
+    ::testing::Values(
+        ValidatorCase{
+            "DesktopEntry", "desktop-file-validate", {}, "share/applications/{id}.desktop"},
+        ValidatorCase{"Metainfo",
+                      "appstreamcli",
+                      {"validate", "--no-net"},
+                      "share/metainfo/{id}.metainfo.xml"},
+        // man -l formats with groff; --warnings=w turns on every groff warning.
+        ValidatorCase{
+            "TutorManualPage", "man", {"--warnings=w", "-l"}, "share/man/man6/smith-tutor.6.gz"},
+        ValidatorCase{
+            "DirovoManualPage", "man", {"--warnings=w", "-l"}, "share/man/man6/dirovo.6.gz"}),
+    CaseName{});
+
+// --- The manual pages against the programs' own help ----------------------------------
+
+std::set<std::string> matchesOf(const std::string& text, const std::regex& pattern) {
+    std::set<std::string> found;
+    for (std::sregex_iterator match(text.begin(), text.end(), pattern), end; match != end;
+         ++match) {
+        found.insert((*match)[1].str());
+    }
+    return found;
+}
+
+// The codes that a help text lists after "Exit codes:".
+std::set<std::string> exitCodesOf(const std::string& help) {
+    const std::size_t start = help.find("Exit codes:");
+    EXPECT_NE(start, std::string::npos) << help;
+    return matchesOf(help.substr(std::min(start, help.size())),
+                     std::regex(R"((?:^|[\s,:])(\d+|N) +[a-z"])"));
+}
+
+// The text of one section of a rendered manual page: from its heading (a line of
+// capitals at the margin) to the next heading.
+std::string sectionOf(const std::string& page, const std::string& heading) {
+    const std::size_t start = page.find("\n" + heading + "\n");
+    if (start == std::string::npos) {
+        ADD_FAILURE() << "no section " << heading;
+        return {};
+    }
+    const std::string rest = page.substr(start + heading.size() + 1);  // from its line's end
+    std::smatch next;
+    if (std::regex_search(rest, next, std::regex("\n[A-Z][A-Z ]*\n"))) {
+        return rest.substr(0, static_cast<std::size_t>(next.position(0)));
+    }
+    return rest;
+}
+
+struct ManualPageCase {
+    const char* name;
+    const char* program;  // in the prefix
+    const char* page;     // in share/man/man6
+};
+
+class ManualPage : public InstalledTutorial,
+                   public ::testing::WithParamInterface<ManualPageCase> {};
+
+// Every option and exit code that the program's --help names has its place in the page.
+TEST_P(ManualPage, DescribesEveryOptionAndExitCodeOfTheHelp) {
+    SKIP_WITHOUT("man");
+    const ManualPageCase& check = GetParam();
+    TutorRun help = runProgram(installed(check.program), {"--help"}, {.videoConfig = std::nullopt});
+    ASSERT_EQ(help.exitCode, 0) << help.err;
+    TutorRun page = renderedPage(check.page);
+    ASSERT_EQ(page.exitCode, 0) << page.err;
+
+    // Options: --long ones, and dirovo's bare adapter names from its usage line.
+    std::set<std::string> options = matchesOf(help.out, std::regex(R"((--[a-z][a-z-]*))"));
+    std::smatch usage;
+    if (std::regex_search(help.out, usage, std::regex(R"(Usage: dirovo \[([a-z|]+)\])"))) {
+        std::istringstream names(usage[1].str());
+        for (std::string name; std::getline(names, name, '|');) {
+            options.insert(name);
+        }
+    }
+    ASSERT_THAT(options, Not(IsEmpty()));
+    const std::string optionsSection = sectionOf(page.out, "OPTIONS");
+    for (const std::string& option : options) {
+        EXPECT_TRUE(
+            std::regex_search(optionsSection, std::regex("\n\\s+(-\\w, )?" + option + "\\b")))
+            << option << " has no entry in OPTIONS";
+    }
+
+    const std::set<std::string> codes = exitCodesOf(help.out);
+    ASSERT_THAT(codes, Not(IsEmpty()));
+    const std::string exitSection = sectionOf(page.out, "EXIT STATUS");
+    for (const std::string& code : codes) {
+        EXPECT_TRUE(std::regex_search(exitSection, std::regex("\n\\s+" + code + "\\s")))
+            << "exit code " << code << " has no entry in EXIT STATUS";
+    }
+    for (const char* section : {"SYNOPSIS", "DESCRIPTION", "FILES", "EXAMPLES", "SEE ALSO"}) {
+        EXPECT_THAT(page.out, HasSubstr("\n" + std::string(section) + "\n"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Packaging, ManualPage,
+                         ::testing::Values(ManualPageCase{"Tutor", "bin/smith-tutor",
+                                                          "smith-tutor.6.gz"},
+                                           ManualPageCase{"Dirovo", "bin/dirovo", "dirovo.6.gz"}),
+                         CaseName{});
+
+// --- The desktop launcher --------------------------------------------------------------
+
+// A path of a case: one that starts with "/" lies in the test's own folder; others are
+// taken as they are (relative).
+struct LauncherCase {
+    const char* name;
+    std::optional<std::string> home;           // nullopt: HOME unset
+    std::optional<std::string> xdgConfigHome;  // nullopt: XDG_CONFIG_HOME unset
+    const char* expectedFolder;                // nullptr: the launch fails
+    const char* expectedError;
+};
+
+class DesktopLauncher : public InstalledTutorial,
+                        public ::testing::WithParamInterface<LauncherCase> {
+  protected:
+    void SetUp() override {
+        InstalledTutorial::SetUp();
+        std::ofstream(place("/a-file")) << "not a folder";
+    }
+    std::string place(const std::string& path) const {
+        return path.starts_with('/') ? (folder_.path() / path.substr(1)).string() : path;
+    }
+    EnvironmentChanges environment(const LauncherCase& launch) const {
+        auto placed = [&](const std::optional<std::string>& path) -> std::optional<std::string> {
+            return path ? std::optional(place(*path)) : std::nullopt;
+        };
+        return {{"HOME", placed(launch.home)}, {"XDG_CONFIG_HOME", placed(launch.xdgConfigHome)}};
+    }
+};
+
+TEST_P(DesktopLauncher, RunsTheTutorialInItsOwnFolderWithAVgaConfiguration) {
+    const LauncherCase& launchCase = GetParam();
+    if (launchCase.home) {
+        fs::create_directories(place(*launchCase.home));
+    }
+    TutorRun run = launchFromDesktop(environment(launchCase));
+    EXPECT_THAT(filesUnder(run.workDir), IsEmpty()) << "the launcher wrote where it was started";
+
+    if (launchCase.expectedFolder == nullptr) {
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_THAT(run.err, HasSubstr(launchCase.expectedError));
+        EXPECT_THAT(run.trace, IsEmpty()) << "the tutorial ran";
+        return;
+    }
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(run.err, IsEmpty());
+    const fs::path folder = place(launchCase.expectedFolder);
+    EXPECT_EQ(readWholeFile(folder / "vq.cfg"), "V");
+    EXPECT_EQ(fs::status(folder).permissions() & (fs::perms::group_all | fs::perms::others_all),
+              fs::perms::none);
+    EXPECT_THAT(run.linesWritten(), Not(::testing::Contains(kConfigErrorLine)));
+    ASSERT_THAT(run.recordsOf("graphmode"), Not(IsEmpty()));
+    EXPECT_EQ(run.recordsOf("graphmode").front().text("driver"), "EGA/VGA");
+    if (launchCase.home) {  // the home folder's root gets nothing but .config, if that
+        const fs::path home = place(*launchCase.home);
+        std::vector<std::string> expectedInHome;
+        if (folder.string().starts_with(home.string() + "/")) {
+            expectedInHome.push_back(".config");
+        }
+        std::vector<std::string> inHome;
+        for (const fs::directory_entry& entry : fs::directory_iterator(home)) {
+            inHome.push_back(entry.path().filename().string());
+        }
+        EXPECT_EQ(inHome, expectedInHome);
+    }
+}
+
+// An empty vq.cfg, as the tutorial leaves one where it found none, is no choice yet.
+TEST_F(InstalledTutorial, LauncherWritesVgaOverTheEmptyFileAMissingOneLeaves) {
+    const fs::path folder = home() / ".config/smith-tutor";
+    fs::create_directories(folder);
+    std::ofstream(folder / "vq.cfg").flush();
+    TutorRun run = launchFromDesktopAtHome();
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(readWholeFile(folder / "vq.cfg"), "V");
+    EXPECT_THAT(run.linesWritten(), Not(::testing::Contains(kConfigErrorLine)));
+}
+
+// dirovo run in the launcher's folder chooses the adapter of every later launch.
+TEST_F(InstalledTutorial, DirovoInTheLaunchersFolderChangesTheAdapter) {
+    const fs::path folder = home() / ".config/smith-tutor";
+    ASSERT_EQ(launchFromDesktopAtHome().exitCode, 0);
+
+    TutorRun dirovo = runTool("sh", {"-c", "cd \"$1\" && exec \"$2\" hercules", "sh",
+                                     folder.string(), installed("bin/dirovo").string()});
+    ASSERT_EQ(dirovo.exitCode, 0) << dirovo.err;
+
+    TutorRun again = launchFromDesktopAtHome();
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(readWholeFile(folder / "vq.cfg"), "H");
+    ASSERT_THAT(again.recordsOf("graphmode"), Not(IsEmpty()));
+    EXPECT_EQ(again.recordsOf("graphmode").front().text("driver"), "Herc");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Packaging, DesktopLauncher,
+    ::testing::Values(
+        LauncherCase{"InTheHomeConfigFolder", "/home", std::nullopt, "/home/.config/smith-tutor",
+                     ""},
+        LauncherCase{"InAnAbsoluteXdgConfigHome", "/home", "/xdg", "/xdg/smith-tutor", ""},
+        LauncherCase{"IgnoringARelativeXdgConfigHome", "/home", "xdg", "/home/.config/smith-tutor",
+                     ""},
+        LauncherCase{"WithoutHomeInAnAbsoluteXdgConfigHome", std::nullopt, "/xdg",
+                     "/xdg/smith-tutor", ""},
+        LauncherCase{"FailingWithoutHomeOrXdgConfigHome", std::nullopt, "xdg", nullptr,
+                     "neither XDG_CONFIG_HOME nor HOME names an absolute path"},
+        LauncherCase{"FailingWhereNoFolderCanBeMade", "/home", "/a-file", nullptr,
+                     "cannot create the folder"}),
+    CaseName{});
+
+// --- The installed program on its own ----------------------------------------------------
+
+// The whole tour from a folder elsewhere, with the source and build trees hidden
+// behind empty file systems (a private mount namespace), writes the same trace as the
+// build tree's program.
+TEST_F(InstalledTutorial, RunsTheWholeTourWithTheBuildTreeOutOfReach) {
+    SKIP_WITHOUT("unshare", "sh");
+    const std::string hideTrees =
+        "mount -t tmpfs none \"$1\" && mount -t tmpfs none \"$2\" && shift 2 && exec \"$@\"";
+    TutorRun probe = runTool("unshare", {"--map-root-user", "--mount", "sh", "-c", hideTrees, "sh",
+                                         SMITH_BUILD_DIR, SMITH_SOURCE_DIR, "true"});
+    if (probe.exitCode != 0) {
+        GTEST_SKIP() << "no private mount namespace here: " << probe.err;
+    }
+    const std::string keys = keysOfWholeTour();
+    TutorRun built = runTutor({.keys = keys});
+    ASSERT_EQ(built.exitCode, 0) << built.err;
+
+    TutorRun installedRun = runTutor(
+        {.program = *toolOnPath("unshare"),
+         .keys = keys,
+         .arguments = {"--map-root-user", "--mount", "sh", "-c", hideTrees, "sh", SMITH_BUILD_DIR,
+                       SMITH_SOURCE_DIR, installed("bin/smith-tutor").string(), "--headless"},
+         .headless = false});
+    ASSERT_EQ(installedRun.exitCode, 0) << installedRun.err;
+    EXPECT_EQ(readWholeFile(installedRun.outDir / "trace.jsonl"),
+              readWholeFile(built.outDir / "trace.jsonl"));
+}
+
+// --- The Debian package ------------------------------------------------------------------
+
+std::string debField(const fs::path& package, const std::string& field) {
+    TutorRun run = runTool("dpkg-deb", {"--field", package.string(), field});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return run.out;
+}
+
+// The regular files of a package, relative to its root ("usr/bin/dirovo").
+std::vector<std::string> debFiles(const fs::path& package) {
+    TutorRun list = runTool("dpkg-deb", {"--contents", package.string()});
+    EXPECT_EQ(list.exitCode, 0) << list.err;
+    std::vector<std::string> files;
+    std::istringstream lines(list.out);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t name = line.find(" ./");
+        if (line.starts_with('-') && name != std::string::npos) {
+            files.push_back(line.substr(name + 3));
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+TEST(DebianPackage, HoldsTheInstallWithItsDependenciesAndPassesLintian) {
+#ifdef SMITH_SANITIZED_BUILD
+    GTEST_SKIP() << "the plain build's package is the one to check";
+#endif
+    SKIP_WITHOUT("dpkg-deb", "dpkg-shlibdeps", "file", "lintian");
+    TempFolder output("smith-deb");
+    TutorRun cpack =
+        runProgram(CPACK_COMMAND_PATH,
+                   {"--config", SMITH_BUILD_DIR "/CPackConfig.cmake", "-B", output.path().string()},
+                   {.videoConfig = std::nullopt});
+    ASSERT_EQ(cpack.exitCode, 0) << cpack.out << cpack.err;
+    std::vector<fs::path> packages;
+    for (const fs::directory_entry& entry : fs::directory_iterator(output.path())) {
+        if (entry.path().extension() == ".deb") {
+            packages.push_back(entry.path());
+        }
+    }
+    ASSERT_EQ(packages.size(), 1u) << cpack.out;
+    const fs::path& package = packages.front();
+
+    std::vector<std::string> expected;
+    for (const std::string& file : expectedInstalledFiles()) {
+        expected.push_back("usr/" + file);
+    }
+    EXPECT_THAT(debFiles(package), ElementsAreArray(expected));
+    EXPECT_EQ(debField(package, "Section"), "education\n");
+    // Depends comes from the libraries the programs link, not from a list of ours.
+    const std::string depends = debField(package, "Depends");
+    for (const char* library : {"libc6", "libpng16-16", "libstdc++6"}) {
+        EXPECT_THAT(depends, HasSubstr(library));
+    }
+    EXPECT_THAT(debField(package, "Description"), HasSubstr("Smith chart"));
+
+    TutorRun lintian = runTool("lintian", {"--fail-on", "error,warning", package.string()});
+    EXPECT_EQ(lintian.exitCode, 0) << lintian.out << lintian.err;
+    EXPECT_THAT(lintian.out, Not(HasSubstr("E: "))) << lintian.out;
+    EXPECT_THAT(lintian.out, Not(HasSubstr("W: "))) << lintian.out;
+}
+
+}  // namespace
+}  // namespace smith::e2e
