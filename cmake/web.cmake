@@ -66,11 +66,23 @@ function(smith_site)
                                           --embed-file ${font}@/console-font.psf)
     # The page around the program, and a service worker whose cache is named after the
     # build, so that a new build replaces every file of the old one.
+    # The site's icon: the product's picture, drawn by a small program under node.
+    add_executable(chart-icon-svg tools/icons/chart_icon_svg.cpp)
+    target_compile_options(chart-icon-svg PRIVATE ${SMITH_WARNINGS})
+    target_link_libraries(chart-icon-svg PRIVATE smith_icon)
+    target_link_options(chart-icon-svg PRIVATE ${smith_web_link_options} -sENVIRONMENT=node)
+    add_custom_command(OUTPUT ${site}/icon.svg
+                       COMMAND node --no-experimental-fetch $<TARGET_FILE:chart-icon-svg>
+                               > ${site}/icon.svg
+                       DEPENDS chart-icon-svg
+                       COMMENT "The site's icon")
+
     file(GLOB page_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
     add_custom_command(OUTPUT ${site}/service-worker.js
                        COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}/web -DSITE=${site}
                                -P ${CMAKE_SOURCE_DIR}/cmake/web_site.cmake
-                       DEPENDS smith-web ${page_files} ${CMAKE_SOURCE_DIR}/cmake/web_site.cmake
+                       DEPENDS smith-web ${site}/icon.svg ${page_files}
+                               ${CMAKE_SOURCE_DIR}/cmake/web_site.cmake
                        COMMENT "The site: build-web/site")
     add_custom_target(smith_site ALL DEPENDS ${site}/service-worker.js)
 endfunction()
