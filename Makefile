@@ -14,12 +14,13 @@ CMAKE_FLAGS ?=
 # manager and tools for the window tests; tmux for the terminal tests; a PSF console font;
 # clang and libFuzzer for the fuzz programs. Packaging (`make deb` and its tests):
 # dpkg-dev and file for the package's Depends, lintian, and the validators of the
-# desktop file, the metadata and the manual pages. The browser build: emscripten, node to
-# run it, chromium to test the page.
+# desktop file, the metadata and the manual pages. xmllint for the handout tests. The
+# browser build: emscripten, node to run it, chromium to test the page.
 APT_PACKAGES := g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
 	libcli11-dev libpng-dev zlib1g-dev libsdl2-dev libx11-dev libsixel-dev console-setup-linux \
 	xvfb xdotool x11-apps openbox imagemagick tmux clang-format clang libfuzzer-14-dev \
-	dpkg-dev file lintian desktop-file-utils appstream groff man-db emscripten nodejs chromium
+	dpkg-dev file lintian desktop-file-utils appstream groff man-db \
+	libxml2-utils emscripten nodejs chromium
 
 # emcc's JavaScript optimizer finds its modules here with Debian's node.
 WEB_ENV := NODE_PATH=/usr/share/nodejs

@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "export/handout.h"
+#include "export/handout_folder.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/headless/key_script.h"
 #include "hosts/host_factories.h"
@@ -26,6 +28,7 @@
 #include "prompts/video_choices.h"
 #include "shell/startup.h"
 #include "shell/video_config.h"
+#include "tutorial/examples.h"
 
 namespace smith {
 
@@ -44,6 +47,7 @@ struct CommandLine {
     HostOptions options;
     std::optional<std::string> keys;
     std::optional<std::filesystem::path> outDir;
+    std::optional<std::filesystem::path> exportDir;
 };
 
 // The terminal host needs only POSIX; the window host needs SDL2 at build time. The
@@ -141,10 +145,44 @@ Adapter resolveAdapter(const std::string& name) {
     return adapter ? *adapter : adapterFromVideoConfig();
 }
 
+// The vq.cfg letter the export takes in place of the file: the one the installer writes
+// for the card asked for (--adapter names a card as the installer does), or for auto the
+// one vq.cfg holds, so the handout shows what a run here would; VGA's without one.
+char exportVideoConfigLetter(const std::string& adapterName) {
+    constexpr char kVgaLetter = 'V';
+    const bool automatic = adapterName == "auto";
+    const std::optional<char> configured =
+        automatic ? peekVideoConfigLetter(kVideoConfigFile) : std::nullopt;
+    for (const VideoChoice& choice : kVideoChoices) {
+        if (automatic ? choice.letter == configured : choice.installerArgument == adapterName) {
+            return choice.letter;
+        }
+    }
+    return kVgaLetter;
+}
+
+// --export: every example's screens into a folder, on the card asked for (auto: the
+// one vq.cfg names, with its own letter, as a run here would show them).
+int runExport(const CommandLine& commandLine) {
+    const Adapter adapter = commandLine.options.adapter;
+    if (adapter == Adapter::none) {
+        throw HandoutRefused("it needs a graphics card: --adapter none has no screens to show");
+    }
+    const HandoutSummary summary =
+        writeHandout({.folder = *commandLine.exportDir,
+                      .adapter = adapter,
+                      .videoConfigLetter = exportVideoConfigLetter(commandLine.adapter),
+                      .sections = tutorialSections()});
+    std::cout << "wrote the handout of " << summary.examples
+              << " examples: " << summary.page.string() << "\n";
+    return 0;
+}
+
 constexpr const char* kUsage =
     "Usage: smith-tutor [--window | --terminal | --headless]\n"
     "         [--adapter auto|cga|ega|vga|hercules|none] [--mute] [--fullscreen]\n"
-    "         [--scale N] [--keys KEYS] [--out DIR] [--help] [--version]\n";
+    "         [--scale N] [--keys KEYS] [--out DIR] [--help] [--version]\n"
+    "       smith-tutor --export DIR [--adapter CARD]\n";
 
 constexpr const char* kHelpIntroduction =
     "The Calvera Smith Chart Tutorial: 24 worked examples of the Smith chart on\n"
@@ -179,13 +217,25 @@ constexpr const char* kHelpOutput =
     "                  other file of one of these names ends the run (exit 1)\n"
     "                  and is left as it is, a symbolic link never followed\n"
     "\n"
+    "The handout:\n"
+    "  --export DIR    run every example without a window, keys or sound and write\n"
+    "                  into DIR: index.html (the whole tutorial to read or print),\n"
+    "                  each example's pages (NNN-page-K.txt), schematic and chart\n"
+    "                  (NNN-schematic.png, NNN-chart.png, NNN-chart.svg) and its\n"
+    "                  plotted points (NNN-locus.csv), and the closing pages of the\n"
+    "                  sections (section-L-closing.txt). DIR is created when\n"
+    "                  missing; an existing DIR must be empty or hold an earlier\n"
+    "                  export, whose files are replaced. --adapter picks the screens\n"
+    "\n"
     "  --help          this text\n"
     "  --version       the program's name and version\n"
     "\n"
     "Exit codes:\n"
     "  0    the tutorial ended (Escape), also after the video configuration error\n"
     "  1    no graphics card (--adapter none), or the host or its output failed\n"
-    "  2    a bad command line or key script, or no host can run here\n"
+    "       (a file of --out or --export could not be written)\n"
+    "  2    a bad command line or key script, no host can run here, or an\n"
+    "       --export folder that holds other files\n"
     "  124  headless: the key script ran out while the tutorial waited for a key\n"
     "  N    \"Runtime error N\": vq.cfg could not be read or created\n";
 
@@ -252,7 +302,15 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& commandL
     app.add_flag("--fullscreen", commandLine.options.fullscreen);
     app.add_option("--scale", commandLine.options.scale)->check(CLI::Range(1, kMaxWindowScale));
     app.add_option("--keys", commandLine.keys)->needs(headlessFlag);
-    app.add_option("--out", commandLine.outDir)->needs(headlessFlag)->check(kFolderName);
+    CLI::Option* outOption =
+        app.add_option("--out", commandLine.outDir)->needs(headlessFlag)->check(kFolderName);
+    CLI::Option* exportOption =
+        app.add_option("--export", commandLine.exportDir)->check(kFolderName);
+    for (CLI::Option* interactive :
+         {windowFlag, terminalFlag, headlessFlag, outOption, app.get_option("--keys"),
+          app.get_option("--mute"), app.get_option("--fullscreen"), app.get_option("--scale")}) {
+        exportOption->excludes(interactive);
+    }
 
     try {
         app.parse(argc, argv);
@@ -293,6 +351,9 @@ int run(int argc, char** argv) {
         return *exitCode;
     }
     commandLine.options.adapter = resolveAdapter(commandLine.adapter);
+    if (commandLine.exportDir) {
+        return runExport(commandLine);
+    }
     const bool configUsable = videoChoiceFor(peekVideoConfigLetter(kVideoConfigFile)) != nullptr;
     const int exitCode = runOnHost(commandLine);  // the host is gone: stderr is ours again
     if (!configUsable) {
@@ -324,6 +385,9 @@ int main(int argc, char** argv) {
         return smith::runAndFlush(argc, argv);
     } catch (const smith::KeyScriptError& error) {
         smith::printUsageError(std::string("--keys: ") + error.what());
+        return smith::kUsageExitCode;
+    } catch (const smith::HandoutRefused& error) {
+        std::cerr << smith::kProgramName << ": --export: " << error.what() << "\n";
         return smith::kUsageExitCode;
     } catch (const smith::HostUnavailable& error) {
         std::cerr << smith::kProgramName << ": " << error.what() << "\n";

@@ -99,6 +99,14 @@ void writeReadoutAt(std::int16_t x, std::int16_t y, double value) {
     writeTextAt(x, y, formatReadout(value).view());
 }
 
+void returnLossAndVswr() {
+    if (circuit.gammaMag == 0) {
+        circuit.gammaMag = kZeroGammaMag;
+    }
+    circuit.returnLossDb = kDecibelsPerDecade * std::log(circuit.gammaMag) / std::log(10.0);
+    circuit.vswr = standingWaveRatio(circuit.gammaMag);
+}
+
 void drawAdmittanceReadout() {
     impedanceToAdmittance();  // after a series part or a line the admittance is stale
 
@@ -119,14 +127,8 @@ void drawReflectionReadout() {
     writeTextAt(kCaptionColumn, scaledRow(kSecondReadoutRow), "Gamma Angle (deg) = ");
     writeReadoutAt(kSecondValueColumn, scaledRow(kSecondReadoutRow), circuit.gammaAngleDeg);
     writeTextAt(kCaptionColumn, scaledRow(kThirdReadoutRow), "Return Loss (dB.) =");
-
-    if (circuit.gammaMag == 0) {
-        circuit.gammaMag = kZeroGammaMag;
-    }
-    circuit.returnLossDb = kDecibelsPerDecade * std::log(circuit.gammaMag) / std::log(10.0);
+    returnLossAndVswr();
     writeReadoutAt(kSecondValueColumn, scaledRow(kThirdReadoutRow), circuit.returnLossDb);
-
-    circuit.vswr = standingWaveRatio(circuit.gammaMag);
     writeTextAt(kCaptionColumn, scaledRow(kFourthReadoutRow), "  VSWR = ");
     writeReadoutAt(kVswrValueColumn, scaledRow(kFourthReadoutRow), circuit.vswr);
 }

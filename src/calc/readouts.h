@@ -12,6 +12,10 @@ void writeTextAt(std::int16_t x, std::int16_t y, std::string_view text);
 // A number in the readout format at (x, y).
 void writeReadoutAt(std::int16_t x, std::int16_t y, double value);
 
+// From gammaMag (a perfect match floored first, so its logarithm stays finite): writes
+// returnLossDb and vswr. Called by the reflection readout after it shows the polar form.
+void returnLossAndVswr();
+
 // Called by the sweep plot loop: the blocks in the readout area below the impedance box,
 // and the parts panel once per chart screen.
 void drawAdmittanceReadout();

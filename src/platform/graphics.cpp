@@ -329,6 +329,14 @@ Rgb paletteColor(std::uint8_t index) {
     return k.palette[index <= k.screen.maxColor ? index : k.screen.maxColor];
 }
 
+std::uint8_t colorIndexOf(std::int16_t color) {
+    return platform::mapColor(color);
+}
+
+std::uint8_t drawingColorIndex() {
+    return platform::kernel().drawColor;
+}
+
 Rgb textPaletteColor(std::uint8_t index) {
     return kStandardPalette[index & 0x0F];
 }

@@ -107,6 +107,11 @@ const Framebuffer& framebuffer();
 // Colour of a framebuffer index in the current mode's palette (before any mode was
 // set: the text palette).
 Rgb paletteColor(std::uint8_t index);
+// For hosts that redraw the drawing operations rather than copy the pixels: the index
+// a colour number lands on in the current mode, and the index that texts, lines and
+// rectangles are drawn in now.
+std::uint8_t colorIndexOf(std::int16_t color);
+std::uint8_t drawingColorIndex();
 // The 16 colours of the text console's attributes (low 4 bits of index).
 Rgb textPaletteColor(std::uint8_t index);
 

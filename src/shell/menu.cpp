@@ -11,6 +11,7 @@
 #include "prompts/prompts.h"
 #include "prompts/read_integer.h"
 #include "shell/console_lines.h"
+#include "tutorial/examples.h"
 #include "tutorial/sections.h"
 
 namespace smith {
@@ -22,14 +23,10 @@ constexpr std::int16_t kMaxStepDelayMs = 3000;
 constexpr std::string_view kNoticeIndent = "           ";
 constexpr std::string_view kCompleteTutorialOrder = "RLTMWN";
 
-constexpr std::string_view kMenuLinesAfterNotice[] = {
-    "",
-    "  R         Simple Elements on the Smith Chart",
-    "  L         L-Network Design Example",
-    "  T         Transmission Lines on the Smith Chart",
-    "  M         Z Matching with Transmission Lines.",
-    "  W         Wideband Matching.",
-    "  N         Low Noise GaAs FET Amplifier Input Network.",
+constexpr std::string_view kMenuKeyIndent = "  ";
+constexpr std::string_view kMenuKeyToTitle = "         ";
+
+constexpr std::string_view kMenuLinesAfterSections[] = {
     "  A         All of the above--the complete Tutorial.",
     "",
     "  D         Adjust Delay.",
@@ -51,7 +48,12 @@ void showMenuPage() {
     setTextColor(kPageTextColor);
     writeLine("        MENU -- Calvera, Smith Chart Tutorial");
     writeJoinedLine({kNoticeIndent, kNoticeOfRights});
-    writeLines(kMenuLinesAfterNotice);
+    writeLine("");
+    for (const TutorialSection& section : tutorialSections()) {
+        writeJoinedLine(
+            {kMenuKeyIndent, std::string_view(&section.letter, 1), kMenuKeyToTitle, section.title});
+    }
+    writeLines(kMenuLinesAfterSections);
 }
 
 void runCompleteTutorial() {

@@ -41,12 +41,16 @@ void initGraphics() {
     }
 }
 
-void runTutorial() {
+void startUp(std::optional<char> videoConfigLetter) {
     initConsole();
     resetGraphicsKernel();
     clearScreen();
     setStartupDisplayOptions();
-    readVideoConfig(kVideoConfigFile);
+    if (videoConfigLetter) {
+        applyVideoConfigLetter(videoConfigLetter);
+    } else {
+        readVideoConfig(kVideoConfigFile);
+    }
     clearScreen();
     initGraphics();
     setGraphMode(displayOptions.graphMode);  // a mode the card lacks is simply not entered
@@ -61,6 +65,10 @@ void runTutorial() {
     setTextColor(kPageTextColor);
     showIntroduction();
     clearScreen();
+}
+
+void runTutorial() {
+    startUp();
     runMenu();
 }
 

@@ -1,6 +1,8 @@
 // The program: start-up from process start to the menu, which never returns.
 #pragma once
 
+#include <optional>
+
 #include "platform/host.h"
 
 namespace smith {
@@ -11,6 +13,11 @@ namespace smith {
 // Installs the host, runs the tutorial until it ends, lets the host record the end and
 // returns the exit code. Called by main and by the whole-run benchmarks.
 int runTutorialOnHost(Host& host);
+
+// Start-up from process start up to the menu. The video configuration is read from
+// vq.cfg, or, given its letter, taken as if vq.cfg held it: the handout export must not
+// depend on (or create) a file in the current folder.
+void startUp(std::optional<char> videoConfigLetter = std::nullopt);
 
 // Registers the drivers and enters graphics once; without a graphics card it says so
 // and ends the program. A start-up step of runTutorial.

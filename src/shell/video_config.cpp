@@ -192,7 +192,10 @@ void readVideoConfig(const char* path) {
         fileFailure(FileStep::read, readError);
     }
     close(file);  // opened for reading only: nothing to lose if closing fails
+    applyVideoConfigLetter(letter);
+}
 
+void applyVideoConfigLetter(std::optional<char> letter) {
     const VideoChoice* choice = videoChoiceFor(letter);
     if (choice == nullptr) {
         showConfigurationErrorPage();

@@ -14,5 +14,8 @@ std::optional<char> peekVideoConfigLetter(const char* path);
 // creates the file empty when it is missing, and ends the program (a configuration error
 // page, or a DOS run-time error) when it names none.
 void readVideoConfig(const char* path);
+// What a deciding letter sets, as if vq.cfg held it; a letter that names no
+// configuration (or none) shows the configuration error page and ends the program.
+void applyVideoConfigLetter(std::optional<char> letter);
 
 }  // namespace smith

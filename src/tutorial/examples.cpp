@@ -263,12 +263,18 @@ constexpr Example kSectionN[] = {
 };
 
 constexpr TutorialSection kSections[] = {
-    {.letter = 'R', .examples = kSectionR},
-    {.letter = 'L', .examples = kSectionL, .closingPage = kSectionLClosingPage},
-    {.letter = 'T', .examples = kSectionT},
-    {.letter = 'M', .examples = kSectionM},
-    {.letter = 'W', .examples = kSectionW, .closingPage = kSectionWClosingPage},
-    {.letter = 'N', .examples = kSectionN},
+    {.letter = 'R', .title = "Simple Elements on the Smith Chart", .examples = kSectionR},
+    {.letter = 'L',
+     .title = "L-Network Design Example",
+     .examples = kSectionL,
+     .closingPage = kSectionLClosingPage},
+    {.letter = 'T', .title = "Transmission Lines on the Smith Chart", .examples = kSectionT},
+    {.letter = 'M', .title = "Z Matching with Transmission Lines.", .examples = kSectionM},
+    {.letter = 'W',
+     .title = "Wideband Matching.",
+     .examples = kSectionW,
+     .closingPage = kSectionWClosingPage},
+    {.letter = 'N', .title = "Low Noise GaAs FET Amplifier Input Network.", .examples = kSectionN},
 };
 
 }  // namespace

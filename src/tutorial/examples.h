@@ -2,6 +2,7 @@
 #pragma once
 
 #include <span>
+#include <string_view>
 
 #include "tutorial/staging.h"
 
@@ -9,6 +10,7 @@ namespace smith {
 
 struct TutorialSection {
     char letter = 0;                    // the menu key
+    std::string_view title{};           // as the menu lists it
     std::span<const Example> examples;  // in the order they are staged
     ExamplePage closingPage{};          // empty: the section has none
 };

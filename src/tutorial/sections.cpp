@@ -19,20 +19,25 @@ bool setsTargetMark(const TutorialSection& section) {
 }  // namespace
 
 void runSection(char sectionLetter) {
-    const TutorialSection* section = findSection(sectionLetter);
-    if (section == nullptr) {
-        return;
+    if (const TutorialSection* section = findSection(sectionLetter)) {
+        runSection(*section);
     }
+}
+
+void runSection(const TutorialSection& section, ExampleListener* listener) {
     bool first = true;
-    for (const Example& example : section->examples) {
+    for (const Example& example : section.examples) {
+        if (listener != nullptr) {
+            listener->exampleStarting(example);
+        }
         stageExample(example, first);
         first = false;
     }
-    if (!section->closingPage.empty()) {
-        writePage(section->closingPage);
+    if (!section.closingPage.empty()) {
+        writePage(section.closingPage);
         waitPageKey();
     }
-    if (setsTargetMark(*section)) {
+    if (setsTargetMark(section)) {
         displayOptions.showTargetMark = 0;
     }
 }

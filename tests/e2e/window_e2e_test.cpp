@@ -288,6 +288,44 @@ TEST_F(WindowHostTest, HerculesChartFillsTheFourByThreeWindow) {
     expectExit(0);
 }
 
+// F12 keeps the screen in the current folder as the headless snapshot has it, under the
+// next free number, and the title bar says so for a moment.
+TEST_F(WindowHostTest, F12SavesTheScreenUnderANumberedNameAndSaysSoInTheTitle) {
+    const TutorRun reference = headlessReference("V", kHeadlessToChartEnd);
+    const Picture schematic = snapshotPicture(reference, kSchematicKey);
+
+    startTutor("V", {"--scale", "1"});
+    type(kToSchematic);
+    ASSERT_TRUE(eventually([&](const Picture& p) {
+        return compareWithScreen(p, {0, 0, 640, 480}, schematic);
+    }));
+    const auto titleBecomes = [&](const std::string& title) {
+        const auto deadline = std::chrono::steady_clock::now() + kPictureLimit;
+        std::optional<std::string> shown;
+        do {
+            shown = runTool({"xdotool", "getwindowname", std::to_string(window_)},
+                            display_->environment());
+            if (shown == title + "\n") {
+                return true;
+            }
+            std::this_thread::sleep_for(kCapturePause);
+        } while (std::chrono::steady_clock::now() < deadline);
+        ADD_FAILURE() << "the title stays " << shown.value_or("unread");
+        return false;
+    };
+    std::ofstream(folder_.path() / "smith-tutor-001.png") << "someone's";  // is not replaced
+
+    type({"F12"});
+    ASSERT_TRUE(titleBecomes(std::string(kWindowTitle) + " - saved smith-tutor-002.png"));
+    EXPECT_EQ(readWholeFile(folder_.path() / "smith-tutor-002.png"),
+              readWholeFile(reference.snapshotPath(kSchematicKey, "png")));
+    EXPECT_EQ(readWholeFile(folder_.path() / "smith-tutor-001.png"), "someone's");
+    EXPECT_TRUE(titleBecomes(kWindowTitle));
+
+    type({"space", "Escape"});
+    expectExit(0);
+}
+
 TEST_F(WindowHostTest, TextPageShowsEveryConsoleCellInItsColour) {
     const TutorRun reference = headlessReference("V", "  {Esc}");
     const std::vector<std::string> introduction = reference.textSnapshot(2);

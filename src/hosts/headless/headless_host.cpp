@@ -57,7 +57,7 @@ void removeEarlierRun(const fs::path& folder) {
 
 HeadlessHost::HeadlessHost(Adapter adapter, std::vector<KeyStroke> keys,
                            std::optional<fs::path> outDir)
-    : adapter_(adapter), keys_(std::move(keys)), outDir_(std::move(outDir)) {
+    : VirtualTimeHost(adapter), keys_(std::move(keys)), outDir_(std::move(outDir)) {
     if (outDir_) {
         createOutputFolder(*outDir_);
         removeEarlierRun(*outDir_);
@@ -88,14 +88,14 @@ void HeadlessHost::keyTaken(std::uint8_t /*code*/, int keyIndex) {
 }
 
 void HeadlessHost::traceEvent(const TraceEvent& event) {
-    trace_->write(nowMs_, event);
+    trace_->write(nowMs(), event);
 }
 
 void HeadlessHost::programEnded(int exitCode) {
     if (!outDir_) {
         return;
     }
-    trace_->write(nowMs_, TraceEvent{.op = TraceOp::exit, .value = exitCode});
+    trace_->write(nowMs(), TraceEvent{.op = TraceOp::exit, .value = exitCode});
     trace_->finish();
     writeSnapshot(kFinalSnapshotName);
 }

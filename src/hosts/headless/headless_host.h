@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "hosts/headless/key_script.h"
+#include "hosts/headless/virtual_time_host.h"
 #include "platform/frame.h"
 #include "platform/host.h"
 
@@ -19,7 +20,7 @@ class TraceWriter;
 
 inline constexpr int kKeyScriptExhaustedExitCode = 124;
 
-class HeadlessHost final : public Host, private TraceListener {
+class HeadlessHost final : public VirtualTimeHost, private TraceListener {
   public:
     // Creates the output folder when it is missing and starts its trace; throws
     // std::runtime_error when either cannot be done. When an earlier run left its trace
@@ -30,14 +31,9 @@ class HeadlessHost final : public Host, private TraceListener {
                  std::optional<std::filesystem::path> outDir);
     ~HeadlessHost() override;
 
-    Adapter adapter() const override { return adapter_; }
-    std::uint64_t nowMs() override { return nowMs_; }
-    // Virtual time: the clock moves on at once.
-    void delay(std::uint16_t milliseconds) override { nowMs_ += milliseconds; }
     // Types the next key of the script. When there is none, the program would wait
     // for ever: says so on stderr and ends it with kKeyScriptExhaustedExitCode.
     void waitForInput(int timeoutMs) override;
-    void setTone(std::uint16_t /*hz*/) override {}
     void keyTaken(std::uint8_t code, int keyIndex) override;
     // With an output folder the host hears every call, for its trace.
     TraceListener* traceListener() override { return trace_ ? this : nullptr; }
@@ -49,10 +45,8 @@ class HeadlessHost final : public Host, private TraceListener {
     void traceEvent(const TraceEvent& event) override;
     void writeSnapshot(const char* baseName);
 
-    Adapter adapter_;
     std::vector<KeyStroke> keys_;
     std::size_t nextKey_ = 0;
-    std::uint64_t nowMs_ = 0;
     std::optional<std::filesystem::path> outDir_;
     std::unique_ptr<TraceWriter> trace_;
 };

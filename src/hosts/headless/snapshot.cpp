@@ -1,11 +1,9 @@
 #include "hosts/headless/snapshot.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <string>
 
 #include "hosts/console_text.h"
-#include "hosts/headless/new_file.h"
+#include "hosts/headless/whole_file.h"
 
 namespace smith {
 
@@ -19,15 +17,7 @@ std::string textSnapshot(const ConsoleState& console) {
 }
 
 void writeTextSnapshot(const std::filesystem::path& path, const ConsoleState& console) {
-    std::string text = textSnapshot(console);
-    std::FILE* file = createNewFileStream(path);
-    int failure = std::fwrite(text.data(), 1, text.size(), file) == text.size() ? 0 : errno;
-    if (std::fclose(file) != 0 && failure == 0) {
-        failure = errno;
-    }
-    if (failure != 0) {
-        failWriting(path, std::strerror(failure));
-    }
+    writeNewFile(path, textSnapshot(console));
 }
 
 }  // namespace smith

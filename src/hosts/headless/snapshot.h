@@ -1,7 +1,9 @@
 // Pictures of the emulated screen that a headless run leaves behind.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 
 #include "platform/console.h"
@@ -13,11 +15,19 @@ namespace smith {
 // characters are written as they are, except NUL, which shows as a blank.
 std::string textSnapshot(const ConsoleState& console);
 
+// A PNG file's bytes for rows of RGB pixels (three bytes a pixel, rows from the top).
+// Throws std::runtime_error when the encoder fails.
+std::string pngImage(int width, int height, std::span<const std::uint8_t> rgb);
+
+// The framebuffer as a PNG file's bytes, at its own resolution, each index through
+// paletteColor (the palette of the mode that is set). Throws std::runtime_error when
+// the encoder fails.
+std::string pngSnapshot(const Framebuffer& screen);
+
 // Both throw std::runtime_error when the file cannot be written. Builds without libpng
-// (the browser's) have no PNG snapshots: SMITH_WITH_PNG says whether this one has them.
+// (the browser's) have no PNG encoder: SMITH_WITH_PNG says whether this one has it.
 void writeTextSnapshot(const std::filesystem::path& path, const ConsoleState& console);
-// The framebuffer at its own resolution, each index through paletteColor (the palette
-// of the mode that is set).
+// pngSnapshot written to a file.
 void writePngSnapshot(const std::filesystem::path& path, const Framebuffer& screen);
 
 }  // namespace smith

@@ -1,14 +1,17 @@
-// The graphics snapshots: libpng, left out of builds that have none (the browser's).
+// The graphics snapshots: libpng, left out of builds that have none (the browser's;
+// snapshot_without_png.cpp stands in there).
 #include <png.h>
 
-#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
-#include <cstring>
+#include <span>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "hosts/headless/new_file.h"
 #include "hosts/headless/snapshot.h"
+#include "hosts/headless/whole_file.h"
 
 namespace smith {
 
@@ -34,11 +37,10 @@ std::vector<std::uint8_t> rgbRows(const Framebuffer& screen) {
     return rgb;
 }
 
-// Where libpng's output goes, and why it stopped: libpng's own handlers would print
-// their message on stderr and know nothing of errno.
+// Where libpng's output goes, and why it stopped: libpng's own handler would print its
+// message on stderr.
 struct PngOutput {
-    std::FILE* file = nullptr;
-    int systemError = 0;  // errno of the write that failed, else 0
+    std::string image;
     const char* libraryError = nullptr;
 };
 
@@ -52,21 +54,12 @@ void onPngError(png_structp png, png_const_charp message) {
 
 void onPngWarning(png_structp /*png*/, png_const_charp /*message*/) {}
 
-void writePngBytes(png_structp png, png_bytep data, png_size_t length) {
+void appendPngBytes(png_structp png, png_bytep data, png_size_t length) {
     auto* output = static_cast<PngOutput*>(png_get_io_ptr(png));
-    if (std::fwrite(data, 1, length, output->file) != length) {
-        output->systemError = errno;
-        png_error(png, "write failed");
-    }
+    output->image.append(reinterpret_cast<const char*>(data), length);
 }
 
-void flushPngBytes(png_structp png) {
-    auto* output = static_cast<PngOutput*>(png_get_io_ptr(png));
-    if (std::fflush(output->file) != 0) {
-        output->systemError = errno;
-        png_error(png, "write failed");
-    }
-}
+void flushNothing(png_structp /*png*/) {}
 
 // libpng reports errors by longjmp, so nothing with a destructor lives in here.
 // Returns false when it failed; `output` then says why.
@@ -82,7 +75,7 @@ bool encodePng(PngOutput& output, int width, int height, const std::uint8_t* rgb
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_set_write_fn(png, &output, writePngBytes, flushPngBytes);
+    png_set_write_fn(png, &output, appendPngBytes, flushNothing);
     png_set_compression_level(png, kPngCompressionLevel);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
                  kPngBitDepth, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
@@ -98,19 +91,26 @@ bool encodePng(PngOutput& output, int width, int height, const std::uint8_t* rgb
 
 }  // namespace
 
+std::string pngImage(int width, int height, std::span<const std::uint8_t> rgb) {
+    PngOutput output;
+    if (!encodePng(output, width, height, rgb.data())) {
+        throw std::runtime_error(output.libraryError);
+    }
+    return std::move(output.image);
+}
+
+std::string pngSnapshot(const Framebuffer& screen) {
+    return pngImage(screen.width, screen.height, rgbRows(screen));
+}
+
 void writePngSnapshot(const std::filesystem::path& path, const Framebuffer& screen) {
-    std::vector<std::uint8_t> rgb = rgbRows(screen);
-    PngOutput output{.file = createNewFileStream(path)};
-    const bool encoded = encodePng(output, screen.width, screen.height, rgb.data());
-    if (std::fclose(output.file) != 0 && encoded) {
-        output.systemError = errno;
+    std::string image;
+    try {
+        image = pngSnapshot(screen);
+    } catch (const std::runtime_error& error) {
+        failWriting(path, error.what());
     }
-    if (output.systemError != 0) {
-        failWriting(path, std::strerror(output.systemError));
-    }
-    if (!encoded) {
-        failWriting(path, output.libraryError);
-    }
+    writeNewFile(path, image);
 }
 
 }  // namespace smith

@@ -12,11 +12,13 @@
 #include <thread>
 #include <vector>
 
+#include "hosts/headless/snapshot.h"
 #include "hosts/host_factories.h"
 #include "hosts/sdl/code_page.h"
 #include "hosts/sdl/console_font.h"
 #include "hosts/sdl/key_map.h"
 #include "hosts/sdl/quiet_stderr.h"
+#include "hosts/sdl/screenshot.h"
 #include "hosts/sdl/speaker.h"
 #include "hosts/sdl/text_page.h"
 #include "hosts/sdl/window_screen.h"
@@ -36,6 +38,9 @@ using std::chrono::milliseconds;
 // characters go at half its pace, as on the PC; one timer drives both.
 constexpr milliseconds kCursorBlinkHalfPeriod{400};
 constexpr int kTextBlinkCursorHalves = 2;
+
+// How long the title bar says where F12 saved the screen.
+constexpr milliseconds kTitleNoteDuration{3000};
 
 // How long after a delay has returned a speaker switch still counts as meant for its end.
 constexpr milliseconds kLateWakeAllowance{20};
@@ -111,6 +116,8 @@ class WindowHost final : public Host {
     void handleKeyDown(const SDL_KeyboardEvent& key);
     void handleText(std::string_view text);
     void queueTyped(sdl::DosKey key);
+    void saveScreenshot();
+    void endTitleNoteBy(Clock::time_point now);
 
     void refreshPicture(Clock::time_point now);
     void refreshGraphicsPicture();
@@ -145,6 +152,7 @@ class WindowHost final : public Host {
         Clock::time_point returnedAt;
     };
     std::optional<EndedDelay> lastDelay_;
+    std::optional<Clock::time_point> titleNoteEnd_;  // while the title says what F12 saved
     bool shutDown_ = false;
 };
 
@@ -153,6 +161,7 @@ void WindowHost::waitUntil(Clock::time_point deadline, WaitEnd end) {
     bool eventsSeen = false;
     for (;;) {
         const Clock::time_point now = Clock::now();
+        endTitleNoteBy(now);
         refreshPicture(now);
         if (framePending_ && now >= nextPresentAt_) {
             presentFrame(now);
@@ -172,6 +181,9 @@ void WindowHost::waitUntil(Clock::time_point deadline, WaitEnd end) {
         }
         if (std::optional<Clock::time_point> blink = nextBlinkChange(now)) {
             wake = std::min(wake, *blink);
+        }
+        if (titleNoteEnd_) {
+            wake = std::min(wake, *titleNoteEnd_);
         }
         waitForEvents(wake);
         eventsSeen = true;
@@ -234,6 +246,13 @@ void WindowHost::handleKeyDown(const SDL_KeyboardEvent& key) {
         }
         return;
     }
+    // F12, a key the PC's program never reads, keeps a picture of the screen.
+    if (code == SDLK_F12) {
+        if (key.repeat == 0) {
+            saveScreenshot();
+        }
+        return;
+    }
     const std::optional<sdl::DosKey> dosKey = sdl::dosKeyFor(code, key.keysym.mod);
     // Printable keys type through text input, which knows the keyboard layout.
     if (!dosKey || (dosKey->printable() && SDL_IsTextInputActive() == SDL_TRUE)) {
@@ -260,6 +279,33 @@ void WindowHost::queueTyped(sdl::DosKey key) {
     }
     keyArrived_ = true;
     blinkEpoch_ = Clock::now();
+}
+
+// The screen at the PC's own resolution, like the headless snapshots; a text page as
+// the window draws it with its console font.
+void WindowHost::saveScreenshot() {
+    std::string note;
+    try {
+        const sdl::PixelSize textSize = sdl::textPageSize(font_);
+        const std::string png =
+            graphicsActive() ? pngSnapshot(framebuffer())
+                             : sdl::pngOfPicture(
+                                   {picture_.data(), static_cast<std::size_t>(textSize.width) *
+                                                         static_cast<std::size_t>(textSize.height)},
+                                   textSize);
+        note = "saved " + sdl::saveNumberedScreenshot(png);
+    } catch (const std::runtime_error& error) {
+        note = error.what();
+    }
+    screen_->showTitleNote(note);
+    titleNoteEnd_ = Clock::now() + kTitleNoteDuration;
+}
+
+void WindowHost::endTitleNoteBy(Clock::time_point now) {
+    if (titleNoteEnd_ && now >= *titleNoteEnd_) {
+        screen_->showTitleNote("");
+        titleNoteEnd_.reset();
+    }
 }
 
 void WindowHost::refreshPicture(Clock::time_point now) {

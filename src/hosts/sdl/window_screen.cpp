@@ -174,6 +174,12 @@ void WindowScreen::present() {
     SDL_RenderPresent(renderer_);
 }
 
+void WindowScreen::showTitleNote(std::string_view note) {
+    const std::string title = note.empty() ? std::string(kWindowTitle)
+                                           : std::string(kWindowTitle) + " - " + std::string(note);
+    SDL_SetWindowTitle(window_, title.c_str());
+}
+
 void WindowScreen::toggleFullscreen() {
     const bool leaving = isFullscreen(window_);
     SDL_SetWindowFullscreen(window_, leaving ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);

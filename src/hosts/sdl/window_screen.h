@@ -8,6 +8,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "hosts/host_options.h"
 #include "hosts/sdl/letterbox.h"
@@ -31,6 +32,8 @@ class WindowScreen {
     void present();
     // Alt+Enter: desktop fullscreen on or off, never a change of video mode.
     void toggleFullscreen();
+    // A note after the title ("saved smith-tutor-001.png"); an empty one: the title alone.
+    void showTitleNote(std::string_view note);
     // The renderer lost its textures' contents (or the textures): rebuild before presenting.
     void renderTargetsLost();
     void renderDeviceLost();

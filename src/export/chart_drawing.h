@@ -1,0 +1,46 @@
+// A graphics screen kept as the drawing operations that made it, so that it can be
+// written as a vector drawing: dots, lines, rectangles, bars and texts at their screen
+// positions. What a later clear covers is dropped, as it is from the screen.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace smith {
+
+class ChartDrawing {
+  public:
+    // Called as a graphics mode is entered: the screen starts empty.
+    void clear();
+    // Every trace record while graphics are shown; colours are read from the kernel then.
+    void record(const TraceEvent& event);
+    // The screen as SVG: the mode's resolution drawn at 4:3, like a monitor shows it.
+    // Called while the mode is still set (its palette gives the colours).
+    std::string svg() const;
+
+    std::size_t dotCount() const;
+
+  private:
+    enum class Shape : std::uint8_t { dot, line, outline, bar, text };
+    struct Item {
+        Shape shape;
+        int left, top, right, bottom;  // inclusive; a line keeps its two ends here
+        std::uint8_t colorIndex;
+        std::string text;
+    };
+    struct Area {
+        int left, top, right, bottom;
+    };
+
+    void clearViewport();
+    static Area boundsOf(const Item& item);
+
+    std::vector<Item> items_;
+    Area viewport_{0, 0, -1, -1};  // -1: the whole screen
+    std::uint8_t fillIndex_ = 0;
+};
+
+}  // namespace smith

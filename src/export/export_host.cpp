@@ -1,0 +1,108 @@
+#include "export/export_host.h"
+
+#include <cstdio>
+
+#include "export/handout_folder.h"
+#include "hosts/headless/snapshot.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "tutorial/examples.h"
+#include "tutorial/staging.h"
+
+namespace smith {
+
+namespace {
+
+constexpr std::uint8_t kContinueKey = 13;  // Enter: no wait of a section ends or leaves it
+
+}  // namespace
+
+std::string exampleFileName(std::int16_t number, std::string_view what) {
+    char prefix[16];
+    std::snprintf(prefix, sizeof prefix, "%03d-", number);
+    return prefix + std::string(what);
+}
+
+std::string examplePageFileName(std::int16_t number, int page) {
+    return exampleFileName(number, "page-" + std::to_string(page) + ".txt");
+}
+
+std::string closingPageFileName(char sectionLetter) {
+    return std::string("section-") + sectionLetter + "-closing.txt";
+}
+
+ExportHost::ExportHost(Adapter adapter, HandoutFolder& folder)
+    : VirtualTimeHost(adapter), folder_(folder) {}
+
+void ExportHost::exampleStarting(const Example& example) {
+    ExportedExample& exported = examples_.emplace_back();
+    exported.number = example.number;
+    exported.section = section_;
+    graphicsKeysOfExample_ = 0;
+}
+
+void ExportHost::waitForInput(int /*timeoutMs*/) {
+    queueKey(kContinueKey);
+}
+
+bool ExportHost::onChartScreen() const {
+    return !examples_.empty() && graphicsKeysOfExample_ == 1 && graphicsActive();
+}
+
+// Keys before the first example (credit, introduction) belong to no screen of the
+// handout; a text screen after an example's chart is its section's closing page.
+void ExportHost::keyTaken(std::uint8_t /*code*/, int /*keyIndex*/) {
+    if (examples_.empty()) {
+        return;
+    }
+    if (examples_.back().chartWritten) {
+        if (!graphicsActive()) {
+            writeClosingPage();
+        }
+        return;
+    }
+    ExportedExample& example = examples_.back();
+    if (!graphicsActive()) {
+        if (graphicsKeysOfExample_ == 0) {
+            example.pages.push_back(textSnapshot(consoleState()));
+            folder_.write(
+                examplePageFileName(example.number, static_cast<int>(example.pages.size())),
+                example.pages.back());
+        }
+        return;
+    }
+    ++graphicsKeysOfExample_;
+    if (graphicsKeysOfExample_ == 1) {
+        folder_.write(exampleFileName(example.number, "schematic.png"), pngSnapshot(framebuffer()));
+    } else {
+        writeChart(example);
+    }
+}
+
+void ExportHost::writeChart(ExportedExample& example) {
+    folder_.write(exampleFileName(example.number, "chart.png"), pngSnapshot(framebuffer()));
+    folder_.write(exampleFileName(example.number, "chart.svg"), drawing_.svg());
+    folder_.write(exampleFileName(example.number, "locus.csv"), locusCsv(example.points));
+    example.chartWritten = true;
+}
+
+void ExportHost::writeClosingPage() {
+    ExportedClosingPage& page = closingPages_.emplace_back();
+    page.section = section_;
+    page.text = textSnapshot(consoleState());
+    folder_.write(closingPageFileName(section_->letter), page.text);
+}
+
+void ExportHost::traceEvent(const TraceEvent& event) {
+    if (event.op == TraceOp::graphMode) {
+        drawing_.clear();
+        return;
+    }
+    drawing_.record(event);
+    if (event.op == TraceOp::bar && onChartScreen()) {
+        examples_.back().points.push_back(readLocusPoint());
+    }
+}
+
+}  // namespace smith

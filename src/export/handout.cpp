@@ -1,0 +1,48 @@
+#include "export/handout.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "export/handout_folder.h"
+#include "platform/console.h"
+#include "prompts/video_choices.h"
+#include "shell/startup.h"
+#include "tutorial/examples.h"
+#include "tutorial/sections.h"
+
+namespace smith {
+
+namespace {
+
+constexpr const char* kPageName = "index.html";
+
+void runSections(ExportHost& host, std::span<const TutorialSection> sections,
+                 char videoConfigLetter) {
+    try {
+        startUp(videoConfigLetter);
+        for (const TutorialSection& section : sections) {
+            host.sectionStarting(section);
+            runSection(section, &host);
+        }
+    } catch (const ProgramExit& exit) {
+        throw std::runtime_error("the tutorial ended (exit code " + std::to_string(exit.code) +
+                                 ") before the handout was complete");
+    }
+}
+
+}  // namespace
+
+HandoutSummary writeHandout(const HandoutRequest& request) {
+    HandoutFolder folder(request.folder);
+    ExportHost host(request.adapter, folder);
+    installHost(host);
+    runSections(host, request.sections, request.videoConfigLetter);
+    const VideoChoice* video = videoChoiceFor(request.videoConfigLetter);
+    folder.write(kPageName,
+                 handoutPage(request.sections, host, video != nullptr ? video->displayName : "PC"));
+    folder.finish();
+    return {.examples = static_cast<int>(host.examples().size()),
+            .page = request.folder / kPageName};
+}
+
+}  // namespace smith

@@ -1,0 +1,40 @@
+// The handout: the whole tutorial written into a folder as a page to read or print
+// (index.html), each example's screens as pictures, its chart also as a vector drawing,
+// and its plotted points as CSV.
+#pragma once
+
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "export/export_host.h"
+#include "platform/host.h"
+
+namespace smith {
+
+struct TutorialSection;
+
+struct HandoutRequest {
+    std::filesystem::path folder;
+    Adapter adapter = Adapter::vga;  // a graphics card: the export has screens to show
+    char videoConfigLetter = 'V';    // stands in for vq.cfg, which the export never reads
+    std::span<const TutorialSection> sections;  // the built-in tutorial, or a lesson file's
+};
+
+struct HandoutSummary {
+    int examples = 0;
+    std::filesystem::path page;  // index.html
+};
+
+// Runs every section on an ExportHost and writes the files. Throws HandoutRefused when
+// the folder is not one to write into, std::runtime_error naming the file when a write
+// fails or when the tutorial stops before its end.
+HandoutSummary writeHandout(const HandoutRequest& request);
+
+// index.html for what the export host wrote, shown on the named display.
+std::string handoutPage(std::span<const TutorialSection> sections, const ExportHost& exported,
+                        std::string_view displayName);
+
+}  // namespace smith

@@ -1,0 +1,332 @@
+// smith-tutor --export: the handout's files against the headless snapshots, its page and
+// drawings as well-formed markup, the same bytes every time, and the folders it refuses
+// or cannot write.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tutor_run.h"
+
+namespace smith::e2e {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+namespace fs = std::filesystem;
+
+constexpr int kExamples = 24;
+constexpr const char* kMarker = ".smith-tutor-handout";
+// Every wait of the whole tour answered: credit, introduction, "A", the 75 waits of the
+// six sections, then Escape at the menu.
+const std::string kWholeTourKeys = "  A" + std::string(75, ' ') + "{Esc}";
+
+// In a folder without vq.cfg, unless it runs where an earlier run did.
+TutorRun exportInto(const fs::path& folder, std::vector<std::string> more = {},
+                    const TutorRun* sameFolderAs = nullptr) {
+    std::vector<std::string> arguments = {"--export", folder.string()};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return runTutor({.videoConfig = std::nullopt,
+                     .arguments = arguments,
+                     .headless = false,
+                     .withOut = false,
+                     .sameFolderAs = sameFolderAs});
+}
+
+// Every file of a folder (hidden ones too) with its contents.
+std::map<std::string, std::string> filesOf(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        files[entry.path().filename().string()] = readWholeFile(entry.path());
+    }
+    return files;
+}
+
+std::vector<std::string> namesMatching(const fs::path& folder, const std::regex& pattern) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (std::regex_match(name, pattern)) {
+            names.push_back(name);
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Standard output of a command, and whether it succeeded.
+std::pair<std::string, bool> commandOutput(const std::string& command) {
+    std::string output;
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return {"", false};
+    }
+    char block[4096];
+    for (std::size_t got; (got = std::fread(block, 1, sizeof block, pipe)) > 0;) {
+        output.append(block, got);
+    }
+    return {output, pclose(pipe) == 0};
+}
+
+bool wellFormedXml(const fs::path& file) {
+    return commandOutput("xmllint --noout '" + file.string() + "' 2>&1").second;
+}
+
+class HandoutExport : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { run_ = new TutorRun(exportInto("handout")); }
+    static void TearDownTestSuite() {
+        delete run_;
+        run_ = nullptr;
+    }
+    static fs::path folder() { return run_->workDir / "handout"; }
+
+    static TutorRun* run_;
+};
+
+TutorRun* HandoutExport::run_ = nullptr;
+
+TEST_F(HandoutExport, WritesEveryExamplesFilesAndSaysWhere) {
+    ASSERT_EQ(run_->exitCode, 0) << run_->err;
+    EXPECT_THAT(run_->err, IsEmpty());
+    EXPECT_THAT(run_->out, HasSubstr("24 examples"));
+    EXPECT_THAT(run_->out, HasSubstr("index.html"));
+    for (const char* kind :
+         {"schematic\\.png", "chart\\.png", "chart\\.svg", "locus\\.csv", "page-1\\.txt"}) {
+        EXPECT_EQ(namesMatching(folder(), std::regex(R"(\d{3}-)" + std::string(kind))).size(),
+                  static_cast<std::size_t>(kExamples))
+            << kind;
+    }
+    // No vq.cfg was needed, and none was created.
+    EXPECT_FALSE(run_->workFile("vq.cfg").has_value());
+}
+
+TEST_F(HandoutExport, PicturesAndPagesAreTheHeadlessSnapshotsOfTheTour) {
+    TutorRun tour = runTutor({.keys = kWholeTourKeys});
+    ASSERT_EQ(tour.exitCode, 0) << tour.err;
+
+    std::vector<std::string> snapshots;
+    for (const std::string& name : namesMatching(tour.outDir, std::regex(R"(screen-\d+\.png)"))) {
+        snapshots.push_back(readWholeFile(tour.outDir / name));
+    }
+    std::vector<std::string> pictures;
+    for (const std::string& name :
+         namesMatching(folder(), std::regex(R"(\d{3}-(schematic|chart)\.png)"))) {
+        pictures.push_back(readWholeFile(folder() / name));
+    }
+    ASSERT_EQ(pictures.size(), 2u * kExamples);
+    // Sorted by name: each example's chart sorts before its schematic.
+    for (std::size_t i = 0; i + 1 < pictures.size(); i += 2) {
+        std::swap(pictures[i], pictures[i + 1]);
+    }
+    EXPECT_TRUE(pictures == snapshots) << "the export's pictures differ from the tour's";
+
+    // The pages, in order, and the closing pages are among the tour's text screens (with
+    // the menu and others).
+    std::vector<std::string> texts;
+    for (const std::string& name : namesMatching(tour.outDir, std::regex(R"(screen-\d+\.txt)"))) {
+        texts.push_back(readWholeFile(tour.outDir / name));
+    }
+    auto next = texts.begin();
+    for (const std::string& name : namesMatching(folder(), std::regex(R"(\d{3}-page-\d\.txt)"))) {
+        next = std::find(next, texts.end(), readWholeFile(folder() / name));
+        ASSERT_NE(next, texts.end()) << name << " is no screen of the tour, in that order";
+        ++next;
+    }
+    const std::vector<std::string> closingPages =
+        namesMatching(folder(), std::regex(R"(section-[A-Z]-closing\.txt)"));
+    EXPECT_FALSE(closingPages.empty());
+    for (const std::string& name : closingPages) {
+        EXPECT_NE(std::find(texts.begin(), texts.end(), readWholeFile(folder() / name)),
+                  texts.end())
+            << name << " is no screen of the tour";
+    }
+}
+
+TEST_F(HandoutExport, ThePageIsWellFormedAndNamesOnlyWhatItHolds) {
+    const fs::path page = folder() / "index.html";
+    ASSERT_TRUE(wellFormedXml(page));
+    const std::string html = readWholeFile(page);
+    EXPECT_THAT(html, Not(HasSubstr("<script")));
+
+    std::set<std::string> ids;
+    const std::regex idPattern(R"re(id="([^"]+)")re");
+    for (std::sregex_iterator it(html.begin(), html.end(), idPattern), end; it != end; ++it) {
+        ids.insert((*it)[1]);
+    }
+    int links = 0;
+    const std::regex linkPattern(R"re((href|src)="([^"]*)")re");
+    for (std::sregex_iterator it(html.begin(), html.end(), linkPattern), end; it != end; ++it) {
+        const std::string target = (*it)[2];
+        ++links;
+        if (target.starts_with('#')) {
+            EXPECT_TRUE(ids.contains(target.substr(1))) << target;
+        } else {
+            EXPECT_EQ(target.find('/'), std::string::npos) << target << " leaves the folder";
+            EXPECT_TRUE(fs::is_regular_file(folder() / target)) << target;
+        }
+    }
+    // Contents, and per example the schematic, two chart pictures and two links.
+    EXPECT_GE(links, kExamples * 6);
+}
+
+TEST_F(HandoutExport, EveryDrawingIsWellFormedWithTheWholeGrid) {
+    for (const std::string& name : namesMatching(folder(), std::regex(R"(\d{3}-chart\.svg)"))) {
+        SCOPED_TRACE(name);
+        const fs::path drawing = folder() / name;
+        ASSERT_TRUE(wellFormedXml(drawing));
+        const auto [dots, counted] =
+            commandOutput("xmllint --xpath \"count(//*[local-name()='rect'][@class='dot'])\" '" +
+                          drawing.string() + "'");
+        ASSERT_TRUE(counted);
+        EXPECT_EQ(dots, "1065\n");
+    }
+}
+
+// The impedance readout is rewritten at every step: the drawing keeps only the last one,
+// the value the last row of the points holds.
+TEST_F(HandoutExport, TheDrawingShowsOnlyTheLastReadoutsLikeTheScreen) {
+    const std::string svg = readWholeFile(folder() / "101-chart.svg");
+    const std::regex valueAt50(R"re(<text x="50" y="57"[^>]*>([^<]*)</text>)re");
+    std::vector<std::string> values;
+    for (std::sregex_iterator it(svg.begin(), svg.end(), valueAt50), end; it != end; ++it) {
+        values.push_back((*it)[1]);
+    }
+    ASSERT_EQ(values.size(), 1u);
+    EXPECT_EQ(values[0], "&#160;&#160;140.0000");
+}
+
+// The drawing keeps the mode's own coordinates and shows them at 4:3, like a monitor.
+TEST(HandoutDrawing, ShowsEachModeAtFourByThree) {
+    struct Case {
+        const char* adapter;
+        int width, height;
+    };
+    for (const Case& mode : {Case{"vga", 640, 200}, Case{"hercules", 720, 348}}) {
+        SCOPED_TRACE(mode.adapter);
+        TutorRun run = exportInto("handout", {"--adapter", mode.adapter});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const std::string svg = readWholeFile(run.workDir / "handout" / "123-chart.svg");
+        std::smatch root;
+        ASSERT_TRUE(std::regex_search(
+            svg, root,
+            std::regex(R"re(<svg [^>]*width="(\d+)" height="(\d+)" viewBox="0 0 (\d+) (\d+)")re")));
+        EXPECT_EQ(std::stoi(root[1]) * 3, std::stoi(root[2]) * 4);
+        EXPECT_EQ(std::stoi(root[3]), mode.width);
+        EXPECT_EQ(std::stoi(root[4]), mode.height);
+    }
+}
+
+TEST_F(HandoutExport, TwoExportsAreByteIdentical) {
+    TutorRun second = exportInto("again");
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_TRUE(filesOf(folder()) == filesOf(second.workDir / "again"));
+}
+
+TEST(HandoutFolder, AnEarlierExportIsReplacedAndOtherFilesAreKept) {
+    TutorRun first = exportInto("handout");
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const fs::path folder = first.workDir / "handout";
+    const std::map<std::string, std::string> exported = filesOf(folder);
+    std::ofstream(folder / "my-notes.txt") << "mine";
+    std::ofstream(folder / "101-chart.png") << "edited";  // the export's own file
+
+    TutorRun again = exportInto("handout", {}, &first);
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    std::map<std::string, std::string> now = filesOf(folder);
+    EXPECT_EQ(now["my-notes.txt"], "mine");
+    now.erase("my-notes.txt");
+    EXPECT_TRUE(now == exported);
+}
+
+// What the export refuses: exit 2, a message, and the folder as it was.
+struct Refusal {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string expectedMessage;
+    std::function<void(const fs::path& folder)> prepare;
+};
+
+void PrintTo(const Refusal& refusal, std::ostream* out) {
+    *out << refusal.name;
+}
+
+class RefusedExport : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(RefusedExport, EndsWithExitCode2AndTouchesNothing) {
+    const Refusal& refusal = GetParam();
+    TutorRun setup = runTutor({.videoConfig = std::nullopt, .headless = false, .withOut = false});
+    const fs::path folder = setup.workDir / "handout";
+    if (refusal.prepare) {
+        refusal.prepare(folder);
+    }
+    const bool existed = fs::exists(folder);
+    const std::map<std::string, std::string> before =
+        fs::is_directory(folder) ? filesOf(folder) : std::map<std::string, std::string>{};
+
+    TutorRun run = exportInto(folder, refusal.arguments, &setup);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_THAT(run.err, HasSubstr(refusal.expectedMessage));
+    EXPECT_EQ(fs::exists(folder), existed);
+    if (fs::is_directory(folder)) {
+        EXPECT_TRUE(filesOf(folder) == before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedExport,
+    ::testing::Values(Refusal{"AFolderOfOtherFiles",
+                              {},
+                              "not an earlier handout",
+                              [](const fs::path& folder) {
+                                  fs::create_directory(folder);
+                                  std::ofstream(folder / "thesis.tex") << "\\begin{document}";
+                              }},
+                      Refusal{"AMarkerThatIsNotOurs",
+                              {},
+                              "not an earlier handout",
+                              [](const fs::path& folder) {
+                                  fs::create_directory(folder);
+                                  std::ofstream(folder / kMarker) << "thesis.tex\n";
+                                  std::ofstream(folder / "thesis.tex") << "\\begin{document}";
+                              }},
+                      Refusal{"AFileByThatName",
+                              {},
+                              "is not a folder",
+                              [](const fs::path& folder) { std::ofstream(folder) << "data"; }},
+                      Refusal{"NoGraphicsCard", {"--adapter", "none"}, "graphics card", {}},
+                      Refusal{"WithAnotherHost", {"--headless"}, "--export", {}}),
+    [](const ::testing::TestParamInfo<Refusal>& row) { return std::string(row.param.name); });
+
+// A name in the way that the export did not write (here a link an earlier export's
+// marker names, and a path out of the folder) is neither followed nor removed: the
+// export fails on it, names it, and reports no success.
+TEST(HandoutFolder, AWriteFailureEndsWithExitCode1NamingTheFile) {
+    TutorRun first = exportInto("handout");
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const fs::path folder = first.workDir / "handout";
+    const fs::path victim = first.workDir / "victim.png";
+    std::ofstream(victim) << "precious";
+    fs::remove(folder / "101-chart.png");
+    fs::create_symlink(victim, folder / "101-chart.png");
+    std::ofstream(folder / kMarker, std::ios::app) << "../victim.png\n";
+
+    TutorRun again = exportInto("handout", {}, &first);
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_THAT(again.err, HasSubstr("101-chart.png"));
+    EXPECT_THAT(again.out, Not(HasSubstr("wrote")));
+    EXPECT_EQ(readWholeFile(victim), "precious");
+    EXPECT_TRUE(fs::is_symlink(folder / "101-chart.png"));
+}
+
+}  // namespace
+}  // namespace smith::e2e
