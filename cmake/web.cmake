@@ -60,9 +60,12 @@ function(smith_site)
         "std::__2::*ctype*" "std::__2::*regex*" "std::__2::__*" "__*" "*printf*" "*scanf*"
         "smith::HeadlessHost*" "smith::TraceWriter*" "smith::sdl::*" "smith::web::*"
         "smith::writeHandout*" "smith::ExportHost*" "smith::HandoutFolder*"
-        "smith::ChartDrawing*" "smith::locusCsv*" "smith::readLocusPoint*" "smith::*FileName*")
+        "smith::ChartDrawing*" "smith::locusCsv*" "smith::readLocusPoint*" "smith::*FileName*"
+        "smith::parseKeyScript*" "smith::*Snapshot*" "smith::*NewFile*" "smith::formatReadout*")
     list(JOIN never_waiting "','" never_waiting)
-    target_link_options(smith-web PRIVATE ${smith_web_link_options} -sENVIRONMENT=web -sASYNCIFY
+    # emmalloc: the smaller allocator; the program allocates little while it runs.
+    target_link_options(smith-web PRIVATE ${smith_web_link_options} -sENVIRONMENT=web
+                                          -sMALLOC=emmalloc -sASYNCIFY
                                           "-sASYNCIFY_IMPORTS=['smith_web_wait']"
                                           "-sASYNCIFY_REMOVE=['${never_waiting}']"
                                           --js-library ${library}
