@@ -44,6 +44,7 @@ enum class HostKind { automatic, window, terminal, headless };
 struct CommandLine {
     HostKind host = HostKind::automatic;
     std::string adapter = "auto";
+    std::string terminalGraphics = "auto";
     HostOptions options;
     std::optional<std::string> keys;
     std::optional<std::filesystem::path> outDir;
@@ -140,6 +141,13 @@ const std::map<std::string, std::optional<Adapter>> kAdapterNames{
     {"vga", Adapter::vga},  {"hercules", Adapter::hercules}, {"none", Adapter::none},
 };
 
+const std::map<std::string, TerminalGraphics> kTerminalGraphicsNames{
+    {"auto", TerminalGraphics::automatic},
+    {"kitty", TerminalGraphics::kitty},
+    {"sixel", TerminalGraphics::sixel},
+    {"braille", TerminalGraphics::braille},
+};
+
 Adapter resolveAdapter(const std::string& name) {
     std::optional<Adapter> adapter = kAdapterNames.at(name);
     return adapter ? *adapter : adapterFromVideoConfig();
@@ -181,7 +189,8 @@ int runExport(const CommandLine& commandLine) {
 constexpr const char* kUsage =
     "Usage: smith-tutor [--window | --terminal | --headless]\n"
     "         [--adapter auto|cga|ega|vga|hercules|none] [--mute] [--fullscreen]\n"
-    "         [--scale N] [--keys KEYS] [--out DIR] [--help] [--version]\n"
+    "         [--scale N] [--terminal-graphics auto|kitty|sixel|braille]\n"
+    "         [--keys KEYS] [--out DIR] [--help] [--version]\n"
     "       smith-tutor --export DIR [--adapter CARD]\n";
 
 constexpr const char* kHelpIntroduction =
@@ -193,7 +202,8 @@ constexpr const char* kHelpOptions =
     "\nThe host that shows the PC (default: a window when there is a display,\n"
     "else this terminal when standard input and output are one):\n"
     "  --window        a window; Alt+Enter: the whole desktop and back\n"
-    "  --terminal      this terminal: text in colour, graphics as sixel or braille\n"
+    "  --terminal      this terminal: text in colour, graphics as kitty or sixel\n"
+    "                  images or in braille\n"
     "  --headless      no screen: keys from --keys, virtual time (tests, scripts)\n"
     "\n"
     "The PC:\n"
@@ -203,7 +213,12 @@ constexpr const char* kHelpOptions =
     "                  shows its configuration error and ends\n"
     "  --mute          silence the speaker\n"
     "  --fullscreen    start the window on the whole desktop\n"
-    "  --scale N       start the window at N times the screen size (1 to 16)\n"
+    "  --scale N       start the window at N times the screen size (1 to 16), or\n"
+    "                  the largest that fits the desktop\n"
+    "  --terminal-graphics KIND\n"
+    "                  how the terminal draws graphics: auto (ask it: kitty\n"
+    "                  graphics, else sixel images, else braille), kitty, sixel\n"
+    "                  or braille, for a terminal that answers wrongly\n"
     "\n"
     "Headless runs:\n"
     "  --keys KEYS     the keys to type, in order. Every character is typed as\n"
@@ -301,6 +316,8 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& commandL
     app.add_flag("--mute", commandLine.options.mute);
     app.add_flag("--fullscreen", commandLine.options.fullscreen);
     app.add_option("--scale", commandLine.options.scale)->check(CLI::Range(1, kMaxWindowScale));
+    app.add_option("--terminal-graphics", commandLine.terminalGraphics)
+        ->check(CLI::IsMember(kTerminalGraphicsNames));
     app.add_option("--keys", commandLine.keys)->needs(headlessFlag);
     CLI::Option* outOption =
         app.add_option("--out", commandLine.outDir)->needs(headlessFlag)->check(kFolderName);
@@ -351,6 +368,7 @@ int run(int argc, char** argv) {
         return *exitCode;
     }
     commandLine.options.adapter = resolveAdapter(commandLine.adapter);
+    commandLine.options.terminalGraphics = kTerminalGraphicsNames.at(commandLine.terminalGraphics);
     if (commandLine.exportDir) {
         return runExport(commandLine);
     }

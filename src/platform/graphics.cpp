@@ -42,7 +42,7 @@ constexpr std::array<Rgb, 4> kCgaPalette2{
 constexpr std::array<Rgb, 4> kCgaPalette3{
     {kBlack, kStandardPalette[11], kStandardPalette[13], kStandardPalette[15]}};
 constexpr std::array<Rgb, 2> kCgaHighPalette{{kBlack, kStandardPalette[15]}};
-constexpr std::array<Rgb, 2> kAmberPhosphor{{kBlack, {255, 176, 0}}};
+constexpr std::array<Rgb, 2> kAmberPhosphor{{kBlack, kHerculesPhosphor}};
 
 struct ModeFormat {
     std::int16_t width;

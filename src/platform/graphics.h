@@ -73,6 +73,9 @@ struct Rgb {
     std::uint8_t r, g, b;
 };
 
+// The Hercules monitor's amber phosphor: its graphics' one colour.
+inline constexpr Rgb kHerculesPhosphor{255, 176, 0};
+
 // --- Called by the start-up sequence -------------------------------------------------
 
 // Puts the kernel into its power-on state: nothing registered, no graphics, result 0.

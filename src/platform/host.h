@@ -44,6 +44,9 @@ struct TraceEvent {
     std::string_view text{};
 };
 
+// waitForInput's timeout for a program with nothing to do until a key arrives.
+inline constexpr int kWaitForEvent = -1;
+
 class Host {
   public:
     virtual ~Host() = default;
@@ -54,8 +57,9 @@ class Host {
     virtual std::uint64_t nowMs() = 0;
     // delayMs: show the current frame, then wait until the delay has passed.
     virtual void delay(std::uint16_t milliseconds) = 0;
-    // Called by keyPressed when no code is queued: deliver pending keys with queueKey,
-    // waiting up to timeoutMs for one. Interactive hosts show the frame first.
+    // Called by keyPressed and readKey when no code is queued: deliver pending keys with
+    // queueKey, waiting up to timeoutMs for one (kWaitForEvent: until a key arrives, with
+    // no wake-up the host itself does not need). Interactive hosts show the frame first.
     virtual void waitForInput(int timeoutMs) = 0;
     // The speaker: a square wave at hz from now on, 0 for silence.
     virtual void setTone(std::uint16_t hz) = 0;

@@ -5,29 +5,48 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <optional>
 #include <string_view>
 
 #include "console_internal.h"
 #include "frame_internal.h"
 #include "platform/console.h"
+#include "platform/frame.h"
 
 namespace smith {
 
 namespace {
 
-// How long keyPressed lets the host wait for a key: short enough that a polling loop
-// stays responsive, long enough that it costs no CPU.
-constexpr int kInputPollMs = 10;
-// readKey has nothing else to do: the host may sleep longer between its checks.
-constexpr int kKeyWaitMs = 50;
+// The first keyPressed of a wait only takes the keys that are there; when the program
+// polls again without having done anything in between, nothing can change until the
+// host has news, and the host sleeps until it has.
+constexpr int kNoWaitMs = 0;
 
 constexpr std::size_t kKeyQueueSize = 64;
+
+// What the program has done, as far as a key wait can tell: the screen's generations and
+// the calls that act in time (the speaker, the delay).
+struct ActivityMark {
+    FrameGeneration frame;
+    std::uint64_t timedCalls = 0;
+
+    bool operator==(const ActivityMark&) const = default;
+};
+
+std::uint64_t timedCalls = 0;
+
+ActivityMark activityNow() {
+    return {frameGeneration(), timedCalls};
+}
 
 struct KeyQueue {
     std::array<std::uint8_t, kKeyQueueSize> codes{};
     std::size_t first = 0;
     std::size_t count = 0;
     int codesTaken = 0;  // readKey's running count, from 1
+    // When keyPressed last found the queue empty; an empty poll with nothing done since
+    // is part of a bare polling loop.
+    std::optional<ActivityMark> emptyPollAt;
 };
 
 KeyQueue keys;
@@ -72,14 +91,20 @@ bool keyQueueFull() {
 
 bool keyPressed() {
     if (keys.count == 0) {
-        host().waitForInput(kInputPollMs);
+        const bool idleLoop = keys.emptyPollAt == activityNow();
+        host().waitForInput(idleLoop ? kWaitForEvent : kNoWaitMs);
     }
-    return keys.count > 0;
+    if (keys.count > 0) {
+        keys.emptyPollAt.reset();
+        return true;
+    }
+    keys.emptyPollAt = activityNow();
+    return false;
 }
 
 std::uint8_t readKey() {
     while (keys.count == 0) {
-        host().waitForInput(kKeyWaitMs);
+        host().waitForInput(kWaitForEvent);
     }
     const std::uint8_t code = popKey();
     ++keys.codesTaken;
@@ -96,6 +121,7 @@ std::uint8_t upperCase(std::uint8_t code) {
 }
 
 void delayMs(std::uint16_t milliseconds) {
+    ++timedCalls;
     if (platform::listening()) {
         platform::emitTrace({.op = TraceOp::delay, .value = milliseconds});
     }
@@ -103,6 +129,7 @@ void delayMs(std::uint16_t milliseconds) {
 }
 
 void soundOn(std::uint16_t hz) {
+    ++timedCalls;
     if (platform::listening()) {
         platform::emitTrace({.op = TraceOp::sound, .value = hz});
     }
@@ -110,6 +137,7 @@ void soundOn(std::uint16_t hz) {
 }
 
 void soundOff() {
+    ++timedCalls;
     if (platform::listening()) {
         platform::emitTrace({.op = TraceOp::sound, .value = 0});
     }

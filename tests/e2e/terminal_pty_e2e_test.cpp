@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -32,7 +33,11 @@ using ::testing::Not;
 constexpr auto kTimeLimit = 10s;
 constexpr std::string_view kAskAttributes = "\x1b[c";
 constexpr std::string_view kAskCellSize = "\x1b[16t";
+constexpr std::string_view kAskSixelLimit = "\x1b[?2;1S";
+constexpr std::string_view kAskKittyGraphics = "\x1b_Gi=31,";
 constexpr std::string_view kImageStart = "\x1bP";
+constexpr std::string_view kGraphicsCommandStart = "\x1b_G";
+constexpr const char* kPendingInputFile = "pending-input";
 constexpr const char* kCreditPrompt = "....press any key to continue.......";
 
 struct TerminalSetup {
@@ -40,7 +45,12 @@ struct TerminalSetup {
     std::string cellSize = {};    // to ESC [ 16 t
     unsigned short widthPx = 0;   // the window's size in pixels, 0 when unknown
     unsigned short heightPx = 0;
-    bool muted = true;  // run with --mute
+    bool muted = true;               // run with --mute
+    std::string sixelLimit = {};     // to XTSMGRAPHICS, ESC [ ? 2 ; 1 S
+    std::string kittyGraphics = {};  // to the kitty graphics query
+    unsigned short columns = 80;
+    unsigned short rows = 25;
+    std::vector<const char*> arguments = {};  // more options for the program
 };
 
 int occurrences(std::string_view text, std::string_view part) {
@@ -56,8 +66,10 @@ class TutorOnPty {
   public:
     explicit TutorOnPty(TerminalSetup setup) : setup_(std::move(setup)) {
         std::ofstream(folder_.path() / "vq.cfg") << "V";
-        winsize size{
-            .ws_row = 25, .ws_col = 80, .ws_xpixel = setup_.widthPx, .ws_ypixel = setup_.heightPx};
+        winsize size{.ws_row = setup_.rows,
+                     .ws_col = setup_.columns,
+                     .ws_xpixel = setup_.widthPx,
+                     .ws_ypixel = setup_.heightPx};
         int terminal = -1;
         int report[2];
         if (openpty(&pty_, &terminal, nullptr, nullptr, &size) != 0 || pipe(report) != 0) {
@@ -101,6 +113,12 @@ class TutorOnPty {
         return now;
     }
     pid_t pid() const { return tutor_; }
+    // Bytes of complete lines left in the terminal for the shell once the program ended.
+    int inputLeftForTheShell() const {
+        int pending = -1;
+        std::ifstream(folder_.path() / kPendingInputFile) >> pending;
+        return pending;
+    }
 
     void type(std::string_view bytes) {
         EXPECT_EQ(write(pty_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
@@ -172,8 +190,7 @@ class TutorOnPty {
             screen_.play({buffer, static_cast<std::size_t>(count)});
             timeoutMs = 0;
         }
-        answer(kAskAttributes, setup_.attributes, attributesAsked_);
-        answer(kAskCellSize, setup_.cellSize, cellSizeAsked_);
+        answerQuestions();
     }
 
     // What a shell does for a command: its own process group in the foreground of the
@@ -186,10 +203,14 @@ class TutorOnPty {
             setpgid(0, 0);
             tcsetpgrp(STDIN_FILENO, getpid());
             signal(SIGTTOU, SIG_DFL);
+            std::vector<const char*> arguments{SMITH_TUTOR_PATH, "--terminal"};
+            if (setup_.muted) {
+                arguments.push_back("--mute");
+            }
+            arguments.insert(arguments.end(), setup_.arguments.begin(), setup_.arguments.end());
+            arguments.push_back(nullptr);
             if (chdir(folder_.path().c_str()) == 0) {
-                execl(SMITH_TUTOR_PATH, SMITH_TUTOR_PATH, "--terminal",
-                      setup_.muted ? "--mute" : static_cast<char*>(nullptr),
-                      static_cast<char*>(nullptr));
+                execv(SMITH_TUTOR_PATH, const_cast<char* const*>(arguments.data()));
             }
             _exit(127);
         }
@@ -198,13 +219,38 @@ class TutorOnPty {
         int status = 0;
         while (waitpid(tutor, &status, 0) != tutor) {
         }
+        int pending = 0;  // what the shell would read as its next command lines
+        ioctl(STDIN_FILENO, FIONREAD, &pending);
+        std::ofstream(folder_.path() / kPendingInputFile) << pending;
         _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
     }
 
-    void answer(std::string_view question, const std::string& reply, int& answered) {
-        for (; answered < occurrences(output_, question); ++answered) {
-            if (!reply.empty()) {
-                type(reply);
+    // Answers the questions in the order they were asked, as a terminal does.
+    void answerQuestions() {
+        const std::pair<std::string_view, const std::string*> questions[] = {
+            {kAskAttributes, &setup_.attributes},
+            {kAskCellSize, &setup_.cellSize},
+            {kAskSixelLimit, &setup_.sixelLimit},
+            {kAskKittyGraphics, &setup_.kittyGraphics},
+        };
+        for (;;) {
+            std::size_t first = std::string::npos;
+            std::size_t length = 0;
+            const std::string* reply = nullptr;
+            for (const auto& [question, answer] : questions) {
+                const std::size_t at = output_.find(question, answeredUpTo_);
+                if (at < first) {
+                    first = at;
+                    length = question.size();
+                    reply = answer;
+                }
+            }
+            if (first == std::string::npos) {
+                return;
+            }
+            answeredUpTo_ = first + length;
+            if (!reply->empty()) {
+                type(*reply);
             }
         }
     }
@@ -216,9 +262,8 @@ class TutorOnPty {
     pid_t tutor_ = -1;
     termios found_{};
     std::string output_;
-    testing::ModelTerminal screen_{80, 25};
-    int attributesAsked_ = 0;
-    int cellSizeAsked_ = 0;
+    testing::ModelTerminal screen_{setup_.columns, setup_.rows};
+    std::size_t answeredUpTo_ = 0;
     std::optional<int> exitStatus_;
 };
 
@@ -237,9 +282,8 @@ void expectHandedBack(const testing::ModelTerminal& screen, const char* name) {
     EXPECT_TRUE(screen.autowrap()) << name;
 }
 
-// From the credit screen through the first page of section R; returns where the output
-// of the graphics screens (the schematic page, then the chart) begins.
-std::size_t walkToTheFirstSchematic(TutorOnPty& tutor) {
+// From the credit screen to the first page of section R.
+void walkToTheFirstPage(TutorOnPty& tutor) {
     EXPECT_TRUE(tutor.readUntilShown(kCreditPrompt));
     tutor.type(" ");
     EXPECT_TRUE(tutor.readUntilShown("Introduction --- Smith Chart Tutorial."));
@@ -247,50 +291,214 @@ std::size_t walkToTheFirstSchematic(TutorOnPty& tutor) {
     EXPECT_TRUE(tutor.readUntilShown("MENU -- Calvera"));
     tutor.type("r");
     EXPECT_TRUE(tutor.readUntilShown("ESC to exit, M to MENU"));
+}
+
+// Through the first page of section R; returns where the output of the graphics
+// screens (the schematic page, then the chart) begins.
+std::size_t walkToTheFirstSchematic(TutorOnPty& tutor) {
+    walkToTheFirstPage(tutor);
     const std::size_t graphicsStart = tutor.output().size();
     tutor.type(" ");
     return graphicsStart;
 }
 
-TEST(TerminalPty, AskedAttributesDecideBetweenSixelImagesAndBraille) {
+struct ShownImage {
+    int width = 0;
+    int height = 0;
+    testing::ModelTerminal::Position at;
+};
+
+int numberAfter(const std::string& text, std::string_view key) {
+    const std::size_t at = text.find(key);
+    return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + key.size());
+}
+
+// The last sixel image: the size its raster attributes declare ("1;1;W;H).
+std::optional<ShownImage> lastSixelImage(const testing::ModelTerminal& screen) {
+    if (screen.images() == 0) {
+        return std::nullopt;
+    }
+    const std::string& image = screen.lastImage();
+    const std::size_t raster = image.find("\"1;1;");
+    if (raster == std::string::npos) {
+        return std::nullopt;
+    }
+    const std::size_t widthAt = raster + 5;
+    const std::size_t heightAt = image.find(';', widthAt) + 1;
+    return ShownImage{std::atoi(image.c_str() + widthAt), std::atoi(image.c_str() + heightAt),
+                      screen.lastImageAt()};
+}
+
+// The last kitty image: its first command names the size (s=W,v=H).
+std::optional<ShownImage> lastKittyImage(const testing::ModelTerminal& screen) {
+    const std::vector<std::string>& commands = screen.graphicsCommands();
+    for (auto command = commands.rbegin(); command != commands.rend(); ++command) {
+        if (command->starts_with("a=T,")) {
+            return ShownImage{numberAfter(*command, ",s="), numberAfter(*command, ",v="),
+                              screen.lastGraphicsCommandAt()};
+        }
+    }
+    return std::nullopt;
+}
+
+enum class Drawn { kitty, sixel, braille };
+
+const std::string kSixelAttributes = "\x1b[?62;4;22c";
+const std::string kKittyAnswer = "\x1b_Gi=31;OK\x1b\\";
+
+// The pictures of the terminals that users run it in: the protocol the terminal has
+// (kitty, then sixel, then braille, unless the command line chose), and the image as
+// the largest 4:3 box of its pixels within its limit, in whole sixel bands, centred.
+TEST(TerminalPty, EachTerminalGetsItsBestPictureAtFourByThree) {
     struct Case {
         const char* name;
         TerminalSetup setup;
-        const char* rasterSize;  // of a whole-screen image; nullptr: braille
+        Drawn drawn;
+        ShownImage image;  // for kitty and sixel
         bool asksCellSize;
     } const cases[] = {
-        {"sixel, cell size from the window's pixels",
-         {"\x1b[?62;4;22c", "", 1600, 1000},
-         "\"1;1;1600;960",
+        {"xterm 132 x 42 with sixel and its 1000 x 1000 limit",
+         {.attributes = kSixelAttributes,
+          .widthPx = 1188,
+          .heightPx = 798,
+          .sixelLimit = "\x1b[?2;0;1000;1000S",
+          .columns = 132,
+          .rows = 42},
+         Drawn::sixel,
+         {1000, 750, {10, 0}},
          false},
-        {"sixel, cell size asked", {"\x1b[?62;4;22c", "\x1b[6;16;8t", 0, 0}, "\"1;1;640;384", true},
-        {"sixel, cell size unknown", {"\x1b[?64;4c", "", 0, 0}, "\"1;1;800;480", true},
-        {"no sixel", {"\x1b[?62;22c", "", 0, 0}, nullptr, false},
-        {"no answer at all", {"", "", 0, 0}, nullptr, false},
+        {"mlterm: sixel, cells asked, no limit told",
+         {.attributes = kSixelAttributes, .cellSize = "\x1b[6;16;8t"},
+         Drawn::sixel,
+         {512, 384, {8, 0}},
+         true},
+        {"sixel with a height off the bands",
+         {.attributes = kSixelAttributes, .cellSize = "\x1b[6;19;9t", .columns = 100, .rows = 30},
+         Drawn::sixel,
+         {728, 546, {9, 0}},
+         true},
+        {"kitty 100 x 30",
+         {.attributes = "\x1b[?62;c",
+          .widthPx = 900,
+          .heightPx = 570,
+          .kittyGraphics = kKittyAnswer,
+          .columns = 100,
+          .rows = 30},
+         Drawn::kitty,
+         {760, 570, {7, 0}},
+         false},
+        {"kitty, also answering sixel",
+         {.attributes = kSixelAttributes,
+          .cellSize = "\x1b[6;20;10t",
+          .kittyGraphics = kKittyAnswer},
+         Drawn::kitty,
+         {666, 500, {6, 0}},
+         true},
+        {"kitty forced away: --terminal-graphics sixel",
+         {.attributes = kSixelAttributes,
+          .cellSize = "\x1b[6;20;10t",
+          .kittyGraphics = kKittyAnswer,
+          .arguments = {"--terminal-graphics", "sixel"}},
+         Drawn::sixel,
+         {640, 480, {8, 0}},
+         true},
+        {"braille forced on a sixel terminal",
+         {.attributes = kSixelAttributes, .arguments = {"--terminal-graphics", "braille"}},
+         Drawn::braille,
+         {},
+         true},
+        {"no graphics",
+         {.attributes = "\x1b[?62;22c", .cellSize = "\x1b[6;20;10t"},
+         Drawn::braille,
+         {},
+         true},
+        {"no answer at all", {}, Drawn::braille, {}, false},
     };
     for (const Case& c : cases) {
         TutorOnPty tutor(c.setup);
         const std::size_t graphicsStart = walkToTheFirstSchematic(tutor);
-        if (c.rasterSize != nullptr) {
-            EXPECT_TRUE(tutor.readUntilWritten(c.rasterSize)) << c.name << ": the schematic";
-            tutor.type(" ");
-            EXPECT_TRUE(tutor.readUntilWritten(c.rasterSize, 2)) << c.name << ": the chart";
-        } else {
+        if (c.drawn == Drawn::braille) {
             EXPECT_TRUE(tutor.readUntilShown("continue the tutorial")) << c.name;
             tutor.type(" ");
             EXPECT_TRUE(tutor.readUntilShown("VSWR =")) << c.name;
+        } else {
+            const std::string_view start =
+                c.drawn == Drawn::sixel ? kImageStart : kGraphicsCommandStart;
+            EXPECT_TRUE(tutor.readUntilWritten(start)) << c.name << ": the schematic";
+            tutor.type(" ");
+            EXPECT_TRUE(tutor.readUntil([&](const std::string& out) {
+                return occurrences(out.substr(graphicsStart), start) >= 2;
+            })) << c.name
+                << ": the chart";
+            const std::optional<ShownImage> image = c.drawn == Drawn::sixel
+                                                        ? lastSixelImage(tutor.screen())
+                                                        : lastKittyImage(tutor.screen());
+            ASSERT_TRUE(image) << c.name;
+            EXPECT_EQ(image->width, c.image.width) << c.name;
+            EXPECT_EQ(image->height, c.image.height) << c.name;
+            EXPECT_EQ(image->at, c.image.at) << c.name << ": placed";
+            EXPECT_NEAR(static_cast<double>(image->width) / image->height, 4.0 / 3.0, 0.01)
+                << c.name;
+            if (c.drawn == Drawn::sixel) {
+                EXPECT_EQ(image->height % 6, 0) << c.name << ": whole sixel bands";
+            }
         }
         const std::string graphics = tutor.output().substr(graphicsStart);
-        EXPECT_EQ(graphics.find("\xe2\xa0") != std::string::npos, c.rasterSize == nullptr)
+        EXPECT_EQ(graphics.find("\xe2\xa0") != std::string::npos, c.drawn == Drawn::braille)
             << c.name << ": braille";
-        EXPECT_EQ(graphics.find(kImageStart) != std::string::npos, c.rasterSize != nullptr)
-            << c.name << ": images";
+        EXPECT_EQ(graphics.find(kImageStart) != std::string::npos, c.drawn == Drawn::sixel)
+            << c.name << ": sixel images";
+        EXPECT_EQ(graphics.find(kGraphicsCommandStart) != std::string::npos,
+                  c.drawn == Drawn::kitty)
+            << c.name << ": kitty images";
         EXPECT_EQ(occurrences(tutor.output(), kAskCellSize), c.asksCellSize ? 1 : 0) << c.name;
         tutor.type("\x1b");  // at the key wait after the sweep
         EXPECT_EQ(tutor.exitCode(), 0) << c.name;
         EXPECT_TRUE(sameModes(tutor.settingsNow(), tutor.settingsFound())) << c.name;
         EXPECT_THAT(tutor.screen().unknownSequences(), ::testing::IsEmpty()) << c.name;
         expectHandedBack(tutor.screen(), c.name);
+    }
+}
+
+// Where a text stands on the model's screen: its first cell.
+std::optional<testing::ModelTerminal::Position> findOnScreen(const testing::ModelTerminal& screen,
+                                                             std::string_view text, int rows) {
+    for (int row = 0; row < rows; ++row) {
+        if (const std::size_t column = screen.line(row).find(text); column != std::string::npos) {
+            return testing::ModelTerminal::Position{static_cast<int>(column), row};
+        }
+    }
+    return std::nullopt;
+}
+
+// A Hercules PC has only monochrome text: the pages in the terminal's own colours, its
+// yellow texts bold (intense); on a colour card the same page is yellow.
+TEST(TerminalPty, HerculesTextPagesUseTheTerminalsOwnColoursWithBoldForIntense) {
+    struct Case {
+        const char* name;
+        const char* adapter;
+        int foregroundSgr;
+        int backgroundSgr;
+        bool bold;
+    } const cases[] = {
+        {"hercules", "hercules", testing::ModelTerminal::kDefaultForeground,
+         testing::ModelTerminal::kDefaultBackground, true},
+        {"vga: yellow on black", "vga", 93, 40, false},
+    };
+    for (const Case& c : cases) {
+        TutorOnPty tutor({.arguments = {"--adapter", c.adapter}});
+        ASSERT_TRUE(tutor.readUntilShown(kCreditPrompt)) << c.name;
+        tutor.type(" ");
+        constexpr std::string_view kIntroduction = "Introduction --- Smith Chart Tutorial.";
+        ASSERT_TRUE(tutor.readUntilShown(kIntroduction)) << c.name;
+        const auto at = findOnScreen(tutor.screen(), kIntroduction, 25);
+        ASSERT_TRUE(at) << c.name;
+        const testing::ModelTerminal::Cell& cell = tutor.screen().at(at->column, at->row);
+        EXPECT_EQ(cell.foregroundSgr, c.foregroundSgr) << c.name;
+        EXPECT_EQ(cell.backgroundSgr, c.backgroundSgr) << c.name;
+        EXPECT_EQ(cell.bold, c.bold) << c.name;
+        kill(tutor.pid(), SIGTERM);
+        EXPECT_EQ(tutor.exitCode(), 128 + SIGTERM) << c.name;
     }
 }
 
@@ -337,6 +545,32 @@ TEST(TerminalPty, CtrlZHandsTheTerminalBackAndFgTakesItAgain) {
     EXPECT_EQ(tutor.exitCode(), 128 + SIGTERM);
     EXPECT_TRUE(sameModes(tutor.settingsNow(), tutor.settingsFound()));
     expectHandedBack(tutor.screen(), "at the end");
+}
+
+// A paste longer than the program reads at once, Escape first: the program ends at the
+// Escape, and the rest (command lines for the shell) is discarded with the terminal's
+// pending input instead of being run by the shell.
+TEST(TerminalPty, KeysTypedAheadNeverReachTheShell) {
+    std::string paste = "\x1b";
+    for (int line = 0; line < 60; ++line) {
+        paste += "\rtouch FILE\r";
+    }
+    struct Case {
+        const char* name;
+        bool duringTheSweep;  // else at the section's first page
+    } const cases[] = {{"at a page", false}, {"during a sweep", true}};
+    for (const Case& c : cases) {
+        TutorOnPty tutor({});
+        walkToTheFirstPage(tutor);
+        if (c.duringTheSweep) {
+            tutor.type(" ");
+            ASSERT_TRUE(tutor.readUntilShown("continue the tutorial")) << c.name;
+            tutor.type(" ");  // the chart: the paste comes while it is drawn and swept
+        }
+        tutor.type(paste);
+        EXPECT_EQ(tutor.exitCode(), 0) << c.name;
+        EXPECT_EQ(tutor.inputLeftForTheShell(), 0) << c.name;
+    }
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kWindowTitle = "Calvera Smith Chart Tutorial";
+constexpr const char* kEndedWindowTitle = "Calvera Smith Chart Tutorial - ended, any key closes";
 constexpr auto kWindowLimit = 20s;   // for the window to appear
 constexpr auto kPictureLimit = 15s;  // for a screen to show after its keys
 constexpr auto kExitLimit = 10s;     // for the program to end after its last key
@@ -204,6 +205,22 @@ class WindowHostTest : public ::testing::Test {
         return ::testing::AssertionFailure() << reason;
     }
 
+    // After the program's end the window keeps its last screen, its title says so, and
+    // a key closes it; the exit code is the program's.
+    void closeEndScreen(int code) {
+        waitForEndScreen();
+        type({"space"});
+        expectExit(code);
+    }
+    // The program has ended when its window's title says so (its last screen may be a
+    // blank page).
+    void waitForEndScreen() {
+        ASSERT_TRUE(eventuallyTrue([this] {
+            return display_->windowTitle(window()) == kEndedWindowTitle;
+        })) << "no end screen: "
+            << display_->windowTitle(window()) << "; stderr: " << tutor_->standardError();
+    }
+
     // Polls `done` until it holds or the picture limit has passed.
     static bool eventuallyTrue(const std::function<bool()>& done) {
         const auto deadline = std::chrono::steady_clock::now() + kPictureLimit;
@@ -269,7 +286,7 @@ TEST_F(WindowHostTest, SchematicAndChartLetterBoxedAtAnyWindowSize) {
     EXPECT_TRUE(eventually([&](const Picture& p) { return compareWithScreen(p, tall, chart); }));
 
     type({"Escape"});
-    expectExit(0);
+    closeEndScreen(0);
 }
 
 TEST_F(WindowHostTest, HerculesChartFillsTheFourByThreeWindow) {
@@ -285,7 +302,7 @@ TEST_F(WindowHostTest, HerculesChartFillsTheFourByThreeWindow) {
         return compareWithScreen(p, {0, 0, 720, 540}, chart);
     }));
     type({"Escape"});
-    expectExit(0);
+    closeEndScreen(0);
 }
 
 // F12 keeps the screen in the current folder as the headless snapshot has it, under the
@@ -323,22 +340,87 @@ TEST_F(WindowHostTest, F12SavesTheScreenUnderANumberedNameAndSaysSoInTheTitle) {
     EXPECT_TRUE(titleBecomes(kWindowTitle));
 
     type({"space", "Escape"});
-    expectExit(0);
+    closeEndScreen(0);
 }
 
+// A Hercules PC has only monochrome text: its pages show in the amber of its graphics,
+// the yellow texts intense, whatever text mode the program asks for.
 TEST_F(WindowHostTest, TextPageShowsEveryConsoleCellInItsColour) {
-    const TutorRun reference = headlessReference("V", "  {Esc}");
-    const std::vector<std::string> introduction = reference.textSnapshot(2);
-    ASSERT_FALSE(introduction.empty());
+    struct Case {
+        const char* name;
+        const char* videoConfig;
+        const char* scale;
+        Frame frame;
+        Color text;
+    } const cases[] = {
+        {"VGA: yellow", "V", "2", {0, 0, 1280, 960}, {255, 255, 85}},
+        {"Hercules: intense amber", "H", "1", {0, 0, 720, 540}, {255, 176, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TutorRun reference = headlessReference(c.videoConfig, "  {Esc}");
+        const std::vector<std::string> introduction = reference.textSnapshot(2);
+        ASSERT_FALSE(introduction.empty());
 
-    startTutor("V", {"--scale", "2"});  // 1280 x 960
-    type({"space"});
-    constexpr Color kYellow{255, 255, 85};
-    EXPECT_TRUE(eventually([&](const Picture& p) {
-        return compareWithText(p, {0, 0, 1280, 960}, introduction, kYellow);
-    }));
-    type({"space", "Escape"});
-    expectExit(0);
+        startTutor(c.videoConfig, {"--scale", c.scale});
+        type({"space"});
+        EXPECT_TRUE(eventually(
+            [&](const Picture& p) { return compareWithText(p, c.frame, introduction, c.text); }));
+        type({"space", "Escape"});
+        closeEndScreen(0);
+    }
+}
+
+// On a PC the end screen stayed on the monitor after the program: the window keeps it
+// until a key or until it is closed.
+TEST_F(WindowHostTest, TheEndScreenStaysUntilAKeyOrTheWindowCloses) {
+    const TutorRun reference = headlessReference("V", "  {Esc}");
+    const std::vector<std::string> endScreen = reference.finalTextSnapshot();
+    ASSERT_FALSE(endScreen.empty());
+    for (const bool byKey : {true, false}) {
+        SCOPED_TRACE(byKey ? "a key" : "closing the window");
+        startTutor("V", {"--scale", "1"});
+        type({"space", "space", "Escape"});
+        waitForEndScreen();
+        EXPECT_TRUE(eventually([&](const Picture& p) {
+            return compareWithText(p, {0, 0, 640, 480}, endScreen, {255, 255, 85});
+        }));
+        EXPECT_FALSE(tutor_->waitForExit(500ms).has_value()) << "the window stays";
+        if (byKey) {
+            type({"space"});
+        } else {
+            ASSERT_TRUE(display_->closeWindow(window()));
+        }
+        expectExit(0);
+    }
+}
+
+// The desktop is 1280 x 1024; a window keeps room for its title bar.
+TEST_F(WindowHostTest, AScaleLargerThanTheDesktopIsReducedToTheLargestThatFits) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        int width, height;
+        bool reduced;
+    } const cases[] = {
+        {"Hercules at 2", {"--adapter", "hercules", "--scale", "2"}, 720, 540, true},
+        {"16", {"--scale", "16"}, 1280, 960, true},
+        {"2 fits", {"--scale", "2"}, 1280, 960, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startTutor("V", c.arguments);
+        EXPECT_TRUE(eventually([&](const Picture& p) {
+            return p.width == c.width && p.height == c.height
+                       ? std::string()
+                       : "window " + std::to_string(p.width) + "x" + std::to_string(p.height);
+        }));
+        ASSERT_TRUE(display_->closeWindow(window()));
+        expectExit(0);
+        const std::string err = tutor_->standardError();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), c.reduced ? 1 : 0) << err;
+        EXPECT_EQ(err.find("larger than the desktop") != std::string::npos, c.reduced) << err;
+    }
 }
 
 TEST_F(WindowHostTest, ClosingTheWindowMidSweepEndsWithExitCodeZero) {
@@ -475,7 +557,7 @@ TEST_F(WindowHostTest, StartUpBeepIsA30MillisecondTone) {
             EXPECT_TRUE(eventuallyTrue([&] { return beepPlayed(readSamples(audio)); }));
         }
         type({"space", "Escape"});
-        expectExit(0);
+        closeEndScreen(0);
         if (!c.sounds) {
             EXPECT_FALSE(fs::exists(audio));
             continue;
@@ -492,7 +574,7 @@ TEST_F(WindowHostTest, StartUpBeepIsA30MillisecondTone) {
 TEST_F(WindowHostTest, WithoutAnAudioDeviceRunsSilentAfterOneLine) {
     startTutor("V", {"--scale", "1"}, {{"SDL_AUDIODRIVER", "no-such-device"}});
     type({"space", "space", "Escape"});
-    expectExit(0);
+    closeEndScreen(0);
     const std::string err = tutor_->standardError();
     EXPECT_NE(err.find("the speaker stays silent"), std::string::npos) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;

@@ -304,6 +304,19 @@ bool VirtualDisplay::windowExists(unsigned long window) {
     return XGetWindowAttributes(display(connection_), window, &attributes) != 0;
 }
 
+std::string VirtualDisplay::windowTitle(unsigned long window) {
+    if (!windowExists(window)) {
+        return "";
+    }
+    char* name = nullptr;
+    if (XFetchName(display(connection_), window, &name) == 0 || name == nullptr) {
+        return "";
+    }
+    std::string title(name);
+    XFree(name);
+    return title;
+}
+
 std::string VirtualDisplay::describeWindow(unsigned long window) {
     Display* x = display(connection_);
     XWindowAttributes attributes{};

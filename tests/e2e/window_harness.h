@@ -102,6 +102,8 @@ class VirtualDisplay {
     // The window's pixels as the X server holds them.
     std::optional<Picture> capture(unsigned long window);
     bool windowExists(unsigned long window);
+    // Its title (WM_NAME), "" when it has none or is gone.
+    std::string windowTitle(unsigned long window);
     // Its map state and where it lies on the screen, for a failure message.
     std::string describeWindow(unsigned long window);
     // What a window manager's close button does: a WM_DELETE_WINDOW message.

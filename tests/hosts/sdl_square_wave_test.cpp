@@ -71,6 +71,22 @@ TEST(SquareWave, ThirtyMillisecondBeepIsExactlyThirtyMilliseconds) {
     EXPECT_EQ(runsOf(playback.samples), expected);
 }
 
+// The speaker closes its device after a stretch of silence: counted from the last
+// tone's end as played, never while a tone plays or is still due.
+TEST(SquareWave, CountsTheSilencePlayedSinceTheLastTone) {
+    Playback playback;
+    playback.renderBuffers(2);
+    EXPECT_EQ(playback.wave.silentSamples(), 2 * kBuffer) << "silent from the start";
+    playback.wave.changeTone(150, kStartUs);
+    EXPECT_EQ(playback.wave.silentSamples(), 0u) << "a tone is due";
+    playback.renderBuffers(3);
+    EXPECT_EQ(playback.wave.silentSamples(), 0u) << "a tone plays";
+    playback.wave.changeTone(0, kStartUs + 30'000);  // ends at sample 2 * 512 + 1024 + 1440
+    EXPECT_EQ(playback.wave.silentSamples(), 0u) << "its end is still due";
+    playback.renderBuffers(4);
+    EXPECT_EQ(playback.wave.silentSamples(), 9 * kBuffer - (2 * kBuffer + kLead + 1440));
+}
+
 TEST(SquareWave, NewFrequencyRestartsTheWaveOnItsHighHalf) {
     Playback playback;
     playback.wave.changeTone(150, kStartUs);

@@ -28,7 +28,7 @@ class TextPage : public ::testing::Test {
     }
 
     ConsoleCell& cell() { return console_.cells[kRow][kColumn]; }
-    void draw(BlinkPhase blink = {}) { drawTextPage(console_, font_, blink, pixels_); }
+    void draw(BlinkPhase blink = {}) { drawTextPage(console_, font_, display_, blink, pixels_); }
     std::uint32_t at(int row, int column, int x, int y) const {
         return pixels_[static_cast<std::size_t>((row * font_.height + y) * size_.width +
                                                 column * font_.width + x)];
@@ -47,6 +47,7 @@ class TextPage : public ::testing::Test {
     ConsoleFont font_ = doubledFallbackFont();
     PixelSize size_ = textPageSize(font_);
     ConsoleState console_;
+    TextDisplay display_ = TextDisplay::colour;
     std::vector<std::uint32_t> pixels_;
 };
 
@@ -96,6 +97,45 @@ TEST_F(TextPage, CursorIsAnUnderlineInTheForegroundWhileInputIsRead) {
 
     draw({.cursorShown = false});
     EXPECT_EQ(pixels_, withoutCursor) << "the hidden half of the blink";
+}
+
+// A Hercules card's text: amber whatever the colours, the monochrome attributes instead.
+TEST_F(TextPage, MonochromeShowsTheAttributesInAmber) {
+    const std::uint32_t dark = opaquePixel(0, 0, 0);
+    const std::uint32_t intense =
+        opaquePixel(kHerculesPhosphor.r, kHerculesPhosphor.g, kHerculesPhosphor.b);
+    const std::uint32_t normal = opaquePixel(170, 117, 0);  // two thirds of the phosphor
+    struct Case {
+        const char* name;
+        std::uint8_t attribute;
+        std::uint32_t glyph;
+        std::uint32_t background;
+        bool underline;
+    } const cases[] = {
+        {"normal", 0x07, normal, dark, false},
+        {"intense", 0x0F, intense, dark, false},
+        {"yellow is intense", 0x0E, intense, dark, false},
+        {"a colour on blue is plain text", 0x1A, intense, dark, false},
+        {"underline", 0x01, normal, dark, true},
+        {"intense underline", 0x09, intense, dark, true},
+        {"reverse", 0x70, dark, normal, false},
+        {"hidden", 0x00, dark, dark, false},
+        {"hidden, intensity set", 0x08, dark, dark, false},
+    };
+    display_ = TextDisplay::monochrome;
+    const Glyph8x8& glyph = glyph8x8('A');
+    for (const Case& c : cases) {
+        cell().attribute = c.attribute;
+        draw();
+        for (int y = 0; y < font_.height; ++y) {
+            for (int x = 0; x < font_.width; ++x) {
+                const bool set = (glyph[static_cast<std::size_t>(y / 2)] & (0x80 >> x)) != 0 ||
+                                 (c.underline && y == 14);
+                ASSERT_EQ(at(kRow, kColumn, x, y), set ? c.glyph : c.background)
+                    << c.name << " at " << x << "," << y;
+            }
+        }
+    }
 }
 
 }  // namespace

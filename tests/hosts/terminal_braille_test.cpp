@@ -198,6 +198,25 @@ TEST(TerminalBraille, ATextStaysOneWordWhateverTheCellSize) {
     }
 }
 
+// A readout inside its box: the box's lines share the text's cell rows, yet no dot
+// shows between the words, nor before or after them where a line runs on.
+TEST(TerminalBraille, ATextShowsOverItsWholeExtentWithTheBlanksBetweenItsWords) {
+    auto screen = blankScreen(640, 200);
+    const std::vector<ScreenText> texts = {drawText(*screen, 16, 41, "X  =      0.0000", 15)};
+    for (int x = 0; x < 200; ++x) {
+        setPixel(*screen, x, 40, 15);  // the box's edge just above the text, in its cell row
+        setPixel(*screen, x, 47, 15);  // and a line through its lowest glyph row
+    }
+    BraillePicture picture;
+    CellGrid grid(80, 25);
+    picture.draw(*screen, texts, kIdentityColours, grid);
+    const int row = (41 + 4) * 25 / 200;
+    const int first = (16 + 4) * 80 / 640;
+    EXPECT_EQ(rowText(grid, row, first, 16), U"X  =      0.0000");
+    EXPECT_GE(grid.at(first - 1, row).glyph, kBrailleBase) << "the line goes on beside the text";
+    EXPECT_GE(grid.at(first + 16, row).glyph, kBrailleBase);
+}
+
 TEST(TerminalBraille, TextsCloserThanACellMoveDownRatherThanOverwriteEachOther) {
     auto screen = blankScreen(720, 348);  // 14 rows of pixels a cell over 25 rows
     const std::vector<ScreenText> texts = {

@@ -171,6 +171,37 @@ TEST(TerminalReplies, ReadsSixelSupportAndCellSize) {
     EXPECT_EQ(largest->width, 256);
 }
 
+TEST(TerminalReplies, ReadsTheKittyAnswerAndTheSixelLimit) {
+    struct GraphicsCase {
+        const char* name;
+        std::string bytes;
+        bool found;
+        bool kitty;
+    } const graphicsCases[] = {
+        {"kitty's OK", "\x1b_Gi=31;OK\x1b\\", true, true},
+        {"between keys", "a\x1b_Gi=31;OK\x1b\\b", true, true},
+        {"an error", "\x1b_Gi=31;EINVAL:bad\x1b\\", true, false},
+        {"another image's answer", "\x1b_Gi=3;OK\x1b\\", true, false},
+        {"not yet complete", "\x1b_Gi=31;OK", false, false},
+        {"a device attributes reply", "\x1b[?62;c", false, false},
+    };
+    for (const GraphicsCase& c : graphicsCases) {
+        const std::optional<TerminalReply> reply = findGraphicsReply(c.bytes);
+        ASSERT_EQ(reply.has_value(), c.found) << c.name;
+        if (reply) {
+            EXPECT_EQ(reportsKittyGraphics(reply->parameters, 31), c.kitty) << c.name;
+            EXPECT_EQ(c.bytes.substr(reply->begin, 3), "\x1b_G") << c.name;
+            EXPECT_TRUE(c.bytes.substr(0, reply->end).ends_with("\x1b\\")) << c.name;
+        }
+    }
+
+    EXPECT_EQ(sixelLimitOf("?2;0;1000;1000"), (PixelBox{1000, 1000}));
+    EXPECT_EQ(sixelLimitOf("?2;0;4096;2048"), (PixelBox{4096, 2048}));
+    for (const char* bad : {"?2;3;0;0", "?2;0;1000", "?1;0;256", "?2;0;0;1000", "?2;0;x;9", ""}) {
+        EXPECT_FALSE(sixelLimitOf(bad).has_value()) << bad;
+    }
+}
+
 // A window's pixels that make no real cell (too small to share among the columns, or
 // absurdly large) leave the cell size untold rather than drawing images of no size or
 // of gigabytes.

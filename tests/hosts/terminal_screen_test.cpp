@@ -3,6 +3,7 @@
 // and the text page's cells and cursor come from the console.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -154,7 +155,7 @@ TEST(TerminalTextPage, TakesCharactersColoursAndTheInputCursorFromTheConsole) {
     console.cursorColumn = 7;
 
     CellGrid grid;
-    textPageCells(console, grid);
+    textPageCells(console, TextDisplay::colour, grid);
     ASSERT_EQ(grid.columns(), 80);
     ASSERT_EQ(grid.rows(), 25);
     EXPECT_EQ(grid.at(0, 0), (TerminalCell{U'M', 14, 0}));
@@ -167,27 +168,151 @@ TEST(TerminalTextPage, TakesCharactersColoursAndTheInputCursorFromTheConsole) {
     EXPECT_EQ(textPageCursor(console), (CellPosition{7, 3}));
 }
 
-TEST(TerminalLayout, CentresTheTextPageAndFitsPicturesInItsShape) {
+// A Hercules card's text page in the terminal's own colours with the monochrome
+// attributes, painted and played back; a coloured cell after them gets its colours.
+TEST(TerminalTextPage, MonochromeTextInTheTerminalsOwnColoursBoldForIntense) {
+    struct Case {
+        const char* name;
+        std::uint8_t attribute;
+        char32_t glyph;
+        bool bold, underline, reverse;
+    } const cases[] = {
+        {"normal", 0x07, U'n', false, false, false},
+        {"yellow is intense", 0x0E, U'y', true, false, false},
+        {"intense", 0x0F, U'i', true, false, false},
+        {"underline", 0x01, U'u', false, true, false},
+        {"intense underline", 0x09, U'U', true, true, false},
+        {"reverse", 0x70, U'r', false, false, true},
+        {"hidden", 0x00, U' ', false, false, false},
+    };
+    ConsoleState console;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const char shown = cases[i].glyph == U' ' ? 'h' : static_cast<char>(cases[i].glyph);
+        console.cells[1][i] = {shown, cases[i].attribute};
+    }
+    CellGrid grid;
+    textPageCells(console, TextDisplay::monochrome, grid);
+    CellGrid frame(40, 3);
+    for (int column = 0; column < 40; ++column) {
+        for (int row = 0; row < 2; ++row) {
+            frame.at(column, row) = grid.at(column, row);
+        }
+    }
+    frame.at(0, 2) = {U'c', 12, 1};  // a coloured cell painted after the monochrome ones
+    PaintedTerminal terminal(40, 3);
+    FramePainter painter;
+    std::string out;
+    painter.paint(frame, {0, 0}, std::nullopt, out);
+    terminal.play(out);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const PaintedTerminal::Cell& cell = terminal.at(static_cast<int>(i), 1);
+        EXPECT_EQ(cell.glyph, c.glyph) << c.name;
+        EXPECT_EQ(cell.foregroundSgr, PaintedTerminal::kDefaultForeground) << c.name;
+        EXPECT_EQ(cell.backgroundSgr, PaintedTerminal::kDefaultBackground) << c.name;
+        EXPECT_EQ(cell.bold, c.bold) << c.name;
+        EXPECT_EQ(cell.underline, c.underline) << c.name;
+        EXPECT_EQ(cell.reverse, c.reverse) << c.name;
+    }
+    const PaintedTerminal::Cell& coloured = terminal.at(0, 2);
+    EXPECT_EQ(coloured.foregroundSgr, 91);
+    EXPECT_EQ(coloured.backgroundSgr, 44);
+    EXPECT_FALSE(coloured.bold || coloured.underline || coloured.reverse);
+}
+
+TEST(TerminalLayout, CentresTheTextPage) {
     struct Case {
         const char* name;
         int columns;
         int rows;
         ScreenArea text;
-        ScreenArea picture;
     } const cases[] = {
-        {"exactly 80 x 25", 80, 25, {{0, 0}, 80, 25}, {{0, 0}, 80, 25}},
-        {"wider", 120, 25, {{20, 0}, 80, 25}, {{20, 0}, 80, 25}},
-        {"taller", 80, 40, {{0, 7}, 80, 25}, {{0, 7}, 80, 25}},
-        {"twice as large", 160, 50, {{40, 12}, 80, 25}, {{0, 0}, 160, 50}},
-        {"larger, rows decide", 200, 30, {{60, 2}, 80, 25}, {{52, 0}, 96, 30}},
+        {"exactly 80 x 25", 80, 25, {{0, 0}, 80, 25}},
+        {"wider", 120, 25, {{20, 0}, 80, 25}},
+        {"taller", 80, 40, {{0, 7}, 80, 25}},
+        {"twice as large", 160, 50, {{40, 12}, 80, 25}},
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(fitsTextPage(c.columns, c.rows)) << c.name;
         EXPECT_EQ(textPageArea(c.columns, c.rows), c.text) << c.name;
-        EXPECT_EQ(pictureArea(c.columns, c.rows), c.picture) << c.name;
     }
     EXPECT_FALSE(fitsTextPage(79, 25));
     EXPECT_FALSE(fitsTextPage(80, 24));
+}
+
+// The shape a braille picture or an image covers on the terminal, in its pixels.
+double aspectOf(int widthPx, int heightPx) {
+    return static_cast<double>(widthPx) / heightPx;
+}
+
+TEST(TerminalLayout, BraillePicturesAreFourByThreeInTheCellsPixels) {
+    struct Case {
+        const char* name;
+        int columns;
+        int rows;
+        CellPixels cell;
+    } const cases[] = {
+        {"xterm 100 x 30, 9 x 19 cells", 100, 30, {9, 19}},
+        {"80 x 25, 10 x 20 cells", 80, 25, {10, 20}},
+        {"wide 200 x 40, 8 x 16", 200, 40, {8, 16}},
+        {"tall 80 x 60, 7 x 14", 80, 60, {7, 14}},
+        {"square cells", 90, 40, {10, 10}},
+    };
+    for (const Case& c : cases) {
+        const ScreenArea area = pictureArea(c.columns, c.rows, c.cell);
+        const int widthPx = area.columns * c.cell.width;
+        const int heightPx = area.rows * c.cell.height;
+        // Whole cells: within one cell of the exact shape either way.
+        EXPECT_NEAR(aspectOf(widthPx, heightPx), 4.0 / 3.0,
+                    4.0 / 3.0 *
+                        (static_cast<double>(c.cell.width) / widthPx +
+                         static_cast<double>(c.cell.height) / heightPx))
+            << c.name;
+        EXPECT_TRUE(area.columns == c.columns || area.rows == c.rows) << c.name << ": largest";
+        EXPECT_LE(area.origin.column + area.columns, c.columns) << c.name;
+        EXPECT_LE(area.origin.row + area.rows, c.rows) << c.name;
+        EXPECT_LE(std::abs(2 * area.origin.column + area.columns - c.columns), 1) << c.name;
+        EXPECT_LE(std::abs(2 * area.origin.row + area.rows - c.rows), 1) << c.name;
+    }
+}
+
+TEST(TerminalLayout, ImagesAreTheLargestFourByThreeBoxWithinTheRules) {
+    struct Case {
+        const char* name;
+        int columns;
+        int rows;
+        CellPixels cell;
+        ImageRules rules;
+        ImagePlacement expected;
+    } const cases[] = {
+        {"sixel, rows decide, last row kept free",
+         100,
+         30,
+         {9, 19},
+         {.limit = {}, .heightStep = 6, .keepLastRow = true},
+         {{9, 0}, {728, 546}}},
+        {"sixel within xterm's 1000 x 1000",
+         132,
+         42,
+         {9, 19},
+         {.limit = {1000, 1000}, .heightStep = 6, .keepLastRow = true},
+         {{10, 0}, {1000, 750}}},
+        {"kitty, the whole height", 100, 30, {9, 19}, {}, {{7, 0}, {760, 570}}},
+        {"columns decide", 80, 40, {10, 20}, {}, {{0, 5}, {800, 600}}},
+        {"a limit wider than tall",
+         100,
+         30,
+         {9, 19},
+         {.limit = {2000, 300}, .heightStep = 6, .keepLastRow = true},
+         {{27, 6}, {400, 300}}},
+    };
+    for (const Case& c : cases) {
+        const ImagePlacement placement = imagePlacement(c.columns, c.rows, c.cell, c.rules);
+        EXPECT_EQ(placement, c.expected) << c.name;
+        EXPECT_EQ(placement.size.height % c.rules.heightStep, 0) << c.name << ": whole bands";
+        EXPECT_NEAR(aspectOf(placement.size.width, placement.size.height), 4.0 / 3.0, 0.01)
+            << c.name;
+    }
 }
 
 }  // namespace

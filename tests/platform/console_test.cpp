@@ -266,6 +266,45 @@ TEST_F(Console, KeyPressedAsksTheHostOnlyWhenTheQueueIsEmpty) {
     EXPECT_EQ(readKey(), 'b');  // fetched from the host
 }
 
+// Answers a key wait with nothing until its key is due; records each wait's timeout.
+class SlowKeyboardHost : public ScriptedHost {
+  public:
+    void waitForInput(int timeoutMs) override {
+        timeouts.push_back(timeoutMs);
+        if (static_cast<int>(timeouts.size()) == keyAfterWaits) {
+            queueKey('k');
+        }
+    }
+    int keyAfterWaits = 0;
+    std::vector<int> timeouts;
+};
+
+// A wait loop that only polls sleeps until the host has news; one that does work between
+// its polls is never put to sleep, so its work goes on.
+TEST(KeyWait, OnlyABarePollingLoopWaitsForAnEvent) {
+    SlowKeyboardHost host;
+    startFresh(host);
+    host.keyAfterWaits = 6;
+    while (!keyPressed()) {
+    }
+    EXPECT_EQ(host.timeouts, (std::vector<int>{0, kWaitForEvent, kWaitForEvent, kWaitForEvent,
+                                               kWaitForEvent, kWaitForEvent}));
+    EXPECT_EQ(readKey(), 'k');
+
+    host.timeouts.clear();
+    host.keyAfterWaits = 3;
+    while (!keyPressed()) {
+        delayMs(5);  // a loop with something to do between its polls
+    }
+    EXPECT_EQ(host.timeouts, (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(readKey(), 'k');
+
+    host.timeouts.clear();
+    host.keyAfterWaits = 1;
+    EXPECT_EQ(readKey(), 'k');
+    EXPECT_EQ(host.timeouts, (std::vector<int>{kWaitForEvent})) << "readKey has nothing to do";
+}
+
 TEST_F(Console, TheKeyQueueKeepsOrderAcrossItsWrapAndDropsKeysWhenFull) {
     for (int round = 0; round < 3; ++round) {
         for (int i = 0; i < 40; ++i) {

@@ -23,6 +23,9 @@ class ModelTerminal {
         char32_t glyph = U' ';
         int foregroundSgr = kDefaultForeground;
         int backgroundSgr = kDefaultBackground;
+        bool bold = false;
+        bool underline = false;
+        bool reverse = false;
     };
     struct Position {
         int column = 0;
@@ -74,7 +77,13 @@ class ModelTerminal {
     int cellsWritten() const { return cellsWritten_; }
     int clears() const { return clears_; }
     int images() const { return images_; }
+    // The last sixel image (its whole DCS sequence) and where the cursor stood for it.
     const std::string& lastImage() const { return lastImage_; }
+    Position lastImageAt() const { return lastImageAt_; }
+    // Kitty graphics commands: the payload of each APC "ESC _ G ... ESC \", in order,
+    // and where the cursor stood for the latest.
+    const std::vector<std::string>& graphicsCommands() const { return graphicsCommands_; }
+    Position lastGraphicsCommandAt() const { return lastGraphicsCommandAt_; }
     bool cursorShown() const { return cursorShown_; }
     bool alternateScreen() const { return alternateScreen_; }
     bool autowrap() const { return autowrap_; }
@@ -109,6 +118,9 @@ class ModelTerminal {
             if (pending_[i + 1] == 'P') {
                 return playImage(i);
             }
+            if (pending_[i + 1] == '_') {
+                return playGraphicsCommand(i);
+            }
             unknown_.push_back(pending_.substr(i, 2));
             return i + 2;
         }
@@ -137,9 +149,10 @@ class ModelTerminal {
         } else if (command == 'm') {
             setColours(parameters);
         } else if (command == 'J' && parameters == "2") {
-            cells_.assign(cells_.size(), Cell{U' ', foreground_, background_});
+            cells_.assign(cells_.size(), Cell{U' ', foreground_, background_, false, false, false});
             ++clears_;
-        } else if (command == 'c' || (parameters == "16" && command == 't')) {
+        } else if (command == 'c' || (parameters == "16" && command == 't') ||
+                   (parameters == "?2;1" && command == 'S')) {
             // the host's questions to the terminal
         } else if (!setMode(parameters, command)) {
             unknown_.push_back(pending_.substr(escape, end + 1 - escape));
@@ -173,6 +186,13 @@ class ModelTerminal {
             if (code == 0) {
                 foreground_ = kDefaultForeground;
                 background_ = kDefaultBackground;
+                bold_ = underline_ = reverse_ = false;
+            } else if (code == 1) {
+                bold_ = true;
+            } else if (code == 4) {
+                underline_ = true;
+            } else if (code == 7) {
+                reverse_ = true;
             } else if ((code >= 30 && code <= 37) || (code >= 90 && code <= 97)) {
                 foreground_ = code;
             } else if ((code >= 40 && code <= 47) || (code >= 100 && code <= 107)) {
@@ -191,7 +211,23 @@ class ModelTerminal {
             return kIncomplete;
         }
         lastImage_ = pending_.substr(escape, end + 2 - escape);
+        lastImageAt_ = {column_, row_};
         ++images_;
+        return end + 2;
+    }
+
+    // An APC sequence: a kitty graphics command up to its ST.
+    std::size_t playGraphicsCommand(std::size_t escape) {
+        const std::size_t end = pending_.find("\x1b\\", escape + 2);
+        if (end == std::string::npos) {
+            return kIncomplete;
+        }
+        if (pending_.compare(escape + 2, 1, "G") != 0) {
+            unknown_.push_back(pending_.substr(escape, end + 2 - escape));
+        } else {
+            graphicsCommands_.push_back(pending_.substr(escape + 3, end - escape - 3));
+            lastGraphicsCommandAt_ = {column_, row_};
+        }
         return end + 2;
     }
 
@@ -207,8 +243,8 @@ class ModelTerminal {
             glyph = (glyph << 6) | (static_cast<unsigned char>(pending_[first + k]) & 0x3Fu);
         }
         if (column_ < columns_ && row_ < rows_) {
-            cells_[static_cast<std::size_t>(row_ * columns_ + column_)] = {glyph, foreground_,
-                                                                           background_};
+            cells_[static_cast<std::size_t>(row_ * columns_ + column_)] = {
+                glyph, foreground_, background_, bold_, underline_, reverse_};
         } else {
             unknown_.push_back("a write off the screen");
         }
@@ -225,6 +261,9 @@ class ModelTerminal {
     int row_ = 0;
     int foreground_ = kDefaultForeground;
     int background_ = kDefaultBackground;
+    bool bold_ = false;
+    bool underline_ = false;
+    bool reverse_ = false;
     bool cursorShown_ = true;
     bool alternateScreen_ = false;
     bool autowrap_ = true;
@@ -232,6 +271,9 @@ class ModelTerminal {
     int clears_ = 0;
     int images_ = 0;
     std::string lastImage_;
+    Position lastImageAt_;
+    std::vector<std::string> graphicsCommands_;
+    Position lastGraphicsCommandAt_;
     std::vector<std::string> unknown_;
 };
 

@@ -223,6 +223,32 @@ for (const adapter of ['cga', 'ega', 'vga', 'hercules']) {
   });
 }
 
+test('a Hercules text page shows in the amber of its graphics', { skip: !only('adapters') }, async () => {
+  const { context, page, problems } = await openPage('?adapter=hercules&mute=1');
+  try {
+    await showsText(page, 'press any key');
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    const colours = await page.evaluate(() => {
+      const screen = document.getElementById('screen');
+      const data = screen.getContext('2d').getImageData(0, 0, screen.width, screen.height).data;
+      const seen = new Set();
+      for (let i = 0; i < data.length; i += 4) {
+        seen.add(`${data[i]},${data[i + 1]},${data[i + 2]}`);
+      }
+      return [...seen];
+    });
+    const lit = colours.filter((c) => c !== '0,0,0');
+    assert.ok(lit.length > 0, 'the page shows text');
+    for (const colour of lit) {
+      const [r, g, b] = colour.split(',').map(Number);
+      assert.ok(r > g && g > b && b === 0, `${colour} is not a shade of amber`);
+    }
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
 // Every wait of the tour answered with a blank: the credit page, the introduction, "A",
 // the 75 waits of the six sections, then Escape at the menu.
 test('the whole tour matches the native snapshots', { skip: !only('tour') }, async () => {

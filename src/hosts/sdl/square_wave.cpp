@@ -48,6 +48,9 @@ void SquareWave::push(ToneChange change) {
 }
 
 void SquareWave::startTone(std::uint16_t hz) {
+    if (hz == 0 && playingHz_ != 0) {
+        silenceStart_ = writtenSamples_;
+    }
     playingHz_ = hz;
     phaseAccumulator_ = 0;
     highHalf_ = true;

@@ -24,6 +24,11 @@ class SquareWave {
     // Called by the audio callback: the next samples. A new frequency starts its wave
     // afresh at the high half; no tone is silence.
     void render(std::span<std::int16_t> samples);
+    // How many samples of silence have been written since the last tone ended (since the
+    // start, before any); 0 while a tone plays or is due.
+    std::uint64_t silentSamples() const {
+        return pendingCount_ > 0 || playingHz_ != 0 ? 0 : writtenSamples_ - silenceStart_;
+    }
 
   private:
     struct ToneChange {
@@ -51,6 +56,7 @@ class SquareWave {
     std::uint64_t anchorSample_ = 0;
 
     std::uint64_t writtenSamples_ = 0;
+    std::uint64_t silenceStart_ = 0;
     std::uint16_t playingHz_ = 0;
     // Two level changes per period: the accumulator gains 2 * hz a sample and the level
     // flips each time it passes the sample rate, exact for any rate and frequency.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "hosts/monochrome_text.h"
 #include "platform/graphics.h"
 
 namespace smith::sdl {
@@ -11,33 +12,54 @@ namespace {
 // The VGA cursor covers scan lines 13 and 14 of a 16-line cell; other heights in proportion.
 constexpr int kCursorFirstLineOf16 = 13;
 constexpr int kCursorEndLineOf16 = 15;
+// The monochrome underline: the scan line below the glyphs' descenders.
+constexpr int kUnderlineLineOf16 = 14;
 constexpr int kVgaCellHeight = 16;
 
-std::uint32_t textColor(std::uint8_t index) {
-    const Rgb color = textPaletteColor(index);
+std::uint32_t pixelOf(Rgb color) {
     return opaquePixel(color.r, color.g, color.b);
 }
 
-void drawCell(const ConsoleCell& cell, const ConsoleFont& font, bool glyphShown,
-              std::uint32_t* topLeft, std::size_t stride) {
-    const std::uint32_t foreground = textColor(foregroundOf(cell.attribute));
-    const std::uint32_t background = textColor(backgroundOf(cell.attribute));
+std::uint32_t textColor(std::uint8_t index) {
+    return pixelOf(textPaletteColor(index));
+}
+
+struct CellLook {
+    std::uint32_t foreground;
+    std::uint32_t background;
+    bool underline;
+};
+
+CellLook lookOf(std::uint8_t attribute, TextDisplay display) {
+    if (display == TextDisplay::monochrome) {
+        const MonochromeLook look = monochromeLookOf(attribute);
+        return {pixelOf(phosphorColour(look.foreground)), pixelOf(phosphorColour(look.background)),
+                look.underline};
+    }
+    return {textColor(foregroundOf(attribute)), textColor(backgroundOf(attribute)), false};
+}
+
+void drawCell(const ConsoleCell& cell, const ConsoleFont& font, const CellLook& look,
+              bool glyphShown, std::uint32_t* topLeft, std::size_t stride) {
     const auto code = static_cast<std::uint8_t>(cell.character);
+    const int underlineRow = font.height * kUnderlineLineOf16 / kVgaCellHeight;
     for (int y = 0; y < font.height; ++y) {
         std::uint32_t* row = topLeft + static_cast<std::size_t>(y) * stride;
+        const bool underlined = glyphShown && look.underline && y == underlineRow;
         for (int x = 0; x < font.width; ++x) {
-            row[x] = glyphShown && font.pixelSet(code, x, y) ? foreground : background;
+            row[x] = underlined || (glyphShown && font.pixelSet(code, x, y)) ? look.foreground
+                                                                             : look.background;
         }
     }
 }
 
-void drawCursor(const ConsoleState& console, const ConsoleFont& font,
+void drawCursor(const ConsoleState& console, const ConsoleFont& font, TextDisplay display,
                 std::span<std::uint32_t> pixels, std::size_t stride) {
     const int row = std::clamp<int>(console.cursorRow, 0, kConsoleRows - 1);
     const int column = std::clamp<int>(console.cursorColumn, 0, kConsoleColumns - 1);
     const ConsoleCell& cell =
         console.cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
-    const std::uint32_t color = textColor(foregroundOf(cell.attribute));
+    const std::uint32_t color = lookOf(cell.attribute, display).foreground;
     const int firstLine = font.height * kCursorFirstLineOf16 / kVgaCellHeight;
     const int endLine = font.height * kCursorEndLineOf16 / kVgaCellHeight;
     for (int y = firstLine; y < endLine; ++y) {
@@ -65,8 +87,8 @@ bool textPageBlinks(const ConsoleState& console) {
     });
 }
 
-void drawTextPage(const ConsoleState& console, const ConsoleFont& font, BlinkPhase blink,
-                  std::span<std::uint32_t> pixels) {
+void drawTextPage(const ConsoleState& console, const ConsoleFont& font, TextDisplay display,
+                  BlinkPhase blink, std::span<std::uint32_t> pixels) {
     const std::size_t stride = static_cast<std::size_t>(textPageSize(font).width);
     for (int row = 0; row < kConsoleRows; ++row) {
         for (int column = 0; column < kConsoleColumns; ++column) {
@@ -77,11 +99,11 @@ void drawTextPage(const ConsoleState& console, const ConsoleFont& font, BlinkPha
             std::uint32_t* topLeft = pixels.data() +
                                      static_cast<std::size_t>(row * font.height) * stride +
                                      static_cast<std::size_t>(column * font.width);
-            drawCell(cell, font, glyphShown, topLeft, stride);
+            drawCell(cell, font, lookOf(cell.attribute, display), glyphShown, topLeft, stride);
         }
     }
     if (console.cursorVisible && blink.cursorShown) {
-        drawCursor(console, font, pixels, stride);
+        drawCursor(console, font, display, pixels, stride);
     }
 }
 

@@ -12,6 +12,10 @@
 
 namespace smith::sdl {
 
+// How the monitor shows attributes: in the 16 text colours, or (a Hercules card) in
+// amber with the monochrome attributes.
+enum class TextDisplay : std::uint8_t { colour, monochrome };
+
 // Which half of their blink cycles the cursor and the blinking characters are in.
 struct BlinkPhase {
     bool cursorShown = true;
@@ -28,8 +32,8 @@ bool textPageBlinks(const ConsoleState& console);
 // Draws the whole page into `pixels` (textPageSize, rows one after the other, 0xAARRGGBB).
 // The cursor, an underline in its cell's foreground colour, shows only while
 // console.cursorVisible and in the shown half of its cycle.
-void drawTextPage(const ConsoleState& console, const ConsoleFont& font, BlinkPhase blink,
-                  std::span<std::uint32_t> pixels);
+void drawTextPage(const ConsoleState& console, const ConsoleFont& font, TextDisplay display,
+                  BlinkPhase blink, std::span<std::uint32_t> pixels);
 
 // A platform colour as an opaque 0xAARRGGBB pixel.
 std::uint32_t opaquePixel(std::uint8_t r, std::uint8_t g, std::uint8_t b);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,6 +45,10 @@ constexpr milliseconds kTitleNoteDuration{3000};
 
 // How long after a delay has returned a speaker switch still counts as meant for its end.
 constexpr milliseconds kLateWakeAllowance{20};
+
+// How often a key wait looks whether the last tone has played out, so that the audio
+// device can close.
+constexpr milliseconds kToneDrainCheck{25};
 
 enum class WaitEnd : std::uint8_t { atDeadline, onKey };
 enum class ShownPicture : std::uint8_t { none, textPage, graphics };
@@ -87,7 +92,9 @@ class WindowHost final : public Host {
 
     void waitForInput(int timeoutMs) override {
         lastDelay_.reset();
-        waitUntil(Clock::now() + milliseconds(std::max(0, timeoutMs)), WaitEnd::onKey);
+        waitUntil(timeoutMs == kWaitForEvent ? Clock::time_point::max()
+                                             : Clock::now() + milliseconds(std::max(0, timeoutMs)),
+                  WaitEnd::onKey);
     }
 
     void setTone(std::uint16_t hz) override {
@@ -101,19 +108,30 @@ class WindowHost final : public Host {
                 presentFrame(now);
             }
         }
+        if (speaker_->openFor(hz)) {
+            lastDelay_.reset();  // the opening took time: this switch is not at a delay's end
+        }
         const auto sinceStart = toneTime(Clock::now()) - start_;
         speaker_->setTone(
             hz, static_cast<std::uint64_t>(
                     std::chrono::duration_cast<std::chrono::microseconds>(sinceStart).count()));
     }
 
-    void programEnded(int /*exitCode*/) override { shutDown(); }
+    void programEnded(int /*exitCode*/) override {
+        if (!windowClosed_) {
+            showEndScreen();
+        }
+        shutDown();
+    }
 
   private:
     void waitUntil(Clock::time_point deadline, WaitEnd end);
     void waitForEvents(Clock::time_point wake);
     void handleEvent(const SDL_Event& event);
+    void handleWindowEvent(const SDL_Event& event);
+    void showEndScreen();
     void handleKeyDown(const SDL_KeyboardEvent& key);
+    bool handleFullscreenKey(const SDL_KeyboardEvent& key);
     void handleText(std::string_view text);
     void queueTyped(sdl::DosKey key);
     void saveScreenshot();
@@ -152,6 +170,7 @@ class WindowHost final : public Host {
         Clock::time_point returnedAt;
     };
     std::optional<EndedDelay> lastDelay_;
+    bool windowClosed_ = false;
     std::optional<Clock::time_point> titleNoteEnd_;  // while the title says what F12 saved
     bool shutDown_ = false;
 };
@@ -182,6 +201,9 @@ void WindowHost::waitUntil(Clock::time_point deadline, WaitEnd end) {
         if (std::optional<Clock::time_point> blink = nextBlinkChange(now)) {
             wake = std::min(wake, *blink);
         }
+        if (deadline == Clock::time_point::max() && !speaker_->closeWhenSilent()) {
+            wake = std::min(wake, now + kToneDrainCheck);  // closed once the tone has played
+        }
         if (titleNoteEnd_) {
             wake = std::min(wake, *titleNoteEnd_);
         }
@@ -190,18 +212,26 @@ void WindowHost::waitUntil(Clock::time_point deadline, WaitEnd end) {
     }
 }
 
-// Blocks on the window's events until `wake`; handles every event that arrives.
+// Blocks on the window's events until `wake` (time_point::max(): until one arrives);
+// handles every event that arrives.
 void WindowHost::waitForEvents(Clock::time_point wake) {
-    const auto wholeMs = std::chrono::duration_cast<milliseconds>(wake - Clock::now()).count();
     SDL_Event event;
-    if (wholeMs <= 0) {  // SDL waits in whole milliseconds: the rest is a plain sleep
-        while (SDL_PollEvent(&event) == 1) {
-            handleEvent(event);
+    bool arrived = false;
+    if (wake == Clock::time_point::max()) {
+        arrived = SDL_WaitEvent(&event) == 1;
+    } else {
+        const auto wholeMs = std::chrono::duration_cast<milliseconds>(wake - Clock::now()).count();
+        if (wholeMs <= 0) {  // SDL waits in whole milliseconds: the rest is a plain sleep
+            while (SDL_PollEvent(&event) == 1) {
+                handleEvent(event);
+            }
+            std::this_thread::sleep_until(wake);
+            return;
         }
-        std::this_thread::sleep_until(wake);
-        return;
+        arrived = SDL_WaitEventTimeout(&event, static_cast<int>(std::min<long long>(
+                                                   wholeMs, std::numeric_limits<int>::max()))) == 1;
     }
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(wholeMs)) == 1) {
+    if (arrived) {
         handleEvent(event);
         while (SDL_PollEvent(&event) == 1) {
             handleEvent(event);
@@ -212,6 +242,7 @@ void WindowHost::waitForEvents(Clock::time_point wake) {
 void WindowHost::handleEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:  // the window was closed: the program ends as after its own Escape
+            windowClosed_ = true;
             throw ProgramExit{0};
         case SDL_KEYDOWN:
             handleKeyDown(event.key);
@@ -219,6 +250,15 @@ void WindowHost::handleEvent(const SDL_Event& event) {
         case SDL_TEXTINPUT:
             handleText(event.text.text);
             break;
+        default:
+            handleWindowEvent(event);
+            break;
+    }
+}
+
+// What concerns the window itself: it must be drawn again.
+void WindowHost::handleWindowEvent(const SDL_Event& event) {
+    switch (event.type) {
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -238,14 +278,54 @@ void WindowHost::handleEvent(const SDL_Event& event) {
     }
 }
 
-void WindowHost::handleKeyDown(const SDL_KeyboardEvent& key) {
-    const SDL_Keycode code = key.keysym.sym;
-    if ((code == SDLK_RETURN || code == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT) != 0) {
-        if (key.repeat == 0) {
-            screen_->toggleFullscreen();
+// On a PC the last screen stayed on the monitor after the program ended: the window keeps
+// it, says in its title that the tutorial has ended, and closes at the next key of the
+// PC's keyboard (keys typed before the end do not count) or when it is closed.
+void WindowHost::showEndScreen() {
+    speaker_.reset();  // no tone outlives the program
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+    titleNoteEnd_.reset();                         // the note stays for good
+    screen_->showTitleNote(sdl::kEndedTitleNote);  // from here on a key closes the window
+    framePending_ = true;
+    for (;;) {
+        refreshPicture(Clock::now());
+        if (framePending_) {
+            presentFrame(Clock::now());
         }
+        SDL_Event event;
+        if (SDL_WaitEvent(&event) != 1 || event.type == SDL_QUIT) {
+            return;
+        }
+        if (event.type != SDL_KEYDOWN) {
+            handleWindowEvent(event);
+            continue;
+        }
+        const SDL_Keysym& key = event.key.keysym;
+        if (!handleFullscreenKey(event.key) && event.key.repeat == 0 &&
+            sdl::dosKeyFor(key.sym, key.mod)) {
+            return;  // a modifier alone (the Alt of Alt+Enter) is no key of the PC
+        }
+    }
+}
+
+// Alt+Enter toggles fullscreen, in the program and on the end screen alike.
+bool WindowHost::handleFullscreenKey(const SDL_KeyboardEvent& key) {
+    const SDL_Keycode code = key.keysym.sym;
+    if ((code != SDLK_RETURN && code != SDLK_KP_ENTER) || (key.keysym.mod & KMOD_ALT) == 0) {
+        return false;
+    }
+    if (key.repeat == 0) {
+        screen_->toggleFullscreen();
+    }
+    return true;
+}
+
+void WindowHost::handleKeyDown(const SDL_KeyboardEvent& key) {
+    if (handleFullscreenKey(key)) {
         return;
     }
+    const SDL_Keycode code = key.keysym.sym;
     // F12, a key the PC's program never reads, keeps a picture of the screen.
     if (code == SDLK_F12) {
         if (key.repeat == 0) {
@@ -353,7 +433,10 @@ void WindowHost::refreshTextPicture(Clock::time_point now) {
     const std::span<std::uint32_t> pixels(
         picture_.data(),
         static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height));
-    sdl::drawTextPage(console, font_, blink, pixels);
+    sdl::drawTextPage(
+        console, font_,
+        adapter_ == Adapter::hercules ? sdl::TextDisplay::monochrome : sdl::TextDisplay::colour,
+        blink, pixels);
     screen_->showPicture(pixels, size);
     shown_ = ShownPicture::textPage;
     framePending_ = true;

@@ -1,6 +1,8 @@
 #include "hosts/sdl/window_screen.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <optional>
 
 #include "icon/chart_icon.h"
 
@@ -18,11 +20,11 @@ constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_ARGB8888;
 constexpr int kBytesPerPixel = 4;
 constexpr int kWindowIconSizePixels = icon::kDesignSizePixels;
 
-// The largest whole scale that fits the desktop, at least 1.
-int desktopScale(PixelSize scaleOne) {
-    SDL_Rect usable{};
+// The largest whole scale that fits the desktop's usable area, at least 1; nullopt when
+// the desktop does not tell its area.
+std::optional<int> desktopScale(PixelSize scaleOne, SDL_Rect& usable) {
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
-        return 1;
+        return std::nullopt;
     }
     return std::max(1, std::min(usable.w / scaleOne.width,
                                 (usable.h - kTitleBarAllowancePixels) / scaleOne.height));
@@ -31,7 +33,17 @@ int desktopScale(PixelSize scaleOne) {
 PixelSize initialWindowSize(const HostOptions& options) {
     const PixelSize scaleOne = scaleOneWindowSize(
         options.adapter == Adapter::hercules ? kHerculesScreenWidth : kPcScreenWidth);
-    const int scale = options.scale > 0 ? options.scale : desktopScale(scaleOne);
+    SDL_Rect usable{};
+    const std::optional<int> fitting = desktopScale(scaleOne, usable);
+    int scale = options.scale > 0 ? options.scale : fitting.value_or(1);
+    if (fitting && scale > *fitting) {
+        std::fprintf(stderr,
+                     "smith-tutor: a window at --scale %d (%dx%d) is larger than the desktop "
+                     "(%dx%d); it opens at scale %d\n",
+                     scale, scaleOne.width * scale, scaleOne.height * scale, usable.w, usable.h,
+                     *fitting);
+        scale = *fitting;
+    }
     return {scaleOne.width * scale, scaleOne.height * scale};
 }
 

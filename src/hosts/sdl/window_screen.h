@@ -16,11 +16,14 @@
 namespace smith::sdl {
 
 inline constexpr const char* kWindowTitle = "Calvera Smith Chart Tutorial";
+// The title's note once the tutorial has ended and the window keeps its last screen.
+inline constexpr std::string_view kEndedTitleNote = "ended, any key closes";
 
 class WindowScreen {
   public:
     // Opens the window (the video subsystem must be up); nullptr and the reason in
-    // `error` when it cannot.
+    // `error` when it cannot. A --scale larger than the desktop is reduced to the largest
+    // that fits, with one line on stderr.
     static std::unique_ptr<WindowScreen> open(const HostOptions& options, std::string& error);
     ~WindowScreen();
     WindowScreen(const WindowScreen&) = delete;

@@ -88,7 +88,9 @@ void BraillePicture::placeTexts(const Framebuffer& screen, std::span<const Scree
         const int row = freeRow(middleY * grid.rows() / screen.height, grid);
         for (const VisibleCharacter& visible : visible_) {
             overlayAt(grid, visible.column, row) = {visible.character, visible.colour};
-            eraseGlyph(screen, glyph8x8(visible.character), visible.left, text.y);
+            if (visible.character != ' ') {
+                eraseGlyph(screen, glyph8x8(visible.character), visible.left, text.y);
+            }
         }
     }
 }
@@ -105,6 +107,12 @@ void BraillePicture::findVisibleCharacters(const Framebuffer& screen, const Scre
         const int left = text.x + static_cast<int>(i) * kGlyphWidth;
         const std::uint8_t colour = litGlyphColour(screen, glyph8x8(character), left, text.y);
         if (colour != 0) {  // else drawn over or cleared since
+            // The blanks between this and the character before stand for the text too:
+            // the dots of a line under the text would run through its words.
+            const int gapStart = visible_.empty() ? column : visible_.back().column + 1;
+            for (int gap = gapStart; gap < column; ++gap) {
+                visible_.push_back({gap, left, ' ', colour});
+            }
             visible_.push_back({column, left, character, colour});
         }
     }

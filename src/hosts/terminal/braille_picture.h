@@ -28,7 +28,8 @@ class BraillePicture {
     // Draws the framebuffer over the whole of `grid`, whose size the caller chooses.
     // A cell's dots take the colour most of its lit pixels have. A text whose glyphs
     // are still on the screen is written over the dots from the cell under the middle
-    // of its first glyph, one character a cell, and its glyph pixels draw no dots.
+    // of its first glyph, one character a cell, and its glyph pixels draw no dots; its
+    // whole extent shows the text, the blanks between its words included.
     // Where cells are taller than the rows between texts (Hercules' 348 rows in 25),
     // a text that would overwrite another moves down a row or two.
     void draw(const Framebuffer& screen, std::span<const ScreenText> texts,

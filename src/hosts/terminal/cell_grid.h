@@ -8,10 +8,18 @@
 
 namespace smith::terminal {
 
+// How a cell's character is rendered besides its colours (bits of TerminalCell::rendition).
+// kOwnColours: the terminal's own foreground and background instead of the cell's.
+inline constexpr std::uint8_t kBold = 0x01;
+inline constexpr std::uint8_t kUnderline = 0x02;
+inline constexpr std::uint8_t kReverse = 0x04;
+inline constexpr std::uint8_t kOwnColours = 0x08;
+
 struct TerminalCell {
     char32_t glyph = U' ';
     std::uint8_t foreground = 7;  // a colour of the PC's 16-colour text palette
     std::uint8_t background = 0;
+    std::uint8_t rendition = 0;
 
     friend bool operator==(const TerminalCell&, const TerminalCell&) = default;
 };

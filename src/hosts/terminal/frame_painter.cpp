@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <utility>
 
 namespace smith::terminal {
 
@@ -19,6 +20,11 @@ constexpr int kAnsiBrightForeground = 90;
 constexpr int kAnsiBackground = 40;
 constexpr int kAnsiBrightBackground = 100;
 constexpr int kBaseColours = 8;
+constexpr std::pair<std::uint8_t, int> kRenditionCodes[] = {
+    {kBold, 1},
+    {kUnderline, 4},
+    {kReverse, 7},
+};
 
 void appendNumber(int number, std::string& out) {
     std::array<char, 12> digits{};
@@ -62,6 +68,7 @@ void FramePainter::paint(const CellGrid& frame, CellPosition origin,
         out += kResetAndClear;
         penForeground_ = kUnknown;
         penBackground_ = kUnknown;
+        penRendition_ = 0;
         cursorAt_ = {kUnknown, kUnknown};
     }
     for (int row = 0; row < frame.rows(); ++row) {
@@ -83,7 +90,7 @@ void FramePainter::paint(const CellGrid& frame, CellPosition origin,
 
 void FramePainter::writeCell(const TerminalCell& cell, CellPosition at, std::string& out) {
     moveCursor(at, out);
-    setPen(cell.foreground, cell.background, out);
+    setPen(cell, out);
     appendUtf8(cell.glyph, out);
     ++cursorAt_.column;  // with autowrap off, a write at the last column leaves it there:
                          // the cell after it is never in a frame, so no move relies on it
@@ -101,25 +108,42 @@ void FramePainter::moveCursor(CellPosition to, std::string& out) {
     cursorAt_ = to;
 }
 
-void FramePainter::setPen(std::uint8_t foreground, std::uint8_t background, std::string& out) {
-    const bool foregroundChanges = foreground != penForeground_;
-    const bool backgroundChanges = background != penBackground_;
+void FramePainter::setPen(const TerminalCell& cell, std::string& out) {
+    if (cell.rendition != penRendition_) {
+        // A reset first: SGR has no one code that ends bold, underline and reverse alike.
+        out += "\x1b[0";
+        for (const auto& [bit, code] : kRenditionCodes) {
+            if ((cell.rendition & bit) != 0) {
+                out += ';';
+                appendNumber(code, out);
+            }
+        }
+        out += 'm';
+        penRendition_ = cell.rendition;
+        penForeground_ = kUnknown;
+        penBackground_ = kUnknown;
+    }
+    if ((cell.rendition & kOwnColours) != 0) {
+        return;  // the reset left the terminal's own colours
+    }
+    const bool foregroundChanges = cell.foreground != penForeground_;
+    const bool backgroundChanges = cell.background != penBackground_;
     if (!foregroundChanges && !backgroundChanges) {
         return;
     }
     out += "\x1b[";
     if (foregroundChanges) {
-        appendNumber(sgrColour(foreground, kAnsiForeground, kAnsiBrightForeground), out);
+        appendNumber(sgrColour(cell.foreground, kAnsiForeground, kAnsiBrightForeground), out);
     }
     if (backgroundChanges) {
         if (foregroundChanges) {
             out += ';';
         }
-        appendNumber(sgrColour(background, kAnsiBackground, kAnsiBrightBackground), out);
+        appendNumber(sgrColour(cell.background, kAnsiBackground, kAnsiBrightBackground), out);
     }
     out += 'm';
-    penForeground_ = foreground;
-    penBackground_ = background;
+    penForeground_ = cell.foreground;
+    penBackground_ = cell.background;
 }
 
 void FramePainter::showCursor(std::optional<CellPosition> cursor, std::string& out) {

@@ -32,7 +32,7 @@ class FramePainter {
   private:
     void writeCell(const TerminalCell& cell, CellPosition at, std::string& out);
     void moveCursor(CellPosition to, std::string& out);
-    void setPen(std::uint8_t foreground, std::uint8_t background, std::string& out);
+    void setPen(const TerminalCell& cell, std::string& out);
     void showCursor(std::optional<CellPosition> cursor, std::string& out);
 
     static constexpr int kUnknown = -1;
@@ -43,6 +43,7 @@ class FramePainter {
     // What the terminal was last told; kUnknown after a clear or an invalidation.
     int penForeground_ = kUnknown;
     int penBackground_ = kUnknown;
+    int penRendition_ = kUnknown;
     CellPosition cursorAt_{kUnknown, kUnknown};
     int cursorVisible_ = kUnknown;
 };

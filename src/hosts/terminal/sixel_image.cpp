@@ -1,7 +1,5 @@
 #include "hosts/terminal/sixel_image.h"
 
-#include "hosts/terminal/pixel_spans.h"
-
 #ifdef SMITH_WITH_SIXEL
 #include <sixel.h>
 #endif
@@ -14,30 +12,6 @@ namespace {
 
 constexpr int kRgbBytes = 3;
 constexpr std::size_t kPaletteColours = std::tuple_size_v<ScreenPalette>;
-
-// The first lit pixel of the span, black when none is.
-std::uint8_t spanColour(const Framebuffer& screen, PixelSpan xs, PixelSpan ys) {
-    for (int y = ys.begin; y < ys.end; ++y) {
-        for (int x = xs.begin; x < xs.end; ++x) {
-            if (const std::uint8_t colour = screen.at(x, y); colour != 0) {
-                return colour;
-            }
-        }
-    }
-    return 0;
-}
-
-void scale(const Framebuffer& screen, int widthPx, int heightPx,
-           std::vector<std::uint8_t>& scaled) {
-    scaled.resize(static_cast<std::size_t>(widthPx * heightPx));
-    for (int y = 0; y < heightPx; ++y) {
-        const PixelSpan ys = spanOf(y, heightPx, screen.height);
-        for (int x = 0; x < widthPx; ++x) {
-            scaled[static_cast<std::size_t>(y * widthPx + x)] =
-                spanColour(screen, spanOf(x, widthPx, screen.width), ys);
-        }
-    }
-}
 
 }  // namespace
 
@@ -89,7 +63,7 @@ bool SixelEncoder::encode(const Framebuffer& screen, const ScreenPalette& palett
         paletteBytes[i * kRgbBytes + 2] = palette[i].b;
     }
     sixel_dither_set_palette(library_->dither, paletteBytes.data());
-    scale(screen, widthPx, heightPx, scaled_);
+    scalePicture(screen, widthPx, heightPx, scaled_);
     library_->sink = &out;
     const SIXELSTATUS status =
         sixel_encode(scaled_.data(), widthPx, heightPx, 0, library_->dither, library_->output);

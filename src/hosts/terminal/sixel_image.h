@@ -1,5 +1,5 @@
 // A graphics screen as a sixel image, for terminals that draw them: the framebuffer
-// scaled to the pixel size of the cells it covers, in the mode's own palette.
+// scaled to the image's pixel size, in the mode's own palette.
 #pragma once
 
 #include <array>
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/terminal/scaled_picture.h"
 #include "platform/graphics.h"
 
 namespace smith::terminal {
@@ -16,8 +17,6 @@ inline constexpr bool kSixelBuiltIn = true;
 #else
 inline constexpr bool kSixelBuiltIn = false;
 #endif
-
-using ScreenPalette = std::array<Rgb, 16>;
 
 class SixelEncoder {
   public:

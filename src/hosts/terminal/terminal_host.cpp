@@ -25,12 +25,14 @@ namespace terminal {
 
 namespace {
 
-// The start-up questions wait this long for an answer; a terminal that gives none
-// delays the start by this much once.
+// The start-up questions end with a request for the primary device attributes, which
+// every terminal answers, and answers in order: once its reply is in, any answer to
+// the questions before it is too. A terminal that gives none delays the start by this
+// much once.
 constexpr int kAttributesTimeoutMs = 200;
-constexpr int kCellSizeTimeoutMs = 100;
 constexpr std::string_view kAskAttributes = "\x1b[c";
 constexpr std::string_view kAskCellSize = "\x1b[16t";
+constexpr std::string_view kAskSixelLimit = "\x1b[?2;1S";  // XTSMGRAPHICS: the largest image
 
 constexpr std::string_view kBell = "\a";
 constexpr int kExitCodeOfSignal = 128;  // as the shell reports a process a signal ended
@@ -68,6 +70,9 @@ class TerminalHost final : public Host, private TraceListener {
     TerminalHost(const HostOptions& options, std::unique_ptr<TerminalSession> session)
         : options_(options), session_(std::move(session)) {
         screen_.setSize(session_->size());
+        if (options_.adapter == Adapter::hercules) {
+            screen_.showMonochromeText();
+        }
         probeGraphics();
     }
 
@@ -87,6 +92,9 @@ class TerminalHost final : public Host, private TraceListener {
     // The screen keeps the texts of the graphics screen from the calls it hears of.
     TraceListener* traceListener() override { return this; }
     void programEnded(int exitCode) override {
+        screen_.removeImage(out_);
+        session_->write(out_);
+        out_.clear();
         session_->restore();
         if (endedBySignal_) {
             return;
@@ -103,10 +111,16 @@ class TerminalHost final : public Host, private TraceListener {
     void probeGraphics();
     std::optional<std::string> ask(std::string_view question, std::string_view prefix,
                                    char finalByte, int timeoutMs);
+    std::optional<std::string> askFenced();
+    std::optional<std::string> takeReply(std::string_view prefix, char finalByte);
+    std::optional<std::string> takeGraphicsReply();
+    std::optional<std::string> takeOut(const std::optional<TerminalReply>& reply);
 
     void show(bool beforeKeyWait);
     void checkSignals();
     void waitUntilLargeEnough();
+    bool takeTypedAhead();
+    bool takeKeys(std::optional<std::uint64_t> deadline, bool beforeKeyWait);
     bool readKeys();
     bool decode(std::string_view bytes);
     [[noreturn]] void endAfterHangup();
@@ -130,23 +144,71 @@ class TerminalHost final : public Host, private TraceListener {
 
 // --- Start-up ------------------------------------------------------------------------
 
+// Kitty graphics, then sixel images, then braille: the first the terminal has, unless
+// the command line chose. Then the size of the cells, and the largest sixel image.
 void TerminalHost::probeGraphics() {
-    if (!kSixelBuiltIn) {
-        return;
-    }
-    const std::optional<std::string> attributes =
-        ask(kAskAttributes, "?", 'c', kAttributesTimeoutMs);
-    if (!attributes || !reportsSixel(*attributes)) {
-        return;
+    ImageProtocol protocol = ImageProtocol::none;
+    bool answers = true;  // the terminal answers questions at all
+    switch (options_.terminalGraphics) {
+        case TerminalGraphics::automatic: {
+            session_->write(kKittyQuery);
+            const std::optional<std::string> attributes = askFenced();
+            answers = attributes.has_value();
+            const std::optional<std::string> kitty = takeGraphicsReply();
+            if (kitty && reportsKittyGraphics(*kitty, kKittyQueryImageId)) {
+                protocol = ImageProtocol::kitty;
+            } else if (kSixelBuiltIn && attributes && reportsSixel(*attributes)) {
+                protocol = ImageProtocol::sixel;
+            }
+            break;
+        }
+        case TerminalGraphics::kitty:
+            protocol = ImageProtocol::kitty;
+            break;
+        case TerminalGraphics::sixel:
+            protocol = kSixelBuiltIn ? ImageProtocol::sixel : ImageProtocol::none;
+            break;
+        case TerminalGraphics::braille:
+            break;
     }
     std::optional<CellPixels> cell = cellPixelsOfWindow(session_->size());
-    if (!cell) {
-        if (const std::optional<std::string> reply =
-                ask(kAskCellSize, "6;", 't', kCellSizeTimeoutMs)) {
-            cell = cellPixelsOf(*reply);
-        }
+    const bool asksLimit = protocol == ImageProtocol::sixel;
+    if (answers && (!cell || asksLimit)) {
+        session_->write(std::string(cell ? "" : kAskCellSize) +
+                        std::string(asksLimit ? kAskSixelLimit : ""));
+        askFenced();
     }
-    screen_.drawImages(cell.value_or(kDefaultCellPixels));
+    if (!cell) {
+        const std::optional<std::string> reply = takeReply("6;", 't');
+        cell = reply ? cellPixelsOf(*reply) : std::nullopt;
+    }
+    const std::optional<std::string> limit = asksLimit ? takeReply("?2;", 'S') : std::nullopt;
+    screen_.setCellPixels(cell.value_or(kDefaultCellPixels));
+    screen_.drawImages(protocol, limit ? sixelLimitOf(*limit).value_or(PixelBox{}) : PixelBox{});
+}
+
+// Asks for the device attributes after the questions already written, and waits for
+// the reply; their answers, and keys typed meanwhile, are kept for later.
+std::optional<std::string> TerminalHost::askFenced() {
+    return ask(kAskAttributes, "?", 'c', kAttributesTimeoutMs);
+}
+
+// A reply that came before the fence's, taken out of the bytes kept.
+std::optional<std::string> TerminalHost::takeReply(std::string_view prefix, char finalByte) {
+    return takeOut(findReply(typedAhead_, prefix, finalByte));
+}
+
+std::optional<std::string> TerminalHost::takeGraphicsReply() {
+    return takeOut(findGraphicsReply(typedAhead_));
+}
+
+std::optional<std::string> TerminalHost::takeOut(const std::optional<TerminalReply>& reply) {
+    if (!reply) {
+        return std::nullopt;
+    }
+    std::string parameters(reply->parameters);
+    typedAhead_.erase(reply->begin, reply->end - reply->begin);
+    return parameters;
 }
 
 // Asks the terminal and waits for its reply; keys typed meanwhile are kept for later.
@@ -155,10 +217,8 @@ std::optional<std::string> TerminalHost::ask(std::string_view question, std::str
     session_->write(question);
     const std::uint64_t deadline = nowMs() + static_cast<std::uint64_t>(timeoutMs);
     for (;;) {
-        if (const std::optional<TerminalReply> reply = findReply(typedAhead_, prefix, finalByte)) {
-            std::string parameters(reply->parameters);
-            typedAhead_.erase(reply->begin, reply->end - reply->begin);
-            return parameters;
+        if (std::optional<std::string> reply = takeReply(prefix, finalByte)) {
+            return reply;
         }
         const int waitMs = msUntil(deadline);
         if (waitMs == 0) {
@@ -183,58 +243,69 @@ void TerminalHost::show(bool beforeKeyWait) {
     }
 }
 
+// Keys typed meanwhile go into the key queue, as the PC's keyboard buffer took them
+// during a sweep; left in the terminal, they would reach the shell at the end.
 void TerminalHost::delay(std::uint16_t milliseconds) {
     checkSignals();
     show(false);
+    takeTypedAhead();
     const std::uint64_t deadline = nowMs() + milliseconds;
     while (nowMs() < deadline) {
-        if (!screen_.fits()) {
-            waitUntilLargeEnough();
-            show(false);
-        }
-        session_->wait(false, msUntil(deadline));
-        checkSignals();
+        takeKeys(deadline, false);
     }
 }
 
 void TerminalHost::waitForInput(int timeoutMs) {
     checkSignals();
     show(true);
-    if (!typedAhead_.empty()) {
-        const bool queued = decode(typedAhead_);
-        typedAhead_.clear();
-        if (queued) {
+    if (takeTypedAhead()) {
+        return;
+    }
+    const std::optional<std::uint64_t> deadline =
+        timeoutMs == kWaitForEvent
+            ? std::nullopt
+            : std::optional(nowMs() + static_cast<std::uint64_t>(std::max(timeoutMs, 0)));
+    while (!takeKeys(deadline, true)) {
+        if (deadline && nowMs() >= *deadline) {
             return;
         }
     }
-    const std::uint64_t deadline = nowMs() + static_cast<std::uint64_t>(std::max(timeoutMs, 0));
-    for (;;) {
-        if (!screen_.fits()) {
-            waitUntilLargeEnough();
-            show(true);
-        }
-        int waitMs = msUntil(deadline);
-        if (decoder_.waiting()) {
-            waitMs = std::min(waitMs, msUntil(escapeDeadlineMs_));
-        }
-        const WaitResult result = session_->wait(true, waitMs);
-        checkSignals();
-        if (result.input && readKeys()) {
-            return;
-        }
-        if (result.hangup) {
-            endAfterHangup();
-        }
-        if (decoder_.waiting() && nowMs() >= escapeDeadlineMs_) {
-            decoder_.flush(codes_);
-            if (decode({})) {
-                return;
-            }
-        }
-        if (nowMs() >= deadline) {
-            return;
-        }
+}
+
+bool TerminalHost::takeTypedAhead() {
+    if (typedAhead_.empty()) {
+        return false;
     }
+    const bool queued = decode(typedAhead_);
+    typedAhead_.clear();
+    return queued;
+}
+
+// One wait on the terminal (until the deadline, or for ever without one), then what it
+// brought: keys into the queue, a signal's request, the hangup. True when keys were queued.
+bool TerminalHost::takeKeys(std::optional<std::uint64_t> deadline, bool beforeKeyWait) {
+    if (!screen_.fits()) {
+        waitUntilLargeEnough();
+        show(beforeKeyWait);
+    }
+    int waitMs = deadline ? msUntil(*deadline) : kWaitForEvent;
+    if (decoder_.waiting()) {
+        const int escapeMs = msUntil(escapeDeadlineMs_);
+        waitMs = waitMs == kWaitForEvent ? escapeMs : std::min(waitMs, escapeMs);
+    }
+    const WaitResult result = session_->wait(true, waitMs);
+    checkSignals();
+    if (result.input && readKeys()) {
+        return true;
+    }
+    if (result.hangup) {
+        endAfterHangup();
+    }
+    if (decoder_.waiting() && nowMs() >= escapeDeadlineMs_) {
+        decoder_.flush(codes_);
+        return decode({});
+    }
+    return false;
 }
 
 // Ends the program for a signal that asked for it, and redraws after a resize or after

@@ -1,6 +1,8 @@
 #include "hosts/terminal/terminal_replies.h"
 
+#include <algorithm>
 #include <charconv>
+#include <string>
 
 namespace smith::terminal {
 
@@ -11,6 +13,12 @@ constexpr char kFirstParameterByte = 0x30;
 constexpr char kLastParameterByte = 0x3F;
 constexpr std::string_view kSixelAttribute = "4";
 constexpr std::string_view kCellSizeReport = "6";
+constexpr std::string_view kGraphicsReplyStart = "\x1b_G";
+constexpr std::string_view kStringTerminator = "\x1b\\";
+constexpr std::string_view kGraphicsLimitReport = "?2";
+constexpr std::string_view kGraphicsSuccess = "0";
+// Larger than any screen's pixels; a larger limit is as good as none.
+constexpr int kMaxImagePixels = 1 << 15;
 
 bool isParameterByte(char byte) {
     return byte >= kFirstParameterByte && byte <= kLastParameterByte;
@@ -67,6 +75,37 @@ bool reportsSixel(std::string_view parameters) {
         }
     }
     return false;
+}
+
+std::optional<TerminalReply> findGraphicsReply(std::string_view bytes) {
+    const std::size_t begin = bytes.find(kGraphicsReplyStart);
+    if (begin == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::size_t payloadBegin = begin + kGraphicsReplyStart.size();
+    const std::size_t end = bytes.find(kStringTerminator, payloadBegin);
+    if (end == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return TerminalReply{begin, end + kStringTerminator.size(),
+                         bytes.substr(payloadBegin, end - payloadBegin)};
+}
+
+bool reportsKittyGraphics(std::string_view payload, int imageId) {
+    return payload == "i=" + std::to_string(imageId) + ";OK";
+}
+
+std::optional<PixelBox> sixelLimitOf(std::string_view parameters) {
+    if (nextField(parameters) != kGraphicsLimitReport ||
+        nextField(parameters) != kGraphicsSuccess) {
+        return std::nullopt;
+    }
+    const std::optional<int> width = positiveNumber(nextField(parameters));
+    const std::optional<int> height = positiveNumber(nextField(parameters));
+    if (!width || !height || !parameters.empty()) {
+        return std::nullopt;
+    }
+    return PixelBox{std::min(*width, kMaxImagePixels), std::min(*height, kMaxImagePixels)};
 }
 
 std::optional<CellPixels> plausibleCell(int width, int height) {

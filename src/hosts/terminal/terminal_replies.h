@@ -1,5 +1,6 @@
-// The terminal's answers to the questions the host asks it at start-up: its primary
-// device attributes (does it draw sixel images?) and the pixel size of its cells.
+// The terminal's answers to the questions the host asks it at start-up: does it draw
+// kitty graphics (its answer to a graphics query), sixel images (its primary device
+// attributes) and how large (XTSMGRAPHICS), and the pixel size of its cells.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +23,23 @@ std::optional<TerminalReply> findReply(std::string_view bytes, std::string_view 
 
 // The parameters of a primary device attributes reply ("?62;4;22") list 4, sixel graphics.
 bool reportsSixel(std::string_view parameters);
+
+// The first complete kitty graphics reply "ESC _ G <payload> ESC \" among the bytes;
+// nullopt while there is none (yet). `parameters` is its payload ("i=31;OK").
+std::optional<TerminalReply> findGraphicsReply(std::string_view bytes);
+// The payload answers the query of image `imageId` with OK.
+bool reportsKittyGraphics(std::string_view payload, int imageId);
+
+struct PixelBox {
+    int width = 0;
+    int height = 0;
+
+    friend bool operator==(const PixelBox&, const PixelBox&) = default;
+};
+
+// The parameters of the reply to "CSI ? 2 ; 1 S": "?2;0;<width>;<height>", the largest
+// sixel image the terminal shows; nullopt for a refusal or an implausible size.
+std::optional<PixelBox> sixelLimitOf(std::string_view parameters);
 
 struct CellPixels {
     int width;

@@ -40,14 +40,6 @@ TextColours textColoursOfMode() {
     return colours;
 }
 
-ScreenPalette paletteOfMode() {
-    ScreenPalette palette{};
-    for (int index = 0; index < kPaletteSize; ++index) {
-        palette[static_cast<std::size_t>(index)] = paletteColor(static_cast<std::uint8_t>(index));
-    }
-    return palette;
-}
-
 void appendCursorMove(CellPosition to, std::string& out) {
     out += "\x1b[" + std::to_string(to.row + 1) + ';' + std::to_string(to.column + 1) + 'H';
 }
@@ -61,9 +53,9 @@ std::optional<CellPixels> cellPixelsOfWindow(const TerminalSize& size) {
     return plausibleCell(size.widthPx / size.columns, size.heightPx / size.rows);
 }
 
-void TerminalScreen::drawImages(CellPixels cellPixels) {
-    images_ = true;
-    cellPixels_ = cellPixels;
+void TerminalScreen::drawImages(ImageProtocol protocol, PixelBox limit) {
+    protocol_ = protocol;
+    imageLimit_ = limit;
 }
 
 void TerminalScreen::setSize(const TerminalSize& size) {
@@ -76,7 +68,7 @@ void TerminalScreen::setSize(const TerminalSize& size) {
 
 void TerminalScreen::redrawAll() {
     painter_.invalidate();
-    imageShown_ = false;
+    imageCurrent_ = false;
     enlargeMessageShown_ = false;
     shownGraphics_.reset();
 }
@@ -99,26 +91,34 @@ void TerminalScreen::show(std::uint64_t nowMs, bool beforeKeyWait, std::string& 
         showEnlargeMessage(out);
     } else if (!graphicsActive()) {
         showTextPage(out);
-    } else if (images_) {
+    } else if (protocol_ != ImageProtocol::none) {
         showImage(nowMs, beforeKeyWait, out);
     } else {
         showBraille(out);
     }
 }
 
+void TerminalScreen::removeImage(std::string& out) {
+    if (imageShown_ && protocol_ == ImageProtocol::kitty) {
+        out += kKittyDeleteImages;
+    }
+    imageShown_ = false;
+    imageCurrent_ = false;
+}
+
 void TerminalScreen::showTextPage(std::string& out) {
     enlargeMessageShown_ = false;
-    imageShown_ = false;
+    removeImage(out);
     const ConsoleState& console = consoleState();
-    textPageCells(console, textPage_);
+    textPageCells(console, textDisplay_, textPage_);
     painter_.paint(textPage_, textPageArea(size_.columns, size_.rows).origin,
                    textPageCursor(console), out);
 }
 
 void TerminalScreen::showBraille(std::string& out) {
     enlargeMessageShown_ = false;
-    imageShown_ = false;
-    const ScreenArea area = pictureArea(size_.columns, size_.rows);
+    removeImage(out);
+    const ScreenArea area = pictureArea(size_.columns, size_.rows, cellPixels_);
     const bool resized = braille_.columns() != area.columns || braille_.rows() != area.rows;
     if (resized) {
         braille_.resize(area.columns, area.rows);
@@ -131,38 +131,48 @@ void TerminalScreen::showBraille(std::string& out) {
 }
 
 void TerminalScreen::showImage(std::uint64_t nowMs, bool beforeKeyWait, std::string& out) {
-    const ScreenArea area = pictureArea(size_.columns, size_.rows);
-    const bool newPlace = !imageShown_ || area != imageArea_;
+    const bool sixel = protocol_ == ImageProtocol::sixel;
+    const ImagePlacement placement =
+        imagePlacement(size_.columns, size_.rows, cellPixels_,
+                       {.limit = imageLimit_,
+                        .heightStep = sixel ? kSixelBandPixels : 1,
+                        .keepLastRow = sixel});  // a kitty image leaves the cursor where it is
+    const bool newPlace = !imageCurrent_ || placement != imagePlacement_;
     if (!newPlace && !pictureChanged()) {
         return;
     }
     if (!newPlace && !beforeKeyWait && nowMs - lastImageMs_ < kMinImageIntervalMs) {
         return;  // a later frame of the animation will show this change too
     }
-    // An image that reaches the last row would scroll the screen when it ends: it stops
-    // one row short there.
-    const bool reachesBottom = area.origin.row + area.rows >= size_.rows;
-    const int imageRows = reachesBottom ? area.rows - 1 : area.rows;
     std::string image;
-    if (!sixelEncoder_.encode(framebuffer(), paletteOfMode(), area.columns * cellPixels_.width,
-                              imageRows * cellPixels_.height, image)) {
-        images_ = false;  // braille from now on
+    if (!encodeImage(placement.size, image)) {
+        removeImage(out);
+        protocol_ = ImageProtocol::none;  // braille from now on
         painter_.invalidate();
         showBraille(out);
         return;
     }
     if (newPlace) {
+        removeImage(out);
         out += kClearScreen;
     }
     out += kHideCursor;
-    appendCursorMove(area.origin, out);
+    appendCursorMove(placement.origin, out);
     out += image;
     painter_.invalidate();
     enlargeMessageShown_ = false;
     imageShown_ = true;
-    imageArea_ = area;
+    imageCurrent_ = true;
+    imagePlacement_ = placement;
     lastImageMs_ = nowMs;
     markPictureShown();
+}
+
+bool TerminalScreen::encodeImage(PixelBox size, std::string& out) {
+    if (protocol_ == ImageProtocol::kitty) {
+        return kittyEncoder_.encode(framebuffer(), paletteOfMode(), size.width, size.height, out);
+    }
+    return sixelEncoder_.encode(framebuffer(), paletteOfMode(), size.width, size.height, out);
 }
 
 void TerminalScreen::showEnlargeMessage(std::string& out) {
@@ -175,6 +185,7 @@ void TerminalScreen::showEnlargeMessage(std::string& out) {
         "(it has " + std::to_string(size_.columns) + "x" + std::to_string(size_.rows) +
             " now; Ctrl-C ends the tutorial)",
     };
+    removeImage(out);
     out += kClearScreen;
     out += kHideCursor;
     int row = 0;
@@ -183,7 +194,6 @@ void TerminalScreen::showEnlargeMessage(std::string& out) {
         out += line.substr(0, static_cast<std::size_t>(std::max(size_.columns, 0)));
     }
     painter_.invalidate();
-    imageShown_ = false;
     enlargeMessageShown_ = true;
 }
 

@@ -74,6 +74,7 @@ void restoreFromSignal() {
         state.active = 0;
         writeAll(kRestoreAfterInterrupt);
         tcsetattr(STDIN_FILENO, TCSANOW, &state.found);
+        tcflush(STDIN_FILENO, TCIFLUSH);  // keys typed for us must not reach the shell
     }
 }
 
@@ -162,6 +163,7 @@ void restoreAtExit() {
         state.active = 0;
         writeAll(kRestoreSequence);
         tcsetattr(STDIN_FILENO, TCSADRAIN, &state.found);
+        tcflush(STDIN_FILENO, TCIFLUSH);  // keys typed for us must not reach the shell
     }
 }
 

@@ -232,7 +232,10 @@ void WebHost::showTextPage() {
     const sdl::PixelSize size = sdl::textPageSize(font_);
     const auto count = static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height);
     textPixels_.resize(count);
-    sdl::drawTextPage(console, font_, {}, textPixels_);
+    // A Hercules card shows its text pages in the amber of its graphics, as the window.
+    const sdl::TextDisplay display =
+        adapter_ == Adapter::hercules ? sdl::TextDisplay::monochrome : sdl::TextDisplay::colour;
+    sdl::drawTextPage(console, font_, display, {}, textPixels_);
     showPicture(size.width, size.height, [this](std::size_t i) {
         const std::uint32_t argb = textPixels_[i];
         return Rgb{static_cast<std::uint8_t>(argb >> 16), static_cast<std::uint8_t>(argb >> 8),
