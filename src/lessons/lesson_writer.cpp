@@ -2,7 +2,9 @@
 // pages: numbers in their shortest exact form, pages as multi-line strings line by line.
 #include <algorithm>
 #include <array>
-#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "lessons/lesson_file.h"
@@ -16,11 +18,23 @@ namespace {
 
 using namespace lesson_format;
 
-// The shortest text that reads back as the same double, always a TOML float.
+// The shortest text that reads back as the same double, always a TOML float. Found by
+// trying each precision: not every standard library has to_chars for doubles.
 std::string floatText(double value) {
+    constexpr int kMostSignificantDigits = 17;   // always enough for a double
+    constexpr double kLargestPlainWhole = 1e15;  // whole numbers below it print as they are
     std::array<char, 32> digits{};
-    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
-    std::string text(digits.data(), result.ptr);
+    if (value == std::trunc(value) && std::fabs(value) < kLargestPlainWhole) {
+        std::snprintf(digits.data(), digits.size(), "%.1f", value);
+        return digits.data();
+    }
+    for (int precision = 1; precision <= kMostSignificantDigits; ++precision) {
+        std::snprintf(digits.data(), digits.size(), "%.*g", precision, value);
+        if (std::strtod(digits.data(), nullptr) == value) {
+            break;
+        }
+    }
+    std::string text(digits.data());
     if (text.find_first_of(".e") == std::string::npos) {
         text += ".0";
     }

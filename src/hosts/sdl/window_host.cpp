@@ -344,8 +344,7 @@ void WindowHost::handleKeyDown(const SDL_KeyboardEvent& key) {
 void WindowHost::handleText(std::string_view text) {
     std::size_t position = 0;
     while (position < text.size()) {
-        if (std::optional<std::uint8_t> code =
-                sdl::dosCodeForCharacter(nextCodePoint(text, position))) {
+        if (std::optional<std::uint8_t> code = dosCodeForCharacter(nextCodePoint(text, position))) {
             queueTyped({*code});
         }
     }
