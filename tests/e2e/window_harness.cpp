@@ -187,6 +187,12 @@ VirtualDisplay::VirtualDisplay() {
         name_ = ":" + std::to_string(std::atoi(number));
         connection_ = XOpenDisplay(name_.c_str());
         XSetErrorHandler(&ignoreXError);
+        // Keys are typed as a keyboard types: a press that a loaded machine holds longer
+        // than the repeat delay must not type the key again.
+        if (connection_ != nullptr) {
+            XAutoRepeatOff(display(connection_));
+            XSync(display(connection_), False);
+        }
     }
     close(pipeEnds[0]);
     if (connection_ == nullptr) {
