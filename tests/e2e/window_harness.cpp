@@ -230,6 +230,7 @@ bool hasProperty(Display* x, Window window, Atom property) {
 
 constexpr auto kProbeMapRepeat = 500ms;
 constexpr auto kResizeLimit = 10s;
+constexpr auto kResizeRepeat = 500ms;
 
 }  // namespace
 
@@ -269,17 +270,25 @@ bool VirtualDisplay::typeKeys(unsigned long window, const std::vector<std::strin
 }
 
 // The window moves to the top-left corner first, so that all of it stays on the screen.
-// Done once the window has that size: xdotool's own wait gives up after a while.
+// Done once the window has that size; asked again while it has not: xdotool's own wait
+// gives up after a while, and a resize that comes while the program still sets up its
+// window may be undone.
 bool VirtualDisplay::resizeWindow(unsigned long window, int width, int height) {
     const std::string id = std::to_string(window);
-    if (!runTool({"xdotool", "windowmove", "--sync", id, "0", "0"}, environment()) ||
-        !runTool(
-            {"xdotool", "windowsize", "--sync", id, std::to_string(width), std::to_string(height)},
-            environment())) {
+    if (!runTool({"xdotool", "windowmove", "--sync", id, "0", "0"}, environment())) {
         return false;
     }
     const auto deadline = std::chrono::steady_clock::now() + kResizeLimit;
-    for (;;) {
+    auto nextRequest = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (std::chrono::steady_clock::now() >= nextRequest) {
+            if (!runTool(
+                    {"xdotool", "windowsize", id, std::to_string(width), std::to_string(height)},
+                    environment())) {
+                return false;
+            }
+            nextRequest = std::chrono::steady_clock::now() + kResizeRepeat;
+        }
         XWindowAttributes attributes{};
         if (XGetWindowAttributes(display(connection_), window, &attributes) == 0) {
             return false;
@@ -287,11 +296,9 @@ bool VirtualDisplay::resizeWindow(unsigned long window, int width, int height) {
         if (attributes.width == width && attributes.height == height) {
             return true;
         }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return false;
-        }
         std::this_thread::sleep_for(kPollInterval);
     }
+    return false;
 }
 
 // Read from the root window, as the screen shows it: the window itself may use a visual
