@@ -4,6 +4,7 @@
 BUILD_DIR ?= build
 SANITIZE_BUILD_DIR ?= build-sanitize
 BENCH_BUILD_DIR ?= build-bench
+WEB_BUILD_DIR ?= build-web
 FUZZ_BUILD_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 20
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -13,14 +14,21 @@ CMAKE_FLAGS ?=
 # manager and tools for the window tests; tmux for the terminal tests; a PSF console font;
 # clang and libFuzzer for the fuzz programs. Packaging (`make deb` and its tests):
 # dpkg-dev and file for the package's Depends, lintian, and the validators of the
-# desktop file, the metadata and the manual pages. xmllint for the handout tests.
+# desktop file, the metadata and the manual pages. xmllint for the handout tests. The
+# browser build: emscripten, node to run it, chromium to test the page.
 APT_PACKAGES := g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
 	libcli11-dev libpng-dev zlib1g-dev libsdl2-dev libx11-dev libsixel-dev console-setup-linux \
 	xvfb xdotool x11-apps openbox imagemagick tmux clang-format clang libfuzzer-14-dev \
 	dpkg-dev file lintian desktop-file-utils appstream groff man-db \
-	libxml2-utils
+	libxml2-utils emscripten nodejs chromium
 
-.PHONY: all build run test test-sanitize bench fuzz fuzz-run format-check install deb deps clean
+# emcc's JavaScript optimizer finds its modules here with Debian's node.
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+# The browser tests drive chromium with playwright-core, installed from the lockfile.
+WEB_TEST_DIR := tests/web
+
+.PHONY: all build run test test-sanitize bench fuzz fuzz-run format-check install deb deps \
+	clean web web-performance serve
 
 all: build
 
@@ -38,6 +46,18 @@ deps:
 			exit 1; \
 		fi; \
 	fi
+	@# Debian's npm conflicts with the nodejs of other repositories, which brings its own.
+	@if ! command -v npm >/dev/null 2>&1; then \
+		if [ "$$(id -u)" = 0 ]; then \
+			DEBIAN_FRONTEND=noninteractive apt-get install -y -qq npm; \
+		else \
+			echo "npm is missing. Install it with:"; echo "  sudo apt-get install npm"; exit 1; \
+		fi; \
+	fi
+	@# Without the registry the browser tests skip and say why; nothing else needs it.
+	@[ -d $(WEB_TEST_DIR)/node_modules/playwright-core ] || \
+		(cd $(WEB_TEST_DIR) && npm ci --no-audit --no-fund --loglevel=error) || \
+		echo "playwright-core could not be installed: the browser tests will be skipped"
 
 $(BUILD_DIR)/CMakeCache.txt:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
@@ -51,8 +71,25 @@ run: deps $(BUILD_DIR)/CMakeCache.txt
 	@[ -e vq.cfg ] || $(BUILD_DIR)/dirovo
 	$(BUILD_DIR)/smith-tutor
 
+# The browser tests skip, saying why, where emscripten is missing.
 test: build
+	@if command -v emcmake >/dev/null 2>&1; then $(MAKE) --no-print-directory web; \
+	else echo "emscripten is not installed: the browser build and its tests are skipped"; fi
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+$(WEB_BUILD_DIR)/CMakeCache.txt:
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+
+# build-web/site: the static site; build-web/node/smith-tutor: the same program under node.
+web: deps $(WEB_BUILD_DIR)/CMakeCache.txt
+	$(WEB_ENV) cmake --build $(WEB_BUILD_DIR) -j $(JOBS)
+
+# The browser build's figures: download size, first frame, CPU while the menu waits.
+web-performance: web
+	node tools/web-performance.mjs $(WEB_BUILD_DIR)/site
+
+serve: web
+	node $(WEB_TEST_DIR)/static_server.mjs $(WEB_BUILD_DIR)/site 8000
 
 test-sanitize: deps
 	cmake -S . -B $(SANITIZE_BUILD_DIR) -DCMAKE_BUILD_TYPE=Debug -DSMITH_SANITIZE=ON $(CMAKE_FLAGS)
@@ -88,4 +125,4 @@ deb: build
 	cd $(BUILD_DIR) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_BUILD_DIR) $(BENCH_BUILD_DIR) $(FUZZ_BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_BUILD_DIR) $(BENCH_BUILD_DIR) $(FUZZ_BUILD_DIR) $(WEB_BUILD_DIR)

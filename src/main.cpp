@@ -51,11 +51,17 @@ struct CommandLine {
     std::optional<std::filesystem::path> exportDir;
 };
 
-// The terminal host needs only POSIX; the window host needs SDL2 at build time.
+// The terminal host needs only POSIX; the window host needs SDL2 at build time. The
+// WebAssembly builds have neither: under node they run headless, in a page on the page.
 #ifdef SMITH_WITH_SDL
 constexpr bool kWindowHostBuiltIn = true;
 #else
 constexpr bool kWindowHostBuiltIn = false;
+#endif
+#ifdef SMITH_WITH_TERMINAL
+constexpr bool kTerminalHostBuiltIn = true;
+#else
+constexpr bool kTerminalHostBuiltIn = false;
 #endif
 
 std::unique_ptr<Host> startWindowHost([[maybe_unused]] const HostOptions& options) {
@@ -68,6 +74,14 @@ std::unique_ptr<Host> startWindowHost([[maybe_unused]] const HostOptions& option
 #endif
 }
 
+std::unique_ptr<Host> startTerminalHost([[maybe_unused]] const HostOptions& options) {
+#ifdef SMITH_WITH_TERMINAL
+    return makeTerminalHost(options);
+#else
+    throw HostUnavailable("this build has no terminal host; use --headless");
+#endif
+}
+
 bool displayPresent() {
     return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
 }
@@ -77,8 +91,11 @@ bool onTerminal() {
 }
 
 // Without a choice: the window when there is a display, else the terminal when both
-// ends are one, else nothing that could show the tutorial.
+// ends are one, else nothing that could show the tutorial. The browser build: its page.
 std::unique_ptr<Host> startDefaultHost(const HostOptions& options) {
+#ifdef SMITH_WITH_WEB
+    return makeWebHost(options);  // in a web page the page is the only screen
+#endif
     std::string windowProblem =
         kWindowHostBuiltIn ? "no display ($DISPLAY, $WAYLAND_DISPLAY)" : "no window host built in";
     if (kWindowHostBuiltIn && displayPresent()) {
@@ -88,8 +105,8 @@ std::unique_ptr<Host> startDefaultHost(const HostOptions& options) {
             windowProblem = error.what();
         }
     }
-    if (onTerminal()) {
-        return makeTerminalHost(options);
+    if (kTerminalHostBuiltIn && onTerminal()) {
+        return startTerminalHost(options);
     }
     throw HostUnavailable("no host can show the tutorial here: " + windowProblem +
                           "; standard input and output are not a terminal. For a scripted run "
@@ -105,7 +122,7 @@ std::unique_ptr<Host> chooseHost(const CommandLine& commandLine) {
         case HostKind::window:
             return startWindowHost(commandLine.options);
         case HostKind::terminal:
-            return makeTerminalHost(commandLine.options);
+            return startTerminalHost(commandLine.options);
         case HostKind::automatic:
             break;
     }

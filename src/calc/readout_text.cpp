@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string_view>
 
@@ -65,12 +65,12 @@ ReadoutText formatReadout(double value) {
     if (value == 0) {
         value = 0;  // drops the sign of -0
     }
+    // snprintf rather than std::to_chars: every C library we build with (the browser's
+    // too) converts exactly, and the nudge above leaves it no tie to break.
     std::array<char, kLongestFixedText> digits;
-    const char* end =
-        std::to_chars(digits.data(), digits.data() + digits.size(), halvesAwayFromZero(value),
-                      std::chars_format::fixed, kReadoutDecimals)
-            .ptr;
-    const auto length = static_cast<std::size_t>(end - digits.data());
+    const int written = std::snprintf(digits.data(), digits.size(), "%.*f", kReadoutDecimals,
+                                      halvesAwayFromZero(value));
+    const auto length = static_cast<std::size_t>(written);
 
     ReadoutText readout;
     const std::size_t padding = length < kReadoutFieldWidth ? kReadoutFieldWidth - length : 0;

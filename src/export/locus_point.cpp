@@ -2,6 +2,8 @@
 
 #include <array>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 
 #include "calc/circuit.h"
 #include "calc/evaluate.h"
@@ -30,6 +32,23 @@ void appendNumber(std::string& out, Number value) {
     const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
     out.append(digits.data(), static_cast<std::size_t>(end - digits.data()));
 }
+
+#ifdef __EMSCRIPTEN__
+// The WebAssembly build's libc++ has no floating-point std::to_chars: there the fewest %g
+// digits that read back as the same double stand in (the same digits; the notation of
+// very large or small values may differ).
+void appendNumber(std::string& out, double value) {
+    constexpr int kMostDigits = 17;  // always enough for a double to read back
+    std::array<char, 32> digits;
+    for (int precision = 1; precision <= kMostDigits; ++precision) {
+        std::snprintf(digits.data(), digits.size(), "%.*g", precision, value);
+        if (std::strtod(digits.data(), nullptr) == value) {
+            break;
+        }
+    }
+    out += digits.data();
+}
+#endif
 
 void appendField(std::string& out, double value) {
     out += ',';

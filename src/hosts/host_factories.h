@@ -17,5 +17,7 @@ class HostUnavailable : public std::runtime_error {
 
 std::unique_ptr<Host> makeWindowHost(const HostOptions& options);
 std::unique_ptr<Host> makeTerminalHost(const HostOptions& options);
+// The browser build's only host: the screen, keys and sound of its web page.
+std::unique_ptr<Host> makeWebHost(const HostOptions& options);
 
 }  // namespace smith

@@ -481,6 +481,31 @@ std::optional<std::string> TutorRun::workFile(std::string_view name) const {
 
 // --- Running -------------------------------------------------------------------------
 
+std::string keysOfSection(char letter) {
+    struct SectionKeys {
+        char letter;
+        int keys;
+    };
+    constexpr SectionKeys kSections[] = {
+        {'R', 4 * 3}, {'L', 3 * 3 + 1}, {'T', 5 * 3},
+        {'M', 4 * 3}, {'W', 6 * 3 + 1}, {'N', (2 + 2) + (1 + 2)},
+    };
+    for (const SectionKeys& section : kSections) {
+        if (section.letter == letter) {
+            return std::string(static_cast<std::size_t>(section.keys), ' ');
+        }
+    }
+    return {};
+}
+
+std::string keysOfAll() {
+    std::string keys;
+    for (char letter : kSectionLetters) {
+        keys += keysOfSection(letter);
+    }
+    return keys;
+}
+
 TutorRun runTutor(const RunOptions& options) {
     TutorRun run = prepareRun(options);
     std::vector<std::string> arguments;

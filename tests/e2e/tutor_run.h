@@ -61,13 +61,22 @@ std::vector<char*> pointersTo(std::vector<std::string>& strings);
 // This process's environment with the changes applied.
 std::vector<std::string> environmentWith(const EnvironmentChanges& changes);
 
+// The tutorial's keys when every wait is answered with a blank.
+inline constexpr const char* kStartupKeys = "  ";  // the credit screen and the introduction
+// A section's keys: a pager per page, the schematic page and the end of the sweep per
+// example, and a closing page's pager. Empty for a letter that is no section.
+std::string keysOfSection(char letter);
+// The six sections in the order "A" runs them.
+inline constexpr std::string_view kSectionLetters = "RLTMWN";
+std::string keysOfAll();
+
 // Where the program's standard output goes: the file the run reads back, a full disk
 // (/dev/full), or nowhere (the descriptor closed).
 enum class StandardOutput { captured, full, closed };
 
 struct RunOptions {
-    // What to run in place of the built smith-tutor (an installed one, or a launcher
-    // that passes its arguments on to it).
+    // What to run in place of the built smith-tutor (an installed one, a launcher that
+    // passes its arguments on to it, or the WebAssembly build under node).
     std::optional<std::filesystem::path> program = std::nullopt;
     // Bytes written to vq.cfg in the work folder before the run; nullopt leaves the
     // file out. Not used with sameFolderAs: vq.cfg stays as the earlier run left it.

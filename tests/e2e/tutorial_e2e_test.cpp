@@ -12,35 +12,6 @@ namespace smith::e2e {
 namespace {
 
 constexpr const char* kMenuTitle = "        MENU -- Calvera, Smith Chart Tutorial";
-constexpr const char* kStartupKeys = "  ";  // the credit screen and the introduction
-
-// Keys a section takes when every wait is answered with a blank: a pager per page, the
-// schematic page and the end of the sweep per example, and a closing page's pager.
-std::string keysOfSection(char letter) {
-    struct SectionKeys {
-        char letter;
-        int keys;
-    };
-    constexpr SectionKeys kSections[] = {
-        {'R', 4 * 3}, {'L', 3 * 3 + 1}, {'T', 5 * 3},
-        {'M', 4 * 3}, {'W', 6 * 3 + 1}, {'N', (2 + 2) + (1 + 2)},
-    };
-    for (const SectionKeys& section : kSections) {
-        if (section.letter == letter) {
-            return std::string(static_cast<std::size_t>(section.keys), ' ');
-        }
-    }
-    return {};
-}
-
-std::string keysOfAll() {
-    std::string keys;
-    for (char letter : {'R', 'L', 'T', 'M', 'W', 'N'}) {
-        keys += keysOfSection(letter);
-    }
-    return keys;
-}
-
 // The records of each graphics screen, from its graphmode record to the next text mode.
 std::vector<std::vector<TraceRecord>> graphicsScreens(const TutorRun& run) {
     std::vector<std::vector<TraceRecord>> screens;

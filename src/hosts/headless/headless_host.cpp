@@ -102,11 +102,13 @@ void HeadlessHost::programEnded(int exitCode) {
 
 void HeadlessHost::writeSnapshot(const char* baseName) {
     fs::path path = *outDir_ / baseName;
-    if (graphicsActive()) {
-        writePngSnapshot(path.replace_extension(".png"), framebuffer());
-    } else {
+    if (!graphicsActive()) {
         writeTextSnapshot(path.replace_extension(".txt"), consoleState());
+        return;
     }
+#ifdef SMITH_WITH_PNG
+    writePngSnapshot(path.replace_extension(".png"), framebuffer());
+#endif
 }
 
 }  // namespace smith

@@ -24,7 +24,8 @@ std::string pngImage(int width, int height, std::span<const std::uint8_t> rgb);
 // the encoder fails.
 std::string pngSnapshot(const Framebuffer& screen);
 
-// Both throw std::runtime_error when the file cannot be written.
+// Both throw std::runtime_error when the file cannot be written. Builds without libpng
+// (the browser's) have no PNG encoder: SMITH_WITH_PNG says whether this one has it.
 void writeTextSnapshot(const std::filesystem::path& path, const ConsoleState& console);
 // pngSnapshot written to a file.
 void writePngSnapshot(const std::filesystem::path& path, const Framebuffer& screen);

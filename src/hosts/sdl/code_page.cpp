@@ -114,4 +114,13 @@ char32_t nextCodePoint(std::string_view text, std::size_t& position) {
     return codePoint;
 }
 
+std::optional<std::uint8_t> dosCodeForCharacter(char32_t character) {
+    const std::optional<std::uint8_t> code = codePage437Of(character);
+    // The symbols at the control positions cannot be typed: those codes are the keys.
+    if (!code || *code < ' ') {
+        return std::nullopt;
+    }
+    return code;
+}
+
 }  // namespace smith::sdl

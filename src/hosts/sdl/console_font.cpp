@@ -1,7 +1,5 @@
 #include "hosts/sdl/console_font.h"
 
-#include <zlib.h>
-
 #include <array>
 #include <string_view>
 
@@ -28,15 +26,6 @@ constexpr std::uint8_t kPsf2EntryEnd = 0xFF;
 constexpr std::uint8_t kPsf2SequenceStart = 0xFE;
 
 constexpr std::uint32_t kMaxGlyphCount = 65536;
-constexpr std::size_t kMaxFontFileBytes = 4 << 20;  // the largest console fonts are ~100 KiB
-
-constexpr std::string_view kFontFolder = "/usr/share/consolefonts/";
-// VGA-shaped 8x16 fonts, the widest character coverage first.
-constexpr std::string_view kFontCandidates[] = {
-    "Uni2-VGA16.psf.gz", "Lat15-VGA16.psf.gz", "default8x16.psf.gz",
-    "Uni2-VGA16.psf",    "Lat15-VGA16.psf",    "default8x16.psf",
-};
-
 constexpr std::int32_t kNoGlyph = -1;
 
 // The glyphs as the file holds them, and which glyph each code page 437 byte shows.
@@ -265,37 +254,6 @@ std::optional<ConsoleFont> parsePsfFont(std::span<const std::uint8_t> bytes, std
     return arrangeInCodePageOrder(*glyphs);
 }
 
-std::optional<ConsoleFont> loadPsfFont(const std::filesystem::path& path, std::string& error) {
-    gzFile file = gzopen(path.c_str(), "rb");  // reads plain files as they are
-    if (file == nullptr) {
-        error = "cannot open " + path.string();
-        return std::nullopt;
-    }
-    std::vector<std::uint8_t> bytes;
-    std::array<std::uint8_t, 16384> chunk{};
-    int got = 0;
-    while ((got = gzread(file, chunk.data(), static_cast<unsigned>(chunk.size()))) > 0 &&
-           bytes.size() <= kMaxFontFileBytes) {
-        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + got);
-    }
-    if (got < 0) {
-        int code = 0;
-        error = path.string() + ": " + gzerror(file, &code);
-        gzclose(file);
-        return std::nullopt;
-    }
-    gzclose(file);
-    if (bytes.size() > kMaxFontFileBytes) {
-        error = path.string() + ": too large for a console font";
-        return std::nullopt;
-    }
-    std::optional<ConsoleFont> font = parsePsfFont(bytes, error);
-    if (!font) {
-        error = path.string() + ": " + error;
-    }
-    return font;
-}
-
 ConsoleFont doubledFallbackFont() {
     ConsoleFont font;
     font.width = kGlyphWidth;
@@ -309,18 +267,6 @@ ConsoleFont doubledFallbackFont() {
         }
     }
     return font;
-}
-
-ConsoleFont loadConsoleFont() {
-    for (std::string_view name : kFontCandidates) {
-        std::string error;
-        std::filesystem::path path(kFontFolder);
-        path /= name;
-        if (std::optional<ConsoleFont> font = loadPsfFont(path, error)) {
-            return *std::move(font);
-        }
-    }
-    return doubledFallbackFont();
 }
 
 }  // namespace smith::sdl

@@ -132,13 +132,4 @@ std::optional<DosKey> dosKeyFor(SDL_Keycode key, std::uint16_t modifiers) {
     return std::nullopt;
 }
 
-std::optional<std::uint8_t> dosCodeForCharacter(char32_t character) {
-    const std::optional<std::uint8_t> code = codePage437Of(character);
-    // The symbols at the control positions cannot be typed: those codes are the keys.
-    if (!code || *code < ' ') {
-        return std::nullopt;
-    }
-    return code;
-}
-
 }  // namespace smith::sdl

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "hosts/sdl/code_page.h"  // dosCodeForCharacter: what typed text gives
+
 namespace smith::sdl {
 
 // What one key press gives: `code`, or when code is 0 (a cursor or function key), the
@@ -23,9 +25,5 @@ struct DosKey {
 // The DOS key for a key press with these modifiers (SDL_Keymod bits), or nullopt for a
 // key the PC keyboard would not report (modifiers alone, keys without a DOS code).
 std::optional<DosKey> dosKeyFor(SDL_Keycode key, std::uint16_t modifiers);
-
-// The code a typed character gives: ASCII as itself, other characters of code page 437
-// as their byte there; nullopt for one the PC could not type.
-std::optional<std::uint8_t> dosCodeForCharacter(char32_t character);
 
 }  // namespace smith::sdl

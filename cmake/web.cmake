@@ -1,0 +1,99 @@
+# The WebAssembly build: one build of the libraries, linked twice: node/smith-tutor (the
+# headless host under node, with the native command line) and site/ (the browser page).
+
+# CLI11 is header-only; the emscripten sysroot cannot see the system's headers, so it
+# gets a folder that holds only CLI11's.
+function(smith_header_only_cli11)
+    find_path(cli11_root CLI/CLI.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+    set(include_dir ${CMAKE_BINARY_DIR}/cli11-include)
+    file(MAKE_DIRECTORY ${include_dir})
+    file(CREATE_LINK ${cli11_root}/CLI ${include_dir}/CLI SYMBOLIC)
+    add_library(CLI11::CLI11 INTERFACE IMPORTED GLOBAL)
+    target_include_directories(CLI11::CLI11 SYSTEM INTERFACE ${include_dir})
+endfunction()
+
+set(smith_web_link_options -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+
+function(smith_node_program)
+    # The real file system (vq.cfg in the working folder, --out DIR) through NODERAWFS.
+    set_target_properties(smith-tutor PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/node)
+    target_link_options(smith-tutor PRIVATE ${smith_web_link_options} -sNODERAWFS=1
+                                            -sENVIRONMENT=node)
+    configure_file(${CMAKE_SOURCE_DIR}/web/node-launcher.sh ${CMAKE_BINARY_DIR}/node/smith-tutor
+                   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+                                    GROUP_EXECUTE WORLD_READ WORLD_EXECUTE
+                   @ONLY)
+endfunction()
+
+# The console font of the text pages, built into the program: the same system font the
+# window prefers, decompressed (the browser build has no zlib).
+set(smith_web_font_source /usr/share/consolefonts/Uni2-VGA16.psf.gz)
+
+function(smith_site)
+    set(site ${CMAKE_BINARY_DIR}/site)
+    set(font ${CMAKE_BINARY_DIR}/console-font.psf)
+    add_custom_command(OUTPUT ${font}
+                       COMMAND gzip -dc ${smith_web_font_source} > ${font}
+                       DEPENDS ${smith_web_font_source}
+                       COMMENT "Console font for the browser's text pages")
+    add_custom_target(smith_web_font DEPENDS ${font})
+
+    smith_module(smith_host_web hosts/web EXCLUDE "/screen_captions\\.cpp$")
+    target_link_libraries(smith_host_web PUBLIC smith_console_picture smith_screen_captions)
+
+    set(library ${CMAKE_SOURCE_DIR}/src/hosts/web/web_host.js)
+    add_executable(smith-web src/main.cpp)
+    add_dependencies(smith-web smith_web_font)
+    target_compile_options(smith-web PRIVATE ${SMITH_WARNINGS})
+    target_compile_definitions(smith-web PRIVATE SMITH_VERSION="${PROJECT_VERSION}" SMITH_WITH_WEB=1)
+    target_link_libraries(smith-web PRIVATE smith_core smith_export smith_host_headless
+                                            smith_host_web CLI11::CLI11)
+    set_target_properties(smith-web PROPERTIES OUTPUT_NAME smith-tutor RUNTIME_OUTPUT_DIRECTORY ${site}
+                                               LINK_DEPENDS ${library})
+    # Asyncify turns the tutorial's blocking waits into yields to the browser. It must
+    # instrument every function that can be on the stack during a wait; left out are
+    # those that never are (the command line, streams and formatting, the library's
+    # internals, the drawing of a picture, the headless host, the handout export, which
+    # runs on virtual time), a third of the download.
+    set(never_waiting
+        "CLI::*" "std::__2::basic_*stream*" "std::__2::locale*" "std::__2::num_*"
+        "std::__2::*ctype*" "std::__2::*regex*" "std::__2::__*" "__*" "*printf*" "*scanf*"
+        "smith::HeadlessHost*" "smith::TraceWriter*" "smith::sdl::*" "smith::web::*"
+        "smith::writeHandout*" "smith::ExportHost*" "smith::HandoutFolder*"
+        "smith::ChartDrawing*" "smith::locusCsv*" "smith::readLocusPoint*" "smith::*FileName*"
+        "smith::parseKeyScript*" "smith::*Snapshot*" "smith::*NewFile*" "smith::formatReadout*")
+    list(JOIN never_waiting "','" never_waiting)
+    # emmalloc: the smaller allocator; the program allocates little while it runs.
+    target_link_options(smith-web PRIVATE ${smith_web_link_options} -sENVIRONMENT=web
+                                          -sMALLOC=emmalloc -sASYNCIFY
+                                          "-sASYNCIFY_IMPORTS=['smith_web_wait']"
+                                          "-sASYNCIFY_REMOVE=['${never_waiting}']"
+                                          --js-library ${library}
+                                          --embed-file ${font}@/console-font.psf)
+    # The page around the program, and a service worker whose cache is named after the
+    # build, so that a new build replaces every file of the old one.
+    # The site's icon: the product's picture, drawn by a small program under node.
+    add_executable(chart-icon-svg tools/icons/chart_icon_svg.cpp)
+    target_compile_options(chart-icon-svg PRIVATE ${SMITH_WARNINGS})
+    target_link_libraries(chart-icon-svg PRIVATE smith_icon)
+    target_link_options(chart-icon-svg PRIVATE ${smith_web_link_options} -sENVIRONMENT=node)
+    add_custom_command(OUTPUT ${site}/icon.svg
+                       COMMAND node --no-experimental-fetch $<TARGET_FILE:chart-icon-svg>
+                               > ${site}/icon.svg
+                       DEPENDS chart-icon-svg
+                       COMMENT "The site's icon")
+
+    file(GLOB page_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
+    add_custom_command(OUTPUT ${site}/service-worker.js
+                       COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}/web -DSITE=${site}
+                               -P ${CMAKE_SOURCE_DIR}/cmake/web_site.cmake
+                       DEPENDS smith-web ${site}/icon.svg ${page_files}
+                               ${CMAKE_SOURCE_DIR}/cmake/web_site.cmake
+                       COMMENT "The site: build-web/site")
+    add_custom_target(smith_site ALL DEPENDS ${site}/service-worker.js)
+endfunction()
+
+function(smith_web_programs)
+    smith_node_program()
+    smith_site()
+endfunction()

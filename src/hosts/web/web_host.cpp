@@ -1,0 +1,274 @@
+// The host in a web page: the screen on a canvas, the speaker on WebAudio, the keys of
+// the page. Its JavaScript half is web_host.js; waits yield to the browser (Asyncify).
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "hosts/console_text.h"
+#include "hosts/host_factories.h"
+#include "hosts/sdl/code_page.h"
+#include "hosts/sdl/console_font.h"
+#include "hosts/sdl/text_page.h"
+#include "hosts/web/screen_captions.h"
+#include "platform/console.h"
+#include "platform/frame.h"
+#include "platform/graphics.h"
+
+// The page's half of the host (web_host.js).
+extern "C" {
+// Shows `width` x `height` RGBA pixels at the next animation frame.
+void smith_web_show_picture(const std::uint8_t* rgba, int width, int height);
+// The screen's words for a screen reader (UTF-8).
+void smith_web_show_text(const char* text);
+// Yields to the browser for timeoutMs (negative: until a key, with no timer); a key
+// ends the wait early when wakeOnKey.
+void smith_web_wait(int timeoutMs, bool wakeOnKey);
+// The next key the page has queued: a DOS code, 256 + scan code for an extended key, or
+// a typed character as 512 + its code point; -1 when there is none.
+int smith_web_next_key();
+void smith_web_tone(int hz);
+void smith_web_program_ended(int exitCode);
+// From now on the page's keys and taps go to this host.
+void smith_web_attach();
+}
+
+namespace smith {
+
+namespace {
+
+constexpr int kExtendedKeyBase = 256;
+constexpr int kTypedCharacterBase = 512;
+constexpr int kUntilKey = -1;
+constexpr std::size_t kBytesPerPixel = 4;  // RGBA, as a canvas's ImageData holds them
+constexpr std::uint8_t kOpaque = 0xFF;
+// Built into the program (--embed-file): the console font of the text pages.
+constexpr const char* kConsoleFontPath = "/console-font.psf";
+
+sdl::ConsoleFont loadEmbeddedFont() {
+    std::ifstream file(kConsoleFontPath, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
+                                          std::istreambuf_iterator<char>()};
+    std::string error;
+    if (std::optional<sdl::ConsoleFont> font = sdl::parsePsfFont(bytes, error)) {
+        return *std::move(font);
+    }
+    return sdl::doubledFallbackFont();
+}
+
+std::string utf8Of(const std::string& codePage437Text) {
+    std::string text;
+    for (char byte : codePage437Text) {
+        char32_t c = sdl::unicodeOfCodePage437(static_cast<std::uint8_t>(byte));
+        if (c < 0x80) {
+            text += static_cast<char>(c);
+        } else if (c < 0x800) {
+            text += static_cast<char>(0xC0 | (c >> 6));
+            text += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            text += static_cast<char>(0xE0 | (c >> 12));
+            text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            text += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return text;
+}
+
+// The 25 rows, trailing blanks trimmed, joined by line ends.
+std::string consoleText(const ConsoleState& console) {
+    std::string text;
+    for (int row = 0; row < kConsoleRows; ++row) {
+        if (row > 0) {
+            text += '\n';
+        }
+        text += utf8Of(consoleRowText(console, row));
+    }
+    return text;
+}
+
+class WebHost final : public Host, private TraceListener {
+  public:
+    explicit WebHost(const HostOptions& options)
+        : adapter_(options.adapter), font_(loadEmbeddedFont()) {
+        smith_web_attach();
+    }
+
+    Adapter adapter() const override { return adapter_; }
+
+    std::uint64_t nowMs() override {
+        busy_ = true;  // a program that reads the clock is timing something: no idle wait
+        return static_cast<std::uint64_t>(emscripten_get_now() - startMs_);
+    }
+
+    void delay(std::uint16_t milliseconds) override {
+        busy_ = true;
+        showScreen(Words::unchanged);
+        smith_web_wait(milliseconds, false);
+    }
+
+    // The tutorial polls for keys. A poll right after the program did something waits
+    // its timeout; a poll after a poll that changed nothing is a program waiting for a
+    // key: that wait has no timer at all and ends with the next key.
+    void waitForInput(int timeoutMs) override {
+        showScreen(Words::unchanged);
+        if (takeKeys()) {
+            return;
+        }
+        const bool idle = !busy_;
+        busy_ = false;
+        if (idle) {
+            showScreen(Words::shown);
+        }
+        smith_web_wait(idle ? kUntilKey : std::max(0, timeoutMs), true);
+        takeKeys();
+    }
+
+    void setTone(std::uint16_t hz) override {
+        busy_ = true;
+        smith_web_tone(hz);
+    }
+
+    TraceListener* traceListener() override { return this; }
+
+    void programEnded(int exitCode) override {
+        showScreen(Words::shown);
+        smith_web_tone(0);
+        smith_web_program_ended(exitCode);
+    }
+
+  private:
+    // Every platform call but a key taken is the program at work.
+    void traceEvent(const TraceEvent& event) override {
+        if (event.op != TraceOp::key) {
+            busy_ = true;
+        }
+        captions_.record(event);
+    }
+
+    bool takeKeys();
+    // The words for a screen reader change only where the program waits for a key: a
+    // sweep's every step would be a stream of announcements.
+    enum class Words : std::uint8_t { shown, unchanged };
+    void showScreen(Words words);
+    void showGraphics();
+    void showTextPage();
+    void showWords(const std::string& text);
+    // Hands the page width x height pixels, colorOf(i) being pixel i's colour.
+    template <typename ColorOfPixel>
+    void showPicture(int width, int height, ColorOfPixel colorOf);
+
+    Adapter adapter_;
+    sdl::ConsoleFont font_;
+    double startMs_ = emscripten_get_now();
+    bool busy_ = true;
+    web::ScreenCaptions captions_;
+
+    // What the page shows, to send only what changed.
+    enum class Shown : std::uint8_t { nothing, graphics, textPage } shown_ = Shown::nothing;
+    FrameGeneration shownGeneration_;  // of the picture shown_ (platform/frame.h)
+    std::string shownWords_;
+    std::vector<std::uint8_t> rgba_;
+    std::vector<std::uint32_t> textPixels_;
+};
+
+bool WebHost::takeKeys() {
+    bool any = false;
+    for (int key = smith_web_next_key(); key >= 0; key = smith_web_next_key()) {
+        if (keyQueueFull()) {
+            break;  // the PC's buffer is full: the key is lost, as it would be there
+        }
+        if (key >= kTypedCharacterBase) {
+            if (std::optional<std::uint8_t> code =
+                    sdl::dosCodeForCharacter(static_cast<char32_t>(key - kTypedCharacterBase))) {
+                queueKey(*code);
+            }
+        } else if (key >= kExtendedKeyBase) {
+            queueExtendedKey(static_cast<std::uint8_t>(key - kExtendedKeyBase));
+        } else {
+            queueKey(static_cast<std::uint8_t>(key));
+        }
+        any = true;
+    }
+    return any;
+}
+
+void WebHost::showScreen(Words words) {
+    if (graphicsActive()) {
+        showGraphics();
+    } else {
+        showTextPage();
+    }
+    if (words == Words::shown) {
+        showWords(graphicsActive() ? captions_.text() : consoleText(consoleState()));
+    }
+}
+
+void WebHost::showGraphics() {
+    const FrameGeneration generation = frameGeneration();
+    if (shown_ == Shown::graphics && generation.graphics == shownGeneration_.graphics) {
+        return;
+    }
+    shown_ = Shown::graphics;
+    shownGeneration_ = generation;
+    const Framebuffer& screen = framebuffer();
+    showPicture(screen.width, screen.height,
+                [&screen](std::size_t i) { return paletteColor(screen.pixels[i]); });
+}
+
+void WebHost::showTextPage() {
+    const FrameGeneration generation = frameGeneration();
+    if (shown_ == Shown::textPage && generation.console == shownGeneration_.console) {
+        return;
+    }
+    shown_ = Shown::textPage;
+    shownGeneration_ = generation;
+    const ConsoleState& console = consoleState();
+    // A steady cursor and steady blinking text: a blink would need a timer while the
+    // program waits.
+    const sdl::PixelSize size = sdl::textPageSize(font_);
+    const auto count = static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height);
+    textPixels_.resize(count);
+    // A Hercules card shows its text pages in the amber of its graphics, as the window.
+    const sdl::TextDisplay display =
+        adapter_ == Adapter::hercules ? sdl::TextDisplay::monochrome : sdl::TextDisplay::colour;
+    sdl::drawTextPage(console, font_, display, {}, textPixels_);
+    showPicture(size.width, size.height, [this](std::size_t i) {
+        const std::uint32_t argb = textPixels_[i];
+        return Rgb{static_cast<std::uint8_t>(argb >> 16), static_cast<std::uint8_t>(argb >> 8),
+                   static_cast<std::uint8_t>(argb)};
+    });
+}
+
+template <typename ColorOfPixel>
+void WebHost::showPicture(int width, int height, ColorOfPixel colorOf) {
+    const auto count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    rgba_.resize(count * kBytesPerPixel);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Rgb color = colorOf(i);
+        std::uint8_t* pixel = &rgba_[i * kBytesPerPixel];
+        pixel[0] = color.r;
+        pixel[1] = color.g;
+        pixel[2] = color.b;
+        pixel[3] = kOpaque;
+    }
+    smith_web_show_picture(rgba_.data(), width, height);
+}
+
+void WebHost::showWords(const std::string& text) {
+    if (text != shownWords_) {
+        shownWords_ = text;
+        smith_web_show_text(shownWords_.c_str());
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<Host> makeWebHost(const HostOptions& options) {
+    return std::make_unique<WebHost>(options);
+}
+
+}  // namespace smith

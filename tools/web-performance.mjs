@@ -1,0 +1,98 @@
+#!/usr/bin/env node
+// The browser build's figures (a measurement, not a test):
+//   - the download: index.html, page.css, page.js, smith-tutor.js and .wasm, gzip -9;
+//   - the first frame: navigation start to the credit page on the canvas;
+//   - the CPU of the page's renderer process while the menu waits, over 10 s.
+//
+//   make web && node tools/web-performance.mjs build-web/site
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { createRequire } from 'node:module';
+import { serveSite } from '../tests/web/static_server.mjs';
+
+const siteDir = path.resolve(process.argv[2] || 'build-web/site');
+const here = path.dirname(new URL(import.meta.url).pathname);
+const { chromium } = createRequire(path.join(here, '../tests/web/package.json'))('playwright-core');
+
+const DOWNLOAD = ['index.html', 'page.css', 'page.js', 'smith-tutor.js', 'smith-tutor.wasm'];
+const IDLE_SECONDS = 10;
+
+function gzipSizes() {
+  let total = 0;
+  for (const name of DOWNLOAD) {
+    const bytes = zlib.gzipSync(fs.readFileSync(path.join(siteDir, name)), { level: 9 }).length;
+    console.log(`  ${name.padEnd(18)} ${String(bytes).padStart(7)} bytes gzip`);
+    total += bytes;
+  }
+  console.log(`download:            ${String(total).padStart(7)} bytes gzip (${(total / 1024).toFixed(1)} KiB)`);
+}
+
+async function pageFigures() {
+  const server = await serveSite(siteDir);
+  const executablePath = spawnSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).stdout.trim();
+  const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync'];
+  if (process.getuid && process.getuid() === 0) {
+    args.push('--no-sandbox');
+  }
+  const browser = await chromium.launch({ executablePath, args });
+  try {
+    const context = await browser.newContext();
+    // The first picture the page puts on the canvas, on the clock of the navigation.
+    await context.addInitScript(() => {
+      const putImageData = CanvasRenderingContext2D.prototype.putImageData;
+      CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+        window.firstFrameMs ??= performance.now();
+        return putImageData.apply(this, args);
+      };
+    });
+    const page = await context.newPage();
+    await page.goto(`http://127.0.0.1:${server.address().port}/?adapter=vga&mute=1`);
+    const firstFrameMs = await page.waitForFunction(() => window.firstFrameMs).then((h) => h.jsonValue());
+    console.log(`first frame:         ${firstFrameMs.toFixed(0).padStart(7)} ms after navigation`);
+
+    await page.keyboard.press('Space');
+    await page.keyboard.press('Space');
+    await page.waitForFunction(() => document.getElementById('console-text').textContent.includes('MENU'));
+    await page.waitForTimeout(500);  // the menu drawn and settled
+    await idleFigures(browser, context, page, 'menu waiting');
+    // For comparison: the same browser showing an empty page.
+    const emptyContext = await browser.newContext();
+    const emptyPage = await emptyContext.newPage();
+    await emptyPage.goto('data:text/html,<canvas width=640 height=400></canvas>');
+    await context.close();
+    await emptyPage.waitForTimeout(500);
+    await idleFigures(browser, emptyContext, emptyPage, 'an empty page');
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
+
+// The page's own main thread (its tasks: script, style, layout, paint), and every
+// renderer process of the browser as the system counts their CPU.
+async function idleFigures(browser, context, page, what) {
+  const system = await browser.newBrowserCDPSession();
+  const pageSession = await context.newCDPSession(page);
+  await pageSession.send('Performance.enable');
+  const taskSeconds = async () => (await pageSession.send('Performance.getMetrics')).metrics
+      .find((metric) => metric.name === 'TaskDuration').value;
+  const processes = async () => (await system.send('SystemInfo.getProcessInfo')).processInfo
+      .filter((p) => p.type === 'renderer');
+  const tasksBefore = await taskSeconds();
+  const processesBefore = await processes();
+  await page.waitForTimeout(IDLE_SECONDS * 1000);
+  const tasksAfter = await taskSeconds();
+  const processesAfter = await processes();
+  const percentOf = (seconds) => ((seconds / IDLE_SECONDS) * 100).toFixed(2).padStart(7);
+  console.log(`${(what + ':').padEnd(20)} ${percentOf(tasksAfter - tasksBefore)} % of a core (the page's main thread, ${IDLE_SECONDS} s)`);
+  for (const after of processesAfter) {
+    const before = processesBefore.find((p) => p.id === after.id);
+    console.log(`  renderer ${String(after.id).padEnd(8)}   ${percentOf(after.cpuTime - (before ? before.cpuTime : 0))} % of a core (the whole process)`);
+  }
+}
+
+gzipSizes();
+await pageFigures();
