@@ -395,6 +395,15 @@ TEST_F(WindowHostTest, TheEndScreenStaysUntilAKeyOrTheWindowCloses) {
     }
 }
 
+// The X server refuses the window's answer to a drag whose source has gone: the
+// program carries on as if no drag had come.
+TEST_F(WindowHostTest, ADragFromAProgramThatHasQuitLeavesTheTutorRunning) {
+    startTutor("V", {"--scale", "1"});
+    ASSERT_TRUE(display_->dragFromVanishedWindow(window()));
+    type({"space", "space", "Escape"});
+    closeEndScreen(0);
+}
+
 // The desktop is 1280 x 1024; a window keeps room for its title bar.
 TEST_F(WindowHostTest, AScaleLargerThanTheDesktopIsReducedToTheLargestThatFits) {
     struct Case {

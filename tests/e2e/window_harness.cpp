@@ -187,6 +187,12 @@ VirtualDisplay::VirtualDisplay() {
         name_ = ":" + std::to_string(std::atoi(number));
         connection_ = XOpenDisplay(name_.c_str());
         XSetErrorHandler(&ignoreXError);
+        // Keys are typed as a keyboard types: a press that a loaded machine holds longer
+        // than the repeat delay must not type the key again.
+        if (connection_ != nullptr) {
+            XAutoRepeatOff(display(connection_));
+            XSync(display(connection_), False);
+        }
     }
     close(pipeEnds[0]);
     if (connection_ == nullptr) {
@@ -223,6 +229,8 @@ bool hasProperty(Display* x, Window window, Atom property) {
 }
 
 constexpr auto kProbeMapRepeat = 500ms;
+constexpr auto kResizeLimit = 10s;
+constexpr auto kResizeRepeat = 500ms;
 
 }  // namespace
 
@@ -249,20 +257,48 @@ std::optional<unsigned long> VirtualDisplay::findShownWindow(std::string_view ti
     return std::nullopt;
 }
 
+// Typed as a keyboard types, through XTEST to the focused window: a key sent to the
+// window itself (xdotool's way once it has a window at hand) fails when the window
+// closes between a key's press and its release, as the end screen's does.
 bool VirtualDisplay::typeKeys(unsigned long window, const std::vector<std::string>& keys) {
-    std::vector<std::string> command{"xdotool", "windowfocus", "--sync", std::to_string(window),
-                                     "key",     "--delay",     "40"};
+    if (!runTool({"xdotool", "windowfocus", "--sync", std::to_string(window)}, environment())) {
+        return false;
+    }
+    std::vector<std::string> command{"xdotool", "key", "--delay", "40"};
     command.insert(command.end(), keys.begin(), keys.end());
     return runTool(command, environment()).has_value();
 }
 
 // The window moves to the top-left corner first, so that all of it stays on the screen.
+// Done once the window has that size; asked again while it has not: xdotool's own wait
+// gives up after a while, and a resize that comes while the program still sets up its
+// window may be undone.
 bool VirtualDisplay::resizeWindow(unsigned long window, int width, int height) {
     const std::string id = std::to_string(window);
-    return runTool({"xdotool", "windowmove", "--sync", id, "0", "0"}, environment()) &&
-           runTool({"xdotool", "windowsize", "--sync", id, std::to_string(width),
-                    std::to_string(height)},
-                   environment());
+    if (!runTool({"xdotool", "windowmove", "--sync", id, "0", "0"}, environment())) {
+        return false;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + kResizeLimit;
+    auto nextRequest = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (std::chrono::steady_clock::now() >= nextRequest) {
+            if (!runTool(
+                    {"xdotool", "windowsize", id, std::to_string(width), std::to_string(height)},
+                    environment())) {
+                return false;
+            }
+            nextRequest = std::chrono::steady_clock::now() + kResizeRepeat;
+        }
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display(connection_), window, &attributes) == 0) {
+            return false;
+        }
+        if (attributes.width == width && attributes.height == height) {
+            return true;
+        }
+        std::this_thread::sleep_for(kPollInterval);
+    }
+    return false;
 }
 
 // Read from the root window, as the screen shows it: the window itself may use a visual
@@ -346,6 +382,35 @@ bool VirtualDisplay::closeWindow(unsigned long window) {
     message.xclient.data.l[1] = CurrentTime;
     const bool sent = XSendEvent(x, window, False, NoEventMask, &message) != 0;
     XFlush(x);
+    return sent;
+}
+
+// The first steps of a drag and drop (XDND): the drag enters the window and moves over
+// it. Its source is a window that has already gone, as when the dragging program quits
+// mid-drag; the target's answer to the move is then refused by the X server.
+bool VirtualDisplay::dragFromVanishedWindow(unsigned long window) {
+    Display* x = display(connection_);
+    const Window source = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 1, 1, 0, 0, 0);
+    XDestroyWindow(x, source);
+    constexpr long kXdndVersion = 5;
+    constexpr int kVersionShift = 24;
+    auto send = [&](const char* messageName, long second, long third, long fourth) {
+        XEvent message{};
+        message.xclient.type = ClientMessage;
+        message.xclient.window = window;
+        message.xclient.message_type = XInternAtom(x, messageName, False);
+        message.xclient.format = 32;
+        message.xclient.data.l[0] = static_cast<long>(source);
+        message.xclient.data.l[1] = second;
+        message.xclient.data.l[2] = third;
+        message.xclient.data.l[3] = fourth;
+        return XSendEvent(x, window, False, NoEventMask, &message) != 0;
+    };
+    const long text = static_cast<long>(XInternAtom(x, "text/plain", False));
+    const long copy = static_cast<long>(XInternAtom(x, "XdndActionCopy", False));
+    const bool sent = send("XdndEnter", kXdndVersion << kVersionShift, text, 0) &&
+                      send("XdndPosition", 0, 0, copy);  // at the screen's origin
+    XSync(x, False);
     return sent;
 }
 

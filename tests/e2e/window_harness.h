@@ -93,11 +93,11 @@ class VirtualDisplay {
     // waits for the window that carries the program's icon (set once its window is
     // final) to show its first frame (anything not black): the program then waits in
     // its event loop.
-    std::optional<unsigned long> findShownWindow(
-        std::string_view title,
-        std::chrono::seconds
-            limit);  // Focuses the window and types xdotool key names ("space", "Escape", "r").
+    std::optional<unsigned long> findShownWindow(std::string_view title,
+                                                 std::chrono::seconds limit);
+    // Focuses the window and types xdotool key names ("space", "Escape", "r").
     bool typeKeys(unsigned long window, const std::vector<std::string>& keys);
+    // Moves the window to the screen's corner and resizes it; true once it has the size.
     bool resizeWindow(unsigned long window, int width, int height);
     // The window's pixels as the X server holds them.
     std::optional<Picture> capture(unsigned long window);
@@ -108,6 +108,8 @@ class VirtualDisplay {
     std::string describeWindow(unsigned long window);
     // What a window manager's close button does: a WM_DELETE_WINDOW message.
     bool closeWindow(unsigned long window);
+    // Starts a drag over the window from a window that is already gone.
+    bool dragFromVanishedWindow(unsigned long window);
     // True once a window manager has announced itself on the screen (as EWMH asks,
     // with _NET_SUPPORTING_WM_CHECK on the root window) and manages new windows,
     // waiting up to `limit`.

@@ -22,6 +22,7 @@
 #include "hosts/sdl/speaker.h"
 #include "hosts/sdl/text_page.h"
 #include "hosts/sdl/window_screen.h"
+#include "hosts/sdl/x_errors.h"
 #include "platform/code_page.h"
 #include "platform/console.h"
 #include "platform/frame.h"
@@ -517,6 +518,7 @@ std::unique_ptr<Host> makeWindowHost(const HostOptions& options) {
         SDL_Quit();
         throw HostUnavailable("cannot open a window: no display (neither X11 nor Wayland)");
     }
+    sdl::outliveRefusedXRequests();
     std::string error;
     std::unique_ptr<sdl::WindowScreen> screen = sdl::WindowScreen::open(options, error);
     if (!screen) {

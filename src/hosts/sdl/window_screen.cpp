@@ -77,7 +77,9 @@ bool sameSize(PixelSize a, PixelSize b) {
 
 std::unique_ptr<WindowScreen> WindowScreen::open(const HostOptions& options, std::string& error) {
     const PixelSize size = initialWindowSize(options);
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    // Shown only once it is set up: SDL applies a minimum size by resizing the window to
+    // the size it knows, which would undo a resize made by then.
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (options.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
@@ -96,6 +98,7 @@ std::unique_ptr<WindowScreen> WindowScreen::open(const HostOptions& options, std
     setChartIcon(window);
     SDL_SetWindowMinimumSize(window, kMinimumWindowSize.width, kMinimumWindowSize.height);
     SDL_ShowCursor(options.fullscreen ? SDL_DISABLE : SDL_ENABLE);
+    SDL_ShowWindow(window);
     return std::unique_ptr<WindowScreen>(new WindowScreen(window, renderer));
 }
 
