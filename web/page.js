@@ -1,6 +1,7 @@
 // The page around the tutorial: which PC to emulate (the display adapter, the sound),
-// the on-screen keys, fullscreen, and what to say when something is missing. The
-// program itself (smith-tutor.js and .wasm) draws on #screen through Module.smithPage.
+// the on-screen keys, fullscreen, lesson files, and what to say when something is
+// missing. The program itself (smith-tutor.js and .wasm) draws on #screen through
+// Module.smithPage.
 'use strict';
 
 (function () {
@@ -21,20 +22,36 @@
   const canvas = $('screen');
   const query = new URLSearchParams(location.search);
 
-  // localStorage may be blocked (private modes, cookie settings): then nothing is kept.
-  const storage = {
-    get(name) {
-      try { return localStorage.getItem('smith-tutor.' + name); } catch (error) { return null; }
-    },
-    set(name, value) {
-      try { localStorage.setItem('smith-tutor.' + name, value); } catch (error) { /* not kept */ }
-    },
-  };
+  // Web storage may be blocked (private modes, cookie settings): then nothing is kept.
+  // localStorage keeps the choices of the page, sessionStorage a lesson file over the
+  // restart that runs it.
+  function keptIn(area) {
+    return {
+      get(name) {
+        try { return window[area].getItem('smith-tutor.' + name); } catch (error) { return null; }
+      },
+      // Whether it was kept (a large file may not fit).
+      set(name, value) {
+        try { window[area].setItem('smith-tutor.' + name, value); return true; } catch (error) { return false; }
+      },
+      remove(name) {
+        try { window[area].removeItem('smith-tutor.' + name); } catch (error) { /* nothing kept */ }
+      },
+    };
+  }
+  const storage = keptIn('localStorage');
+  const session = keptIn('sessionStorage');
 
   function notice(text) {
     const element = $('notice');
     element.textContent = text;
     element.hidden = false;
+  }
+
+  function restartWithout(name) {
+    query.delete(name);
+    const search = query.toString();
+    location.replace(location.pathname + (search ? '?' + search : ''));
   }
 
   function adapterFromQuery() {
@@ -49,15 +66,157 @@
 
   let muted = query.get('mute') === '1' || storage.get('mute') === '1';
 
-  function setUpControls(adapter) {
+  // --- Lesson files -----------------------------------------------------------------
+  // A lesson file reaches the program as a file of its file system named by --lessons,
+  // as on the command line, so that the program's own check judges it. A dropped or
+  // chosen file waits in sessionStorage over the restart that runs it; a file the
+  // program refuses leaves its problems there for the restart with the built-in tutorial.
+  const LESSON_FOLDER = 'lessons';
+  const BYTES_PER_CHUNK = 0x8000;  // String.fromCharCode takes this many arguments safely
+
+  // Only letters, digits, dots, dashes and underscores: the name is a path in the
+  // program's file system and appears in its messages.
+  function lessonFileName(name) {
+    const safe = name.replace(/[^\w.-]/g, '_').replace(/^\.+/, '');
+    return safe || 'lessons.toml';
+  }
+
+  function base64Of(bytes) {
+    let binary = '';
+    for (let i = 0; i < bytes.length; i += BYTES_PER_CHUNK) {
+      binary += String.fromCharCode(...bytes.subarray(i, i + BYTES_PER_CHUNK));
+    }
+    return btoa(binary);
+  }
+
+  const bytesOf = (base64) => Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+
+  function keptLessonFile() {
+    try {
+      const kept = JSON.parse(session.get('lesson-file'));
+      return kept && { name: kept.name, bytes: bytesOf(kept.data) };
+    } catch (error) {
+      return null;
+    }
+  }
+
+  // The file a ?lessons= address names, from this site only; null, said why, otherwise.
+  async function fetchLessonFile(address) {
+    let url;
+    try {
+      url = new URL(address, location.href);
+    } catch (error) {
+      notice(`"${address}" is not the address of a lesson file. The built-in tutorial runs.`);
+      return null;
+    }
+    const foreign = (where) => where.origin !== location.origin;
+    const refuseForeign = () => notice(`The lesson file ${url.href} is on another site. This page opens ` +
+                                       `lesson files of its own site (${location.origin}) only; the built-in tutorial runs.`);
+    if (foreign(url)) {
+      refuseForeign();
+      return null;
+    }
+    let response;
+    try {
+      // Past the HTTP cache: an edited lesson file shows as it is now.
+      response = await fetch(url, { cache: 'no-store' });
+    } catch (error) {
+      notice(`The lesson file ${url.pathname} could not be fetched (is the network on?). The built-in tutorial runs.`);
+      return null;
+    }
+    if (foreign(new URL(response.url))) {
+      refuseForeign();
+      return null;
+    }
+    if (!response.ok) {
+      notice(`The lesson file ${url.pathname} could not be fetched: the site answered ` +
+             `${response.status} ${response.statusText}. The built-in tutorial runs.`);
+      return null;
+    }
+    const name = decodeURIComponent(url.pathname.split('/').pop());
+    return { name: lessonFileName(name), bytes: new Uint8Array(await response.arrayBuffer()) };
+  }
+
+  async function openLessonFile(file) {
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    if (!session.set('lesson-file', JSON.stringify({ name: lessonFileName(file.name), data: base64Of(bytes) }))) {
+      notice(`This browser would not keep ${file.name} for the page (${bytes.length} bytes), so it cannot ` +
+             'run it here. smith-tutor --lessons runs it on a PC.');
+      return;
+    }
+    session.remove('lesson-problems');
+    restartWithout('lessons');  // the file given now wins over the address's
+  }
+
+  function setUpLessonControls(lessons) {
+    const choice = $('lesson-choice');
+    $('open-lessons').addEventListener('click', () => choice.click());
+    choice.addEventListener('change', () => {
+      if (choice.files.length > 0) {
+        openLessonFile(choice.files[0]);
+      }
+    });
+    document.addEventListener('dragover', (event) => {
+      if (event.dataTransfer && event.dataTransfer.types.includes('Files')) {
+        event.preventDefault();  // a file may be dropped here
+      }
+    });
+    document.addEventListener('drop', (event) => {
+      event.preventDefault();  // the browser would open the file in place of the page
+      const file = event.dataTransfer && event.dataTransfer.files[0];
+      if (file) {
+        openLessonFile(file);
+      }
+    });
+    const builtIn = $('built-in');
+    builtIn.hidden = !lessons;
+    builtIn.addEventListener('click', () => {
+      session.remove('lesson-file');
+      restartWithout('lessons');
+    });
+    $('lesson-problems-close').addEventListener('click', () => {
+      $('lesson-problems').hidden = true;
+      canvas.focus();
+    });
+  }
+
+  function showLessonProblems(refused) {
+    $('lesson-problems-title').textContent =
+        `${refused.name} was not opened: it has these problems. The built-in tutorial runs instead.`;
+    $('lesson-problems-list').textContent = refused.lines.join('\n');
+    $('lesson-problems').hidden = false;
+  }
+
+  function showKeptLessonProblems() {
+    let refused = null;
+    try {
+      refused = JSON.parse(session.get('lesson-problems'));
+    } catch (error) { /* none */ }
+    session.remove('lesson-problems');
+    if (refused) {
+      showLessonProblems(refused);
+    }
+  }
+
+  // The program ended before its host started: it refused the file, and said why.
+  function lessonFileRefused(lessons, lines) {
+    session.remove('lesson-file');
+    const refused = { name: lessons.name, lines };
+    if (session.set('lesson-problems', JSON.stringify(refused))) {
+      restartWithout('lessons');
+    } else {
+      showLessonProblems(refused);  // nothing kept over a restart: the built-in button restarts
+      $('built-in').hidden = false;
+    }
+  }
+
+  function setUpControls(adapter, lessons) {
     const choice = $('adapter-choice');
     choice.value = adapter;
     choice.addEventListener('change', () => {
       storage.set('adapter', choice.value);
       // The PC gets its new card at a fresh start; a card in the address would win.
-      query.delete('adapter');
-      const search = query.toString();
-      location.replace(location.pathname + (search ? '?' + search : ''));
+      restartWithout('adapter');
     });
     const mute = $('mute');
     mute.checked = muted;
@@ -79,6 +238,7 @@
       }
     });
     setUpTouchKeys();
+    setUpLessonControls(lessons);
     $('run-again').addEventListener('click', () => location.reload());
   }
 
@@ -120,14 +280,30 @@
     });
   }
 
-  function start(adapter) {
-    setUpControls(adapter);
+  function start(adapter, lessons) {
+    setUpControls(adapter, lessons);
+    const lessonPath = lessons && LESSON_FOLDER + '/' + lessons.name;
+    const errorLines = [];
     window.Module = {
-      arguments: ['--adapter', adapter],
+      arguments: ['--adapter', adapter, ...(lessons ? ['--lessons', lessonPath] : [])],
       // The tutorial reads its video configuration from the folder it runs in.
-      preRun: [() => FS.writeFile('vq.cfg', ADAPTERS[adapter])],
+      preRun: [() => {
+        FS.writeFile('vq.cfg', ADAPTERS[adapter]);
+        if (lessons) {
+          FS.mkdir(LESSON_FOLDER);
+          FS.writeFile(lessonPath, lessons.bytes);
+        }
+      }],
       print: (text) => console.log(text),
-      printErr: (text) => console.warn(text),
+      printErr: (text) => {
+        errorLines.push(text);
+        console.warn(text);
+      },
+      onExit: (exitCode) => {
+        if (lessons && exitCode !== 0 && !Module.smithTypeKey) {
+          lessonFileRefused(lessons, errorLines);
+        }
+      },
       onAbort: (reason) => notice('The tutorial stopped with an error: ' + reason + '. Reload the page to start again.'),
       smithPage: {
         canvas,
@@ -148,7 +324,7 @@
     canvas.focus();
   }
 
-  function askForAdapter() {
+  function askForAdapter(lessons) {
     $('adapter-choice').value = DEFAULT_ADAPTER;
     const form = $('adapter-question');
     form.hidden = false;
@@ -158,7 +334,7 @@
       const adapter = new FormData(form).get('adapter') || DEFAULT_ADAPTER;
       storage.set('adapter', adapter);
       form.hidden = true;
-      start(adapter);
+      start(adapter, lessons);
     }, { once: true });
   }
 
@@ -169,10 +345,14 @@
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {
     navigator.serviceWorker.register('service-worker.js').catch(() => { /* online only */ });
   }
-  const adapter = adapterFromQuery() || storedAdapter();
-  if (adapter) {
-    start(adapter);
-  } else {
-    askForAdapter();
-  }
+  showKeptLessonProblems();
+  const lessonsReady = query.has('lessons') ? fetchLessonFile(query.get('lessons')) : Promise.resolve(keptLessonFile());
+  lessonsReady.then((lessons) => {
+    const adapter = adapterFromQuery() || storedAdapter();
+    if (adapter) {
+      start(adapter, lessons);
+    } else {
+      askForAdapter(lessons);
+    }
+  });
 })();

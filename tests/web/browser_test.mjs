@@ -5,8 +5,8 @@
 //
 //   node browser_test.mjs SITE_DIR NATIVE_SMITH_TUTOR [GROUP]
 //
-// GROUP: adapters, tour, keys, end, touch, offline, sound, idle or visit (all when left
-// out). Exits 77 (a skip
+// GROUP: adapters, tour, keys, end, touch, offline, sound, idle, visit or lessons (all
+// when left out). Exits 77 (a skip
 // for ctest) with the reason when chromium, playwright-core or the site is missing.
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -69,14 +69,41 @@ const typed = (text) => [...text].map((c) => key(c, c));
 const ENTER = key('{Enter}', 'Enter');
 const ESCAPE = key('{Esc}', 'Escape');
 
-function nativeRun(adapter, keys) {
+// The page keeps a lesson file where this puts it, so that the messages name it alike.
+const lessonPath = (name) => path.join('lessons', name);
+
+// A folder with vq.cfg and, when given, the lesson file { name, bytes }.
+function nativeFolder(adapter, lessons) {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'smith-browser-'));
   fs.writeFileSync(path.join(work, 'vq.cfg'), VIDEO_CONFIG_LETTER[adapter]);
+  if (lessons) {
+    fs.mkdirSync(path.join(work, 'lessons'));
+    fs.writeFileSync(path.join(work, lessonPath(lessons.name)), lessons.bytes);
+  }
+  return work;
+}
+
+const lessonArguments = (lessons) => (lessons ? ['--lessons', lessonPath(lessons.name)] : []);
+
+function nativeRun(adapter, keys, lessons = null) {
+  const work = nativeFolder(adapter, lessons);
   const out = path.join(work, 'out');
-  const result = spawnSync(nativeTutor, ['--headless', '--adapter', adapter, '--keys',
+  const result = spawnSync(nativeTutor, ['--headless', '--adapter', adapter, ...lessonArguments(lessons), '--keys',
                                          keys.map((k) => k.headless).join(''), '--out', out], { cwd: work });
   assert.ok(fs.existsSync(path.join(out, 'trace.jsonl')), `the native run failed: ${result.stderr}`);
   return { work, out };
+}
+
+// What the native program says of a lesson file it refuses, one problem a line.
+function nativeProblems(lessons) {
+  const work = nativeFolder('vga', lessons);
+  try {
+    const result = spawnSync(nativeTutor, ['--headless', ...lessonArguments(lessons)], { cwd: work, encoding: 'utf8' });
+    assert.equal(result.status, 2, 'the native program refuses the file');
+    return result.stderr.trimEnd();
+  } finally {
+    fs.rmSync(work, { recursive: true, force: true });
+  }
 }
 
 // The upper half of code page 437, as the PC shows it.
@@ -104,8 +131,15 @@ let server;
 let origin;
 let browser;
 
+// Lesson files on the test's server, next to the site.
+const QUARTER_WAVE = { name: 'quarter-wave.toml', bytes: fs.readFileSync(path.join(here, '../../examples/quarter-wave.toml')) };
+const BAD_LESSONS = { name: 'bad-lessons.toml', bytes: fs.readFileSync(path.join(here, 'bad-lessons.toml')) };
+const lessonAddress = (lessons) => `/lessons/${lessons.name}`;
+
 before(async () => {
-  server = await serveSite(siteDir);
+  const served = Object.fromEntries([QUARTER_WAVE, BAD_LESSONS].map(
+      (lessons) => [lessonAddress(lessons), path.join(here, lessons === QUARTER_WAVE ? '../../examples' : '.', lessons.name)]));
+  server = await serveSite(siteDir, 0, served);
   origin = `http://127.0.0.1:${server.address().port}`;
   const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'];
@@ -197,9 +231,10 @@ async function typeScript(page, run, keys, what) {
   }
 }
 
-async function expectSameAsNative(adapter, keys) {
-  const run = nativeRun(adapter, keys);
-  const { context, page, problems } = await openPage(`?adapter=${adapter}&mute=1`);
+async function expectSameAsNative(adapter, keys, lessons = null) {
+  const run = nativeRun(adapter, keys, lessons);
+  const lessonQuery = lessons ? `&lessons=${lessonAddress(lessons)}` : '';
+  const { context, page, problems } = await openPage(`?adapter=${adapter}&mute=1${lessonQuery}`);
   try {
     await typeScript(page, run, keys, adapter);
     // Where the native run ended: at its exit, or waiting for a key the script lacked.
@@ -497,6 +532,122 @@ test('with localStorage blocked and no WebAudio the tutorial still runs', { skip
     await page.keyboard.press('Space');  // the beep, silent here
     await showsText(page, 'Introduction');
     assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
+// --- Lesson files ---------------------------------------------------------------------
+
+// The credit page, the introduction, the file's section Q: its pages and charts.
+const LESSON_KEYS = [blank, blank, key('Q', 'Q'), ...blanks(4)];
+// The built-in tutorial up to its menu.
+const TO_THE_MENU = [blank, blank];
+
+// As a file dropped from the desktop arrives: a drop event with the file in its
+// DataTransfer. The page restarts with it.
+async function dropLessonFile(page, lessons) {
+  await Promise.all([page.waitForNavigation(), page.evaluate(([name, bytes]) => {
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([new Uint8Array(bytes)], name));
+    document.getElementById('screen').dispatchEvent(
+        new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, [lessons.name, [...lessons.bytes]])]);
+}
+
+test('?lessons= runs a lesson file of the site as --lessons does', { skip: !only('lessons') }, async () => {
+  await expectSameAsNative('ega', LESSON_KEYS, QUARTER_WAVE);
+});
+
+test('a dropped lesson file runs as --lessons does, and the built-in tutorial comes back', { skip: !only('lessons') }, async () => {
+  const lessonRun = nativeRun('vga', LESSON_KEYS, QUARTER_WAVE);
+  const builtInRun = nativeRun('vga', TO_THE_MENU);
+  const { context, page, problems } = await openPage('?adapter=vga&mute=1');
+  try {
+    await showsText(page, 'press any key');
+    assert.equal(await page.locator('#built-in').isVisible(), false);
+    await dropLessonFile(page, QUARTER_WAVE);
+    await typeScript(page, lessonRun, LESSON_KEYS, 'the dropped file');
+    await expectShows(page, snapshotOf(lessonRun, 'final'), 'the dropped file, after the last key');
+    await Promise.all([page.waitForNavigation(), page.locator('#built-in').click()]);
+    await typeScript(page, builtInRun, TO_THE_MENU, 'back to the built-in tutorial');
+    await expectShows(page, snapshotOf(builtInRun, 'final'), 'the built-in menu');
+    assert.equal(await page.locator('#built-in').isVisible(), false);
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+    fs.rmSync(lessonRun.work, { recursive: true, force: true });
+    fs.rmSync(builtInRun.work, { recursive: true, force: true });
+  }
+});
+
+// A file that is not UTF-8 must reach the program as its bytes, for the program to say so.
+const NOT_UTF8 = { name: 'latin-1.toml', bytes: Buffer.from('title = "Smith, caf\xe9"\n', 'latin1') };
+for (const [what, lessons, open] of [
+  ['named by ?lessons=', BAD_LESSONS, (lessons) => openPage(`?adapter=vga&mute=1&lessons=${lessonAddress(lessons)}`)],
+  ['dropped', NOT_UTF8, async (lessons) => {
+    const opened = await openPage('?adapter=vga&mute=1');
+    await showsText(opened.page, 'press any key');
+    await dropLessonFile(opened.page, lessons);
+    return opened;
+  }],
+]) {
+  test(`a lesson file ${what} with problems: the native messages on the page, the built-in tutorial runs`, { skip: !only('lessons') }, async () => {
+    const builtInRun = nativeRun('vga', TO_THE_MENU);
+    const { context, page, problems } = await open(lessons);
+    try {
+      await page.locator('#lesson-problems').waitFor({ state: 'visible' });
+      assert.equal(await page.locator('#lesson-problems-list').textContent(), nativeProblems(lessons));
+      assert.match(await page.locator('#lesson-problems-title').textContent(), new RegExp(`^${lessons.name} was not opened`));
+      assert.equal(new URL(page.url()).searchParams.has('lessons'), false);
+      await page.locator('#lesson-problems-close').click();
+      await typeScript(page, builtInRun, TO_THE_MENU, 'the built-in tutorial');
+      await expectShows(page, snapshotOf(builtInRun, 'final'), 'the built-in menu');
+      assert.deepEqual(problems, []);
+    } finally {
+      await context.close();
+      fs.rmSync(builtInRun.work, { recursive: true, force: true });
+    }
+  });
+}
+
+test('a lesson file of another site is refused in plain words', { skip: !only('lessons') }, async () => {
+  const builtInRun = nativeRun('vga', TO_THE_MENU);
+  // The same server under another name is another origin to the browser.
+  const elsewhere = `http://localhost:${server.address().port}${lessonAddress(QUARTER_WAVE)}`;
+  const { context, page, problems } = await openPage(`?adapter=vga&mute=1&lessons=${encodeURIComponent(elsewhere)}`);
+  try {
+    await page.locator('#notice').waitFor({ state: 'visible' });
+    assert.match(await page.locator('#notice').textContent(), /is on another site/);
+    await typeScript(page, builtInRun, TO_THE_MENU, 'the built-in tutorial');
+    await expectShows(page, snapshotOf(builtInRun, 'final'), 'the built-in menu');
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+    fs.rmSync(builtInRun.work, { recursive: true, force: true });
+  }
+});
+
+test('a lesson file comes from the network, never from the offline copy of the site', { skip: !only('offline') }, async () => {
+  const { context, page, problems } = await openPage('?adapter=ega&mute=1');
+  try {
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.goto(`${origin}/?adapter=ega&mute=1&lessons=${lessonAddress(QUARTER_WAVE)}`);
+    await page.locator('#built-in').waitFor({ state: 'visible' });
+    const kept = await page.evaluate(async () => {
+      const urls = [];
+      for (const name of await caches.keys()) {
+        urls.push(...(await (await caches.open(name)).keys()).map((request) => request.url));
+      }
+      return urls;
+    });
+    assert.ok(kept.length > 0 && !kept.some((url) => url.includes('/lessons/')), `kept: ${kept}`);
+    await context.setOffline(true);
+    await page.reload();
+    await page.locator('#notice').waitFor({ state: 'visible' });
+    assert.match(await page.locator('#notice').textContent(), /could not be fetched/);
+    await showsText(page, 'press any key');
+    assert.deepEqual(problems.filter((text) => !/Failed to fetch|ERR_INTERNET_DISCONNECTED/.test(text)), []);
   } finally {
     await context.close();
   }

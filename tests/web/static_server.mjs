@@ -12,15 +12,16 @@ const CONTENT_TYPES = {
 };
 
 // Resolves to the listening server; port 0 takes a free one (server.address().port).
-export function serveSite(siteDir, port = 0) {
+// extraFiles: more files to serve, { '/address': 'path/of/the/file' }.
+export function serveSite(siteDir, port = 0, extraFiles = {}) {
   const root = path.resolve(siteDir);
   const server = http.createServer((request, response) => {
     let name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
     if (name.endsWith('/')) {
       name += 'index.html';
     }
-    const file = path.join(root, path.normalize(name));
-    if (!file.startsWith(root + path.sep)) {
+    const file = extraFiles[name] || path.join(root, path.normalize(name));
+    if (!extraFiles[name] && !file.startsWith(root + path.sep)) {
       response.writeHead(404).end();
       return;
     }
