@@ -57,22 +57,23 @@ function(smith_site)
     add_dependencies(smith-web smith_web_font)
     target_compile_options(smith-web PRIVATE ${SMITH_WARNINGS})
     target_compile_definitions(smith-web PRIVATE SMITH_VERSION="${PROJECT_VERSION}" SMITH_WITH_WEB=1)
-    target_link_libraries(smith-web PRIVATE smith_core smith_lessons smith_export smith_host_headless
+    # No handout export: the page has no folder to write it into.
+    target_link_libraries(smith-web PRIVATE smith_core smith_lessons smith_host_headless
                                             smith_host_web CLI11::CLI11)
     set_target_properties(smith-web PROPERTIES OUTPUT_NAME smith-tutor RUNTIME_OUTPUT_DIRECTORY ${site}
                                                LINK_DEPENDS ${library})
     # Asyncify turns the tutorial's blocking waits into yields to the browser. It must
     # instrument every function that can be on the stack during a wait; left out are
     # those that never are (the command line, streams and formatting, the library's
-    # internals, the drawing of a picture, the headless host, the handout export, which
-    # runs on virtual time), a third of the download.
+    # internals, the drawing of a picture, the headless host, the reading of lesson
+    # files, before the tutorial starts), a third of the download.
     set(never_waiting
         "CLI::*" "std::__2::basic_*stream*" "std::__2::locale*" "std::__2::num_*"
         "std::__2::*ctype*" "std::__2::*regex*" "std::__2::__*" "__*" "*printf*" "*scanf*"
         "smith::HeadlessHost*" "smith::TraceWriter*" "smith::sdl::*" "smith::web::*"
-        "smith::writeHandout*" "smith::ExportHost*" "smith::HandoutFolder*"
-        "smith::ChartDrawing*" "smith::locusCsv*" "smith::readLocusPoint*" "smith::*FileName*"
-        "smith::parseKeyScript*" "smith::*Snapshot*" "smith::*NewFile*" "smith::formatReadout*")
+        "smith::parseKeyScript*" "smith::*Snapshot*" "smith::*NewFile*"
+        "toml::*" "smith::TomlChecker*" "smith::*Lesson*" "smith::(anonymous namespace)::Reader*"
+        "smith::fillPage*" "smith::*FromUtf8*")
     list(JOIN never_waiting "','" never_waiting)
     # emmalloc: the smaller allocator; the program allocates little while it runs.
     target_link_options(smith-web PRIVATE ${smith_web_link_options} -sENVIRONMENT=web

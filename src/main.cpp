@@ -20,8 +20,10 @@
 #include <string>
 #include <string_view>
 
+#ifdef SMITH_WITH_EXPORT  // the page has no folder to write a handout into
 #include "export/handout.h"
 #include "export/handout_folder.h"
+#endif
 #include "hosts/headless/headless_host.h"
 #include "hosts/headless/key_script.h"
 #include "hosts/host_factories.h"
@@ -161,6 +163,7 @@ Adapter resolveAdapter(const std::string& name) {
     return adapter ? *adapter : adapterFromVideoConfig();
 }
 
+#ifdef SMITH_WITH_EXPORT
 // The vq.cfg letter the export takes in place of the file: the one the installer writes
 // for the card asked for (--adapter names a card as the installer does), or for auto the
 // one vq.cfg holds, so the handout shows what a run here would; VGA's without one.
@@ -193,6 +196,7 @@ int runExport(const CommandLine& commandLine) {
               << " examples: " << summary.page.string() << "\n";
     return 0;
 }
+#endif
 
 constexpr const char* kUsage =
     "Usage: smith-tutor [--window | --terminal | --headless]\n"
@@ -339,15 +343,16 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& commandL
     app.add_option("--terminal-graphics", commandLine.terminalGraphics)
         ->check(CLI::IsMember(kTerminalGraphicsNames));
     app.add_option("--keys", commandLine.keys)->needs(headlessFlag);
-    CLI::Option* outOption =
-        app.add_option("--out", commandLine.outDir)->needs(headlessFlag)->check(kFolderName);
+    app.add_option("--out", commandLine.outDir)->needs(headlessFlag)->check(kFolderName);
+#ifdef SMITH_WITH_EXPORT
     CLI::Option* exportOption =
         app.add_option("--export", commandLine.exportDir)->check(kFolderName);
     for (CLI::Option* interactive :
-         {windowFlag, terminalFlag, headlessFlag, outOption, app.get_option("--keys"),
+         {windowFlag, terminalFlag, headlessFlag, app.get_option("--out"), app.get_option("--keys"),
           app.get_option("--mute"), app.get_option("--fullscreen"), app.get_option("--scale")}) {
         exportOption->excludes(interactive);
     }
+#endif
     app.add_option("--lessons", commandLine.lessons);
     CLI::Option* writeLessons = app.add_option("--write-lessons", commandLine.writeLessons);
     CLI::Option* checkLessons = app.add_option("--check-lessons", commandLine.checkLessons);
@@ -408,6 +413,7 @@ int checkLessonsCommand(const std::string& fileName) {
     return 0;
 }
 
+#ifndef SMITH_WITH_WEB  // a page has no folder to write a lesson file into
 // "x": the file is created, never opened if it exists already.
 int writeLessonsCommand(const std::string& fileName) {
     std::FILE* file = std::fopen(fileName.c_str(), "wx");
@@ -428,6 +434,7 @@ int writeLessonsCommand(const std::string& fileName) {
     }
     return 0;
 }
+#endif
 
 // The tutorial's own error page names the DOS installer; this names ours.
 constexpr const char* kInstallerHint =
@@ -447,9 +454,11 @@ int run(int argc, char** argv) {
     if (commandLine.checkLessons) {
         return checkLessonsCommand(*commandLine.checkLessons);
     }
+#ifndef SMITH_WITH_WEB
     if (commandLine.writeLessons) {
         return writeLessonsCommand(*commandLine.writeLessons);
     }
+#endif
     if (commandLine.lessons) {
         std::vector<LessonProblem> problems;
         if (!loadLessonFile(*commandLine.lessons, problems)) {
@@ -459,9 +468,11 @@ int run(int argc, char** argv) {
     }
     commandLine.options.adapter = resolveAdapter(commandLine.adapter);
     commandLine.options.terminalGraphics = kTerminalGraphicsNames.at(commandLine.terminalGraphics);
+#ifdef SMITH_WITH_EXPORT
     if (commandLine.exportDir) {
         return runExport(commandLine);
     }
+#endif
     const bool configUsable = videoChoiceFor(peekVideoConfigLetter(kVideoConfigFile)) != nullptr;
     const int exitCode = runOnHost(commandLine);  // the host is gone: stderr is ours again
     if (!configUsable) {
@@ -494,9 +505,11 @@ int main(int argc, char** argv) {
     } catch (const smith::KeyScriptError& error) {
         smith::printUsageError(std::string("--keys: ") + error.what());
         return smith::kUsageExitCode;
+#ifdef SMITH_WITH_EXPORT
     } catch (const smith::HandoutRefused& error) {
         std::cerr << smith::kProgramName << ": --export: " << error.what() << "\n";
         return smith::kUsageExitCode;
+#endif
     } catch (const smith::HostUnavailable& error) {
         std::cerr << smith::kProgramName << ": " << error.what() << "\n";
         return smith::kUsageExitCode;

@@ -327,6 +327,8 @@ test('the end: Escape at the menu leaves the last screen and a run-again button'
   const run = nativeRun('vga', keys);
   const { context, page, problems } = await openPage('?adapter=vga&mute=1');
   try {
+    await showsText(page, 'press any key');
+    assert.equal(await page.locator('#end').isVisible(), false, 'no end notice while the tutorial runs');
     await typeScript(page, run, keys, 'to the end');
     await page.locator('#run-again').waitFor({ state: 'visible' });
     assert.equal(await page.evaluate(() => document.body.dataset.exitCode), '0');
@@ -591,6 +593,13 @@ for (const [what, lessons, open] of [
     await dropLessonFile(opened.page, lessons);
     return opened;
   }],
+  ['chosen with Open lesson file', BAD_LESSONS, async (lessons) => {
+    const opened = await openPage('?adapter=vga&mute=1');
+    await showsText(opened.page, 'press any key');
+    const [chooser] = await Promise.all([opened.page.waitForEvent('filechooser'), opened.page.locator('#open-lessons').click()]);
+    await Promise.all([opened.page.waitForNavigation(), chooser.setFiles({ name: lessons.name, mimeType: 'text/plain', buffer: lessons.bytes })]);
+    return opened;
+  }],
 ]) {
   test(`a lesson file ${what} with problems: the native messages on the page, the built-in tutorial runs`, { skip: !only('lessons') }, async () => {
     const builtInRun = nativeRun('vga', TO_THE_MENU);
@@ -647,7 +656,7 @@ test('a lesson file comes from the network, never from the offline copy of the s
     await page.locator('#notice').waitFor({ state: 'visible' });
     assert.match(await page.locator('#notice').textContent(), /could not be fetched/);
     await showsText(page, 'press any key');
-    assert.deepEqual(problems.filter((text) => !/Failed to fetch|ERR_INTERNET_DISCONNECTED/.test(text)), []);
+    assert.deepEqual(problems.filter((text) => !/Failed to (fetch|load resource)/.test(text)), []);
   } finally {
     await context.close();
   }
