@@ -13,14 +13,14 @@
 #include <thread>
 #include <vector>
 
+#include "hosts/console_picture/text_page.h"
 #include "hosts/headless/snapshot.h"
 #include "hosts/host_factories.h"
-#include "hosts/sdl/console_font.h"
+#include "hosts/sdl/console_font_files.h"
 #include "hosts/sdl/key_map.h"
 #include "hosts/sdl/quiet_stderr.h"
 #include "hosts/sdl/screenshot.h"
 #include "hosts/sdl/speaker.h"
-#include "hosts/sdl/text_page.h"
 #include "hosts/sdl/window_screen.h"
 #include "hosts/sdl/x_errors.h"
 #include "platform/code_page.h"
