@@ -519,13 +519,12 @@ std::unique_ptr<Host> makeWindowHost(const HostOptions& options) {
         throw HostUnavailable("cannot open a window: no display (neither X11 nor Wayland)");
     }
     sdl::outliveRefusedXRequests();
-    std::string error;
-    std::unique_ptr<sdl::WindowScreen> screen = sdl::WindowScreen::open(options, error);
-    if (!screen) {
+    try {
+        return std::make_unique<WindowHost>(options, sdl::WindowScreen::open(options));
+    } catch (const HostUnavailable&) {
         SDL_Quit();
-        throw HostUnavailable(error);
+        throw;
     }
-    return std::make_unique<WindowHost>(options, std::move(screen));
 }
 
 }  // namespace smith

@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "hosts/host_factories.h"
+
 namespace smith::terminal {
 
 namespace {
@@ -205,22 +207,18 @@ void drainWakePipe() {
 
 }  // namespace
 
-std::unique_ptr<TerminalSession> TerminalSession::open(std::string& error) {
+std::unique_ptr<TerminalSession> TerminalSession::open() {
     if (isatty(STDIN_FILENO) != 1 || isatty(STDOUT_FILENO) != 1) {
-        error = "standard input and output are not a terminal";
-        return nullptr;
+        throw HostUnavailable("standard input and output are not a terminal");
     }
     if (state.open) {
-        error = "the terminal is already in use";
-        return nullptr;
+        throw HostUnavailable("the terminal is already in use");
     }
     if (tcgetattr(STDIN_FILENO, &state.found) != 0) {
-        error = "cannot read the terminal's settings";
-        return nullptr;
+        throw HostUnavailable("cannot read the terminal's settings");
     }
     if (!openWakePipe()) {
-        error = "cannot create a pipe for the signal handlers";
-        return nullptr;
+        throw HostUnavailable("cannot create a pipe for the signal handlers");
     }
     state.raw = rawModeOf(state.found);
     state.endSignal = 0;
@@ -233,8 +231,7 @@ std::unique_ptr<TerminalSession> TerminalSession::open(std::string& error) {
     if (tcsetattr(STDIN_FILENO, TCSADRAIN, &state.raw) != 0) {
         restoreHandlers();
         closeWakePipe();
-        error = "cannot switch the terminal to raw input";
-        return nullptr;
+        throw HostUnavailable("cannot switch the terminal to raw input");
     }
     state.active = 1;
     state.open = true;
