@@ -70,14 +70,19 @@ void wake() {
     errno = savedErrno;
 }
 
-// Only async-signal-safe calls: it runs inside signal handlers too.
-void restoreFromSignal() {
+// Gives the terminal its modes back, once. Only async-signal-safe calls: it runs inside
+// signal handlers too. `when`: TCSANOW or TCSADRAIN.
+void leaveOurModes(std::string_view restoreSequence, int when) {
     if (state.active != 0) {
         state.active = 0;
-        writeAll(kRestoreAfterInterrupt);
-        tcsetattr(STDIN_FILENO, TCSANOW, &state.found);
+        writeAll(restoreSequence);
+        tcsetattr(STDIN_FILENO, when, &state.found);
         tcflush(STDIN_FILENO, TCIFLUSH);  // keys typed for us must not reach the shell
     }
+}
+
+void restoreFromSignal() {
+    leaveOurModes(kRestoreAfterInterrupt, TCSANOW);
 }
 
 [[noreturn]] void endWithSignal(int signal) {
@@ -161,12 +166,7 @@ void restoreHandlers() {
 
 // exit() from anywhere, or a return from main that skipped the session's owner.
 void restoreAtExit() {
-    if (state.active != 0) {
-        state.active = 0;
-        writeAll(kRestoreSequence);
-        tcsetattr(STDIN_FILENO, TCSADRAIN, &state.found);
-        tcflush(STDIN_FILENO, TCIFLUSH);  // keys typed for us must not reach the shell
-    }
+    leaveOurModes(kRestoreSequence, TCSADRAIN);
 }
 
 termios rawModeOf(termios mode) {
