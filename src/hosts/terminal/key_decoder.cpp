@@ -1,5 +1,6 @@
 #include "hosts/terminal/key_decoder.h"
 
+#include "platform/code_page.h"
 #include "platform/console.h"
 
 namespace smith::terminal {
@@ -26,6 +27,10 @@ constexpr std::uint8_t kLastFinalByte = 0x7E;
 
 constexpr std::uint8_t kUtf8ContinuationMask = 0xC0;
 constexpr std::uint8_t kUtf8Continuation = 0x80;
+constexpr unsigned kUtf8PayloadBits = 6;  // carried by each continuation byte
+constexpr char32_t kUtf8PayloadMask = 0x3F;
+constexpr char32_t kUtf8LeadPayloadMask = 0x3F;  // shifted right once per continuation byte
+constexpr char32_t kFirstBeyondAscii = 0x80;
 
 void pushCode(std::vector<std::uint8_t>& codes, std::uint8_t code) {
     codes.push_back(code);
@@ -147,8 +152,18 @@ void KeyDecoder::decodeByte(std::uint8_t byte, std::vector<std::uint8_t>& codes)
             return;
         case State::utf8:
             if ((byte & kUtf8ContinuationMask) == kUtf8Continuation) {
+                utf8Character_ =
+                    (utf8Character_ << kUtf8PayloadBits) | (char32_t{byte} & kUtf8PayloadMask);
                 if (--utf8BytesLeft_ == 0) {
-                    state_ = State::ground;  // a character the PC keyboard has no code for
+                    state_ = State::ground;
+                    // Code page 437's letters and signs type as their PC codes; others
+                    // have no key on the PC, and an overlong form of ASCII is no
+                    // character at all: both are dropped.
+                    if (utf8Character_ >= kFirstBeyondAscii) {
+                        if (const auto code = dosCodeForCharacter(utf8Character_)) {
+                            pushCode(codes, *code);
+                        }
+                    }
                 }
                 return;
             }
@@ -172,6 +187,7 @@ void KeyDecoder::decodeGround(std::uint8_t byte, std::vector<std::uint8_t>& code
     } else if (const int continuation = utf8ContinuationCount(byte); continuation > 0) {
         state_ = State::utf8;
         utf8BytesLeft_ = continuation;
+        utf8Character_ = char32_t{byte} & (kUtf8LeadPayloadMask >> continuation);
     }
 }
 

@@ -47,6 +47,7 @@ class KeyDecoder {
     std::size_t parameterLength_ = 0;
     bool parameterOverflow_ = false;
     int utf8BytesLeft_ = 0;
+    char32_t utf8Character_ = 0;  // the bits of the character read so far
 };
 
 }  // namespace smith::terminal
