@@ -1,6 +1,6 @@
-// The font the text console is drawn with: one of the system's PC console
-// fonts (PSF, the format of the Linux console), or our own 8x8 font doubled in height
-// when there is none.
+// The font the text console is drawn with: one of the system's PC console fonts (PSF,
+// the format of the Linux console), or our own 8x8 font doubled in height when there is
+// none.
 #pragma once
 
 #include <cstdint>
