@@ -49,7 +49,7 @@ function(smith_site)
                        COMMENT "Console font for the browser's text pages")
     add_custom_target(smith_web_font DEPENDS ${font})
 
-    smith_module(smith_host_web hosts/web EXCLUDE "/screen_captions\\.cpp$")
+    smith_module(smith_host_web hosts/web WITHOUT screen_captions.cpp)
     target_link_libraries(smith_host_web PUBLIC smith_console_picture smith_screen_captions)
 
     set(library ${CMAKE_SOURCE_DIR}/src/hosts/web/web_host.js)

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "hosts/sdl/console_font.h"
+#include "hosts/console_picture/console_font.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string error;

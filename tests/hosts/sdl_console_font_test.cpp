@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/sdl/console_font.h"
+#include "hosts/sdl/console_font_files.h"
 #include "platform/font8x8.h"
 #include "temp_folder.h"
 

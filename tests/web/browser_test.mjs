@@ -327,7 +327,6 @@ test('the end: Escape at the menu leaves the last screen and a run-again button'
   const run = nativeRun('vga', keys);
   const { context, page, problems } = await openPage('?adapter=vga&mute=1');
   try {
-    await showsText(page, 'press any key');
     assert.equal(await page.locator('#end').isVisible(), false, 'no end notice while the tutorial runs');
     await typeScript(page, run, keys, 'to the end');
     await page.locator('#run-again').waitFor({ state: 'visible' });
@@ -335,6 +334,7 @@ test('the end: Escape at the menu leaves the last screen and a run-again button'
     await expectShows(page, snapshotOf(run, 'final'), 'the end');
     await page.locator('#run-again').click();
     await expectShows(page, snapshotOf(run, 1), 'the credit page after run again');
+    assert.equal(await page.locator('#end').isVisible(), false, 'the end notice goes with a new run');
     assert.deepEqual(problems, []);
   } finally {
     await context.close();

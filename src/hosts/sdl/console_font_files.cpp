@@ -1,11 +1,11 @@
 // The window's console fonts from the system's files, gzip-compressed or plain. The
 // browser build has no zlib: it is given its font at build time and parses it itself.
+#include "hosts/sdl/console_font_files.h"
+
 #include <zlib.h>
 
 #include <array>
 #include <string_view>
-
-#include "hosts/sdl/console_font.h"
 
 namespace smith::sdl {
 

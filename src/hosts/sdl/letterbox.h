@@ -5,15 +5,12 @@
 
 #include <algorithm>
 
+#include "hosts/console_picture/pixel_size.h"
+
 namespace smith::sdl {
 
 inline constexpr int kAspectWidth = 4;
 inline constexpr int kAspectHeight = 3;
-
-struct PixelSize {
-    int width = 0;
-    int height = 0;
-};
 
 struct PixelRect {
     int x = 0;

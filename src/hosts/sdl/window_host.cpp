@@ -13,14 +13,14 @@
 #include <thread>
 #include <vector>
 
+#include "hosts/console_picture/text_page.h"
 #include "hosts/headless/snapshot.h"
 #include "hosts/host_factories.h"
-#include "hosts/sdl/console_font.h"
+#include "hosts/sdl/console_font_files.h"
 #include "hosts/sdl/key_map.h"
 #include "hosts/sdl/quiet_stderr.h"
 #include "hosts/sdl/screenshot.h"
 #include "hosts/sdl/speaker.h"
-#include "hosts/sdl/text_page.h"
 #include "hosts/sdl/window_screen.h"
 #include "hosts/sdl/x_errors.h"
 #include "platform/code_page.h"
@@ -519,13 +519,12 @@ std::unique_ptr<Host> makeWindowHost(const HostOptions& options) {
         throw HostUnavailable("cannot open a window: no display (neither X11 nor Wayland)");
     }
     sdl::outliveRefusedXRequests();
-    std::string error;
-    std::unique_ptr<sdl::WindowScreen> screen = sdl::WindowScreen::open(options, error);
-    if (!screen) {
+    try {
+        return std::make_unique<WindowHost>(options, sdl::WindowScreen::open(options));
+    } catch (const HostUnavailable&) {
         SDL_Quit();
-        throw HostUnavailable(error);
+        throw;
     }
-    return std::make_unique<WindowHost>(options, std::move(screen));
 }
 
 }  // namespace smith

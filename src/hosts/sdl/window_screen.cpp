@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <string>
 
+#include "hosts/host_factories.h"
 #include "icon/chart_icon.h"
 
 namespace smith::sdl {
@@ -75,7 +77,7 @@ bool sameSize(PixelSize a, PixelSize b) {
 
 }  // namespace
 
-std::unique_ptr<WindowScreen> WindowScreen::open(const HostOptions& options, std::string& error) {
+std::unique_ptr<WindowScreen> WindowScreen::open(const HostOptions& options) {
     const PixelSize size = initialWindowSize(options);
     // Shown only once it is set up: SDL applies a minimum size by resizing the window to
     // the size it knows, which would undo a resize made by then.
@@ -86,14 +88,13 @@ std::unique_ptr<WindowScreen> WindowScreen::open(const HostOptions& options, std
     SDL_Window* window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, size.width, size.height, flags);
     if (window == nullptr) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
-        return nullptr;
+        throw HostUnavailable(std::string("cannot open a window: ") + SDL_GetError());
     }
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
     if (renderer == nullptr) {
-        error = std::string("cannot draw in the window: ") + SDL_GetError();
+        const std::string why = std::string("cannot draw in the window: ") + SDL_GetError();
         SDL_DestroyWindow(window);
-        return nullptr;
+        throw HostUnavailable(why);
     }
     setChartIcon(window);
     SDL_SetWindowMinimumSize(window, kMinimumWindowSize.width, kMinimumWindowSize.height);

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <memory>
 #include <span>
-#include <string>
 #include <string_view>
 
 #include "hosts/host_options.h"
@@ -21,10 +20,10 @@ inline constexpr std::string_view kEndedTitleNote = "ended, any key closes";
 
 class WindowScreen {
   public:
-    // Opens the window (the video subsystem must be up); nullptr and the reason in
-    // `error` when it cannot. A --scale larger than the desktop is reduced to the largest
+    // Opens the window (the video subsystem must be up); throws HostUnavailable, saying
+    // why, when it cannot. A --scale larger than the desktop is reduced to the largest
     // that fits, with one line on stderr.
-    static std::unique_ptr<WindowScreen> open(const HostOptions& options, std::string& error);
+    static std::unique_ptr<WindowScreen> open(const HostOptions& options);
     ~WindowScreen();
     WindowScreen(const WindowScreen&) = delete;
     WindowScreen& operator=(const WindowScreen&) = delete;

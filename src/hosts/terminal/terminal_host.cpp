@@ -383,12 +383,7 @@ std::unique_ptr<Host> makeTerminalHost(const HostOptions& options) {
     if (term != nullptr && std::string_view(term) == "dumb") {
         throw HostUnavailable("this terminal (TERM=dumb) cannot move its cursor or show colours");
     }
-    std::string error;
-    std::unique_ptr<terminal::TerminalSession> session = terminal::TerminalSession::open(error);
-    if (!session) {
-        throw HostUnavailable(error);
-    }
-    return std::make_unique<terminal::TerminalHost>(options, std::move(session));
+    return std::make_unique<terminal::TerminalHost>(options, terminal::TerminalSession::open());
 }
 
 }  // namespace smith

@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "hosts/host_factories.h"
+
 namespace smith::terminal {
 
 namespace {
@@ -68,14 +70,19 @@ void wake() {
     errno = savedErrno;
 }
 
-// Only async-signal-safe calls: it runs inside signal handlers too.
-void restoreFromSignal() {
+// Gives the terminal its modes back, once. Only async-signal-safe calls: it runs inside
+// signal handlers too. `when`: TCSANOW or TCSADRAIN.
+void leaveOurModes(std::string_view restoreSequence, int when) {
     if (state.active != 0) {
         state.active = 0;
-        writeAll(kRestoreAfterInterrupt);
-        tcsetattr(STDIN_FILENO, TCSANOW, &state.found);
+        writeAll(restoreSequence);
+        tcsetattr(STDIN_FILENO, when, &state.found);
         tcflush(STDIN_FILENO, TCIFLUSH);  // keys typed for us must not reach the shell
     }
+}
+
+void restoreFromSignal() {
+    leaveOurModes(kRestoreAfterInterrupt, TCSANOW);
 }
 
 [[noreturn]] void endWithSignal(int signal) {
@@ -159,12 +166,7 @@ void restoreHandlers() {
 
 // exit() from anywhere, or a return from main that skipped the session's owner.
 void restoreAtExit() {
-    if (state.active != 0) {
-        state.active = 0;
-        writeAll(kRestoreSequence);
-        tcsetattr(STDIN_FILENO, TCSADRAIN, &state.found);
-        tcflush(STDIN_FILENO, TCIFLUSH);  // keys typed for us must not reach the shell
-    }
+    leaveOurModes(kRestoreSequence, TCSADRAIN);
 }
 
 termios rawModeOf(termios mode) {
@@ -205,22 +207,18 @@ void drainWakePipe() {
 
 }  // namespace
 
-std::unique_ptr<TerminalSession> TerminalSession::open(std::string& error) {
+std::unique_ptr<TerminalSession> TerminalSession::open() {
     if (isatty(STDIN_FILENO) != 1 || isatty(STDOUT_FILENO) != 1) {
-        error = "standard input and output are not a terminal";
-        return nullptr;
+        throw HostUnavailable("standard input and output are not a terminal");
     }
     if (state.open) {
-        error = "the terminal is already in use";
-        return nullptr;
+        throw HostUnavailable("the terminal is already in use");
     }
     if (tcgetattr(STDIN_FILENO, &state.found) != 0) {
-        error = "cannot read the terminal's settings";
-        return nullptr;
+        throw HostUnavailable("cannot read the terminal's settings");
     }
     if (!openWakePipe()) {
-        error = "cannot create a pipe for the signal handlers";
-        return nullptr;
+        throw HostUnavailable("cannot create a pipe for the signal handlers");
     }
     state.raw = rawModeOf(state.found);
     state.endSignal = 0;
@@ -233,8 +231,7 @@ std::unique_ptr<TerminalSession> TerminalSession::open(std::string& error) {
     if (tcsetattr(STDIN_FILENO, TCSADRAIN, &state.raw) != 0) {
         restoreHandlers();
         closeWakePipe();
-        error = "cannot switch the terminal to raw input";
-        return nullptr;
+        throw HostUnavailable("cannot switch the terminal to raw input");
     }
     state.active = 1;
     state.open = true;

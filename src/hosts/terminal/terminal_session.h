@@ -8,7 +8,6 @@
 
 #include <cstddef>
 #include <memory>
-#include <string>
 #include <string_view>
 
 namespace smith::terminal {
@@ -29,9 +28,9 @@ struct WaitResult {
 
 class TerminalSession {
   public:
-    // Takes over the terminal on standard input and output; nullptr, with the reason in
-    // `error`, when they are no terminal or another session holds it.
-    static std::unique_ptr<TerminalSession> open(std::string& error);
+    // Takes over the terminal on standard input and output; throws HostUnavailable,
+    // saying why, when they are no terminal or another session holds it.
+    static std::unique_ptr<TerminalSession> open();
     ~TerminalSession();
     TerminalSession(const TerminalSession&) = delete;
     TerminalSession& operator=(const TerminalSession&) = delete;

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "hosts/console_picture/console_font.h"
+#include "hosts/console_picture/text_page.h"
 #include "hosts/console_text.h"
 #include "hosts/host_factories.h"
-#include "hosts/sdl/console_font.h"
-#include "hosts/sdl/text_page.h"
 #include "hosts/web/screen_captions.h"
 #include "platform/code_page.h"
 #include "platform/console.h"

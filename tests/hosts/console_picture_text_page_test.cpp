@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "hosts/sdl/text_page.h"
+#include "hosts/console_picture/text_page.h"
 #include "platform/font8x8.h"
 #include "platform/graphics.h"
 

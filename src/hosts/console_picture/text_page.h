@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <span>
 
+#include "hosts/console_picture/console_font.h"
+#include "hosts/console_picture/pixel_size.h"
 #include "hosts/console_text.h"
-#include "hosts/sdl/console_font.h"
-#include "hosts/sdl/letterbox.h"
 #include "platform/console.h"
 
 namespace smith::sdl {

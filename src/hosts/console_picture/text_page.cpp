@@ -1,4 +1,4 @@
-#include "hosts/sdl/text_page.h"
+#include "hosts/console_picture/text_page.h"
 
 #include <algorithm>
 

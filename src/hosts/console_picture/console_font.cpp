@@ -1,4 +1,4 @@
-#include "hosts/sdl/console_font.h"
+#include "hosts/console_picture/console_font.h"
 
 #include <array>
 #include <string_view>

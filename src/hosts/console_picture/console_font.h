@@ -1,10 +1,9 @@
-// The font the window draws the text console with: one of the system's PC console
-// fonts (PSF, the format of the Linux console), or our own 8x8 font doubled in height
-// when there is none.
+// The font the text console is drawn with: one of the system's PC console fonts (PSF,
+// the format of the Linux console), or our own 8x8 font doubled in height when there is
+// none.
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -37,12 +36,7 @@ struct ConsoleFont {
 // table (fonts without one are taken to be in that order already). nullopt, and the
 // reason in `error`, for anything that is not a font we can draw with.
 std::optional<ConsoleFont> parsePsfFont(std::span<const std::uint8_t> bytes, std::string& error);
-// The same from a file, gzip-compressed or plain.
-std::optional<ConsoleFont> loadPsfFont(const std::filesystem::path& path, std::string& error);
 // Our own 8x8 font with every row drawn twice: the 8x16 cells of a VGA text screen.
 ConsoleFont doubledFallbackFont();
-// The window host calls this once at start: the first of the system's VGA console fonts
-// that loads, else the fallback.
-ConsoleFont loadConsoleFont();
 
 }  // namespace smith::sdl
