@@ -64,12 +64,13 @@ function(smith_site)
                                                LINK_DEPENDS ${library})
     # Asyncify turns the tutorial's blocking waits into yields to the browser. It must
     # instrument every function that can be on the stack during a wait; left out are
-    # those that never are (the command line, streams and formatting, the library's
-    # internals, the drawing of a picture, the headless host, the reading of lesson
-    # files, before the tutorial starts), a third of the download.
+    # those that never are (the command line, streams, strings, vectors and formatting,
+    # the library's internals, the drawing of a picture, the headless host, the reading
+    # of lesson files, before the tutorial starts), a third of the download.
     set(never_waiting
         "CLI::*" "std::__2::basic_*stream*" "std::__2::locale*" "std::__2::num_*"
         "std::__2::*ctype*" "std::__2::*regex*" "std::__2::__*" "__*" "*printf*" "*scanf*"
+        "std::__2::basic_string*" "std::__2::to_string*" "std::__2::vector*"
         "smith::HeadlessHost*" "smith::TraceWriter*" "smith::sdl::*" "smith::web::*"
         "smith::parseKeyScript*" "smith::*Snapshot*" "smith::*NewFile*"
         "toml::*" "smith::TomlChecker*" "smith::*Lesson*" "smith::(anonymous namespace)::Reader*"
