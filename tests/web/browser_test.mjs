@@ -546,6 +546,17 @@ const LESSON_KEYS = [blank, blank, key('Q', 'Q'), ...blanks(4)];
 // The built-in tutorial up to its menu.
 const TO_THE_MENU = [blank, blank];
 
+// The page runs the built-in tutorial: up to its menu it shows what the native run does.
+async function expectBuiltInTutorial(page, what) {
+  const run = nativeRun('vga', TO_THE_MENU);
+  try {
+    await typeScript(page, run, TO_THE_MENU, what);
+    await expectShows(page, snapshotOf(run, 'final'), `${what}: the menu`);
+  } finally {
+    fs.rmSync(run.work, { recursive: true, force: true });
+  }
+}
+
 // As a file dropped from the desktop arrives: a drop event with the file in its
 // DataTransfer. The page restarts with it.
 async function dropLessonFile(page, lessons) {
@@ -563,7 +574,6 @@ test('?lessons= runs a lesson file of the site as --lessons does', { skip: !only
 
 test('a dropped lesson file runs as --lessons does, and the built-in tutorial comes back', { skip: !only('lessons') }, async () => {
   const lessonRun = nativeRun('vga', LESSON_KEYS, QUARTER_WAVE);
-  const builtInRun = nativeRun('vga', TO_THE_MENU);
   const { context, page, problems } = await openPage('?adapter=vga&mute=1');
   try {
     await showsText(page, 'press any key');
@@ -572,14 +582,12 @@ test('a dropped lesson file runs as --lessons does, and the built-in tutorial co
     await typeScript(page, lessonRun, LESSON_KEYS, 'the dropped file');
     await expectShows(page, snapshotOf(lessonRun, 'final'), 'the dropped file, after the last key');
     await Promise.all([page.waitForNavigation(), page.locator('#built-in').click()]);
-    await typeScript(page, builtInRun, TO_THE_MENU, 'back to the built-in tutorial');
-    await expectShows(page, snapshotOf(builtInRun, 'final'), 'the built-in menu');
+    await expectBuiltInTutorial(page, 'back to the built-in tutorial');
     assert.equal(await page.locator('#built-in').isVisible(), false);
     assert.deepEqual(problems, []);
   } finally {
     await context.close();
     fs.rmSync(lessonRun.work, { recursive: true, force: true });
-    fs.rmSync(builtInRun.work, { recursive: true, force: true });
   }
 });
 
@@ -602,7 +610,6 @@ for (const [what, lessons, open] of [
   }],
 ]) {
   test(`a lesson file ${what} with problems: the native messages on the page, the built-in tutorial runs`, { skip: !only('lessons') }, async () => {
-    const builtInRun = nativeRun('vga', TO_THE_MENU);
     const { context, page, problems } = await open(lessons);
     try {
       await page.locator('#lesson-problems').waitFor({ state: 'visible' });
@@ -610,30 +617,25 @@ for (const [what, lessons, open] of [
       assert.match(await page.locator('#lesson-problems-title').textContent(), new RegExp(`^${lessons.name} was not opened`));
       assert.equal(new URL(page.url()).searchParams.has('lessons'), false);
       await page.locator('#lesson-problems-close').click();
-      await typeScript(page, builtInRun, TO_THE_MENU, 'the built-in tutorial');
-      await expectShows(page, snapshotOf(builtInRun, 'final'), 'the built-in menu');
+      await expectBuiltInTutorial(page, 'after the refused file');
       assert.deepEqual(problems, []);
     } finally {
       await context.close();
-      fs.rmSync(builtInRun.work, { recursive: true, force: true });
     }
   });
 }
 
 test('a lesson file of another site is refused in plain words', { skip: !only('lessons') }, async () => {
-  const builtInRun = nativeRun('vga', TO_THE_MENU);
   // The same server under another name is another origin to the browser.
   const elsewhere = `http://localhost:${server.address().port}${lessonAddress(QUARTER_WAVE)}`;
   const { context, page, problems } = await openPage(`?adapter=vga&mute=1&lessons=${encodeURIComponent(elsewhere)}`);
   try {
     await page.locator('#notice').waitFor({ state: 'visible' });
     assert.match(await page.locator('#notice').textContent(), /is on another site/);
-    await typeScript(page, builtInRun, TO_THE_MENU, 'the built-in tutorial');
-    await expectShows(page, snapshotOf(builtInRun, 'final'), 'the built-in menu');
+    await expectBuiltInTutorial(page, 'after the refused address');
     assert.deepEqual(problems, []);
   } finally {
     await context.close();
-    fs.rmSync(builtInRun.work, { recursive: true, force: true });
   }
 });
 
