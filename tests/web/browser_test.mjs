@@ -106,20 +106,14 @@ function nativeProblems(lessons) {
   }
 }
 
-// The upper half of code page 437, as the PC shows it.
-const CP437_HIGH =
-    'ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀' +
-    'αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00a0';
-
 // What the page must show before key `index` (from 1), or at the end ('final').
 function snapshotOf(run, index) {
   const name = typeof index === 'number' ? `screen-${String(index).padStart(4, '0')}` : 'screen-final';
   const txt = path.join(run.out, name + '.txt');
   if (fs.existsSync(txt)) {
-    // The snapshot's 25 lines each end in a line end; the page joins them with one. The
-    // snapshot holds the PC's code page 437 bytes, the page their Unicode characters.
-    const bytes = fs.readFileSync(txt);
-    const text = Array.from(bytes, (b) => (b < 0x80 ? String.fromCharCode(b) : CP437_HIGH[b - 0x80])).join('');
+    // The snapshot's 25 lines each end in a line end; the page joins them with one. Both
+    // hold the characters in Unicode, the snapshot as UTF-8.
+    const text = fs.readFileSync(txt, 'utf8');
     return { text: text.replace(/\n$/, '') };
   }
   return { png: fs.readFileSync(path.join(run.out, name + '.png')).toString('base64') };

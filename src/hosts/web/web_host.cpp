@@ -60,24 +60,6 @@ sdl::ConsoleFont loadEmbeddedFont() {
     return sdl::doubledFallbackFont();
 }
 
-std::string utf8Of(const std::string& codePage437Text) {
-    std::string text;
-    for (char byte : codePage437Text) {
-        char32_t c = unicodeOfCodePage437(static_cast<std::uint8_t>(byte));
-        if (c < 0x80) {
-            text += static_cast<char>(c);
-        } else if (c < 0x800) {
-            text += static_cast<char>(0xC0 | (c >> 6));
-            text += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            text += static_cast<char>(0xE0 | (c >> 12));
-            text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            text += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return text;
-}
-
 // The 25 rows, trailing blanks trimmed, joined by line ends.
 std::string consoleText(const ConsoleState& console) {
     std::string text;
@@ -85,7 +67,7 @@ std::string consoleText(const ConsoleState& console) {
         if (row > 0) {
             text += '\n';
         }
-        text += utf8Of(consoleRowText(console, row));
+        text += consoleRowText(console, row);
     }
     return text;
 }
