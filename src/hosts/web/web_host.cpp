@@ -11,9 +11,9 @@
 
 #include "hosts/console_picture/console_font.h"
 #include "hosts/console_picture/text_page.h"
-#include "hosts/console_text.h"
 #include "hosts/host_factories.h"
 #include "hosts/web/screen_captions.h"
+#include "output/snapshot.h"
 #include "platform/code_page.h"
 #include "platform/console.h"
 #include "platform/frame.h"

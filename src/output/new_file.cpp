@@ -1,4 +1,4 @@
-#include "hosts/headless/new_file.h"
+#include "output/new_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>
