@@ -71,7 +71,7 @@ function(smith_site)
         "CLI::*" "std::__2::basic_*stream*" "std::__2::locale*" "std::__2::num_*"
         "std::__2::*ctype*" "std::__2::*regex*" "std::__2::__*" "__*" "*printf*" "*scanf*"
         "std::__2::basic_string*" "std::__2::to_string*" "std::__2::vector*"
-        "smith::HeadlessHost*" "smith::TraceWriter*" "smith::sdl::*" "smith::web::*"
+        "smith::HeadlessHost*" "smith::TraceWriter*" "smith::console_picture::*" "smith::web::*"
         "smith::parseKeyScript*" "smith::*Snapshot*" "smith::*NewFile*"
         "toml::*" "smith::TomlChecker*" "smith::*Lesson*" "smith::(anonymous namespace)::Reader*"
         "smith::fillPage*" "smith::*FromUtf8*")

@@ -10,8 +10,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string error;
-    const std::optional<smith::sdl::ConsoleFont> font =
-        smith::sdl::parsePsfFont(std::span<const std::uint8_t>(data, size), error);
+    const std::optional<smith::console_picture::ConsoleFont> font =
+        smith::console_picture::parsePsfFont(std::span<const std::uint8_t>(data, size), error);
     if (!font) {
         if (error.empty()) {
             std::abort();
