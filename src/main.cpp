@@ -5,7 +5,6 @@
 
 #include <exception>
 #include <iostream>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,18 +38,6 @@ constexpr const char* kInstallerHint =
     "smith-tutor: no usable vq.cfg in this folder. Write one with the installer, for\n"
     "example 'dirovo vga' (or cga, ega, hercules), or start with 'make run'.\n";
 
-int exitCodeOf(LessonCommandResult result) {
-    switch (result) {
-        case LessonCommandResult::done:
-            return 0;
-        case LessonCommandResult::refused:
-            return kUsageExitCode;
-        case LessonCommandResult::failed:
-            return kFailureExitCode;
-    }
-    return kFailureExitCode;
-}
-
 #ifdef SMITH_WITH_EXPORT
 // --export: every example's screens into a folder, on the card asked for (auto: the
 // one vq.cfg names, with its own letter, as a run here would show them).
@@ -68,13 +55,8 @@ int runExport(const CommandLine& commandLine) {
 
 int runOnHost(const CommandLine& commandLine) {
     const bool configUsable = videoChoiceFor(peekVideoConfigLetter(kVideoConfigFile)) != nullptr;
-    int exitCode = 0;
-    {
-        std::unique_ptr<Host> host = commandLine.host != nullptr
-                                         ? commandLine.host->start(commandLine.hostRequest)
-                                         : startDefaultHost(commandLine.hostRequest);
-        exitCode = runTutorialOnHost(*host);
-    }  // the host is gone: stderr is ours again
+    // The host is gone with the statement: stderr is the terminal's again.
+    const int exitCode = runTutorialOnHost(*startHost(commandLine));
     if (!configUsable) {
         std::cerr << kInstallerHint;
     }

@@ -129,6 +129,23 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments,
     return {std::move(commandLine), {}};
 }
 
+std::unique_ptr<Host> startHost(const CommandLine& commandLine) {
+    return commandLine.host != nullptr ? commandLine.host->start(commandLine.hostRequest)
+                                       : startDefaultHost(commandLine.hostRequest);
+}
+
+int exitCodeOf(LessonCommandResult result) {
+    switch (result) {
+        case LessonCommandResult::done:
+            return 0;
+        case LessonCommandResult::refused:
+            return kUsageExitCode;
+        case LessonCommandResult::failed:
+            return kFailureExitCode;
+    }
+    return kFailureExitCode;
+}
+
 Adapter resolveAdapter(const std::string& name) {
     if (const std::optional<Adapter> adapter = kAdapterNames.at(name)) {
         return *adapter;

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/host_table.h"
+#include "lessons/lesson_commands.h"
 #include "platform/host.h"
 
 namespace smith {
@@ -45,6 +47,11 @@ struct ParsedCommandLine {
 // `arguments` without the program's name.
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments,
                                    const ProgramFeatures& features);
+
+// The host asked for, else the default (startDefaultHost), started.
+std::unique_ptr<Host> startHost(const CommandLine& commandLine);
+
+int exitCodeOf(LessonCommandResult result);
 
 // The card of an --adapter value; "auto" (no card of its own) is the one vq.cfg names.
 Adapter resolveAdapter(const std::string& name);
