@@ -105,7 +105,7 @@ std::optional<double> numberOf(std::string_view text) {
 }
 
 class Reader {
-public:
+  public:
     Reader(TouchstoneData& data, TouchstoneProblem& problem) : data_(data), problem_(problem) {}
 
     bool read(std::string_view text) {
@@ -125,7 +125,7 @@ public:
         return finish(lineNumber);
     }
 
-private:
+  private:
     bool fail(int line, int column, std::string message) {
         problem_ = {line, column, std::move(message)};
         return false;
@@ -182,8 +182,8 @@ private:
     bool readKeyword(std::string_view line, const std::vector<Token>& tokens, int lineNumber) {
         const Token& first = tokens.front();
         const std::string keyword = keywordOf(line, first);
-        if (keyword.empty() && line.find(']', static_cast<std::size_t>(first.column)) ==
-                                   std::string_view::npos) {
+        if (keyword.empty() &&
+            line.find(']', static_cast<std::size_t>(first.column)) == std::string_view::npos) {
             return fail(lineNumber, first.column, "this keyword has no closing \"]\"");
         }
         const std::vector<Token> arguments = argumentsOf(line, first);
@@ -361,7 +361,8 @@ private:
         for (std::size_t i = 0; i < 3; ++i) {
             const std::optional<double> number = numberOf(tokens[i].text);
             if (!number) {
-                return fail(lineNumber, tokens[i].column, quotedText(tokens[i].text) + " is not a number");
+                return fail(lineNumber, tokens[i].column,
+                            quotedText(tokens[i].text) + " is not a number");
             }
             numbers[i] = *number;
         }
@@ -372,12 +373,14 @@ private:
     bool wrongNumberCount(const std::vector<Token>& tokens, int lineNumber) {
         const std::string count = std::to_string(tokens.size());
         if (tokens.size() < 3) {
-            return fail(lineNumber, tokens.back().column + static_cast<int>(tokens.back().text.size()),
+            return fail(lineNumber,
+                        tokens.back().column + static_cast<int>(tokens.back().text.size()),
                         "a data line holds a frequency and two numbers; this one has " + count);
         }
         return fail(lineNumber, tokens[3].column,
                     "a data line of a one-port file holds a frequency and two numbers; this one "
-                    "has " + count + " (is it a file of more ports?)");
+                    "has " +
+                        count + " (is it a file of more ports?)");
     }
 
     bool checkFrequency(double frequency, const Token& token, int lineNumber) {
@@ -386,7 +389,8 @@ private:
         }
         if (!data_.points.empty() && frequency <= lastFrequency_) {
             return fail(lineNumber, token.column,
-                        "frequency " + quotedText(token.text) + " does not rise above the one of line " +
+                        "frequency " + quotedText(token.text) +
+                            " does not rise above the one of line " +
                             std::to_string(lastFrequencyLine_) +
                             "; frequencies must increase from line to line");
         }

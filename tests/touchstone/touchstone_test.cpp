@@ -21,7 +21,9 @@ Complex polarDegrees(double magnitude, double degrees) {
 }
 
 // The load of a reflection coefficient against r ohms.
-Complex impedanceOfGamma(Complex gamma, double r) { return r * (1.0 + gamma) / (1.0 - gamma); }
+Complex impedanceOfGamma(Complex gamma, double r) {
+    return r * (1.0 + gamma) / (1.0 - gamma);
+}
 
 struct ReadCase {
     const char* name;
@@ -47,7 +49,8 @@ const ReadCase kReadCases[] = {
     {"HashRunsIntoFirstOption", "#GHz S RI\n0.145 0.1 0.2\n", 145,
      impedanceOfGamma({0.1, 0.2}, 50)},
     {"CommentsBlankLinesCarriageReturnsAndPlusSigns",
-     "! measured in the car park\r\n\r\n# MHz S RI R 50 ! the usual\r\n  +145  +0.25 -0.5 ! one\r\n",
+     "! measured in the car park\r\n\r\n# MHz S RI R 50 ! the usual\r\n  +145  +0.25 -0.5 ! "
+     "one\r\n",
      145, impedanceOfGamma({0.25, -0.5}, 50)},
     {"LaterOptionLinesAreIgnored", "# MHz S RI R 50\n# GHz Z MA R 75\n145 0.3 0\n", 145,
      impedanceOfGamma({0.3, 0}, 50)},
@@ -134,8 +137,8 @@ const BadCase kBadCases[] = {
     {"Version2WithTwoPorts", "[Version] 2.0\n# MHz S RI\n[Number of Ports] 2\n", 3, 19,
      "a load is a one-port network; this file has \"2\" ports"},
     {"Version2DataBeforeNetworkData",
-     "[Version] 2.0\n# MHz S RI\n[Number of Ports] 1\n[Number of Frequencies] 1\n145 0 0\n", 5,
-     1, "data comes after [Network Data] in a version 2.0 file"},
+     "[Version] 2.0\n# MHz S RI\n[Number of Ports] 1\n[Number of Frequencies] 1\n145 0 0\n", 5, 1,
+     "data comes after [Network Data] in a version 2.0 file"},
     {"Version2NetworkDataTooEarly", "[Version] 2.0\n# MHz S RI\n[Network Data]\n", 3, 1,
      "[Network Data] comes after the option line, [Number of Ports] and [Number of "
      "Frequencies]"},
@@ -150,9 +153,8 @@ const BadCase kBadCases[] = {
     {"Version2UnknownKeyword", "[Version] 2.0\n[Two-Port Data Order] 12_21\n", 2, 1,
      "unknown keyword \"two-port data order\"; a one-port file of version 2.0 knows [Version], "
      "[Number of Ports], [Number of Frequencies], [Reference], [Network Data] and [End]"},
-    {"Version2TwoReferences",
-     "[Version] 2.0\n# MHz S RI\n[Number of Ports] 1\n[Reference] 50 75\n", 4, 16,
-     "a one-port file has one reference resistance"},
+    {"Version2TwoReferences", "[Version] 2.0\n# MHz S RI\n[Number of Ports] 1\n[Reference] 50 75\n",
+     4, 16, "a one-port file has one reference resistance"},
     {"UnclosedKeyword", "[Version 2.0\n", 1, 1, "this keyword has no closing \"]\""},
 };
 
@@ -180,8 +182,27 @@ TEST(TouchstoneLoad, InterpolatesTheReflectionCoefficientBetweenPoints) {
         double frequencyMHz;
         Complex gamma;
     };
-    for (const Case& c : {Case{140, {0.6, 0.2}}, Case{150, {-0.2, -0.4}},
-                          Case{145, {0.2, -0.1}}, Case{142.5, {0.4, 0.05}}}) {
+    for (const Case& c : {Case{140, {0.6, 0.2}}, Case{150, {-0.2, -0.4}}, Case{145, {0.2, -0.1}},
+                          Case{142.5, {0.4, 0.05}}}) {
+        MeasuredImpedance load;
+        ASSERT_TRUE(measuredImpedanceAt(data, c.frequencyMHz, load)) << c.frequencyMHz;
+        const Complex expected = impedanceOfGamma(c.gamma, 50);
+        EXPECT_NEAR(load.resistanceOhms, expected.real(), 1e-9) << c.frequencyMHz;
+        EXPECT_NEAR(load.reactanceOhms, expected.imag(), 1e-9) << c.frequencyMHz;
+    }
+}
+
+TEST(TouchstoneLoad, FindsTheNeighboursOnAnUnevenGrid) {
+    TouchstoneData data;
+    TouchstoneProblem problem;
+    ASSERT_TRUE(readTouchstone("# MHz S RI\n140 0 0\n140.5 0.1 0\n141 0.2 0\n150 0.4 0.2\n", data,
+                               problem));
+    struct Case {
+        double frequencyMHz;
+        Complex gamma;
+    };
+    for (const Case& c : {Case{140.25, {0.05, 0}}, Case{140.5, {0.1, 0}}, Case{145.5, {0.3, 0.1}},
+                          Case{141, {0.2, 0}}}) {
         MeasuredImpedance load;
         ASSERT_TRUE(measuredImpedanceAt(data, c.frequencyMHz, load)) << c.frequencyMHz;
         const Complex expected = impedanceOfGamma(c.gamma, 50);
@@ -203,10 +224,10 @@ TEST(TouchstoneLoad, OutsideTheFilesRangeThereIsNoLoad) {
 }
 
 class TouchstoneFile : public testing::Test {
-protected:
-    std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                   ("touchstone-" + std::to_string(::testing::UnitTest::GetInstance()
-                                                                       ->random_seed()));
+  protected:
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("touchstone-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     void SetUp() override { std::filesystem::create_directories(folder); }
     void TearDown() override { std::filesystem::remove_all(folder); }
     std::filesystem::path write(const std::string& name, const std::string& text) {
@@ -239,6 +260,30 @@ TEST_F(TouchstoneFile, TooLargeAFileIsRefused) {
     EXPECT_FALSE(readTouchstoneFile(write("big.s1p", text), data, problem));
     EXPECT_EQ(problem.line, 0);
     EXPECT_EQ(problem.message, "is larger than the 8 MB a measured load may take");
+}
+
+// The examples' antenna is the model its tool states: a series R, L, C of 73 ohms,
+// resonant at 144 MHz with a Q of 12, worked out here anew from those three figures.
+TEST(TouchstoneExample, TheDipoleFileHoldsItsModel) {
+    TouchstoneData data;
+    TouchstoneProblem problem;
+    ASSERT_TRUE(readTouchstoneFile(std::filesystem::path(SMITH_SOURCE_DIR) / "examples/dipole.s1p",
+                                   data, problem))
+        << problem.message;
+    ASSERT_EQ(data.points.size(), 121u);
+    EXPECT_EQ(data.points.front().frequencyMHz, 130);
+    EXPECT_EQ(data.points.back().frequencyMHz, 160);
+    const double resonance = 2 * std::numbers::pi * 144e6;
+    const double inductance = 12 * 73 / resonance;
+    const double capacitance = 1 / (resonance * resonance * inductance);
+    for (const TouchstonePoint& point : data.points) {
+        const double w = 2 * std::numbers::pi * point.frequencyMHz * 1e6;
+        const Complex model(73, w * inductance - 1 / (w * capacitance));
+        MeasuredImpedance load;
+        ASSERT_TRUE(measuredImpedanceAt(data, point.frequencyMHz, load));
+        EXPECT_NEAR(load.resistanceOhms, model.real(), 1e-4) << point.frequencyMHz;
+        EXPECT_NEAR(load.reactanceOhms, model.imag(), 1e-4) << point.frequencyMHz;
+    }
 }
 
 }  // namespace
