@@ -135,14 +135,14 @@ link = "shunt"
     EXPECT_EQ(setup.target->angleDeg, 25);
     const PartSetup& stub = setup.parts[0];
     EXPECT_EQ(stub.slot, 2);
-    EXPECT_EQ(stub.kind, kKindStub);
+    EXPECT_EQ(stub.kind, PartKind::stub);
     EXPECT_EQ(stub.link, kLinkOpenStub);
     EXPECT_EQ(stub.value, 1.5);
     EXPECT_EQ(stub.step, 0.1);
     EXPECT_EQ(stub.lineZ0, 30);
     const PartSetup& capacitor = setup.parts[1];
     EXPECT_EQ(capacitor.slot, 1);
-    EXPECT_EQ(capacitor.kind, kKindCapacitor);
+    EXPECT_EQ(capacitor.kind, PartKind::capacitor);
     EXPECT_EQ(capacitor.link, kLinkShunt);
     EXPECT_EQ(capacitor.value, 0) << "value and step default to 0";
 }

@@ -96,30 +96,34 @@ TEST_F(SchematicDrawingTest, LoadStartsAtColumn50AndReachesRow135) {
     EXPECT_EQ(lit.bottom, 135);
 }
 
-// What each kind letter draws for the link letters "S", "P", "O" and any other.
+// A letter no part kind has; only a cast can put it in a slot.
+constexpr auto kNoSuchKind = static_cast<PartKind>('Q');
+
+// What each kind draws for the link letters "S", "P", "O" and any other.
 struct KindRow {
-    char kind;
+    PartKind kind;
     Symbol series, shunt, open, other;
 };
 constexpr KindRow kKindRows[] = {
-    {'C', Symbol::seriesCapacitor, Symbol::shuntCapacitor, Symbol::shuntCapacitor,
+    {PartKind::capacitor, Symbol::seriesCapacitor, Symbol::shuntCapacitor, Symbol::shuntCapacitor,
      Symbol::shuntCapacitor},
-    {'L', Symbol::seriesInductor, Symbol::shuntInductor, Symbol::shuntInductor,
+    {PartKind::inductor, Symbol::seriesInductor, Symbol::shuntInductor, Symbol::shuntInductor,
      Symbol::shuntInductor},
-    {'R', Symbol::seriesResistor, Symbol::shuntResistor, Symbol::shuntResistor,
+    {PartKind::resistor, Symbol::seriesResistor, Symbol::shuntResistor, Symbol::shuntResistor,
      Symbol::shuntResistor},
-    {'X', Symbol::seriesReactance, Symbol::shuntReactance, Symbol::none, Symbol::none},
-    {'S', Symbol::shortedStub, Symbol::none, Symbol::openStub, Symbol::none},
-    {'T', Symbol::line, Symbol::line, Symbol::line, Symbol::line},
-    {'W', Symbol::wire, Symbol::wire, Symbol::wire, Symbol::wire},
-    {'F', Symbol::none, Symbol::none, Symbol::none, Symbol::none},
-    {'Q', Symbol::none, Symbol::none, Symbol::none, Symbol::none},
+    {PartKind::reactance, Symbol::seriesReactance, Symbol::shuntReactance, Symbol::none,
+     Symbol::none},
+    {PartKind::stub, Symbol::shortedStub, Symbol::none, Symbol::openStub, Symbol::none},
+    {PartKind::line, Symbol::line, Symbol::line, Symbol::line, Symbol::line},
+    {PartKind::wire, Symbol::wire, Symbol::wire, Symbol::wire, Symbol::wire},
+    {PartKind::frequency, Symbol::none, Symbol::none, Symbol::none, Symbol::none},
+    {kNoSuchKind, Symbol::none, Symbol::none, Symbol::none, Symbol::none},
 };
 constexpr char kOtherLink = 'Z';
 
 struct SymbolCase {
     std::string name;
-    char kind;
+    PartKind kind;
     char link;
     Symbol expected;
 };
@@ -134,8 +138,8 @@ std::vector<SymbolCase> symbolCases() {
         const std::pair<char, Symbol> links[] = {
             {'S', row.series}, {'P', row.shunt}, {'O', row.open}, {kOtherLink, row.other}};
         for (const auto& [link, symbol] : links) {
-            cases.push_back(
-                {std::string("kind_") + row.kind + "_link_" + link, row.kind, link, symbol});
+            cases.push_back({std::string("kind_") + letterOf(row.kind) + "_link_" + link, row.kind,
+                             link, symbol});
         }
     }
     return cases;
@@ -151,8 +155,8 @@ class PartSymbolTest : public SchematicDrawingTest,
 
     void drawCase() {
         PartSlot& slot = slotAt(kSlot);
-        slot.slotKind = GetParam().kind;
-        slot.slotLink = GetParam().link;
+        slot.kind = GetParam().kind;
+        slot.link = GetParam().link;
         circuit.currentSlot = kSlot;
         setPositionViewport(kCellLeft);
         drawPartSymbol();

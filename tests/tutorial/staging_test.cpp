@@ -53,11 +53,11 @@ TEST(ApplyExampleSetup, StartsEveryExampleFromTheResetCircuit) {
     applyExampleSetup(example(122).setup);
     applyExampleSetup(example(105).setup);
     for (std::int16_t slot = kFirstPartSlot; slot <= kLastPartSlot; ++slot) {
-        EXPECT_EQ(slotAt(slot).slotKind, kKindWire) << slot;
-        EXPECT_EQ(slotAt(slot).slotValue, 0) << slot;
+        EXPECT_EQ(slotAt(slot).kind, PartKind::wire) << slot;
+        EXPECT_EQ(slotAt(slot).value, 0) << slot;
     }
     EXPECT_EQ(frequencyMHz(), 100);
-    EXPECT_EQ(slotAt(kFrequencySlot).slotStep, 1);
+    EXPECT_EQ(slotAt(kFrequencySlot).step, 1);
     EXPECT_EQ(sweepPlan.sweepSlot, 1);
     EXPECT_EQ(sweepPlan.shownSlot, 1);
     EXPECT_EQ(sweepPlan.sweepStep, 1);
@@ -67,9 +67,9 @@ TEST(ApplyExampleSetup, StartsEveryExampleFromTheResetCircuit) {
     applyExampleSetup(example(114).setup);  // admittance readout on
     applyExampleSetup(example(116).setup);
     EXPECT_EQ(displayOptions.showAdmittance, 0);
-    EXPECT_EQ(slotAt(2).slotLink, kLinkOpenStub);
-    EXPECT_EQ(slotAt(2).slotLineZ0, 30);
-    EXPECT_EQ(sweepPlan.switchToShownSlot, 2);
+    EXPECT_EQ(slotAt(2).link, kLinkOpenStub);
+    EXPECT_EQ(slotAt(2).lineZ0, 30);
+    EXPECT_EQ(sweepPlan.shownSlotAfterSwitch, 2);
 }
 
 }  // namespace
