@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "calc/part_kinds.h"
 #include "lessons/lesson_file.h"
 #include "page_checker.h"
 #include "temp_folder.h"
@@ -426,6 +429,76 @@ TEST(LessonRoundTrip, TextOutsideAsciiIsWrittenAsUtf8AndReadBack) {
     EXPECT_EQ(book->tutorial().title, tutorial.title);
     EXPECT_EQ(book->tutorial().sections[0].title, sections[0].title);
     expectSamePage(book->tutorial().sections[0].examples[0].pages[0], kPage);
+}
+
+// Every kind a lesson file can name, with each of its links, reads in as that kind and
+// link and is written back line for line.
+TEST(LessonRoundTrip, EveryPartKindWithEachOfItsLinks) {
+    for (PartKind kind : kLessonPartKinds) {
+        const PartKindInfo info = partKindInfo(kind);
+        std::vector<std::optional<LinkName>> links(info.links.begin(), info.links.end());
+        if (links.empty()) {
+            links.push_back(std::nullopt);
+        }
+        for (const std::optional<LinkName>& link : links) {
+            std::string part = "slot = \"a\"\nkind = \"" + std::string(info.lessonName) + "\"\n";
+            if (link) {
+                part += "link = \"" + std::string(link->name) + "\"\n";
+            }
+            part += "value = 2.5\nstep = 0.5\n";
+            if (info.hasLineZ0) {
+                part += "z0 = 75.0\n";
+            }
+            const std::string what =
+                std::string(info.lessonName) + (link ? " " + std::string(link->name) : "");
+            const std::unique_ptr<LessonBook> book = readSound(replaced(
+                kSoundLesson, "slot = \"a\"\nkind = \"line\"\nvalue = 0.0\nstep = 1.0\nz0 = 70.7\n",
+                part));
+            ASSERT_NE(book, nullptr) << what;
+            const PartSetup& read = book->tutorial().sections[0].examples[0].setup.parts[0];
+            EXPECT_EQ(read.kind, kind) << what;
+            EXPECT_EQ(read.link, link ? link->link : kLinkUnused) << what;
+            EXPECT_EQ(read.lineZ0, info.hasLineZ0 ? 75 : 0) << what;
+            EXPECT_NE(lessonFileText(book->tutorial()).find("\n" + part), std::string::npos)
+                << what << " is not written back as it was read";
+        }
+    }
+}
+
+// --- The README --------------------------------------------------------------------------
+
+std::string markdownQuoted(std::string_view name) {
+    return "`\"" + std::string(name) + "\"`";
+}
+
+std::string linksCell(const PartKindInfo& kind) {
+    if (kind.links.empty()) {
+        return "none: always in cascade";
+    }
+    std::string cell;
+    for (std::size_t at = 0; at < kind.links.size(); ++at) {
+        if (at > 0) {
+            cell += at + 1 == kind.links.size() ? " or " : ", ";
+        }
+        cell += markdownQuoted(kind.links[at].name);
+    }
+    return cell;
+}
+
+// The table of part kinds, row for row as the kinds describe themselves.
+TEST(LessonFormat, TheReadmeListsEveryPartKindAsTheReaderTakesIt) {
+    std::string table =
+        "| `kind` | unit of `value` and `step` | `link` | `value` | `z0` |\n"
+        "|---|---|---|---|---|\n";
+    for (PartKind kind : kLessonPartKinds) {
+        const PartKindInfo info = partKindInfo(kind);
+        table += "| " + markdownQuoted(info.lessonName) + " | " + std::string(info.unit) + " | " +
+                 linksCell(info) + " | " + (info.valueMayBeNegative ? "any sign" : "at least 0") +
+                 " | " + (info.hasLineZ0 ? "above 0" : "none") + " |\n";
+    }
+    std::ifstream readme(std::string(SMITH_SOURCE_DIR) + "/README.md");
+    const std::string text{std::istreambuf_iterator<char>(readme), {}};
+    EXPECT_NE(text.find(table), std::string::npos) << "the README should hold\n" << table;
 }
 
 }  // namespace
