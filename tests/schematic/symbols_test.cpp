@@ -99,26 +99,41 @@ TEST_F(SchematicDrawingTest, LoadStartsAtColumn50AndReachesRow135) {
 // A letter no part kind has; only a cast can put it in a slot.
 constexpr auto kNoSuchKind = static_cast<PartKind>('Q');
 
-// What each kind draws for the link letters "S", "P", "O" and any other.
+// What a kind draws for the link letters "S", "P", "O" and any other. A switch over
+// every kind, so that a new one has no symbol test until it has its row here.
 struct KindRow {
-    PartKind kind;
     Symbol series, shunt, open, other;
 };
-constexpr KindRow kKindRows[] = {
-    {PartKind::capacitor, Symbol::seriesCapacitor, Symbol::shuntCapacitor, Symbol::shuntCapacitor,
-     Symbol::shuntCapacitor},
-    {PartKind::inductor, Symbol::seriesInductor, Symbol::shuntInductor, Symbol::shuntInductor,
-     Symbol::shuntInductor},
-    {PartKind::resistor, Symbol::seriesResistor, Symbol::shuntResistor, Symbol::shuntResistor,
-     Symbol::shuntResistor},
-    {PartKind::reactance, Symbol::seriesReactance, Symbol::shuntReactance, Symbol::none,
-     Symbol::none},
-    {PartKind::stub, Symbol::shortedStub, Symbol::none, Symbol::openStub, Symbol::none},
-    {PartKind::line, Symbol::line, Symbol::line, Symbol::line, Symbol::line},
-    {PartKind::wire, Symbol::wire, Symbol::wire, Symbol::wire, Symbol::wire},
-    {PartKind::frequency, Symbol::none, Symbol::none, Symbol::none, Symbol::none},
-    {kNoSuchKind, Symbol::none, Symbol::none, Symbol::none, Symbol::none},
-};
+KindRow symbolsOf(PartKind kind) {
+    switch (kind) {
+        case PartKind::capacitor:
+            return {Symbol::seriesCapacitor, Symbol::shuntCapacitor, Symbol::shuntCapacitor,
+                    Symbol::shuntCapacitor};
+        case PartKind::inductor:
+            return {Symbol::seriesInductor, Symbol::shuntInductor, Symbol::shuntInductor,
+                    Symbol::shuntInductor};
+        case PartKind::resistor:
+            return {Symbol::seriesResistor, Symbol::shuntResistor, Symbol::shuntResistor,
+                    Symbol::shuntResistor};
+        case PartKind::reactance:
+            return {Symbol::seriesReactance, Symbol::shuntReactance, Symbol::none, Symbol::none};
+        case PartKind::stub:
+            return {Symbol::shortedStub, Symbol::none, Symbol::openStub, Symbol::none};
+        case PartKind::line:
+            return {Symbol::line, Symbol::line, Symbol::line, Symbol::line};
+        case PartKind::wire:
+            return {Symbol::wire, Symbol::wire, Symbol::wire, Symbol::wire};
+        case PartKind::frequency:
+            break;
+    }
+    return {Symbol::none, Symbol::none, Symbol::none, Symbol::none};
+}
+
+std::vector<PartKind> kindsToDraw() {
+    std::vector<PartKind> kinds(kLessonPartKinds.begin(), kLessonPartKinds.end());
+    kinds.insert(kinds.end(), {PartKind::wire, PartKind::frequency, kNoSuchKind});
+    return kinds;
+}
 constexpr char kOtherLink = 'Z';
 
 struct SymbolCase {
@@ -134,12 +149,13 @@ void PrintTo(const SymbolCase& symbolCase, std::ostream* out) {
 
 std::vector<SymbolCase> symbolCases() {
     std::vector<SymbolCase> cases;
-    for (const KindRow& row : kKindRows) {
+    for (PartKind kind : kindsToDraw()) {
+        const KindRow row = symbolsOf(kind);
         const std::pair<char, Symbol> links[] = {
             {'S', row.series}, {'P', row.shunt}, {'O', row.open}, {kOtherLink, row.other}};
         for (const auto& [link, symbol] : links) {
-            cases.push_back({std::string("kind_") + letterOf(row.kind) + "_link_" + link, row.kind,
-                             link, symbol});
+            cases.push_back(
+                {std::string("kind_") + letterOf(kind) + "_link_" + link, kind, link, symbol});
         }
     }
     return cases;
