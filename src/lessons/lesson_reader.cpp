@@ -85,8 +85,11 @@ std::string lessonPartKindList() {
     return joined(names);
 }
 
+// "a line", "an inductor".
 std::string withArticle(std::string_view kindName) {
-    return "a " + std::string(kindName);
+    const bool vowelFirst = !kindName.empty() && std::string_view("aeiou").find(kindName.front()) !=
+                                                     std::string_view::npos;
+    return (vowelFirst ? "an " : "a ") + std::string(kindName);
 }
 
 // "a line or a stub": the kinds a "z0" belongs to.

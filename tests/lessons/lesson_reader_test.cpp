@@ -214,6 +214,8 @@ const BadFile kBadFiles[] = {
      "f.toml:13:8: a line takes no \"link\": it is always in cascade"},
     {"z0 on a capacitor", "kind = \"line\"", "kind = \"capacitor\"\nlink = \"series\"",
      "f.toml:16:6: \"z0\" belongs to a line or a stub, not a capacitor"},
+    {"z0 on an inductor", "kind = \"line\"", "kind = \"inductor\"\nlink = \"series\"",
+     "f.toml:16:6: \"z0\" belongs to a line or a stub, not an inductor"},
     {"unknown kind", "kind = \"line\"", "kind = \"diode\"",
      "f.toml:12:8: \"kind\" must be one of \"capacitor\", \"inductor\", \"resistor\", "
      "\"reactance\", \"line\", \"stub\", not \"diode\""},
