@@ -160,6 +160,19 @@ void switchToReflectionNearEnd() {
     }
 }
 
+// Everything of a point that comes before the sweep's pause.
+void plotPointUpToStar() {
+    floorLoad();
+    evaluateNetwork();
+    plotInputGamma();
+    refreshImpedanceReadout();
+    refreshReadoutArea();
+    if (displayOptions.showTargetMark == 1) {
+        drawTargetCross();
+    }
+    drawStepCursor(partsPanelRow(sweepPlan.shownSlot));
+}
+
 }  // namespace
 
 void clearArea(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
@@ -209,19 +222,20 @@ void drawChartScreen() {
     drawPartsPanel();
 }
 
-void plotSweepStep() {
-    floorLoad();
-    evaluateNetwork();
-    plotInputGamma();
-    refreshImpedanceReadout();
-    refreshReadoutArea();
-    if (displayOptions.showTargetMark == 1) {
-        drawTargetCross();
-    }
-    drawStepCursor(partsPanelRow(sweepPlan.shownSlot));
+void plotSweepPoint() {
+    plotPointUpToStar();
     delayMs(displayOptions.stepDelayMs);
     refreshShownValue();
     switchToReflectionNearEnd();
+}
+
+void plotNetworkPoint() {
+    plotPointUpToStar();
+    refreshShownValue();
+}
+
+void plotSweepStep() {
+    plotSweepPoint();
     if (advanceSweep()) {
         waitAtSweepEnd();
     }

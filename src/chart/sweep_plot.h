@@ -14,6 +14,12 @@ void runChartScreen();
 // including advanceSweep, with the wait for a key after the last one.
 void drawChartScreen();
 void plotSweepStep();
+// plotSweepStep without the advance: the point, its readouts, the star, the pause and
+// the value row.
+void plotSweepPoint();
+// The point of the network as it stands now, drawn as a sweep step draws it but without
+// the pause: live tuning plots each tuned value with it.
+void plotNetworkPoint();
 
 // Clears a screen rectangle through a clipping viewport, then restores the defaults.
 void clearArea(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);

@@ -8,6 +8,8 @@ namespace {
 constexpr std::uint16_t kBeepHz = 150;
 constexpr std::uint16_t kBeepToneMs = 30;
 constexpr std::uint16_t kBeepSilenceMs = 50;
+constexpr std::uint16_t kErrorToneHz = 1000;
+constexpr std::uint16_t kErrorToneMs = 100;
 constexpr std::uint8_t kMenuKeyUpper = 'M';
 constexpr std::uint8_t kMenuKeyLower = 'm';
 }  // namespace
@@ -24,6 +26,13 @@ void beep() {
     delayMs(kBeepToneMs);
     soundOff();
     delayMs(kBeepSilenceMs);
+}
+
+void errorTone() {
+    soundOff();
+    soundOn(kErrorToneHz);
+    delayMs(kErrorToneMs);
+    soundOff();
 }
 
 void waitPageKey() {
