@@ -1,12 +1,13 @@
 // The form as a lesson file: it reads back as the same form, its problems point at their
 // fields, and its page fits the tutorial's layout.
+#include "workbench/form_lesson.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
 #include "lessons/lesson_file.h"
-#include "workbench/form_lesson.h"
 
 namespace smith {
 namespace {
@@ -34,7 +35,8 @@ WorkbenchForm aLadder() {
     return form;
 }
 
-std::unique_ptr<LessonBook> read(const FormLessonText& lesson, std::vector<LessonProblem>& problems) {
+std::unique_ptr<LessonBook> read(const FormLessonText& lesson,
+                                 std::vector<LessonProblem>& problems) {
     return readLessons(lesson.text, "workbench", problems);
 }
 
@@ -68,8 +70,8 @@ TEST(FormLesson, ItsPageFitsTheTutorialsLayout) {
     for (std::string_view line : page) {
         words += std::string(line) + " ";
     }
-    for (const char* said : {"12.5", "433.92", "capacitor", "stub", "reactance", "Part A",
-                             "Part D", "Part E"}) {
+    for (const char* said :
+         {"12.5", "433.92", "capacitor", "stub", "reactance", "Part A", "Part D", "Part E"}) {
         EXPECT_NE(words.find(said), std::string::npos) << said;
     }
 }
@@ -81,14 +83,20 @@ TEST(FormLesson, AProblemPointsAtItsField) {
         FieldRef field;
     } cases[] = {
         {"NegativeCapacitor",
-         [](WorkbenchForm& form) { form.part(1) = {PartKind::capacitor, kLinkSeries, -1, 0, 50}; },
+         [](WorkbenchForm& form) {
+             form.part(1) = {PartKind::capacitor, kLinkSeries, -1, 0, 50};
+         },
          {FieldName::partValue, 1}},
         {"LineOfZeroImpedance",
-         [](WorkbenchForm& form) { form.part(3) = {PartKind::line, kLinkUnused, 1, 0, 0}; },
+         [](WorkbenchForm& form) {
+             form.part(3) = {PartKind::line, kLinkUnused, 1, 0, 0};
+         },
          {FieldName::partZ0, 3}},
-        {"ZeroFrequency", [](WorkbenchForm& form) { form.frequencyMHz = 0; },
+        {"ZeroFrequency",
+         [](WorkbenchForm& form) { form.frequencyMHz = 0; },
          {FieldName::frequency}},
-        {"NegativeLoadResistance", [](WorkbenchForm& form) { form.loadR = -5; },
+        {"NegativeLoadResistance",
+         [](WorkbenchForm& form) { form.loadR = -5; },
          {FieldName::loadR}},
         {"TooManySteps",
          [](WorkbenchForm& form) {
@@ -119,8 +127,7 @@ TEST(FormLesson, AProblemPointsAtItsField) {
         std::vector<LessonProblem> problems;
         EXPECT_FALSE(read(lesson, problems));
         ASSERT_FALSE(problems.empty());
-        EXPECT_EQ(lesson.fieldOfLine(problems.front().line), row.field)
-            << problems.front().message;
+        EXPECT_EQ(lesson.fieldOfLine(problems.front().line), row.field) << problems.front().message;
     }
 }
 

@@ -1,5 +1,7 @@
 // The workbench's form: editing a field by keys, the fields that apply, the layout of
 // the page, and the help pages.
+#include "workbench/form.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +11,6 @@
 #include "platform/console.h"
 #include "prompts/prompts.h"
 #include "tutorial/staging.h"
-#include "workbench/form.h"
 #include "workbench/form_page.h"
 #include "workbench/workbench.h"
 
@@ -73,7 +74,11 @@ const EditCase kEditCases[] = {
     {"DecimalAndExponent", {FieldName::loadR}, {}, "1.5e3{Enter}", "1500", false},
     {"NegativeReactance", {FieldName::loadX}, {}, "-25.25{Enter}", "-25.25", false},
     {"BackspaceTakesOneBack", {FieldName::frequency}, {}, "1234{Backspace}{Enter}", "123", false},
-    {"EscapeClearsTheTypingAndEnterKeeps", {FieldName::frequency}, {}, "99{Esc}{Enter}", "100",
+    {"EscapeClearsTheTypingAndEnterKeeps",
+     {FieldName::frequency},
+     {},
+     "99{Esc}{Enter}",
+     "100",
      false},
     {"EnterAloneKeepsTheValue", {FieldName::chartZ0}, {}, "{Enter}", "50", false},
     {"TabAcceptsWhatIsTyped", {FieldName::chartZ0}, {}, "75{Tab}", "75", false},
@@ -91,8 +96,8 @@ const EditCase kEditCases[] = {
      false},
     {"LinkSeriesToShunt", kPartALink, withPartA(PartKind::inductor, kLinkSeries), "{Right}",
      "shunt", false},
-    {"StubEndOpenToShort", kPartALink, withPartA(PartKind::stub, kLinkOpenStub), "{Right}",
-     "short", false},
+    {"StubEndOpenToShort", kPartALink, withPartA(PartKind::stub, kLinkOpenStub), "{Right}", "short",
+     false},
     {"PartValue", kPartAValue, withPartA(PartKind::capacitor, kLinkSeries), "4.7{Enter}", "4.7",
      false},
     {"LineZ0", kPartAZ0, withPartA(PartKind::line, kLinkUnused), "70.7{Enter}", "70.7", false},
@@ -155,8 +160,10 @@ TEST(FormFields, FunctionKeysAndEscapeAskTheWorkbench) {
         const char* keys;
         FormRequest request;
     } cases[] = {
-        {"Help", "{F1}", FormRequest::help},         {"Run", "{F2}", FormRequest::run},
-        {"Save", "{F3}", FormRequest::save},         {"EscapeEnds", "{Esc}", FormRequest::quit},
+        {"Help", "{F1}", FormRequest::help},
+        {"Run", "{F2}", FormRequest::run},
+        {"Save", "{F3}", FormRequest::save},
+        {"EscapeEnds", "{Esc}", FormRequest::quit},
         {"RunAcceptsTyping", "42{F2}", FormRequest::run},
         {"RunRefusedWhileTypingIsNoNumber", "4-2{F2}", FormRequest::refused},
     };
