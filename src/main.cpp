@@ -192,8 +192,7 @@ int runExport(const CommandLine& commandLine) {
                       .adapter = adapter,
                       .videoConfigLetter = exportVideoConfigLetter(commandLine.adapter),
                       .sections = runningTutorial().sections});
-    std::cout << "wrote the handout of " << summary.examples
-              << " examples: " << summary.page.string() << "\n";
+    std::cout << handoutWrittenMessage(summary) << "\n";
     return 0;
 }
 #endif

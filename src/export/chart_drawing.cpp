@@ -18,10 +18,7 @@ constexpr int kDisplayAspectHeight = 3;
 constexpr std::uint8_t kBackgroundIndex = 0;  // what a clear leaves
 
 std::string colorOf(std::uint8_t index) {
-    const Rgb rgb = paletteColor(index);
-    std::array<char, 8> text;
-    std::snprintf(text.data(), text.size(), "#%02x%02x%02x", rgb.r, rgb.g, rgb.b);
-    return text.data();
+    return colourText(paletteColor(index));
 }
 
 // Blanks as no-break spaces: a viewer would fold runs of ordinary ones, and every

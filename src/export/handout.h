@@ -28,6 +28,9 @@ struct HandoutSummary {
     std::filesystem::path page;  // index.html
 };
 
+// "wrote the handout of N examples: PAGE", one example in the singular.
+std::string handoutWrittenMessage(const HandoutSummary& summary);
+
 // Runs every section on an ExportHost and writes the files. Throws HandoutRefused when
 // the folder is not one to write into, std::runtime_error naming the file when a write
 // fails or when the tutorial stops before its end.

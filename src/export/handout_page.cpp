@@ -2,8 +2,6 @@
 // script) that reads on screen like the PC and prints dark on white, each example and
 // each closing page on a new sheet.
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -11,6 +9,7 @@
 #include "export/handout.h"
 #include "export/markup_text.h"
 #include "hosts/base64.h"
+#include "hosts/console_text.h"
 #include "hosts/monochrome_text.h"
 #include "platform/graphics.h"
 #include "prompts/product.h"
@@ -105,12 +104,6 @@ std::string pngAddress(std::string_view png) {
     return address;
 }
 
-std::string colourText(Rgb colour) {
-    std::array<char, 8> text;
-    std::snprintf(text.data(), text.size(), "#%02x%02x%02x", colour.r, colour.g, colour.b);
-    return text.data();
-}
-
 // A text page's characters as the display shows them: a Hercules card's monochrome
 // reading of the page attribute, the colour text palette on the others.
 Rgb pageTextColour(Adapter adapter) {
@@ -118,7 +111,7 @@ Rgb pageTextColour(Adapter adapter) {
     if (adapter == Adapter::hercules) {
         return phosphorColour(monochromeLookOf(kPageAttribute).foreground);
     }
-    return textPaletteColor(kPageAttribute);
+    return textPaletteColor(foregroundOf(kPageAttribute));
 }
 
 // A text screen in a <pre>: the pager's prompt line marked, as it is not printed.

@@ -164,9 +164,9 @@ TEST_F(HandoutExport, ThePageIsWellFormedAndNamesOnlyWhatItHolds) {
         ids.insert((*it)[1]);
     }
     int links = 0;
-    const std::regex linkPattern(R"re((href|src)="([^"]*)")re");
+    const std::regex linkPattern(R"re(href="([^"]*)")re");
     for (std::sregex_iterator it(html.begin(), html.end(), linkPattern), end; it != end; ++it) {
-        const std::string target = (*it)[2];
+        const std::string target = (*it)[1];
         ++links;
         if (target.starts_with('#')) {
             EXPECT_TRUE(ids.contains(target.substr(1))) << target;
@@ -175,8 +175,83 @@ TEST_F(HandoutExport, ThePageIsWellFormedAndNamesOnlyWhatItHolds) {
             EXPECT_TRUE(fs::is_regular_file(folder() / target)) << target;
         }
     }
-    // Contents, and per example the schematic, two chart pictures and two links.
-    EXPECT_GE(links, kExamples * 6);
+    // Contents, and per example the links to its drawing and its points.
+    EXPECT_GE(links, kExamples * 3);
+}
+
+std::string base64Decoded(const std::string& text) {
+    const std::string digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string bytes;
+    std::uint32_t group = 0;
+    int bits = 0;
+    for (char c : text) {
+        const std::size_t digit = digits.find(c);
+        if (digit == std::string::npos) {
+            break;  // the padding
+        }
+        group = group << 6 | static_cast<std::uint32_t>(digit);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            bytes += static_cast<char>((group >> bits) & 0xFF);
+        }
+    }
+    return bytes;
+}
+
+// Mailed alone, the page still shows everything: every picture is inside it, the very
+// PNG written beside it, and every screen also as a drawing for print.
+TEST_F(HandoutExport, ThePageHoldsItsPicturesAndDrawings) {
+    const fs::path page = folder() / "index.html";
+    const std::string html = readWholeFile(page);
+    std::vector<std::string> inside;
+    const std::regex sourcePattern(R"re(src="([^"]*)")re");
+    for (std::sregex_iterator it(html.begin(), html.end(), sourcePattern), end; it != end; ++it) {
+        const std::string source = (*it)[1];
+        ASSERT_TRUE(source.starts_with("data:image/png;base64,")) << source.substr(0, 40);
+        inside.push_back(base64Decoded(source.substr(source.find(',') + 1)));
+    }
+    std::vector<std::string> beside;
+    for (const std::string& name :
+         namesMatching(folder(), std::regex(R"(\d{3}-(schematic|chart)\.png)"))) {
+        beside.push_back(readWholeFile(folder() / name));
+    }
+    ASSERT_EQ(inside.size(), 2u * kExamples);
+    // Sorted by name each example's chart comes before its schematic; the page shows the
+    // schematic first.
+    for (std::size_t i = 0; i + 1 < beside.size(); i += 2) {
+        std::swap(beside[i], beside[i + 1]);
+    }
+    EXPECT_TRUE(inside == beside) << "the page's pictures differ from the files beside it";
+
+    const auto count = [&](const std::string& xpath) {
+        return commandOutput("xmllint --xpath \"" + xpath + "\" '" + page.string() + "'").first;
+    };
+    EXPECT_EQ(count("count(//*[@class='drawing']/*[local-name()='svg'])"),
+              std::to_string(2 * kExamples) + "\n");
+    // Each example's second figure is its chart: the whole grid in each drawing.
+    EXPECT_EQ(count("count(//*[local-name()='figure'][2]/*[@class='drawing']//*[local-name()="
+                    "'rect'][@class='dot'])"),
+              std::to_string(kExamples * 1065) + "\n");
+}
+
+// What print leaves out and where it starts new sheets is the style's; the page gives it
+// the pieces: each text screen's pager prompt marked, each closing page apart with its
+// heading.
+TEST_F(HandoutExport, ThePageMarksThePromptsAndHeadsTheClosingPages) {
+    const fs::path page = folder() / "index.html";
+    const auto query = [&](const std::string& xpath) {
+        return commandOutput("xmllint --xpath \"" + xpath + "\" '" + page.string() + "'").first;
+    };
+    const std::size_t screens =
+        namesMatching(folder(), std::regex(R"((\d{3}-page-\d|section-[A-Z]-closing)\.txt)")).size();
+    EXPECT_EQ(query("count(//*[@class='prompt'])"), std::to_string(screens) + "\n");
+    EXPECT_EQ(query("count(//*[local-name()='pre'][contains(., 'press any key')])"),
+              std::to_string(screens) + "\n");
+    EXPECT_EQ(query("string(//*[@id='section-L-closing']/*[local-name()='h3'])"),
+              "Section L: closing page\n");
+    EXPECT_EQ(query("string(//*[@id='section-W-closing']/*[local-name()='h3'])"),
+              "Section W: closing page\n");
 }
 
 TEST_F(HandoutExport, EveryDrawingIsWellFormedWithTheWholeGrid) {
