@@ -301,6 +301,80 @@ TEST(HandoutDrawing, ShowsEachModeAtFourByThree) {
     }
 }
 
+// Three one-point examples and a closing page: small enough that, printed without its
+// sheet breaks, the page would take a sheet or two in all.
+constexpr const char* kSmallLessons = R"toml(
+title = "Three small examples"
+
+[[section]]
+key = "S"
+title = "Small"
+closing_page = { text = """
+That is the section.
+""" }
+
+[[section.example]]
+number = 301
+load = { r = 100.0, x = 0.0 }
+sweep = { steps = 1 }
+pages = ["""
+Example 301
+
+A load of 100 ohms.
+"""]
+
+[[section.example]]
+number = 302
+load = { r = 25.0, x = 0.0 }
+sweep = { steps = 1 }
+pages = ["""
+Example 302
+
+A load of 25 ohms.
+"""]
+
+[[section.example]]
+number = 303
+load = { r = 50.0, x = 25.0 }
+sweep = { steps = 1 }
+pages = ["""
+Example 303
+
+A load of 50 + j25 ohms.
+"""]
+)toml";
+
+// The sheets of a PDF: its page objects (not the /Pages tree above them).
+int sheetsOf(const std::string& pdf) {
+    const std::regex pageObject(R"(/Type\s*/Page\b(?!s))");
+    return static_cast<int>(
+        std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), pageObject), {}));
+}
+
+// Printed, the contents and every example and closing page start a sheet of their own;
+// an example takes at most two.
+TEST(HandoutPrint, EachExampleAndClosingPageStartsASheet) {
+    if (!commandOutput("command -v chromium").second) {
+        GTEST_SKIP() << "no chromium to print with";
+    }
+    TempFolder folder("smith-export-print");
+    const fs::path lessons = folder.path() / "small.toml";
+    std::ofstream(lessons) << kSmallLessons;
+    const fs::path handout = folder.path() / "handout";
+    TutorRun run = exportInto(handout, {"--lessons", lessons.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const fs::path pdf = folder.path() / "handout.pdf";
+    ASSERT_TRUE(commandOutput("chromium --headless --no-sandbox --disable-gpu --print-to-pdf='" +
+                              pdf.string() + "' 'file://" + (handout / "index.html").string() +
+                              "' > /dev/null 2>&1")
+                    .second);
+    constexpr int kSmallExamples = 3;
+    constexpr int kClosingPages = 1;
+    const int sheets = sheetsOf(readWholeFile(pdf));
+    EXPECT_GE(sheets, 1 + kSmallExamples + kClosingPages);
+    EXPECT_LE(sheets, 1 + 2 * kSmallExamples + kClosingPages);
+}
+
 TEST_F(HandoutExport, TwoExportsAreByteIdentical) {
     TutorRun second = exportInto("again");
     ASSERT_EQ(second.exitCode, 0) << second.err;
