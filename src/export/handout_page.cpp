@@ -170,9 +170,9 @@ class PageWriter {
         for (const TutorialSection& section : sections_) {
             out_ += "<li><a href=\"#section-" + std::string(1, section.letter) + "\">" +
                     text(section.title) + "</a>\n<ol>\n";
-            for (const ExportedExample& example : examplesOf(section)) {
-                out_ += "<li><a href=\"#" + exampleAnchor(example.number) + "\">Example " +
-                        std::to_string(example.number) + "</a></li>\n";
+            for (const ExportedExample* example : examplesOf(section)) {
+                out_ += "<li><a href=\"#" + exampleAnchor(example->number) + "\">Example " +
+                        std::to_string(example->number) + "</a></li>\n";
             }
             if (closingPageOf(section) != nullptr) {
                 out_ += "<li><a href=\"#" + closingAnchor(section.letter) +
@@ -183,11 +183,12 @@ class PageWriter {
         out_ += "</ol>\n</nav>\n";
     }
 
-    std::vector<ExportedExample> examplesOf(const TutorialSection& section) const {
-        std::vector<ExportedExample> found;
+    // Pointers, not copies: each example holds its pictures.
+    std::vector<const ExportedExample*> examplesOf(const TutorialSection& section) const {
+        std::vector<const ExportedExample*> found;
         for (const ExportedExample& example : exported_.examples()) {
             if (example.section == &section) {
-                found.push_back(example);
+                found.push_back(&example);
             }
         }
         return found;
@@ -205,8 +206,8 @@ class PageWriter {
     void writeSection(const TutorialSection& section) {
         out_ += "<section id=\"section-" + std::string(1, section.letter) + "\">\n<h2>" +
                 text(section.title) + "</h2>\n";
-        for (const ExportedExample& example : examplesOf(section)) {
-            writeExample(example);
+        for (const ExportedExample* example : examplesOf(section)) {
+            writeExample(*example);
         }
         if (const ExportedClosingPage* closing = closingPageOf(section)) {
             out_ += "<div class=\"closing\" id=\"" + closingAnchor(section.letter) + "\">\n<h3>" +

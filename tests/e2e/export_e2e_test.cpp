@@ -254,16 +254,20 @@ TEST_F(HandoutExport, ThePageMarksThePromptsAndHeadsTheClosingPages) {
               "Section W: closing page\n");
 }
 
-TEST_F(HandoutExport, EveryDrawingIsWellFormedWithTheWholeGrid) {
+TEST_F(HandoutExport, EveryDrawingIsWellFormedWithTheWholeGridOnItsPaper) {
     for (const std::string& name : namesMatching(folder(), std::regex(R"(\d{3}-chart\.svg)"))) {
         SCOPED_TRACE(name);
         const fs::path drawing = folder() / name;
         ASSERT_TRUE(wellFormedXml(drawing));
-        const auto [dots, counted] =
-            commandOutput("xmllint --xpath \"count(//*[local-name()='rect'][@class='dot'])\" '" +
-                          drawing.string() + "'");
+        // The whole grid, and what print whitens marked as paper: the background and
+        // every clear, all of them.
+        const auto [counts, counted] = commandOutput(
+            "xmllint --xpath \"concat(count(//*[local-name()='rect'][@class='dot']), ' ', "
+            "count(//*[local-name()='rect'][@fill=(//*[local-name()='rect'])[1]/@fill]"
+            "[not(contains(@class,'paper'))]))\" '" +
+            drawing.string() + "'");
         ASSERT_TRUE(counted);
-        EXPECT_EQ(dots, "1065\n");
+        EXPECT_EQ(counts, "1065 0\n") << "dots, and rects of the background colour not paper";
     }
 }
 
