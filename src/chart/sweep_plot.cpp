@@ -162,12 +162,12 @@ void switchToReflectionNearEnd() {
 
 // A wire keeps its "-----" entry; a slot number outside the slots has no row to rewrite.
 void refreshValueRow(std::int16_t slot) {
-    if (!isSlotNumber(slot) || slotAt(slot).slotKind == kKindWire) {
+    if (!isSlotNumber(slot) || !partKindInfo(slotAt(slot).kind).hasValue) {
         return;
     }
     const std::int16_t row = partsPanelRow(slot);
     clearArea(kPartsPanelValueColumn, row, kPanelValueRight, shifted(row, kPanelValueHeight));
-    writeReadoutAt(kPartsPanelValueColumn, row, slotAt(slot).slotValue);
+    writeReadoutAt(kPartsPanelValueColumn, row, slotAt(slot).value);
 }
 
 // The rows say what the point just plotted used. Right after a switch the part stepped

@@ -64,8 +64,8 @@ std::array<std::optional<double>, kLocusPartCount> partValues() {
     std::array<std::optional<double>, kLocusPartCount> values{};
     for (std::size_t i = 0; i < values.size(); ++i) {
         const PartSlot& part = slotAt(static_cast<std::int16_t>(kFirstPartSlot + i));
-        if (part.slotKind != kKindWire) {
-            values[i] = part.slotValue;
+        if (part.kind != PartKind::wire) {
+            values[i] = part.value;
         }
     }
     return values;
@@ -81,7 +81,7 @@ LocusPoint readLocusPoint() {
     const std::int16_t slot = slotThatMoved();
     const LocusPoint point{
         .part = partLetter(slot),
-        .value = isSlotNumber(slot) ? slotAt(slot).slotValue : 0,
+        .value = isSlotNumber(slot) ? slotAt(slot).value : 0,
         .frequencyMHz = frequencyMHz(),
         .rOhm = circuit.inputR,
         .xOhm = circuit.inputX,

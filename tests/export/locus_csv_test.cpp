@@ -214,7 +214,7 @@ const Example& exampleNumbered(int number) {
 
 const PartSetup* partIn(const ExampleSetup& setup, std::int16_t slot) {
     for (const PartSetup& part : setup.parts) {
-        if (part.slot == slot && part.kind != kKindWire) {
+        if (part.slot == slot && part.kind != PartKind::wire) {
             return &part;
         }
     }

@@ -372,10 +372,10 @@ class PauseProbe : public ScriptedHost {
     void checkRowsAtPause() {
         ++pauses;
         for (const auto& [slot, shown] : rows_) {
-            if (slotAt(slot).slotKind == kKindWire) {
-                continue;
+            if (!partKindInfo(slotAt(slot).kind).hasValue) {
+                continue;  // a wire's "-----"
             }
-            const std::string expected(formatReadout(slotAt(slot).slotValue).view());
+            const std::string expected(formatReadout(slotAt(slot).value).view());
             if (shown != expected) {
                 mismatches.push_back("pause " + std::to_string(pauses) + ", row of slot " +
                                      std::to_string(slot) + ": \"" + shown +
