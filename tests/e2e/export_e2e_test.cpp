@@ -81,6 +81,11 @@ bool wellFormedXml(const fs::path& file) {
     return commandOutput("xmllint --noout '" + file.string() + "' 2>&1").second;
 }
 
+// What an XPath expression gives for a file, as xmllint prints it.
+std::string xpathValue(const fs::path& file, const std::string& xpath) {
+    return commandOutput("xmllint --xpath \"" + xpath + "\" '" + file.string() + "'").first;
+}
+
 class HandoutExport : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { run_ = new TutorRun(exportInto("handout")); }
@@ -224,9 +229,7 @@ TEST_F(HandoutExport, ThePageHoldsItsPicturesAndDrawings) {
     }
     EXPECT_TRUE(inside == beside) << "the page's pictures differ from the files beside it";
 
-    const auto count = [&](const std::string& xpath) {
-        return commandOutput("xmllint --xpath \"" + xpath + "\" '" + page.string() + "'").first;
-    };
+    const auto count = [&](const std::string& xpath) { return xpathValue(page, xpath); };
     EXPECT_EQ(count("count(//*[@class='drawing']/*[local-name()='svg'])"),
               std::to_string(2 * kExamples) + "\n");
     // Each example's second figure is its chart: the whole grid in each drawing.
@@ -240,9 +243,7 @@ TEST_F(HandoutExport, ThePageHoldsItsPicturesAndDrawings) {
 // heading.
 TEST_F(HandoutExport, ThePageMarksThePromptsAndHeadsTheClosingPages) {
     const fs::path page = folder() / "index.html";
-    const auto query = [&](const std::string& xpath) {
-        return commandOutput("xmllint --xpath \"" + xpath + "\" '" + page.string() + "'").first;
-    };
+    const auto query = [&](const std::string& xpath) { return xpathValue(page, xpath); };
     const std::size_t screens =
         namesMatching(folder(), std::regex(R"((\d{3}-page-\d|section-[A-Z]-closing)\.txt)")).size();
     EXPECT_EQ(query("count(//*[@class='prompt'])"), std::to_string(screens) + "\n");
