@@ -30,6 +30,7 @@
 #include "hosts/host_options.h"
 #include "hosts/standard_output.h"
 #include "lessons/lesson_file.h"
+#include "lessons/sweep_summary.h"
 #include "platform/host.h"
 #include "prompts/product.h"
 #include "prompts/video_choices.h"
@@ -405,11 +406,12 @@ void printProblems(const std::string& fileName, const std::vector<LessonProblem>
 int checkLessonsCommand(const std::string& fileName) {
     std::vector<LessonProblem> problems;
     std::unique_ptr<LessonBook> book = readLessonFile(fileName, problems);
+    printProblems(fileName, problems);  // warnings too, when the file is sound
     if (!book) {
-        printProblems(fileName, problems);
         return kUsageExitCode;
     }
     std::cout << fileName << ": ok: " << countsText(*book) << "\n";
+    printSweepEnds(book->tutorial(), std::cout);
     return 0;
 }
 
