@@ -291,8 +291,7 @@ class Reader : private TomlChecker {
         }
         readLoad(example, setup);
         if (const toml::node* node = example.get("frequency_mhz")) {
-            setup.frequencyMHz =
-                numberFrom(*node, "frequency_mhz", 0, true, kFrequencyRule.advice);
+            setup.frequencyMHz = numberFrom(*node, "frequency_mhz", 0, true, kFrequencyRule.advice);
         }
         if (const toml::node* node = example.get("frequency_step_mhz")) {
             setup.frequencyStepMHz = number(*node, "frequency_step_mhz", kFrequencyRule.advice);
@@ -541,8 +540,9 @@ class Reader : private TomlChecker {
     bool readSwitch(const toml::table& change, ExampleSetup& setup) {
         // One step plots the network as set up: nothing is stepped, nothing switched.
         if (setup.sweepSteps == 1) {
-            warn(change, "a sweep of 1 step plots the network as set up: the switch has no "
-                         "effect");
+            warn(change,
+                 "a sweep of 1 step plots the network as set up: the switch has no "
+                 "effect");
             return true;
         }
         SweepSwitch result;
@@ -564,8 +564,9 @@ class Reader : private TomlChecker {
         if (const toml::node* node = required(change, "to_part", "\"switch\"", change)) {
             std::optional<std::int16_t> slot = steppedSlot(*node, "switch.to_part");
             if (slot && *slot == setup.sweepSlot) {
-                report(*node, "\"switch.to_part\" names the part the sweep steps already; a "
-                              "switch goes on with another part");
+                report(*node,
+                       "\"switch.to_part\" names the part the sweep steps already; a "
+                       "switch goes on with another part");
                 slot.reset();
             }
             sound = sound && slot.has_value();
@@ -585,8 +586,9 @@ class Reader : private TomlChecker {
             (setup.sweepSlot == kFrequencySlot && setup.sweepSteps > 1) ||
             (setup.sweepSwitch && setup.sweepSwitch->toSlot == kFrequencySlot);
         if (node != nullptr && !frequencySwept) {
-            warn(*node, "\"frequency_step_mhz\" has no effect: the sweep does not step the "
-                        "frequency");
+            warn(*node,
+                 "\"frequency_step_mhz\" has no effect: the sweep does not step the "
+                 "frequency");
         }
     }
 

@@ -159,8 +159,8 @@ std::optional<std::string> codePage437FromUtf8(std::string_view utf8, bool allow
     std::size_t position = 0;
     while (position < utf8.size()) {
         const char32_t character = nextCodePoint(utf8, position);
-        const bool lineEnd = character == U'\n' ||
-                             (character == U'\r' && utf8.substr(position, 1) == "\n");
+        const bool lineEnd =
+            character == U'\n' || (character == U'\r' && utf8.substr(position, 1) == "\n");
         if (allowLineEnds && lineEnd) {
             converted += static_cast<char>(character);
             if (character == U'\n') {

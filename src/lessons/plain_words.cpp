@@ -135,7 +135,8 @@ std::string_view unitAdviceOfKey(std::string_view key, const std::vector<std::st
 }
 
 toml::source_position positionAt(std::size_t index, std::size_t column) {
-    return {static_cast<toml::source_index>(index + 1), static_cast<toml::source_index>(column + 1)};
+    return {static_cast<toml::source_index>(index + 1),
+            static_cast<toml::source_index>(column + 1)};
 }
 
 LessonProblem problemAt(toml::source_position at, std::string message) {
@@ -245,7 +246,8 @@ std::optional<LessonProblem> keyGivenTwice(std::string_view text,
         const std::string_view lastPart = name.substr(name.rfind('.') + 1);
         first = firstLineOfKey(text, offset, lastPart, at.line);
     }
-    std::string message = header ? "[" + withControlsEscaped(name) + "]" : withControlsEscaped(name);
+    std::string message =
+        header ? "[" + withControlsEscaped(name) + "]" : withControlsEscaped(name);
     message += " is given twice";
     if (first != 0) {
         message += "; first at line " + std::to_string(first);

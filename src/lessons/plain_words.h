@@ -18,7 +18,6 @@ LessonProblem syntaxProblem(std::string_view text, const toml::parse_error& erro
 
 // What to say of a string where a number goes when it begins like one: "10pF" is a
 // number written with a unit (`unitAdvice` says which, when known), "10" one in quotes.
-std::optional<std::string> adviceOnNumberAsText(std::string_view text,
-                                                std::string_view unitAdvice);
+std::optional<std::string> adviceOnNumberAsText(std::string_view text, std::string_view unitAdvice);
 
 }  // namespace smith

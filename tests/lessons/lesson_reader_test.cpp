@@ -311,8 +311,7 @@ const BadFile kBadFiles[] = {
     {"decimal comma", "value = 0.0", "value = 10,5", "f.toml:13:11: write 10.5, with a point"},
     {"decimal comma in an inline table", "number = 201", "number = 201\nload = { r = 10,5 }",
      "f.toml:7:16: write 10.5, with a point"},
-    {"key given twice", "number = 201",
-     "number = 201\nfrequency_mhz = 10.0\nfrequency_mhz = 12.0",
+    {"key given twice", "number = 201", "number = 201\nfrequency_mhz = 10.0\nfrequency_mhz = 12.0",
      "f.toml:8:17: frequency_mhz is given twice; first at line 7"},
     {"key without its unit", "number = 201", "number = 201\nfrequency = 10.0",
      "f.toml:7:1: unknown key \"frequency\" (did you mean \"frequency_mhz\"?)"},
@@ -328,8 +327,8 @@ const BadFile kBadFiles[] = {
      "pages = [\"Example 201 \xF0\x9F\x98\x80\"]",
      "f.toml:8:23: \"\xF0\x9F\x98\x80\" (U+1F600) is not in code page 437, the console's "
      "character set"},
-    {"lone carriage return in a page", "pages = [\"Example 201\"]",
-     "pages = [\"Example\\r201\"]", "f.toml:8:18: control character U+000D cannot be shown"},
+    {"lone carriage return in a page", "pages = [\"Example 201\"]", "pages = [\"Example\\r201\"]",
+     "f.toml:8:18: control character U+000D cannot be shown"},
     {"control character of the upper half", "pages = [\"Example 201\"]",
      "pages = [\"Example\\u0085201\"]", "f.toml:8:18: control character U+0085 cannot be shown"},
 };
@@ -357,6 +356,58 @@ TEST(LessonReader, ReportsEveryProblemInTheOrderOfTheFile) {
     EXPECT_TRUE(lines[0].starts_with("f.toml:2:7: menu letter \"A\"")) << lines[0];
     EXPECT_TRUE(lines[1].starts_with("f.toml:7:31: \"sweep.steps\"")) << lines[1];
     EXPECT_TRUE(lines[2].starts_with("f.toml:13:1: unknown key \"color\"")) << lines[2];
+}
+
+// The values that are plotted count, and only those: the last step's increment, the
+// first part's steps after a switch and a reactance below 0 are no problem.
+TEST(LessonReader, ASweepWithinItsRangeAtEveryPlottedStepIsSound) {
+    struct Sound {
+        const char* name;
+        std::string text;
+    };
+    const std::string capacitor = replaced(kSoundLesson, kSoundPart, kCapacitorPart);
+    const Sound sound[] = {
+        {"down to exactly 0 at the last point", replaced(capacitor, "steps = 20", "steps = 7")},
+        {"below 0 only past the last point",
+         replaced(replaced(capacitor, "steps = 20", "steps = 2"), "10.0", "1.0")},
+        {"below 0 only after the switch",
+         replaced(capacitor, "steps = 20 }",
+                  "steps = 20 }\nswitch = { at_step = 6, to_part = \"frequency\" }")},
+        {"a reactance below 0", replaced(capacitor, "kind = \"capacitor\"\nlink = \"shunt\"",
+                                         "kind = \"reactance\"\nlink = \"series\"")},
+        {"frequency stepped down, staying above 0",
+         replaced(kSoundLesson, "part = \"a\", steps = 20 }",
+                  "part = \"frequency\", steps = 20 }\nfrequency_step_mhz = -5.0")},
+    };
+    for (const Sound& each : sound) {
+        SCOPED_TRACE(each.name);
+        EXPECT_EQ(problemLines(each.text), std::vector<std::string>{});
+    }
+}
+
+TEST(LessonReader, EveryCharacterOutsideTheCodePageIsReported) {
+    const std::string text =
+        replaced(kSoundLesson, "pages = [\"Example 201\"]",
+                 "pages = [\"\"\"\nA \xE2\x98\x83 and a \xF0\x9F\x98\x80 on one line\n\"\"\"]");
+    EXPECT_EQ(problemLines(text),
+              (std::vector<std::string>{
+                  "f.toml:9:3: \"\xE2\x98\x83\" (U+2603) is not in code page 437, the console's "
+                  "character set",
+                  "f.toml:9:11: \"\xF0\x9F\x98\x80\" (U+1F600) is not in code page 437, the "
+                  "console's character set"}));
+}
+
+// Part "b" was written as a second "a": the slot given twice is the problem to mend, so
+// it comes first although the switch that names "b" stands above it.
+TEST(LessonReader, ACauseIsListedBeforeItsConsequences) {
+    std::string text = replaced(kSoundLesson, "steps = 20 }",
+                                "steps = 20 }\nswitch = { at_step = 5, to_part = \"b\" }");
+    text += "\n[[section.example.part]]\nslot = \"a\"\nkind = \"line\"\nz0 = 50.0\n";
+    EXPECT_EQ(problemLines(text),
+              (std::vector<std::string>{
+                  "f.toml:19:8: slot \"a\" is used twice in this example",
+                  "f.toml:8:35: \"switch.to_part\" names part \"b\", which this example does "
+                  "not have"}));
 }
 
 TEST(LessonReader, TooManySectionsForTheMenuPage) {
