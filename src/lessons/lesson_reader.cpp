@@ -360,15 +360,33 @@ class Reader : private TomlChecker {
         }
         std::size_t kept = 0;
         for (const toml::node& entry : *node->as_array()) {
-            std::optional<PartSetup> part = readPart(*entry.as_table());
+            std::optional<PartSetup> part = readPart(*entry.as_table(), example);
             if (part && kept < setup.parts.size()) {
                 setup.parts[kept++] = *part;
             }
         }
     }
 
-    std::optional<PartSetup> readPart(const toml::table& part) {
-        checkKeys(part, kPartKeys, "");
+    // TOML gives every key below a [[section.example.part]] header to that part: an
+    // example's key written there was meant for the example.
+    void reportExampleKeysOfPart(const toml::table& part, const toml::table& example) {
+        for (auto&& [key, node] : part) {
+            const auto* known =
+                std::find(std::begin(kExampleKeys), std::end(kExampleKeys), key.str());
+            if (known == std::end(kExampleKeys)) {
+                continue;
+            }
+            report(key.source().begin,
+                   inQuotes(key.str()) +
+                       " stands below a [[section.example.part]] header, so it belongs to that "
+                       "part: write the example's keys above its first part");
+            reportedElsewhere(example, *known);
+        }
+    }
+
+    std::optional<PartSetup> readPart(const toml::table& part, const toml::table& example) {
+        checkKeys(part, kPartKeys, "", kExampleKeys);
+        reportExampleKeysOfPart(part, example);
         PartSetup result;
         bool sound = true;
         if (const toml::node* node = required(part, "slot", "a part", part)) {
@@ -501,7 +519,9 @@ class Reader : private TomlChecker {
     bool readSweep(const toml::table& example, ExampleSetup& setup) {
         bool sound = true;
         if (example.get("sweep") == nullptr) {
-            report(example, "an example needs \"sweep\"");
+            if (!misspelt(example, "sweep")) {
+                report(example, "an example needs \"sweep\"");
+            }
             sound = false;
         }
         if (const toml::table* sweep = optionalTable(example, "sweep", kSweepKeys)) {

@@ -169,9 +169,10 @@ void TomlChecker::publishProblems() {
 }
 
 void TomlChecker::checkKeys(const toml::table& table, std::span<const std::string_view> known,
-                            std::string_view path) {
+                            std::string_view path, std::span<const std::string_view> placedWrong) {
     for (auto&& [key, node] : table) {
-        if (std::find(known.begin(), known.end(), key.str()) != known.end()) {
+        if (std::find(known.begin(), known.end(), key.str()) != known.end() ||
+            std::find(placedWrong.begin(), placedWrong.end(), key.str()) != placedWrong.end()) {
             continue;
         }
         std::string message = "unknown key " + inQuotes(std::string(path) + key.str().data());
@@ -182,6 +183,10 @@ void TomlChecker::checkKeys(const toml::table& table, std::span<const std::strin
         }
         report(key.source().begin, std::move(message));
     }
+}
+
+void TomlChecker::reportedElsewhere(const toml::table& table, std::string_view key) {
+    suggested_.emplace(&table, key);
 }
 
 bool TomlChecker::misspelt(const toml::table& table, std::string_view key) const {

@@ -41,8 +41,12 @@ class TomlChecker {
     // their positions, each consequence after its cause.
     void publishProblems();
     // Each key of the table that is not known is a problem; `path` prefixes its name.
+    // Keys in `placedWrong` are left to the caller, who says where they belong.
     void checkKeys(const toml::table& table, std::span<const std::string_view> known,
-                   std::string_view path);
+                   std::string_view path, std::span<const std::string_view> placedWrong = {});
+    // The key was found in the wrong table and reported so: its absence from `table` is
+    // no second problem.
+    void reportedElsewhere(const toml::table& table, std::string_view key);
 
     // Whether a misspelt key of the table was taken for this one: its absence is no
     // second problem.

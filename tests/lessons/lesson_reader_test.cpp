@@ -317,6 +317,12 @@ const BadFile kBadFiles[] = {
      "f.toml:7:1: unknown key \"frequency\" (did you mean \"frequency_mhz\"?)"},
     {"key with a unit too many", "z0 = 70.7", "z0_ohms = 70.7",
      "f.toml:15:1: unknown key \"z0_ohms\" (did you mean \"z0\"?)"},
+    {"misspelt key that is required", "sweep = {", "swep = {",
+     "f.toml:7:1: unknown key \"swep\" (did you mean \"sweep\"?)"},
+    {"example key below a part", kSoundLesson,
+     replaced(kSoundLesson, "pages = [\"Example 201\"]\n", "") + "pages = [\"Example 201\"]\n",
+     "f.toml:15:1: \"pages\" stands below a [[section.example.part]] header, so it belongs to "
+     "that part: write the example's keys above its first part"},
     // Text of the file quoted in a message never reaches a terminal as control characters.
     {"escape sequence in a value", "kind = \"line\"", "kind = \"\\u001b[2Jline\"",
      "f.toml:12:8: \"kind\" must be one of \"capacitor\", \"inductor\", \"resistor\", "
