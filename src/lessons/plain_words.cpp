@@ -178,6 +178,23 @@ std::string withPoint(std::string_view line, std::size_t comma) {
     return number;
 }
 
+// Where the last multi-line string of the file opens, up to line `index`: a string that
+// runs to the end of the file opened there.
+std::optional<toml::source_position> lastTripleQuote(const std::vector<std::string_view>& lines,
+                                                     std::size_t index) {
+    for (std::size_t i = std::min(index + 1, lines.size()); i-- > 0;) {
+        const std::size_t basic = lines[i].rfind("\"\"\"");
+        const std::size_t literal = lines[i].rfind("'''");
+        const std::size_t at = basic == std::string_view::npos     ? literal
+                               : literal == std::string_view::npos ? basic
+                                                                   : std::max(basic, literal);
+        if (at != std::string_view::npos) {
+            return positionAt(i, at);
+        }
+    }
+    return std::nullopt;
+}
+
 // The name of a key or table the parser quotes: 'frequency_mhz' in its text.
 std::string_view quotedName(std::string_view description) {
     const std::size_t first = description.find('\'');
@@ -281,7 +298,13 @@ LessonProblem syntaxProblem(std::string_view text, const toml::parse_error& erro
     const bool inString = description.starts_with("Error while parsing string") ||
                           description.starts_with("Error while parsing literal string");
     const bool atLineEnd = column >= line.size();
-    if (inString && (atLineEnd || description.find("end-of-file") != std::string_view::npos)) {
+    const bool atFileEnd = description.find("end-of-file") != std::string_view::npos;
+    if (inString && atFileEnd) {
+        if (std::optional<toml::source_position> opening = lastTripleQuote(lines, index)) {
+            return problemAt(*opening, "this string has no closing quotes");
+        }
+    }
+    if (inString && (atLineEnd || atFileEnd)) {
         return problemAt(at, "this string has no closing quote");
     }
     if (const std::optional<std::size_t> comma = decimalComma(line)) {

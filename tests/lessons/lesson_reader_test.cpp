@@ -300,6 +300,8 @@ const BadFile kBadFiles[] = {
     // Syntax errors and type errors in plain words.
     {"string without its closing quote", "title = \"Quarter-wave transformers\"",
      "title = \"Quarter-wave transformers", "f.toml:3:35: this string has no closing quote"},
+    {"page without its closing quotes", "pages = [\"Example 201\"]",
+     "pages = [\"\"\"\nExample 201\n]", "f.toml:8:10: this string has no closing quotes"},
     {"number with a unit", kSoundPart, replaced(kCapacitorPart, "10.0", "10p"),
      "f.toml:14:11: numbers are written without units; a capacitor's value is in pF"},
     {"number with a unit after a blank", "value = 0.0", "value = 1.5 in",
