@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "lessons/lesson_format.h"
+#include "lessons/page_text.h"
 #include "lessons/part_rules.h"
 #include "lessons/toml_checker.h"
 
@@ -14,20 +15,6 @@ namespace smith {
 namespace {
 
 using namespace lesson_format;
-
-std::vector<std::string_view> linesOf(std::string_view text) {
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        const std::size_t end = std::min(text.find('\n'), text.size());
-        std::string_view line = text.substr(0, end);
-        if (line.ends_with('\r')) {
-            line.remove_suffix(1);
-        }
-        lines.push_back(line);
-        text.remove_prefix(std::min(end + 1, text.size()));
-    }
-    return lines;
-}
 
 std::string_view trimmed(std::string_view text) {
     const std::size_t first = text.find_first_not_of(" \t");
@@ -94,7 +81,7 @@ std::string_view keyBefore(std::string_view line, std::size_t column) {
 }
 
 // The kind named in the table around line `index`: from its header to the next one.
-char kindOfTableAround(const std::vector<std::string_view>& lines, std::size_t index) {
+char kindOfTableAround(const std::vector<std::string>& lines, std::size_t index) {
     std::size_t first = index;
     while (first > 0 && !isHeader(lines[first])) {
         --first;
@@ -114,7 +101,7 @@ char kindOfTableAround(const std::vector<std::string_view>& lines, std::size_t i
 }
 
 // What a key's numbers are measured in, for the advice on a number written with a unit.
-std::string_view unitAdviceOfKey(std::string_view key, const std::vector<std::string_view>& lines,
+std::string_view unitAdviceOfKey(std::string_view key, const std::vector<std::string>& lines,
                                  std::size_t index) {
     if (key == "value" || key == "step") {
         return partValueRule(kindOfTableAround(lines, index)).advice;
@@ -180,7 +167,7 @@ std::string withPoint(std::string_view line, std::size_t comma) {
 
 // Where the last multi-line string of the file opens, up to line `index`: a string that
 // runs to the end of the file opened there.
-std::optional<toml::source_position> lastTripleQuote(const std::vector<std::string_view>& lines,
+std::optional<toml::source_position> lastTripleQuote(const std::vector<std::string>& lines,
                                                      std::size_t index) {
     for (std::size_t i = std::min(index + 1, lines.size()); i-- > 0;) {
         const std::size_t basic = lines[i].rfind("\"\"\"");
@@ -236,7 +223,7 @@ toml::source_index firstLineOfKey(std::string_view text, std::size_t beforeOffse
 }
 
 std::optional<LessonProblem> keyGivenTwice(std::string_view text,
-                                           const std::vector<std::string_view>& lines,
+                                           const std::vector<std::string>& lines,
                                            const toml::parse_error& error) {
     const std::string_view description = error.description();
     if (description.find("cannot redefine existing") == std::string_view::npos) {
@@ -290,7 +277,7 @@ std::optional<std::string> adviceOnNumberAsText(std::string_view text,
 LessonProblem syntaxProblem(std::string_view text, const toml::parse_error& error) {
     const std::string_view description = error.description();
     const toml::source_position at = error.source().begin;
-    const std::vector<std::string_view> lines = linesOf(text);
+    const std::vector<std::string> lines = splitPageLines(text);
     const std::size_t index = at.line == 0 ? 0 : at.line - 1;
     const std::string_view line = index < lines.size() ? lines[index] : std::string_view{};
     const std::size_t column = at.column == 0 ? 0 : at.column - 1;

@@ -120,15 +120,6 @@ TEST(LessonsE2e, CheckLessonsListsEveryProblemAndExitsWith2) {
                            ":6:1: unknown key \"nmber\" (did you mean \"number\"?)\n");
 }
 
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 // The numbers of a line, in order: "example 107: 25 points; ends at 49.0484 + j2.1524
 // ohms, |G| 0.0238, VSWR 1.0487" gives 107, 25, 49.0484, 2.1524 (signed), 0.0238, 1.0487.
 std::vector<double> numbersOf(const std::string& line) {
@@ -160,7 +151,7 @@ TEST(LessonsE2e, TheCheckSaysWhereEachSweepEndsAsTheChartPlotsIt) {
     const TutorRun exported = runCommand({"--export", handout.string(), "--adapter", "vga"});
     ASSERT_EQ(exported.exitCode, 0) << exported.err;
 
-    const std::vector<std::string> lines = linesOf(check.out);
+    const std::vector<std::string> lines = splitLines(check.out);
     ASSERT_EQ(lines.size(), 25u) << check.out;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         SCOPED_TRACE(lines[i]);
@@ -168,7 +159,7 @@ TEST(LessonsE2e, TheCheckSaysWhereEachSweepEndsAsTheChartPlotsIt) {
         ASSERT_EQ(said.size(), 6u);
         const std::string number = std::to_string(static_cast<int>(said[0]));
         const std::vector<std::string> rows =
-            linesOf(readWholeFile(handout / (number + "-locus.csv")));
+            splitLines(readWholeFile(handout / (number + "-locus.csv")));
         ASSERT_GE(rows.size(), 2u);
         EXPECT_EQ(said[1], static_cast<double>(rows.size() - 1)) << "points";
         // point,part,value,frequency_mhz,r_ohm,x_ohm,g_ms,b_ms,gamma_mag,angle,rl,vswr,...
