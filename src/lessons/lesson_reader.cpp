@@ -11,7 +11,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -529,7 +528,7 @@ class Reader : private TomlChecker {
         }
         const toml::table* change = optionalTable(example, "switch", kSwitchKeys);
         if (change != nullptr) {
-            sound = readSwitch(*change, setup) && sound;
+            sound = readSwitch(*change, setup, sound);
         }
         warnOfUnusedFrequencyStep(example, setup);
         return sound;
@@ -557,13 +556,16 @@ class Reader : private TomlChecker {
         return sound;
     }
 
-    bool readSwitch(const toml::table& change, ExampleSetup& setup) {
+    // `sweepSound`: the sweep's steps and part are known, not defaults taken for faults.
+    bool readSwitch(const toml::table& change, ExampleSetup& setup, bool sweepSound) {
         // One step plots the network as set up: nothing is stepped, nothing switched.
         if (setup.sweepSteps == 1) {
-            warn(change,
-                 "a sweep of 1 step plots the network as set up: the switch has no "
-                 "effect");
-            return true;
+            if (sweepSound) {
+                warn(change,
+                     "a sweep of 1 step plots the network as set up: the switch has no "
+                     "effect");
+            }
+            return sweepSound;
         }
         SweepSwitch result;
         bool sound = true;
@@ -597,7 +599,7 @@ class Reader : private TomlChecker {
         if (sound) {
             setup.sweepSwitch = result;
         }
-        return sound;
+        return sound && sweepSound;
     }
 
     void warnOfUnusedFrequencyStep(const toml::table& example, const ExampleSetup& setup) {

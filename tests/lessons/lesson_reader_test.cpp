@@ -284,6 +284,9 @@ const BadFile kBadFiles[] = {
                        "\"a\" }"),
               "step = 1.0", "step = -1.0"),
      "f.toml:15:8: part \"a\" (line) reaches -1 in at step 6; line values are at least 0"},
+    {"no steps, with a switch", "steps = 20 }",
+     "steps = 0 }\nswitch = { at_step = 5, to_part = \"frequency\" }",
+     "f.toml:7:31: \"sweep.steps\" must be from 1 to 1000, not 0"},
     {"switch to the part swept", "steps = 20 }",
      "steps = 20 }\nswitch = { at_step = 5, to_part = \"a\" }",
      "f.toml:8:35: \"switch.to_part\" names the part the sweep steps already; a switch goes on "
