@@ -89,6 +89,9 @@ TEST(LessonsE2e, TheShippedExampleChecksOkAndIsTheReadmesExample) {
     EXPECT_THAT(run.err, IsEmpty());
 
     const std::string readme = readWholeFile(fs::path(SMITH_SOURCE_DIR) / "README.md");
+    std::string shownInReadme = run.out;
+    shownInReadme.replace(0, example.string().size(), "examples/quarter-wave.toml");
+    EXPECT_THAT(readme, HasSubstr("```\n" + shownInReadme + "```\n")) << "the README's check";
     const std::string opening = "```toml\n";
     const std::size_t start = readme.find(opening);
     ASSERT_NE(start, std::string::npos) << "no TOML block in the README";
