@@ -19,4 +19,11 @@ std::string shortestText(double value) {
     return digits.data();
 }
 
+std::string messageText(double value) {
+    constexpr int kSignificantDigits = 6;
+    std::array<char, 32> digits{};
+    std::snprintf(digits.data(), digits.size(), "%.*g", kSignificantDigits, value);
+    return digits.data();
+}
+
 }  // namespace smith

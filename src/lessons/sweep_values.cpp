@@ -93,7 +93,7 @@ std::vector<SweepValueFault> sweepValueFaults(const ExampleSetup& setup) {
 }
 
 std::string sweepValueMessage(const ExampleSetup& setup, const SweepValueFault& fault) {
-    const std::string reaches = " reaches " + shortestText(fault.value);
+    const std::string reaches = " reaches " + messageText(fault.value);
     const std::string at = " at step " + std::to_string(fault.step) + "; ";
     if (fault.slot == kFrequencySlot) {
         return "the frequency" + reaches + " " + std::string(kFrequencyRule.unit) + at +

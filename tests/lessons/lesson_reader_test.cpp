@@ -272,6 +272,9 @@ const BadFile kBadFiles[] = {
     // Values a sweep steps to, at every plotted step and at the switch.
     {"line swept below 0", "step = 1.0", "step = -1.0",
      "f.toml:14:8: part \"a\" (line) reaches -1 in at step 2; line values are at least 0"},
+    {"line swept below 0 by steps that add up inexactly", kSoundPart,
+     "kind = \"line\"\nvalue = 1.4\nstep = -0.2\nz0 = 70.7\n",
+     "f.toml:14:8: part \"a\" (line) reaches -0.2 in at step 9; line values are at least 0"},
     {"capacitor swept below 0", kSoundPart, std::string(kCapacitorPart),
      "f.toml:15:8: part \"a\" (capacitor) reaches -2 pF at step 7; capacitor values are at "
      "least 0"},
