@@ -1,26 +1,25 @@
 #include "lessons/part_rules.h"
 
-#include "calc/circuit.h"
-
 namespace smith {
 
-ValueRule partValueRule(char kind) {
-    switch (kind) {
-        case kKindCapacitor:
-            return {"pF", "a capacitor's value is in pF", false};
-        case kKindInductor:
-            return {"nH", "an inductor's value is in nH", false};
-        case kKindResistor:
-            return {"ohms", "a resistor's value is in ohms", false};
-        case kKindReactance:
-            return {"ohms", "a reactance's value is in ohms", true};
-        case kKindLine:
-            return {"in", "a line's length is in inches", false};
-        case kKindStub:
-            return {"in", "a stub's length is in inches", false};
-        default:
-            return {"", "", true};
-    }
+std::string withArticle(std::string_view kindName) {
+    const bool vowelFirst = !kindName.empty() && std::string_view("aeiou").find(kindName.front()) !=
+                                                     std::string_view::npos;
+    return (vowelFirst ? "an " : "a ") + std::string(kindName);
+}
+
+ValueRule partValueRule(PartKind kind) {
+    const PartKindInfo info = partKindInfo(kind);
+    return {.unit = info.unit,
+            .advice = withArticle(info.lessonName) + "'s value is in " + std::string(info.unit),
+            .mayBeNegative = info.valueMayBeNegative};
+}
+
+ValueRule frequencyRule() {
+    const PartKindInfo info = partKindInfo(PartKind::frequency);
+    return {.unit = info.unit,
+            .advice = "the frequency is in " + std::string(info.unit),
+            .mayBeNegative = info.valueMayBeNegative};
 }
 
 }  // namespace smith

@@ -5,7 +5,6 @@
 #include <optional>
 #include <vector>
 
-#include "lessons/lesson_format.h"
 #include "lessons/page_text.h"
 #include "lessons/part_rules.h"
 #include "lessons/toml_checker.h"
@@ -13,8 +12,6 @@
 namespace smith {
 
 namespace {
-
-using namespace lesson_format;
 
 std::string_view trimmed(std::string_view text) {
     const std::size_t first = text.find_first_not_of(" \t");
@@ -81,7 +78,8 @@ std::string_view keyBefore(std::string_view line, std::size_t column) {
 }
 
 // The kind named in the table around line `index`: from its header to the next one.
-char kindOfTableAround(const std::vector<std::string>& lines, std::size_t index) {
+std::optional<PartKind> kindOfTableAround(const std::vector<std::string>& lines,
+                                          std::size_t index) {
     std::size_t first = index;
     while (first > 0 && !isHeader(lines[first])) {
         --first;
@@ -91,32 +89,34 @@ char kindOfTableAround(const std::vector<std::string>& lines, std::size_t index)
         if (!line.starts_with("kind")) {
             continue;
         }
-        for (const KindName& kind : kKinds) {
-            if (line.find("\"" + std::string(kind.name) + "\"") != std::string_view::npos) {
-                return kind.kind;
+        for (PartKind kind : kLessonPartKinds) {
+            const std::string quoted = "\"" + std::string(partKindInfo(kind).lessonName) + "\"";
+            if (line.find(quoted) != std::string_view::npos) {
+                return kind;
             }
         }
     }
-    return 0;
+    return std::nullopt;
 }
 
 // What a key's numbers are measured in, for the advice on a number written with a unit.
-std::string_view unitAdviceOfKey(std::string_view key, const std::vector<std::string>& lines,
-                                 std::size_t index) {
+std::string unitAdviceOfKey(std::string_view key, const std::vector<std::string>& lines,
+                            std::size_t index) {
     if (key == "value" || key == "step") {
-        return partValueRule(kindOfTableAround(lines, index)).advice;
+        const std::optional<PartKind> kind = kindOfTableAround(lines, index);
+        return kind ? partValueRule(*kind).advice : std::string();
     }
     if (key == "frequency_mhz" || key == "frequency_step_mhz") {
-        return kFrequencyRule.advice;
+        return frequencyRule().advice;
     }
     if (key == "r" || key == "x") {
-        return kLoadAdvice;
+        return std::string(kLoadAdvice);
     }
     if (key == "z0" || key == "chart_z0") {
-        return kImpedanceAdvice;
+        return std::string(kImpedanceAdvice);
     }
     if (key == "angle_deg") {
-        return kAngleAdvice;
+        return std::string(kAngleAdvice);
     }
     return {};
 }

@@ -28,7 +28,7 @@ std::optional<SteppedValue> steppedValue(const ExampleSetup& setup, std::int16_t
     if (slot == kFrequencySlot) {
         return SteppedValue{setup.frequencyMHz.value_or(kResetFrequencyMHz),
                             setup.frequencyStepMHz.value_or(kResetFrequencyStepMHz),
-                            kFrequencyRule};
+                            frequencyRule()};
     }
     if (const PartSetup* part = partIn(setup, slot)) {
         return SteppedValue{part->value, part->step, partValueRule(part->kind)};
@@ -65,15 +65,6 @@ std::string slotName(std::int16_t slot) {
     return std::string(1, kSlotLetters[static_cast<std::size_t>(slot - kFirstPartSlot)]);
 }
 
-std::string_view kindName(char kind) {
-    for (const KindName& entry : kKinds) {
-        if (entry.kind == kind) {
-            return entry.name;
-        }
-    }
-    return {};
-}
-
 }  // namespace
 
 std::vector<SweepValueFault> sweepValueFaults(const ExampleSetup& setup) {
@@ -96,11 +87,11 @@ std::string sweepValueMessage(const ExampleSetup& setup, const SweepValueFault& 
     const std::string reaches = " reaches " + messageText(fault.value);
     const std::string at = " at step " + std::to_string(fault.step) + "; ";
     if (fault.slot == kFrequencySlot) {
-        return "the frequency" + reaches + " " + std::string(kFrequencyRule.unit) + at +
+        return "the frequency" + reaches + " " + std::string(frequencyRule().unit) + at +
                "frequencies are above 0";
     }
     const PartSetup* part = partIn(setup, fault.slot);
-    const std::string kind(kindName(part->kind));
+    const std::string kind(partKindInfo(part->kind).lessonName);
     return "part \"" + slotName(fault.slot) + "\" (" + kind + ")" + reaches + " " +
            std::string(partValueRule(part->kind).unit) + at + kind + " values are at least 0";
 }
