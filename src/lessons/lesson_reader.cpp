@@ -321,7 +321,8 @@ class Reader : private TomlChecker {
         }
         readLoad(example, setup);
         if (const toml::node* node = example.get("frequency_mhz")) {
-            setup.frequencyMHz = numberFrom(*node, "frequency_mhz", 0, true, frequencyRule().advice);
+            setup.frequencyMHz =
+                numberFrom(*node, "frequency_mhz", 0, true, frequencyRule().advice);
         }
         if (const toml::node* node = example.get("frequency_step_mhz")) {
             setup.frequencyStepMHz = number(*node, "frequency_step_mhz", frequencyRule().advice);

@@ -276,10 +276,10 @@ const BadFile kBadFiles[] = {
      "f.toml:1:1: no [[section]] here: at least one is needed"},
     // Values a sweep steps to, at every plotted step and at the switch.
     {"line swept below 0", "step = 1.0", "step = -1.0",
-     "f.toml:14:8: part \"a\" (line) reaches -1 in at step 2; line values are at least 0"},
+     "f.toml:14:8: part \"a\" (line) reaches -1 inches at step 2; line values are at least 0"},
     {"line swept below 0 by steps that add up inexactly", kSoundPart,
      "kind = \"line\"\nvalue = 1.4\nstep = -0.2\nz0 = 70.7\n",
-     "f.toml:14:8: part \"a\" (line) reaches -0.2 in at step 9; line values are at least 0"},
+     "f.toml:14:8: part \"a\" (line) reaches -0.2 inches at step 9; line values are at least 0"},
     {"capacitor swept below 0", kSoundPart, std::string(kCapacitorPart),
      "f.toml:15:8: part \"a\" (capacitor) reaches -2 pF at step 7; capacitor values are at "
      "least 0"},
@@ -291,7 +291,7 @@ const BadFile kBadFiles[] = {
                        "part = \"frequency\", steps = 20 }\nswitch = { at_step = 5, to_part = "
                        "\"a\" }"),
               "step = 1.0", "step = -1.0"),
-     "f.toml:15:8: part \"a\" (line) reaches -1 in at step 6; line values are at least 0"},
+     "f.toml:15:8: part \"a\" (line) reaches -1 inches at step 6; line values are at least 0"},
     {"no steps, with a switch", "steps = 20 }",
      "steps = 0 }\nswitch = { at_step = 5, to_part = \"frequency\" }",
      "f.toml:7:31: \"sweep.steps\" must be from 1 to 1000, not 0"},
@@ -316,7 +316,7 @@ const BadFile kBadFiles[] = {
     {"number with a unit", kSoundPart, replaced(kCapacitorPart, "10.0", "10p"),
      "f.toml:14:11: numbers are written without units; a capacitor's value is in pF"},
     {"number with a unit after a blank", "value = 0.0", "value = 1.5 in",
-     "f.toml:13:13: numbers are written without units; a line's length is in inches"},
+     "f.toml:13:13: numbers are written without units; a line's value is in inches"},
     {"number with its unit as text", kSoundPart, replaced(kCapacitorPart, "10.0", "\"10pF\""),
      "f.toml:14:9: \"value\": numbers are written without units; a capacitor's value is in pF"},
     {"number in quotes", "number = 201", "number = 201\nfrequency_mhz = \"150\"",
