@@ -1,6 +1,7 @@
 #include "lessons/sweep_values.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "lessons/lesson_format.h"
 #include "lessons/number_text.h"
