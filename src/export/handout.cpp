@@ -38,6 +38,9 @@ std::string handoutWrittenMessage(const HandoutSummary& summary) {
 }
 
 HandoutSummary writeHandout(const HandoutRequest& request) {
+    if (request.adapter == Adapter::none) {
+        throw HandoutRefused("it needs a graphics card: --adapter none has no screens to show");
+    }
     HandoutFolder folder(request.folder);
     ExportHost host(request.adapter, folder);
     installHost(host);
