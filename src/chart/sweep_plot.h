@@ -21,6 +21,9 @@ void plotSweepPoint();
 // the pause: live tuning plots each tuned value with it.
 void plotNetworkPoint();
 
+// Before each evaluation: a load below the floor (zero included) is raised to it.
+void floorLoad();
+
 // Clears a screen rectangle through a clipping viewport, then restores the defaults.
 void clearArea(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
 void drawLocusMarker();

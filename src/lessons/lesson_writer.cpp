@@ -4,13 +4,13 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <span>
 #include <string>
 
 #include "calc/part_kinds.h"
 #include "lessons/lesson_file.h"
 #include "lessons/lesson_format.h"
+#include "lessons/number_text.h"
 #include "lessons/page_text.h"
 #include "prompts/product.h"
 
@@ -22,22 +22,14 @@ using namespace lesson_format;
 
 }  // namespace
 
-// Found by trying each precision: not every standard library has to_chars for doubles.
 std::string lessonNumberText(double value) {
-    constexpr int kMostSignificantDigits = 17;   // always enough for a double
     constexpr double kLargestPlainWhole = 1e15;  // whole numbers below it print as they are
-    std::array<char, 32> digits{};
     if (value == std::trunc(value) && std::fabs(value) < kLargestPlainWhole) {
+        std::array<char, 32> digits{};
         std::snprintf(digits.data(), digits.size(), "%.1f", value);
         return digits.data();
     }
-    for (int precision = 1; precision <= kMostSignificantDigits; ++precision) {
-        std::snprintf(digits.data(), digits.size(), "%.*g", precision, value);
-        if (std::strtod(digits.data(), nullptr) == value) {
-            break;
-        }
-    }
-    std::string text(digits.data());
+    std::string text = shortestText(value);
     if (text.find_first_of(".e") == std::string::npos) {
         text += ".0";
     }
@@ -127,8 +119,7 @@ void writeExample(const Example& example, std::string& out) {
     const ExampleSetup& setup = example.setup;
     out += "\n[[section.example]]\n";
     out += "number = " + std::to_string(example.number) + "\n";
-    out += "load = { r = " + lessonNumberText(setup.loadR) +
-           ", x = " + lessonNumberText(setup.loadX) + " }\n";
+    out += "load = { r = " + lessonNumberText(setup.loadR) + ", x = " + lessonNumberText(setup.loadX) + " }\n";
     writeOptionalNumber("frequency_mhz", setup.frequencyMHz, out);
     writeOptionalNumber("frequency_step_mhz", setup.frequencyStepMHz, out);
     writeOptionalNumber("chart_z0", setup.chartZ0, out);

@@ -36,7 +36,7 @@ void errorTone() {
 }
 
 void waitPageKey() {
-    writeLine("  ......press any key to continue, ESC to exit, M to MENU.....");
+    writeLine(kPagerPrompt);
     const std::uint8_t key = waitForKey();
     if (key == kKeyEscape) {
         endProgram(0);

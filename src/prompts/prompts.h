@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace smith {
 
@@ -18,6 +19,9 @@ void beep();
 // 1000 Hz for 100 ms: input refused (a typed number that does not parse, a value out of
 // its range).
 void errorTone();
+// The line the pager writes below a page.
+inline constexpr std::string_view kPagerPrompt =
+    "  ......press any key to continue, ESC to exit, M to MENU.....";
 
 // The prompt below every text page of a section. Returns for any key but Escape
 // (ends the program) and "M"/"m" (throws ReturnToMenu).
