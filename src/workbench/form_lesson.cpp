@@ -152,6 +152,11 @@ bool namesSweptPart(const WorkbenchForm& form) {
     return form.sweepSteps != 1 || form.sweepSlot == kFrequencySlot || form.hasPart(form.sweepSlot);
 }
 
+bool stepsTheFrequency(const WorkbenchForm& form) {
+    return (form.sweepSlot == kFrequencySlot && form.sweepSteps > 1) ||
+           (form.switchOn && form.switchToSlot == kFrequencySlot);
+}
+
 }  // namespace
 
 std::optional<FieldRef> FormLessonText::fieldOfLine(int line) const {
@@ -175,7 +180,9 @@ FormLessonText formLessonText(const WorkbenchForm& form) {
     out.line("[[section.example]]");
     out.line("number = " + std::to_string(kWorkbenchExampleNumber));
     out.number("frequency_mhz", form.frequencyMHz, {FieldName::frequency});
-    out.number("frequency_step_mhz", form.frequencyStepMHz, {FieldName::frequencyStep});
+    if (stepsTheFrequency(form)) {  // elsewhere it has no effect, and the check says so
+        out.number("frequency_step_mhz", form.frequencyStepMHz, {FieldName::frequencyStep});
+    }
     out.number("chart_z0", form.chartZ0, {FieldName::chartZ0});
     out.line("readout = " + inQuotes(readoutName(form.readout)), FieldRef{FieldName::readout});
     out.line(pageText(form));

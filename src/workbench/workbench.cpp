@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -155,17 +156,23 @@ bool runForm(FormEditor& editor) {
     std::vector<LessonProblem> problems;
     const std::unique_ptr<LessonBook> book = readLessons(lesson.text, kCheckedFileName, problems);
     if (!book) {
-        const LessonProblem& first = problems.front();
-        if (const std::optional<FieldRef> field = lesson.fieldOfLine(first.line)) {
+        // A warning does not stop a run: the fault to show is the first that does.
+        const auto fault =
+            std::find_if(problems.begin(), problems.end(),
+                         [](const LessonProblem& problem) { return !problem.warning; });
+        const LessonProblem& shown = fault != problems.end() ? *fault : problems.front();
+        if (const std::optional<FieldRef> field = lesson.fieldOfLine(shown.line)) {
             editor.select(*field);
         }
-        editor.setStatus(first.message);
+        editor.setStatus(shown.message);
         errorTone();
         return false;
     }
     const Example& example = book->tutorial().sections.front().examples.front();
     displayOptions.showTargetMark = 0;  // as the menu does: only a target of its own shows
     applyExampleSetup(example.setup);
+    // The file names the frequency's step only where the sweep uses it; tuning uses it too.
+    slotAt(kFrequencySlot).step = editor.form().frequencyStepMHz;
     showSchematicPage();
     BackToForm keys;
     runTunableChartScreen(TuningSlots::everySlot(), keys);
