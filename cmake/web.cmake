@@ -61,7 +61,7 @@ function(smith_site)
     smith_command_line(smith_cli_page smith_host_headless smith_host_web)
     target_compile_definitions(smith_cli_page PRIVATE SMITH_WITH_WEB=1)
     # No handout export: the page has no folder to write it into.
-    target_link_libraries(smith-web PRIVATE smith_cli_page smith_lessons)
+    target_link_libraries(smith-web PRIVATE smith_cli_page smith_lessons smith_workbench)
     set_target_properties(smith-web PROPERTIES OUTPUT_NAME smith-tutor RUNTIME_OUTPUT_DIRECTORY ${site}
                                                LINK_DEPENDS ${library})
     # Asyncify turns the tutorial's blocking waits into yields to the browser. It must
