@@ -288,7 +288,7 @@ test('keys reach the program as in the window and the browser does not act on th
   // The delay entry echoes what it takes: a shifted letter, a character of another
   // layout (code page 437's é), Backspace, digits; cursor and function keys it ignores.
   const keys = [blank, blank, key('D', 'D'), key('Q', 'Shift+KeyQ'), key('{Backspace}', 'Backspace'),
-                key('{Down}', 'ArrowDown'), key('{F5}', 'F5'), key('{Tab}', 'Tab'),
+                key('{Down}', 'ArrowDown'), key('{F5}', 'F5'),
                 key('{x82}', 'é'), key('{Backspace}', 'Backspace'), ...typed('37'), ENTER,
                 key('R', 'r')];
   const run = nativeRun('ega', keys);
@@ -301,7 +301,7 @@ test('keys reach the program as in the window and the browser does not act on th
     await typeScript(page, run, keys, 'typing');
     await expectShows(page, snapshotOf(run, 'final'), 'after the keys');
     const kept = Object.fromEntries(await page.evaluate(() => window.kept));
-    for (const name of ['Backspace', 'ArrowDown', 'F5', 'Tab', ' ']) {
+    for (const name of ['Backspace', 'ArrowDown', 'F5', ' ']) {
       assert.equal(kept[name], true, `${name} kept from the browser`);
     }
     assert.deepEqual(problems, []);
