@@ -356,6 +356,157 @@ test('on a touch screen the on-screen keys and a tap on the screen type', { skip
   }
 });
 
+const PHONE_PORTRAIT = { width: 390, height: 844 };
+const PHONE_LANDSCAPE = { width: 844, height: 390 };
+const TABLET = { width: 820, height: 1180 };
+const touchDevice = (viewport) => ({ viewport, hasTouch: true, isMobile: true });
+
+// The last line of the screen with anything on it: where the delay entry echoes.
+const lastLine = (page) => page.evaluate(() =>
+  document.getElementById('console-text').textContent.split('\n').filter((line) => line.trim() !== '').pop());
+
+async function waitForLastLine(page, expected, what) {
+  await page.waitForFunction((want) => document.getElementById('console-text').textContent.split('\n')
+      .filter((line) => line.trim() !== '').pop() === want, expected).catch(async () => {
+    assert.fail(`${what}: the last line is "${await lastLine(page)}", not "${expected}"`);
+  });
+}
+
+// What a screen reader's double tap sends, and what a keyboard's Enter on a focused key does.
+const ACTIVATIONS = {
+  'click()': (button) => button.evaluate((element) => element.click()),
+  Enter: async (button) => {
+    await button.focus();
+    await button.press('Enter');
+  },
+};
+
+test('every on-screen key types by click() and by Enter, Esc after asking', { skip: !only('touch') }, async () => {
+  const { context, page, problems } = await openPage('?adapter=vga&mute=1', touchDevice(PHONE_PORTRAIT));
+  const keyButton = (label) => page.locator('#touch-keys button', { hasText: new RegExp(`^${label}$`) });
+  try {
+    await showsText(page, 'press any key');
+    await ACTIVATIONS['click()'](keyButton('continue'));
+    await showsText(page, 'Introduction');
+    await ACTIVATIONS.Enter(keyButton('continue'));
+    await showsText(page, 'MENU');
+    await ACTIVATIONS.Enter(keyButton('D'));
+    await showsText(page, 'Enter the desired');
+    const prompt = await lastLine(page);
+    // The delay entry echoes each letter and digit; Backspace takes it back.
+    const letters = await page.locator('#touch-keys button').evaluateAll(
+        (buttons) => buttons.map((b) => b.textContent).filter((label) => /^[A-Z0-9]$/.test(label)));
+    assert.ok(letters.includes('R') && letters.includes('0'), `the keys: ${letters}`);
+    for (const [how, activate] of Object.entries(ACTIVATIONS)) {
+      for (const letter of letters) {
+        await activate(keyButton(letter));
+        await waitForLastLine(page, letter, `${letter} by ${how}`);
+        await activate(page.locator('#touch-keys button[aria-label="Backspace"]'));
+        await waitForLastLine(page, prompt, `Backspace by ${how}`);
+      }
+    }
+    await ACTIVATIONS['click()'](keyButton('2'));
+    await ACTIVATIONS.Enter(keyButton('Enter'));
+    await showsText(page, 'MENU');
+    // Esc asks first: "Go on" leaves the tutorial running, End ends it.
+    for (const [how, activate] of Object.entries(ACTIVATIONS)) {
+      await activate(page.locator('#touch-keys button[aria-label^="Escape"]'));
+      await page.locator('#end-question').waitFor({ state: 'visible' });
+      await activate(page.locator('#end-no'));
+      assert.equal(await page.locator('#end-question').isVisible(), false, `Go on by ${how}`);
+    }
+    await showsText(page, 'MENU');
+    await ACTIVATIONS.Enter(page.locator('#touch-keys button[aria-label^="Escape"]'));
+    await ACTIVATIONS['click()'](page.locator('#end-yes'));
+    await page.locator('#run-again').waitFor({ state: 'visible' });
+    assert.equal(await page.evaluate(() => document.body.dataset.exitCode), '0');
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
+// The box a finger hits: a control's own, or its label's when it sits in one.
+const tooSmallControls = (page) => page.evaluate(() => {
+  const small = [];
+  for (const control of document.querySelectorAll('button, select, input:not([type="file"]), [tabindex="0"]')) {
+    const target = control.closest('label') || control;
+    const box = target.getBoundingClientRect();
+    if (box.width > 0 && box.height > 0 && (box.width < 44 || box.height < 44)) {
+      small.push(`${control.id || control.textContent || control.value}: ${box.width} x ${box.height}`);
+    }
+  }
+  return small;
+});
+
+for (const [name, viewport] of Object.entries({ 'phone portrait': PHONE_PORTRAIT, 'phone landscape': PHONE_LANDSCAPE, tablet: TABLET })) {
+  test(`on a touch ${name} every control is at least 44 x 44`, { skip: !only('touch') }, async () => {
+    const { context, page, problems } = await openPage('', touchDevice(viewport));
+    try {
+      await page.locator('#adapter-question').waitFor({ state: 'visible' });
+      assert.deepEqual(await tooSmallControls(page), [], 'the adapter question');
+      await page.locator('#adapter-question button[type="submit"]').click();
+      await showsText(page, 'press any key');
+      await page.locator('#touch-keys').waitFor({ state: 'visible' });
+      assert.deepEqual(await tooSmallControls(page), [], 'the tutorial');
+      assert.deepEqual(problems, []);
+    } finally {
+      await context.close();
+    }
+  });
+}
+
+test('a phone on its side shows the screen at least as large as upright', { skip: !only('touch') }, async () => {
+  const widths = {};
+  for (const [name, viewport] of Object.entries({ portrait: PHONE_PORTRAIT, landscape: PHONE_LANDSCAPE })) {
+    const { context, page } = await openPage('?adapter=vga&mute=1', touchDevice(viewport));
+    try {
+      await showsText(page, 'press any key');
+      const screen = await page.locator('#screen').boundingBox();
+      const keys = await page.locator('#touch-keys').boundingBox();
+      assert.ok(keys && keys.width > 0, `${name}: the keys are shown`);
+      assert.ok(screen.x + screen.width <= viewport.width && screen.y + screen.height <= viewport.height,
+                `${name}: the screen fits`);
+      widths[name] = screen.width;
+    } finally {
+      await context.close();
+    }
+  }
+  assert.ok(widths.landscape >= widths.portrait, `landscape ${widths.landscape} px, portrait ${widths.portrait} px wide`);
+});
+
+// Real touch points through the browser's input, as fingers send them.
+const touch = (cdp, type, points) =>
+  cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points.map(([x, y], id) => ({ x, y, id })) });
+
+test('a pinch or a pan on the screen types nothing, a tap continues', { skip: !only('touch') }, async () => {
+  const { context, page, problems } = await openPage('?adapter=vga&mute=1', touchDevice(PHONE_PORTRAIT));
+  try {
+    await showsText(page, 'press any key');
+    const box = await page.locator('#screen').boundingBox();
+    const [x, y] = [box.x + box.width / 2, box.y + box.height / 2];
+    const cdp = await context.newCDPSession(page);
+    // A pinch: two fingers down, apart, up.
+    await touch(cdp, 'touchStart', [[x - 20, y], [x + 20, y]]);
+    await touch(cdp, 'touchMove', [[x - 80, y], [x + 80, y]]);
+    await touch(cdp, 'touchEnd', []);
+    // A pan: one finger down, along, up.
+    await touch(cdp, 'touchStart', [[x, y]]);
+    await touch(cdp, 'touchMove', [[x, y + 60]]);
+    await touch(cdp, 'touchEnd', []);
+    // A tap: the one key typed, which leaves the credit page for the introduction.
+    await touch(cdp, 'touchStart', [[x, y]]);
+    await touch(cdp, 'touchEnd', []);
+    await showsText(page, 'Introduction');
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    assert.equal(await page.evaluate(() => document.getElementById('console-text').textContent.includes('MENU')), false,
+                 'only the tap typed');
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
 test('after the first visit the site runs with the network off', { skip: !only('offline') }, async () => {
   const run = nativeRun('ega', [blank]);
   const { context, page, problems } = await openPage('?adapter=ega&mute=1');
