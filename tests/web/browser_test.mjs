@@ -5,7 +5,7 @@
 //
 //   node browser_test.mjs SITE_DIR NATIVE_SMITH_TUTOR [GROUP]
 //
-// GROUP: adapters, tour, keys, end, touch, offline, sound, idle, visit or lessons (all
+// GROUP: adapters, tour, keys, end, touch, access, offline, sound, idle, visit or lessons (all
 // when left out). Exits 77 (a skip
 // for ctest) with the reason when chromium, playwright-core or the site is missing.
 import { spawnSync } from 'node:child_process';
@@ -678,6 +678,113 @@ test('with localStorage blocked and no WebAudio the tutorial still runs', { skip
     await showsText(page, 'press any key');
     await page.keyboard.press('Space');  // the beep, silent here
     await showsText(page, 'Introduction');
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
+// --- Keyboard-only use and screen readers ---------------------------------------------
+
+// The visible controls a keyboard can reach, in the page's order.
+const focusableControls = (page) => page.evaluate(() =>
+  [...document.querySelectorAll('button, select, input:not([type="file"]), [tabindex="0"]')]
+      .filter((element) => element.getClientRects().length > 0 && !element.disabled)
+      .map((element) => element.id || element.getAttribute('aria-label') || element.textContent));
+
+const focused = (page) => page.evaluate(() => {
+  const element = document.activeElement;
+  if (element === document.body) {
+    return null;  // past the last control, before the first again
+  }
+  return element.id || element.getAttribute('aria-label') || element.textContent;
+});
+
+// Presses `key` until the focus is back on the screen: the controls it went through.
+async function tabRound(page, key, most) {
+  const visited = [];
+  while (visited.at(-1) !== 'screen' && visited.length < most) {
+    await page.keyboard.press(key);
+    const now = await focused(page);
+    if (now !== null) {
+      visited.push(now);
+    }
+  }
+  return visited;
+}
+
+test('Tab reaches every control and Shift+Tab comes back, the tutorial never sees them', { skip: !only('access') }, async () => {
+  const { context, page, problems } = await openPage('?adapter=vga&mute=1');
+  try {
+    await showsText(page, 'press any key');
+    await page.locator('#touch-toggle').click();  // the on-screen keys too
+    assert.equal(await focused(page), 'screen', 'a used toolbar button gives the keys back to the screen');
+    const controls = await focusableControls(page);
+    const forward = await tabRound(page, 'Tab', controls.length);
+    assert.deepEqual([...forward].sort(), [...controls].sort(), 'every control once, back to the screen');
+    const backward = await tabRound(page, 'Shift+Tab', controls.length);
+    assert.deepEqual(backward, [...forward.slice(0, -1)].reverse().concat('screen'));
+    assert.notEqual(await page.locator('#screen').evaluate((screen) => getComputedStyle(screen).outlineStyle), 'none',
+                    'the screen shows where the keys go');
+    assert.equal(await page.getByRole('application', { name: 'Tutorial screen' }).count(), 1);
+    await showsText(page, 'press any key');  // still the credit page
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('after a toolbar control is used the keys go to the tutorial', { skip: !only('access') }, async () => {
+  const { context, page, problems } = await openPage('?adapter=vga&mute=1');
+  try {
+    await showsText(page, 'press any key');
+    await page.locator('#mute').click();
+    assert.equal(await page.locator('#mute').isChecked(), false);
+    await page.keyboard.press('Space');
+    await showsText(page, 'Introduction');
+    assert.equal(await page.locator('#mute').isChecked(), false, 'Space went to the tutorial, not to Mute');
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
+// From the menu: "R", its first page, its schematic, to the first chart at its end.
+async function walkToTheFirstChart(page) {
+  for (const pressed of ['R', 'Space', 'Space']) {
+    await page.keyboard.press(pressed);
+  }
+  await showsText(page, 'Gamma Magnitude');
+}
+
+// axe-core from tests/web's lockfile, in the page.
+const AXE_SOURCE = (() => {
+  try {
+    return fs.readFileSync(createRequire(path.join(here, 'package.json')).resolve('axe-core/axe.min.js'), 'utf8');
+  } catch (error) {
+    return null;
+  }
+})();
+
+async function accessibilityViolations(page) {
+  await page.addScriptTag({ content: AXE_SOURCE });
+  return page.evaluate(async () => (await window.axe.run(document)).violations.map(
+      (violation) => `${violation.id}: ${violation.nodes.map((node) => node.target.join(' ')).join(', ')}`));
+}
+
+test('axe-core finds no violation on the first visit, the menu and a chart', { skip: !only('access') || (!AXE_SOURCE && 'axe-core is not installed') }, async () => {
+  const { context, page, problems } = await openPage('');
+  try {
+    await page.locator('#adapter-question').waitFor({ state: 'visible' });
+    assert.deepEqual(await accessibilityViolations(page), [], 'the first visit');
+    await page.locator('#adapter-question button[type="submit"]').click();
+    await showsText(page, 'press any key');
+    await page.keyboard.press('Space');
+    await page.keyboard.press('Space');
+    await showsText(page, 'MENU');
+    assert.deepEqual(await accessibilityViolations(page), [], 'the menu');
+    await walkToTheFirstChart(page);
+    assert.deepEqual(await accessibilityViolations(page), [], 'a chart');
     assert.deepEqual(problems, []);
   } finally {
     await context.close();
