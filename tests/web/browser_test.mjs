@@ -129,11 +129,13 @@ let browser;
 const QUARTER_WAVE = { name: 'quarter-wave.toml', bytes: fs.readFileSync(path.join(here, '../../examples/quarter-wave.toml')) };
 const BAD_LESSONS = { name: 'bad-lessons.toml', bytes: fs.readFileSync(path.join(here, 'bad-lessons.toml')) };
 const lessonAddress = (lessons) => `/lessons/${lessons.name}`;
+// An address the server sends on to the quarter-wave file.
+const MOVED_LESSONS = '/lessons/moved.toml';
 
 before(async () => {
   const served = Object.fromEntries([QUARTER_WAVE, BAD_LESSONS].map(
       (lessons) => [lessonAddress(lessons), path.join(here, lessons === QUARTER_WAVE ? '../../examples' : '.', lessons.name)]));
-  server = await serveSite(siteDir, 0, served);
+  server = await serveSite(siteDir, 0, served, { redirects: { [MOVED_LESSONS]: lessonAddress(QUARTER_WAVE) } });
   origin = `http://127.0.0.1:${server.address().port}`;
   const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'];
@@ -523,6 +525,67 @@ test('after the first visit the site runs with the network off', { skip: !only('
   }
 });
 
+// A copy of the site whose files are a month old, as a site copied to a server long ago.
+function agedCopyOfTheSite() {
+  const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'smith-site-'));
+  fs.cpSync(siteDir, copy, { recursive: true });
+  const monthAgo = new Date(Date.now() - 30 * 24 * 3600 * 1000);
+  for (const name of fs.readdirSync(copy)) {
+    fs.utimesSync(path.join(copy, name), monthAgo, monthAgo);
+  }
+  return copy;
+}
+
+// What a rebuild does: a new page.js (which marks the page with its build) and a new
+// build name for the worker.
+function rebuild(site, build) {
+  fs.appendFileSync(path.join(site, 'page.js'), `\ndocument.documentElement.dataset.build = '${build}';\n`);
+  const buildFile = path.join(site, 'site-build.js');
+  fs.writeFileSync(buildFile, fs.readFileSync(buildFile, 'utf8').replace(/version: '([^']*)'/, `version: '$1-${build}'`));
+}
+
+const buildOf = (page) => page.evaluate(() => document.documentElement.dataset.build || null);
+
+// A server that sends Last-Modified lets the browser keep the old files in its HTTP
+// cache; the new build must reach the visitor all the same, and never mixed with the old.
+test('a rebuilt site reaches a returning visitor by the second visit', { skip: !only('offline') }, async () => {
+  const site = agedCopyOfTheSite();
+  const aged = await serveSite(site, 0, {}, { lastModified: true });
+  const address = `http://127.0.0.1:${aged.address().port}/?adapter=vga&mute=1`;
+  const context = await browser.newContext();
+  const visit = async () => {
+    const page = await context.newPage();
+    await page.goto(address);
+    await showsText(page, 'press any key');
+    return page;
+  };
+  try {
+    const first = await visit();
+    await first.evaluate(() => navigator.serviceWorker.ready);
+    await first.close();
+    rebuild(site, 'second');
+    const returning = await visit();
+    await returning.locator('#new-version').waitFor({ state: 'visible' });
+    assert.equal(await buildOf(returning), null, 'the open page stays the old build');
+    await returning.close();
+    const next = await visit();
+    assert.equal(await buildOf(next), 'second', 'the next visit has the new build');
+    // Once more, with the page left open: its Reload brings the new build.
+    rebuild(site, 'third');
+    await next.reload();
+    await showsText(next, 'press any key');
+    await next.locator('#new-version').waitFor({ state: 'visible' });
+    await Promise.all([next.waitForNavigation(), next.locator('#new-version-reload').click()]);
+    await showsText(next, 'press any key');
+    assert.match(await buildOf(next), /third$/);
+    assert.equal((await next.evaluate(() => caches.keys())).length, 1, 'the old builds are dropped');
+  } finally {
+    await context.close();
+    aged.close();
+    fs.rmSync(site, { recursive: true, force: true });
+  }
+});
+
 // Every tone the page starts and stops, on the page's clock, in window.tones.
 async function listenToTones(context) {
   await context.addInitScript(() => {
@@ -844,7 +907,8 @@ test('a dropped lesson file runs as --lessons does, and the built-in tutorial co
 });
 
 // A file that is not UTF-8 must reach the program as its bytes, for the program to say so.
-const NOT_UTF8 = { name: 'latin-1.toml', bytes: Buffer.from('title = "Smith, caf\xe9"\n', 'latin1') };
+// Its name, as the user gave it, is the one the messages use.
+const NOT_UTF8 = { name: 'latin 1 café.toml', bytes: Buffer.from('title = "Smith, caf\xe9"\n', 'latin1') };
 for (const [what, lessons, open] of [
   ['named by ?lessons=', BAD_LESSONS, (lessons) => openPage(`?adapter=vga&mute=1&lessons=${lessonAddress(lessons)}`)],
   ['dropped', NOT_UTF8, async (lessons) => {
@@ -884,7 +948,44 @@ test('a lesson file of another site is refused in plain words', { skip: !only('l
   try {
     await page.locator('#notice').waitFor({ state: 'visible' });
     assert.match(await page.locator('#notice').textContent(), /is on another site/);
+    await page.keyboard.press('Escape');
+    assert.equal(await page.locator('#notice').isVisible(), false, 'Escape closes the notice');
     await expectBuiltInTutorial(page, 'after the refused address');
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a lesson address that the site redirects is not followed, and the page says so', { skip: !only('lessons') }, async () => {
+  const { context, page, problems } = await openPage(`?adapter=vga&mute=1&lessons=${MOVED_LESSONS}`);
+  try {
+    await page.locator('#notice').waitFor({ state: 'visible' });
+    assert.match(await page.locator('#notice').textContent(), /sends the lesson file \/lessons\/moved\.toml on to another address/);
+    await page.locator('#notice button').click();
+    assert.equal(await page.locator('#notice').isVisible(), false, 'Close closes the notice');
+    await expectBuiltInTutorial(page, 'after the redirected address');
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test("the on-screen keys offer a lesson file's menu letters", { skip: !only('lessons') }, async () => {
+  const { context, page, problems } = await openPage(`?adapter=vga&mute=1&lessons=${lessonAddress(QUARTER_WAVE)}`);
+  const letters = () => page.locator('#touch-keys button').evaluateAll(
+      (buttons) => buttons.map((b) => b.textContent).filter((label) => /^[A-Z]$/.test(label)));
+  try {
+    await page.locator('#touch-toggle').click();
+    await showsText(page, 'press any key');
+    await page.keyboard.press('Space');
+    await page.keyboard.press('Space');
+    await showsText(page, 'MENU');
+    const offered = await letters();
+    assert.ok(offered.includes('Q'), `the keys: ${offered}`);
+    assert.ok(!offered.includes('R'), `the built-in sections are not offered: ${offered}`);
+    await page.locator('#touch-keys button', { hasText: /^Q$/ }).click();
+    await showsText(page, 'Example 201');  // the file's section runs
     assert.deepEqual(problems, []);
   } finally {
     await context.close();
