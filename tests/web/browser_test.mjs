@@ -313,6 +313,32 @@ test('keys reach the program as in the window and the browser does not act on th
   }
 });
 
+// The live region: a typed character or a new error line alone, not the page again.
+test('at a prompt a screen reader hears what changed, the page stays readable whole', { skip: !only('keys') }, async () => {
+  const { context, page, problems } = await openPage('?adapter=vga&mute=1');
+  const news = () => page.locator('#screen-news').textContent();
+  try {
+    await showsText(page, 'press any key');
+    await page.keyboard.press('Space');
+    await page.keyboard.press('Space');
+    await showsText(page, 'MENU');
+    await page.keyboard.press('D');
+    await showsText(page, 'Enter the desired');
+    assert.match(await news(), /Enter the desired/, 'a new page is heard whole');
+    for (const typedKey of ['2', 'x']) {
+      await page.keyboard.press(typedKey);
+      await page.waitForFunction((c) => document.getElementById('screen-news').textContent === c, typedKey);
+    }
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => /error/.test(document.getElementById('screen-news').textContent));
+    assert.doesNotMatch(await news(), /Enter the desired|2x/, 'only the new line');
+    assert.match(await page.locator('#console-text').textContent(), /Enter the desired[^]*2x[^]*error/);
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
 // "M" at a page goes back to the menu from inside a section, and Escape at a page ends.
 test('the menu key and Escape at a page, as in the native run', { skip: !only('keys') }, async () => {
   await expectSameAsNative('cga', [blank, blank, key('R', 'R'), key('M', 'm'), key('L', 'L'), ESCAPE]);
@@ -697,6 +723,22 @@ test('the first visit asks for the adapter, VGA preselected, and keeps the answe
     assert.equal(await page.evaluate(() => localStorage.getItem('smith-tutor.adapter')), 'cga');
     await walkToTheFirstSchematic(page);
     await page.waitForFunction(() => document.getElementById('screen').height === 200);
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('?mute=1 sets the first state only: unticked, a reload stays unmuted', { skip: !only('visit') }, async () => {
+  const { context, page, problems } = await openPage('?adapter=vga&mute=1');
+  try {
+    await showsText(page, 'press any key');
+    assert.equal(await page.locator('#mute').isChecked(), true);
+    await page.locator('#mute').uncheck();
+    await page.reload();
+    await showsText(page, 'press any key');
+    assert.equal(await page.locator('#mute').isChecked(), false);
+    assert.equal(new URL(page.url()).searchParams.get('adapter'), 'vga', 'the rest of the address stays');
     assert.deepEqual(problems, []);
   } finally {
     await context.close();
