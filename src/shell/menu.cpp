@@ -74,8 +74,8 @@ void showMenuPage() {
     std::string letters;
     for (const TutorialSection& section : tutorial.sections) {
         letters += section.letter;
-        writeJoinedLine({kKeyIndent, std::string_view(&section.letter, 1), kKeyToTitleGap,
-                         section.title});
+        writeJoinedLine(
+            {kKeyIndent, std::string_view(&section.letter, 1), kKeyToTitleGap, section.title});
     }
     writeLines(kMenuLinesAfterSections);
     offerKeys(letters + kMenuAllSectionsKey + kMenuDelayKey);

@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
     int size = 0;
     const std::string_view sizeText = argc == 4 ? argv[1] : "";
     const std::string_view form = argc == 4 ? argv[2] : "";
-    const auto [end, error] = std::from_chars(sizeText.data(), sizeText.data() + sizeText.size(), size);
+    const auto [end, error] =
+        std::from_chars(sizeText.data(), sizeText.data() + sizeText.size(), size);
     if (error != std::errc{} || end != sizeText.data() + sizeText.size() || size < 1 ||
         size > kLargestSizePixels || (form != "plain" && form != "padded")) {
         std::fputs("usage: chart-icon-rgba SIZE plain|padded FILE\n", stderr);
