@@ -416,9 +416,15 @@ function showText(text) {
 
 // --- Controls ---------------------------------------------------------------------
 
-function setUpAdapterChoice(adapter) {
+// The cards the program knows; the one running (or suggested, while the page asks).
+function listAdapters(shown) {
   const choice = $('adapter-choice');
   choice.replaceChildren(...ADAPTERS.map(({ name, label }) => new Option(label, name)));
+  choice.value = shown.name;
+}
+
+function setUpAdapterChoice(adapter) {
+  const choice = $('adapter-choice');
   choice.value = adapter.name;
   choice.addEventListener('change', () => {
     storage.set('adapter', choice.value);
@@ -588,6 +594,7 @@ async function keepForOffline() {
 
 function main() {
   setUpDialogs();
+  listAdapters(adapterFromQuery() || storedAdapter() || adapterNamed(SUGGESTED_ADAPTER));
   if (typeof WebAssembly !== 'object') {
     notice('This browser cannot run the tutorial: it has no WebAssembly. Any current browser has it.');
     return;
