@@ -393,11 +393,13 @@ function setUpScreenTaps() {
 // changed where the screen is the same page (a typed character, an error line), and
 // the whole of a new page.
 
+const firstWords = (lines) => lines.find((line) => line.trim() !== '') ?? '';
+
 function whatChanged(before, after) {
   const old = before.split('\n');
   const now = after.split('\n');
   const changed = now.map((line, i) => [line, old[i] ?? '']).filter(([line, was]) => line !== was);
-  const samePage = old[0] !== '' && old[0] === now[0] && changed.length < now.length / 2;
+  const samePage = firstWords(old) !== '' && firstWords(old) === firstWords(now) && changed.length < now.length / 2;
   if (!samePage) {
     return after;
   }
