@@ -520,8 +520,10 @@ async function start(adapter, lessons) {
       muted: () => muted,
       showText,
       offerKeys(letters) {
-        offeredLetters = letters;
-        showTouchKeys();
+        if (letters !== offeredLetters) {  // the same keys keep their place, and the focus
+          offeredLetters = letters;
+          showTouchKeys();
+        }
       },
       firstPictureShown() { loading.hidden = true; },
       programEnded(exitCode) {
