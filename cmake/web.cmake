@@ -66,9 +66,10 @@ function(smith_site)
                                                LINK_DEPENDS ${library})
     # Asyncify turns the tutorial's blocking waits into yields to the browser. It must
     # instrument every function that can be on the stack during a wait; left out are
-    # those that never are (the command line, streams, strings, vectors and formatting,
-    # the library's internals, the drawing of a picture, the headless host, the reading
-    # of lesson files, before the tutorial starts), a third of the download.
+    # those that never are (the command line and its help, streams, strings, containers,
+    # sorting and formatting, the library's internals, the drawing of a picture, the
+    # headless host, the reading and writing of lesson files, before the tutorial
+    # starts), a third of the download.
     set(never_waiting
         "CLI::*" "std::__2::basic_*stream*" "std::__2::locale*" "std::__2::num_*"
         "std::__2::*ctype*" "std::__2::*regex*" "std::__2::__*" "__*" "*printf*" "*scanf*"
@@ -76,7 +77,22 @@ function(smith_site)
         "smith::HeadlessHost*" "smith::TraceWriter*" "smith::console_picture::*" "smith::web::*"
         "smith::parseKeyScript*" "smith::*Snapshot*" "smith::*NewFile*"
         "toml::*" "smith::TomlChecker*" "smith::*Lesson*" "smith::(anonymous namespace)::Reader*"
-        "smith::fillPage*" "smith::*FromUtf8*")
+        "smith::fillPage*" "smith::*FromUtf8*" "std::__2::time_*" "std::__2::money_*"
+        "std::__2::deque*" "*__stable_sort*" "*__inplace_merge*" "smith::optionGroups*"
+        "smith::helpText*" "smith::usageErrorText*" "smith::hostTable*" "smith::resolveAdapter*"
+        "smith::(anonymous namespace)::Parser*" "smith::(anonymous namespace)::add*Options*"
+        "smith::(anonymous namespace)::wrapped*" "smith::(anonymous namespace)::hostOptions*"
+        "smith::(anonymous namespace)::keysText*" "smith::(anonymous namespace)::appendOption*"
+        "smith::lessonFileText*" "smith::(anonymous namespace)::writeExample*"
+        "smith::(anonymous namespace)::floatText*" "smith::(anonymous namespace)::escaped*"
+        "smith::(anonymous namespace)::quotedString*" "smith::(anonymous namespace)::pageText*"
+        "smith::(anonymous namespace)::slotName*" "smith::(anonymous namespace)::fillParagraph*"
+        "smith::(anonymous namespace)::collectWords*"
+        "smith::(anonymous namespace)::describeUnshown*"
+        "smith::(anonymous namespace)::nearestKey*" "smith::(anonymous namespace)::namedKey*"
+        "smith::(anonymous namespace)::removeEarlierRun*"
+        "smith::(anonymous namespace)::createOutputFolder*"
+        "smith::(anonymous namespace)::startHeadlessHost*")
     list(JOIN never_waiting "','" never_waiting)
     # emmalloc: the smaller allocator; the program allocates little while it runs. An ES
     # module whose default export makes the program, for the page's import.
