@@ -68,8 +68,8 @@ function(smith_site)
     # instrument every function that can be on the stack during a wait; left out are
     # those that never are (the command line and its help, streams, strings, containers,
     # sorting and formatting, the library's internals, the drawing of a picture, the
-    # headless host, the reading and writing of lesson files, before the tutorial
-    # starts), a third of the download.
+    # headless host, the reading, checking and writing of lesson files, before the
+    # tutorial starts), a third of the download.
     set(never_waiting
         "CLI::*" "std::__2::basic_*stream*" "std::__2::locale*" "std::__2::num_*"
         "std::__2::*ctype*" "std::__2::*regex*" "std::__2::__*" "__*" "*printf*" "*scanf*"
@@ -92,7 +92,14 @@ function(smith_site)
         "smith::(anonymous namespace)::nearestKey*" "smith::(anonymous namespace)::namedKey*"
         "smith::(anonymous namespace)::removeEarlierRun*"
         "smith::(anonymous namespace)::createOutputFolder*"
-        "smith::(anonymous namespace)::startHeadlessHost*")
+        "smith::(anonymous namespace)::startHeadlessHost*" "smith::sweepValueMessage*"
+        "smith::syntaxProblem*" "smith::printSweepEnds*" "smith::withControlsEscaped*"
+        "smith::(anonymous namespace)::keyGivenTwice*" "smith::(anonymous namespace)::sweepEndLine*"
+        "smith::(anonymous namespace)::unitAdviceOfKey*" "smith::(anonymous namespace)::firstFault*"
+        "smith::(anonymous namespace)::printProblems*"
+        "smith::(anonymous namespace)::kindsWithLineZ0*"
+        "smith::(anonymous namespace)::lessonPartKindList*"
+        "smith::(anonymous namespace)::writeOptionalNumber*")
     list(JOIN never_waiting "','" never_waiting)
     # emmalloc: the smaller allocator; the program allocates little while it runs. An ES
     # module whose default export makes the program, for the page's import.
