@@ -345,7 +345,6 @@ function setUpTouchKeys() {
   const toggle = $('touch-toggle');
   const show = (shown) => {
     row.hidden = !shown;
-    document.body.classList.toggle('with-keys', shown);
     toggle.setAttribute('aria-pressed', String(shown));
   };
   // A device whose only pointer is a finger, and no keyboard to speak of.
@@ -385,7 +384,6 @@ function setUpScreenTaps() {
     tap = null;
   });
   canvas.addEventListener('pointercancel', () => { tap = null; });
-  // Only the screen itself: no click of the keyboard's Enter on it, which the keydown types.
 }
 
 // --- The screen's words -----------------------------------------------------------
