@@ -96,7 +96,6 @@ function(smith_site)
         "smith::syntaxProblem*" "smith::printSweepEnds*" "smith::withControlsEscaped*"
         "smith::(anonymous namespace)::keyGivenTwice*" "smith::(anonymous namespace)::sweepEndLine*"
         "smith::(anonymous namespace)::unitAdviceOfKey*" "smith::(anonymous namespace)::firstFault*"
-        "smith::(anonymous namespace)::printProblems*"
         "smith::(anonymous namespace)::kindsWithLineZ0*"
         "smith::(anonymous namespace)::lessonPartKindList*"
         "smith::(anonymous namespace)::writeOptionalNumber*")
