@@ -16,6 +16,7 @@
 
 #include "lessons/lesson_file.h"
 #include "lessons/lesson_format.h"
+#include "lessons/nesting_depth.h"
 #include "lessons/page_text.h"
 #include "lessons/toml_checker.h"
 #include "platform/code_page.h"
@@ -589,9 +590,11 @@ std::optional<LessonProblem> firstNonUtf8(std::string_view text) {
 std::unique_ptr<LessonBook> readLessons(std::string_view text, std::string_view fileName,
                                         std::vector<LessonProblem>& problems) {
     problems.clear();
-    if (std::optional<LessonProblem> problem = firstNonUtf8(text)) {
-        problems.push_back(*problem);
-        return nullptr;
+    for (auto firstFault : {firstNonUtf8, firstTooDeepNesting}) {
+        if (std::optional<LessonProblem> problem = firstFault(text)) {
+            problems.push_back(*problem);
+            return nullptr;
+        }
     }
     toml::table root;
     try {
