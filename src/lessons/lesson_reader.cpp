@@ -16,8 +16,8 @@
 
 #include "lessons/lesson_file.h"
 #include "lessons/lesson_format.h"
-#include "lessons/nesting_depth.h"
 #include "lessons/page_text.h"
+#include "lessons/parser_guard.h"
 #include "lessons/toml_checker.h"
 #include "platform/code_page.h"
 #include "shell/menu.h"
@@ -590,7 +590,7 @@ std::optional<LessonProblem> firstNonUtf8(std::string_view text) {
 std::unique_ptr<LessonBook> readLessons(std::string_view text, std::string_view fileName,
                                         std::vector<LessonProblem>& problems) {
     problems.clear();
-    for (auto firstFault : {firstNonUtf8, firstTooDeepNesting}) {
+    for (auto firstFault : {firstNonUtf8, firstParserHazard}) {
         if (std::optional<LessonProblem> problem = firstFault(text)) {
             problems.push_back(*problem);
             return nullptr;

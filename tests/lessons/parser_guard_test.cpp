@@ -1,10 +1,11 @@
-// How deeply a lesson file nests: keys, headers, arrays and inline tables counted on the
-// text before parsing, where a file nests too deeply, and text that only looks deep
-// (strings, comments) passed over.
-#include "lessons/nesting_depth.h"
+// What the TOML parser is never given: nesting too deep (keys, headers, arrays and
+// inline tables counted on the text), characters outside ASCII where the parser would
+// test them for blanks; and text that only looks like either (strings, comments).
+#include "lessons/parser_guard.h"
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,15 +34,26 @@ std::string repeated(std::string_view text, int times) {
 
 constexpr int kTooMany = kMostNestingLevels + 1;
 
-struct DeepFile {
+struct Hazard {
     const char* name;
     std::string text;
     int line;  // where the problem is reported
     int column;
 };
 
-TEST(NestingDepth, AFileNestedTooDeeplyIsReportedWhereItGoesTooDeep) {
-    const DeepFile files[] = {
+void expectReportedAt(std::span<const Hazard> hazards, std::string_view message) {
+    for (const Hazard& hazard : hazards) {
+        SCOPED_TRACE(hazard.name);
+        const std::optional<LessonProblem> problem = firstParserHazard(hazard.text);
+        ASSERT_TRUE(problem.has_value());
+        EXPECT_EQ(problem->line, hazard.line);
+        EXPECT_EQ(problem->column, hazard.column);
+        EXPECT_NE(problem->message.find(message), std::string::npos) << problem->message;
+    }
+}
+
+TEST(ParserGuard, AFileNestedTooDeeplyIsReportedWhereItGoesTooDeep) {
+    const Hazard files[] = {
         {"a dotted key of 35,000 parts", joined("k", 35000) + " = 1\n", 1, 1},
         {"a table header", "title = \"x\"\n[" + joined("k", 35000) + "]\n", 2, 1},
         {"an array-of-tables header", "[[" + joined("k", 35000) + "]]\n", 1, 1},
@@ -64,18 +76,36 @@ TEST(NestingDepth, AFileNestedTooDeeplyIsReportedWhereItGoesTooDeep) {
         {"a key inside an inline table in an array",
          "x = [ { y = 1 }, { " + joined("k", kMostNestingLevels) + " = 2 } ]\n", 1, 20},
         {"characters beyond ASCII count once",
-         "\"é\" = { \"Ω\" = 1, " + joined("k", kMostNestingLevels) + " = 2 }\n", 1, 18},
+         "e = { o = \"Ω é\", " + joined("k", kMostNestingLevels) + " = 2 }\n", 1, 18},
     };
-    for (const DeepFile& file : files) {
-        SCOPED_TRACE(file.name);
-        const std::optional<LessonProblem> problem = firstTooDeepNesting(file.text);
-        ASSERT_TRUE(problem.has_value());
-        EXPECT_EQ(problem->line, file.line);
-        EXPECT_EQ(problem->column, file.column);
-    }
+    expectReportedAt(files, "nested too deeply: more than 64 levels");
 }
 
-TEST(NestingDepth, TextThatOnlyLooksDeepIsPassedOver) {
+// Where the parser tests a character for a blank, one outside ASCII is refused: in all
+// but the joined line it is a syntax error anyway.
+TEST(ParserGuard, ACharacterOutsideAsciiWhereTheParserTestsForBlanksIsReported) {
+    const Hazard outsideStrings[] = {
+        {"after a value", "x = 25°\n", 1, 7},
+        {"as a value", "x = [1, °]\n", 1, 9},
+        {"as a bare key", "\n  ° = 1\n", 2, 3},
+        {"after a bare key", "[a]\nkey° = 1\n", 2, 4},
+    };
+    expectReportedAt(outsideStrings, "U+00B0 outside a string");
+    const Hazard inKeys[] = {
+        {"a quoted key", "\"Ω\" = 1\n", 1, 2},
+        {"a header's quoted part", "[a.'é']\n", 1, 5},
+        {"a key in an inline table", "x = { \"°C\" = 1 }\n", 1, 8},
+    };
+    expectReportedAt(inKeys, "in a key: the keys of a lesson file are plain ASCII");
+    const Hazard afterBackslashes[] = {
+        {"a joined line", "t = \"\"\"one \\\n   Ω two\"\"\"\n", 2, 4},
+        {"a joined line after blank lines", "t = \"\"\"one \\  \n\n\t°C\"\"\"\n", 3, 2},
+        {"an escaped character", "t = \"\"\"one \\é\"\"\"\n", 1, 13},
+    };
+    expectReportedAt(afterBackslashes, "right after a backslash");
+}
+
+TEST(ParserGuard, TextThatOnlyLooksHazardousIsPassedOver) {
     const std::string deepKey = joined("k", 3000);
     const std::pair<const char*, std::string> files[] = {
         {"a key of exactly the most parts", joined("k", kMostNestingLevels) + " = 1\n"},
@@ -89,15 +119,18 @@ TEST(NestingDepth, TextThatOnlyLooksDeepIsPassedOver) {
         {"numbers and dates with dots", "t = [1.5, 2.5, 1979-05-27T07:32:00.999Z, -3.0e+2]\n"},
         {"many headers, each shallow", repeated("[" + joined("k", 3) + "]\n", 5000)},
         {"many arrays side by side", "t = [" + joined("[[1]]", 5000, ", ") + "]\n"},
+        {"prose outside ASCII in strings and comments",
+         "t = \"25 °C\" # Ω\nu = '''\nµH \\\n°'''\nv = \"\"\"\nΓ \\\"Ω\\\" \\\\\nµ\\tΩ "
+         "\\\nx\"\"\"\n"},
     };
     for (const auto& [name, text] : files) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(firstTooDeepNesting(text), std::nullopt);
+        EXPECT_EQ(firstParserHazard(text), std::nullopt);
     }
 }
 
 // The reproducer of a stack overflow in the parser: one problem, in compiler style.
-TEST(NestingDepth, TheReaderRefusesADeepKeyBeforeParsingIt) {
+TEST(ParserGuard, TheReaderRefusesADeepKeyBeforeParsingIt) {
     std::vector<LessonProblem> problems;
     EXPECT_EQ(readLessons(joined("k", 35000) + " = 1\n", "deep.toml", problems), nullptr);
     ASSERT_EQ(problems.size(), 1u);

@@ -1,7 +1,10 @@
-#include "lessons/nesting_depth.h"
+#include "lessons/parser_guard.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
+
+#include "platform/code_page.h"
 
 namespace smith {
 
@@ -16,14 +19,22 @@ bool isUtf8Continuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
+bool isOutsideAscii(char c) {
+    return (static_cast<unsigned char>(c) & 0x80) != 0;
+}
+
+bool isBlankOrLineEnd(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
 // Walks the text once as the parser would read its structure: keys and headers, the
 // brackets around values, strings and comments. It keeps the depth of the value being
 // read; everything else of a value (numbers, dates, words) is passed over.
-class NestingScanner {
+class HazardScanner {
   public:
-    explicit NestingScanner(std::string_view text) : text_(text) {}
+    explicit HazardScanner(std::string_view text) : text_(text) {}
 
-    std::optional<LessonProblem> firstTooDeep() {
+    std::optional<LessonProblem> firstHazard() {
         while (!problem_ && at_ < text_.size()) {
             step();
         }
@@ -61,7 +72,11 @@ class NestingScanner {
 
     void step() {
         const char c = peek();
-        if (c == ' ' || c == '\t' || c == '\r') {
+        if (isOutsideAscii(c)) {
+            reportCharacter(
+                "outside a string: a lesson file holds characters outside ASCII only "
+                "in strings and comments");
+        } else if (c == ' ' || c == '\t' || c == '\r') {
             advance();
         } else if (c == '#') {
             while (at_ < text_.size() && peek() != '\n') {
@@ -123,7 +138,7 @@ class NestingScanner {
         int parts = 0;
         for (;;) {
             if (peek() == '"' || peek() == '\'') {
-                skipString();
+                skipString(true);
             } else if (isBareKeyCharacter(peek())) {
                 while (isBareKeyCharacter(peek())) {
                     advance();
@@ -145,7 +160,7 @@ class NestingScanner {
         switch (peek()) {
             case '"':
             case '\'':
-                skipString();
+                skipString(false);
                 break;
             case '[':
             case '{':
@@ -187,47 +202,81 @@ class NestingScanner {
     }
 
     // A basic or literal string, on one line or on many; an unclosed one ends at its
-    // line's end (or the text's) and the parser reports it.
-    void skipString() {
+    // line's end (or the text's) and the parser reports it. A key's characters must all
+    // be ASCII.
+    void skipString(bool isKey) {
         const char quote = peek();
         const bool basic = quote == '"';
-        if (peek(1) == quote && peek(2) == quote) {
-            advance(3);
-            while (at_ < text_.size()) {
-                if (basic && peek() == '\\') {
-                    advance(2);
-                } else if (peek() == quote && peek(1) == quote && peek(2) == quote) {
-                    advance(3);
-                    while (peek() == quote) {
-                        advance();  // up to two quotes of the text stand before the closing three
-                    }
-                    return;
-                } else {
-                    advance();
+        const bool multiLine = peek(1) == quote && peek(2) == quote;
+        advance(multiLine ? 3 : 1);
+        while (!problem_ && at_ < text_.size() && (multiLine || peek() != '\n')) {
+            if (multiLine && peek() == quote && peek(1) == quote && peek(2) == quote) {
+                advance(3);
+                while (peek() == quote) {
+                    advance();  // up to two quotes of the text stand before the closing three
                 }
+                return;
             }
-            return;
-        }
-        advance();
-        while (at_ < text_.size() && peek() != '\n') {
-            if (basic && peek() == '\\' && peek(1) != '\n') {
-                advance(2);
-            } else if (peek() == quote) {
+            if (!multiLine && peek() == quote) {
                 advance();
                 return;
+            }
+            if (isKey && isOutsideAscii(peek())) {
+                reportCharacter("in a key: the keys of a lesson file are plain ASCII");
+            } else if (basic && peek() == '\\') {
+                escape(multiLine);
             } else {
                 advance();
             }
         }
     }
 
+    // A backslash and what it escapes. In a multi-line string a backslash at a line's end
+    // joins the next line, its leading blanks dropped: the character after the backslash,
+    // or after those blanks, is the parser's to test for a blank.
+    void escape(bool multiLine) {
+        advance();
+        if (!multiLine || !isBlankOrLineEnd(peek())) {
+            if (multiLine && isOutsideAscii(peek())) {
+                reportCharacter(kAfterBackslash);
+            } else if (peek() != '\n') {
+                advance();
+            }
+            return;
+        }
+        while (isBlankOrLineEnd(peek())) {
+            advance();
+        }
+        if (isOutsideAscii(peek())) {
+            reportCharacter(kAfterBackslash);
+        }
+    }
+
+    static constexpr std::string_view kAfterBackslash =
+        "right after a backslash or the line it joins: the TOML reader cannot take a "
+        "character outside ASCII there; begin the joined line with an ASCII character";
+
+    // The character at the current place, as U+XXXX: it may be a control character.
+    void reportCharacter(std::string_view where) {
+        std::size_t end = at_;
+        char number[16];
+        std::snprintf(number, sizeof number, "U+%04X",
+                      static_cast<unsigned>(nextCodePoint(text_, end)));
+        report(line_, column_, std::string(number) + " " + std::string(where));
+    }
+
+    void report(int line, int column, std::string message) {
+        if (!problem_) {
+            problem_ = LessonProblem{line, column, std::move(message)};
+        }
+    }
+
     void checkDepth(int depth, int line, int column) {
-        if (depth > kMostNestingLevels && !problem_) {
-            problem_ = LessonProblem{
-                line, column,
-                "nested too deeply: more than " + std::to_string(kMostNestingLevels) +
-                    " levels of tables and arrays here (each dotted part of a key or a table "
-                    "header is a level, and so is each array or inline table)"};
+        if (depth > kMostNestingLevels) {
+            report(line, column,
+                   "nested too deeply: more than " + std::to_string(kMostNestingLevels) +
+                       " levels of tables and arrays here (each dotted part of a key or a "
+                       "table header is a level, and so is each array or inline table)");
         }
     }
 
@@ -244,8 +293,8 @@ class NestingScanner {
 
 }  // namespace
 
-std::optional<LessonProblem> firstTooDeepNesting(std::string_view text) {
-    return NestingScanner(text).firstTooDeep();
+std::optional<LessonProblem> firstParserHazard(std::string_view text) {
+    return HazardScanner(text).firstHazard();
 }
 
 }  // namespace smith
