@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <map>
 #include <regex>
 #include <set>
@@ -306,6 +307,98 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"NoGraphicsCard", {"--adapter", "none"}, "graphics card", {}},
                       Refusal{"WithAnotherHost", {"--headless"}, "--export", {}}),
     [](const ::testing::TestParamInfo<Refusal>& row) { return std::string(row.param.name); });
+
+// A file of the user's by a name the export writes ends every export into the folder,
+// the second as the first: a refused export leaves no record that would make the next
+// one take the file for its own.
+TEST(HandoutFolder, AUsersFileByAnExportsNameIsNeverReplaced) {
+    const std::string lessons = std::string(SMITH_SOURCE_DIR) + "/examples/quarter-wave.toml";
+    TutorRun first = exportInto("handout", {"--lessons", lessons});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const fs::path mine = first.workDir / "handout" / "101-page-1.txt";
+    std::ofstream(mine) << "my notes";
+    for (const char* attempt : {"first", "second"}) {
+        SCOPED_TRACE(attempt);
+        TutorRun again = exportInto("handout", {}, &first);
+        EXPECT_EQ(again.exitCode, 1);
+        EXPECT_THAT(again.err, HasSubstr("101-page-1.txt"));
+        EXPECT_EQ(readWholeFile(mine), "my notes");
+    }
+}
+
+// The names the marker lists after its heading.
+std::set<std::string> markedNames(const fs::path& folder) {
+    std::set<std::string> names;
+    std::ifstream marker(folder / kMarker);
+    std::string line;
+    std::getline(marker, line);
+    while (std::getline(marker, line)) {
+        names.insert(line);
+    }
+    return names;
+}
+
+// Exports into one folder at once: each one either writes the whole handout or is
+// refused because another one is writing, and the folder ends as one export's, which
+// the next export takes.
+TEST(HandoutFolder, ConcurrentExportsLeaveOneWholeHandout) {
+    const TempFolder shared;
+    const fs::path folder = shared.path() / "handout";
+    constexpr int kExports = 4;
+    std::vector<std::future<TutorRun>> exports;
+    for (int i = 0; i < kExports; ++i) {
+        exports.push_back(std::async(std::launch::async, [&] { return exportInto(folder); }));
+    }
+    int written = 0;
+    for (std::future<TutorRun>& running : exports) {
+        const TutorRun run = running.get();
+        if (run.exitCode == 0) {
+            ++written;
+        } else {
+            EXPECT_EQ(run.exitCode, 2) << run.err;
+            EXPECT_THAT(run.err, HasSubstr("another export is writing into"));
+        }
+    }
+    EXPECT_GE(written, 1);
+    std::set<std::string> present;
+    for (const auto& [name, bytes] : filesOf(folder)) {
+        present.insert(name);
+    }
+    present.erase(kMarker);
+    EXPECT_EQ(markedNames(folder), present);
+    EXPECT_TRUE(present.contains("index.html"));
+    EXPECT_EQ(exportInto(folder).exitCode, 0);
+}
+
+// A lesson file of many long sweeps keeps more points than memory holds: the export
+// says so in words and leaves a folder the next export takes.
+TEST(HandoutFolder, AnExportOutOfMemorySaysSo) {
+#ifdef SMITH_SANITIZED_BUILD
+    GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
+#endif
+    constexpr int kLongSweeps = 300;
+    constexpr std::size_t kMemoryLimitBytes = std::size_t{120} * 1024 * 1024;
+    std::string lessons = "[[section]]\nkey = \"B\"\ntitle = \"Long sweeps\"\n";
+    for (int number = 1; number <= kLongSweeps; ++number) {
+        lessons += "[[section.example]]\nnumber = " + std::to_string(number) +
+                   "\nsweep = { part = \"a\", steps = 1000 }\npages = [\"Example\"]\n"
+                   "[[section.example.part]]\nslot = \"a\"\nkind = \"line\"\nvalue = 0.0\n"
+                   "step = 0.1\nz0 = 35.0\n";
+    }
+    const TempFolder folder;
+    std::ofstream(folder.path() / "long.toml") << lessons;
+    const fs::path handout = folder.path() / "handout";
+    const TutorRun run = runTutor({.videoConfig = std::nullopt,
+                                   .arguments = {"--export", handout.string(), "--lessons",
+                                                 (folder.path() / "long.toml").string()},
+                                   .headless = false,
+                                   .withOut = false,
+                                   .memoryLimitBytes = kMemoryLimitBytes});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_THAT(run.err, HasSubstr("memory"));
+    EXPECT_THAT(run.err, Not(HasSubstr("bad_alloc")));
+    EXPECT_EQ(exportInto(handout).exitCode, 0) << "the folder is taken again";
+}
 
 // A name in the way that the export did not write (here a link an earlier export's
 // marker names, and a path out of the folder) is neither followed nor removed: the
