@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,9 @@ namespace fs = std::filesystem;
 
 constexpr int kExamples = 24;
 constexpr const char* kMarker = ".smith-tutor-handout";
+// Columns of NNN-locus.csv, from 0.
+constexpr std::size_t kGammaMagField = 8;
+constexpr std::size_t kVswrField = 11;
 // Every wait of the whole tour answered: credit, introduction, "A", the 75 waits of the
 // six sections, then Escape at the menu.
 const std::string kWholeTourKeys = "  A" + std::string(75, ' ') + "{Esc}";
@@ -398,6 +403,75 @@ TEST(HandoutFolder, AnExportOutOfMemorySaysSo) {
     EXPECT_THAT(run.err, HasSubstr("memory"));
     EXPECT_THAT(run.err, Not(HasSubstr("bad_alloc")));
     EXPECT_EQ(exportInto(handout).exitCode, 0) << "the folder is taken again";
+}
+
+// Networks at the edges of the numbers a lesson file may hold: every point the check
+// accepted has finite readouts; only the VSWR on the rim (|Gamma| exactly 1) is infinite.
+TEST(HandoutLocus, ValuesAtTheEdgesOfTheRangeGiveFiniteReadouts) {
+    struct Edge {
+        const char* name;
+        const char* example;  // the keys of one example besides its number and pages
+    };
+    const char* kLongSweepOf = "sweep = { part = \"a\", steps = 1000 }\n";
+    const Edge edges[] = {
+        {"the largest load", "load = { r = 1e12, x = -1e12 }\nsweep = { steps = 1 }\n"},
+        {"the largest frequency", "frequency_mhz = 1e12\nsweep = { steps = 1 }\n"},
+        {"the largest reactance step",
+         "[[section.example.part]]\nslot = \"a\"\nkind = \"reactance\"\nlink = \"series\"\n"
+         "value = -1e12\nstep = 1e12\n"},
+        {"the largest frequency step",
+         "frequency_mhz = 1e12\nfrequency_step_mhz = -1e12\n"
+         "sweep = { part = \"frequency\", steps = 1000 }\n"},
+        {"a shunt inductor, small at a small frequency",
+         "frequency_mhz = 1e-12\n[[section.example.part]]\nslot = \"a\"\nkind = \"inductor\"\n"
+         "link = \"shunt\"\nvalue = 1e-12\nstep = 1e-12\n"},
+        {"a line of the smallest impedance before the largest load",
+         "load = { r = 1e12, x = 1e12 }\n[[section.example.part]]\nslot = \"a\"\n"
+         "kind = \"line\"\nvalue = 1e12\nstep = 1e12\nz0 = 1e-12\n"},
+        {"an open stub of the largest impedance on the smallest chart",
+         "chart_z0 = 1e-12\n[[section.example.part]]\nslot = \"a\"\nkind = \"stub\"\n"
+         "link = \"open\"\nvalue = 1e-12\nstep = 1e12\nz0 = 1e12\n"},
+        {"a shunt capacitor, large at the largest frequency",
+         "frequency_mhz = 1e12\nchart_z0 = 1e12\n[[section.example.part]]\nslot = \"a\"\n"
+         "kind = \"capacitor\"\nlink = \"shunt\"\nvalue = 1e12\nstep = 1e12\n"},
+    };
+    std::string lessons = "[[section]]\nkey = \"B\"\ntitle = \"Edges\"\n";
+    int number = 0;
+    for (const Edge& edge : edges) {
+        const std::string example = edge.example;
+        lessons += "[[section.example]]\nnumber = " + std::to_string(++number) +
+                   "\npages = [\"x\"]\n" +
+                   (example.find("sweep =") == std::string::npos ? kLongSweepOf : "") + example;
+    }
+    const TempFolder folder;
+    std::ofstream(folder.path() / "edges.toml") << lessons;
+    const TutorRun run = exportInto(folder.path() / "handout",
+                                    {"--lessons", (folder.path() / "edges.toml").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    number = 0;
+    for (const Edge& edge : edges) {
+        SCOPED_TRACE(edge.name);
+        char name[32];
+        std::snprintf(name, sizeof name, "%03d-locus.csv", ++number);
+        std::istringstream csv(readWholeFile(folder.path() / "handout" / name));
+        std::string row;
+        std::getline(csv, row);  // the header
+        int rows = 0;
+        while (std::getline(csv, row)) {
+            ++rows;
+            std::vector<std::string> fields;
+            std::istringstream cells(row);
+            for (std::string cell; std::getline(cells, cell, ',');) {
+                fields.push_back(cell);
+            }
+            ASSERT_EQ(fields.size(), 14u) << row;
+            for (std::size_t i = 3; i < fields.size(); ++i) {
+                const bool rimVswr = i == kVswrField && fields[kGammaMagField] == "1";
+                EXPECT_TRUE(std::isfinite(std::stod(fields[i])) || rimVswr) << row;
+            }
+        }
+        EXPECT_GT(rows, 0);
+    }
 }
 
 // A name in the way that the export did not write (here a link an earlier export's
