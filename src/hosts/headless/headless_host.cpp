@@ -87,17 +87,16 @@ void HeadlessHost::programEnded(int exitCode) {
 }
 
 void HeadlessHost::writeSnapshot(const char* baseName) {
-    const std::string name = std::string(baseName) + (graphicsActive() ? ".png" : ".txt");
+    const std::string name(baseName);
     if (!graphicsActive()) {
-        writeTextSnapshot(*outDir_ / name, consoleState());
-    } else {
-#ifdef SMITH_WITH_PNG
-        writePngSnapshot(*outDir_ / name, framebuffer());
-#else
-        return;  // no encoder: graphics screens leave no snapshot
-#endif
+        writeTextSnapshot(*outDir_ / (name + ".txt"), consoleState());
+        record_->add(name + ".txt");
+        return;
     }
-    record_->add(name);
+#ifdef SMITH_WITH_PNG
+    writePngSnapshot(*outDir_ / (name + ".png"), framebuffer());
+    record_->add(name + ".png");
+#endif
 }
 
 }  // namespace smith
