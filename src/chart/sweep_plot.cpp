@@ -118,15 +118,6 @@ void drawCaptions() {
     writeTextAt(kCaptionColumn, kReactanceRow, "X  =  ");
 }
 
-void floorLoad() {
-    if (circuit.loadR < kLoadFloorOhms) {
-        circuit.loadR = kLoadFloorOhms;
-    }
-    if (std::fabs(circuit.loadX) < kLoadFloorOhms) {
-        circuit.loadX = kLoadFloorOhms;  // a tiny negative reactance becomes positive
-    }
-}
-
 void plotInputGamma() {
     const ScreenPoint marker = gammaToScreen(circuit.gammaRe, circuit.gammaIm);
     displayOptions.markerX = marker.x;
@@ -162,6 +153,15 @@ void switchToReflectionNearEnd() {
 
 }  // namespace
 
+void floorLoad() {
+    if (circuit.loadR < kLoadFloorOhms) {
+        circuit.loadR = kLoadFloorOhms;
+    }
+    if (std::fabs(circuit.loadX) < kLoadFloorOhms) {
+        circuit.loadX = kLoadFloorOhms;  // a tiny negative reactance becomes positive
+    }
+}
+
 void clearArea(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
     setViewPort(x1, y1, x2, y2, true);
     clearViewPort();
@@ -184,12 +184,12 @@ void drawStepCursor(std::int16_t row) {
 // A wire keeps its "-----" entry; a shown slot outside the slots has no row to rewrite.
 void refreshShownValue() {
     const std::int16_t slot = sweepPlan.shownSlot;
-    if (!isSlotNumber(slot) || slotAt(slot).slotKind == kKindWire) {
+    if (!isSlotNumber(slot) || !partKindInfo(slotAt(slot).kind).hasValue) {
         return;
     }
     const std::int16_t row = partsPanelRow(slot);
     clearArea(kPartsPanelValueColumn, row, kPanelValueRight, shifted(row, kPanelValueHeight));
-    writeReadoutAt(kPartsPanelValueColumn, row, slotAt(slot).slotValue);
+    writeReadoutAt(kPartsPanelValueColumn, row, slotAt(slot).value);
 }
 
 void drawTargetCross() {

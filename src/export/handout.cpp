@@ -41,6 +41,9 @@ int exampleCount(std::span<const TutorialSection> sections) {
 }
 
 HandoutSummary writeHandoutFiles(const HandoutRequest& request) {
+    if (request.adapter == Adapter::none) {
+        throw HandoutRefused("it needs a graphics card: --adapter none has no screens to show");
+    }
     HandoutFolder folder(request.folder);
     ExportHost host(request.adapter, folder);
     installHost(host);

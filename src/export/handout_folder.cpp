@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "hosts/headless/file_record.h"
+#include "output/file_record.h"
 
 namespace smith {
 

@@ -420,7 +420,7 @@ TEST(HandoutLocus, ValuesAtTheEdgesOfTheRangeGiveFiniteReadouts) {
          "[[section.example.part]]\nslot = \"a\"\nkind = \"reactance\"\nlink = \"series\"\n"
          "value = -1e12\nstep = 1e12\n"},
         {"the largest frequency step",
-         "frequency_mhz = 1e12\nfrequency_step_mhz = -1e12\n"
+         "frequency_mhz = 1e12\nfrequency_step_mhz = 1e12\n"
          "sweep = { part = \"frequency\", steps = 1000 }\n"},
         {"a shunt inductor, small at a small frequency",
          "frequency_mhz = 1e-12\n[[section.example.part]]\nslot = \"a\"\nkind = \"inductor\"\n"

@@ -1,7 +1,8 @@
 // Fuzz target: any bytes as a lesson file (seeds in tests/fuzz/corpus/lessons). The
 // reader must end every input with a book or with problems, never a crash, a hang or a
-// read out of bounds; a book it gives must hold only pages that fit the console. What
-// the nesting bound lets through must parse into tables no deeper than it allows.
+// read out of bounds; a book it gives must hold only pages that fit the console and
+// sweeps whose every plotted value its kind allows, and its sweeps must run to their end.
+// What the nesting bound lets through must parse into tables no deeper than it allows.
 #include <toml++/toml.h>
 
 #include <algorithm>
@@ -14,6 +15,8 @@
 
 #include "lessons/lesson_file.h"
 #include "lessons/parser_guard.h"
+#include "lessons/sweep_summary.h"
+#include "lessons/sweep_values.h"
 
 namespace {
 
@@ -63,6 +66,9 @@ void checkBook(std::string_view text) {
     }
     for (const smith::TutorialSection& section : book->tutorial().sections) {
         for (const smith::Example& example : section.examples) {
+            if (!smith::sweepValueFaults(example.setup).empty()) {
+                std::abort();
+            }
             for (smith::ExamplePage page : example.pages) {
                 if (page.size() > smith::kMostPageLines) {
                     std::abort();
@@ -75,6 +81,7 @@ void checkBook(std::string_view text) {
             }
         }
     }
+    smith::sweepEndLines(book->tutorial());
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 #include <string>
 #include <system_error>
 
-#include "hosts/headless/file_record.h"
-#include "hosts/headless/snapshot.h"
 #include "hosts/headless/trace_writer.h"
+#include "output/file_record.h"
+#include "output/snapshot.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 

@@ -1,4 +1,4 @@
-#include "hosts/headless/file_record.h"
+#include "output/file_record.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,8 +10,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "hosts/headless/new_file.h"
-#include "hosts/headless/whole_file.h"
+#include "output/new_file.h"
+#include "output/whole_file.h"
 
 namespace smith {
 

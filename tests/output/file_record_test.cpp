@@ -1,7 +1,7 @@
 // The record of the files a run created in a folder: what counts as an earlier run's
 // record, what it names, what it removes, and what a run that fails halfway (a name in
 // the way, a full disk) leaves in it.
-#include "hosts/headless/file_record.h"
+#include "output/file_record.h"
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
