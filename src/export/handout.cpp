@@ -58,16 +58,22 @@ HandoutSummary writeHandoutFiles(const HandoutRequest& request) {
 
 }  // namespace
 
+std::string handoutWrittenMessage(const HandoutSummary& summary) {
+    return "wrote the handout of " + std::to_string(summary.examples) +
+           (summary.examples == 1 ? " example: " : " examples: ") + summary.page.string();
+}
+
 // The handout keeps every example's pages and points for its page: a lesson file of
 // many long sweeps can need more memory than there is.
 HandoutSummary writeHandout(const HandoutRequest& request) {
     try {
         return writeHandoutFiles(request);
     } catch (const std::bad_alloc&) {
-        throw std::runtime_error("out of memory: the handout of " +
-                                 std::to_string(exampleCount(request.sections)) +
-                                 " examples does not fit; export fewer examples at a time "
-                                 "(the next export into " +
+        const int examples = exampleCount(request.sections);
+        throw std::runtime_error("out of memory: the handout of " + std::to_string(examples) +
+                                 (examples == 1 ? " example" : " examples") +
+                                 " does not fit; export fewer examples at a time (the next "
+                                 "export into " +
                                  request.folder.string() + " replaces what was written)");
     }
 }
