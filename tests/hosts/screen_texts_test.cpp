@@ -1,11 +1,12 @@
 // A graphics screen's texts as the kernel's calls leave them, and the lines they make.
+#include "hosts/screen_texts/screen_texts.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "hosts/screen_texts/screen_lines.h"
-#include "hosts/screen_texts/screen_texts.h"
 
 namespace smith {
 namespace {

@@ -14,9 +14,9 @@
 namespace smith {
 
 struct LineCharacter {
-    int slot;          // character places from the line's start
+    int slot;           // character places from the line's start
     std::int32_t left;  // of its glyph on the screen, pixels
-    char character;    // never a blank
+    char character;     // never a blank
 };
 
 struct ScreenLine {
