@@ -498,7 +498,7 @@ TEST(TerminalPty, EachTerminalGetsItsBestPictureAtFourByThree) {
          Drawn::braille,
          {},
          true},
-        {"no answer at all", {}, Drawn::braille, {}, false},
+        {"no answer at all", {}, Drawn::braille, {}, true},
     };
     for (const Case& c : cases) {
         TutorOnPty tutor(c.setup);

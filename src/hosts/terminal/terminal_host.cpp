@@ -115,7 +115,7 @@ class TerminalHost final : public Host, private TraceListener {
   private:
     void traceEvent(const TraceEvent& event) override { screen_.follow(event); }
     void probeGraphics();
-    bool ask(std::vector<Question> questions);
+    void ask(std::vector<Question> questions);
     bool awaitFence(std::uint64_t deadlineMs);
     std::string_view withoutReplies(std::string_view bytes);
     void awaitFenceBeforeLeaving();
@@ -180,17 +180,34 @@ std::string_view questionText(Question question) {
 }
 
 // Kitty graphics, then sixel images, then braille: the first the terminal has, unless
-// the command line chose. Then the size of the cells, and the largest sixel image.
+// the command line chose. Then the size of the cells, and the largest sixel image. All
+// is asked at once: over a slow link each round of questions costs a round trip.
 void TerminalHost::probeGraphics() {
+    const TerminalGraphics chosen = options_.terminalGraphics;
+    const bool automatic = chosen == TerminalGraphics::automatic;
+    std::optional<CellPixels> cell = cellPixelsOfWindow(session_->size());
+    std::vector<Question> questions;
+    if (automatic && !insideMultiplexer()) {
+        questions.push_back(Question::kittyGraphics);
+    }
+    if (!cell) {
+        questions.push_back(Question::cellSize);
+    }
+    if (kSixelBuiltIn && (automatic || chosen == TerminalGraphics::sixel)) {
+        questions.push_back(Question::sixelLimit);
+    }
+    if (automatic || !questions.empty()) {
+        ask(std::move(questions));
+    }
+    const auto reply = [this](Question question) {
+        return replies_ ? replies_->reply(question) : std::nullopt;
+    };
+
     ImageProtocol protocol = ImageProtocol::none;
-    bool answers = true;  // the terminal answers questions at all
-    switch (options_.terminalGraphics) {
+    switch (chosen) {
         case TerminalGraphics::automatic: {
-            answers = ask(insideMultiplexer() ? std::vector<Question>{}
-                                              : std::vector{Question::kittyGraphics});
-            const std::optional<std::string> kitty = replies_->reply(Question::kittyGraphics);
-            const std::optional<std::string> attributes =
-                replies_->reply(Question::deviceAttributes);
+            const std::optional<std::string> kitty = reply(Question::kittyGraphics);
+            const std::optional<std::string> attributes = reply(Question::deviceAttributes);
             if (kitty && reportsKittyGraphics(*kitty, kKittyQueryImageId)) {
                 protocol = ImageProtocol::kitty;
             } else if (kSixelBuiltIn && attributes && reportsSixel(*attributes)) {
@@ -207,23 +224,11 @@ void TerminalHost::probeGraphics() {
         case TerminalGraphics::braille:
             break;
     }
-    std::optional<CellPixels> cell = cellPixelsOfWindow(session_->size());
-    const bool asksLimit = protocol == ImageProtocol::sixel;
-    std::optional<std::string> limit;
-    if (answers && (!cell || asksLimit)) {
-        std::vector<Question> questions;
-        if (!cell) {
-            questions.push_back(Question::cellSize);
-        }
-        if (asksLimit) {
-            questions.push_back(Question::sixelLimit);
-        }
-        ask(std::move(questions));
-        if (const std::optional<std::string> reply = replies_->reply(Question::cellSize)) {
-            cell = cellPixelsOf(*reply);
-        }
-        limit = replies_->reply(Question::sixelLimit);
+    if (const std::optional<std::string> cellReply = reply(Question::cellSize);
+        !cell && cellReply) {
+        cell = cellPixelsOf(*cellReply);
     }
+    const std::optional<std::string> limit = reply(Question::sixelLimit);
     screen_.setCellPixels(cell.value_or(kDefaultCellPixels));
     screen_.drawImages(
         protocol, protocol != ImageProtocol::sixel
@@ -231,10 +236,10 @@ void TerminalHost::probeGraphics() {
                       : (limit ? sixelLimitOf(*limit) : std::nullopt).value_or(kAssumedSixelLimit));
 }
 
-// Asks the questions, the fence after them, and waits for the fence's reply; true when
-// it came in time. Keys typed meanwhile are kept for later; keys typed before the first
+// Asks the questions, the fence after them, and waits for the fence's reply. Keys typed
+// meanwhile are kept for later; keys typed before the first
 // question are dropped, since a reply among them would be taken for the terminal's.
-bool TerminalHost::ask(std::vector<Question> questions) {
+void TerminalHost::ask(std::vector<Question> questions) {
     if (!questionsAsked_) {
         session_->discardInput();
         questionsAsked_ = true;
@@ -246,9 +251,7 @@ bool TerminalHost::ask(std::vector<Question> questions) {
     }
     replies_.emplace(std::move(questions));
     session_->write(text);
-    const bool fenced = awaitFence(nowMs() + kFenceTimeoutMs);
-    answeredInTime_ = answeredInTime_ && fenced;
-    return fenced;
+    answeredInTime_ = awaitFence(nowMs() + kFenceTimeoutMs);
 }
 
 // Reads until the fence's reply is in, the deadline passes or the terminal hangs up.
