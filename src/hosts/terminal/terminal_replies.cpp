@@ -88,22 +88,19 @@ bool RoundOfReplies::takeOne(std::string& keys) {
         pending_.erase(0, length);
         return true;
     };
+    // A sequence that has not ended yet waits for its rest, unless it is already longer
+    // than any reply: then its ESC was a key.
+    const auto unfinished = [&] { return pending_.size() > kMaxReplyBytes && asKeys(1); };
     if (pending_[0] != kEscape) {
         return asKeys(std::min(pending_.find(kEscape), pending_.size()));
-    }
-    if (pending_.size() > kMaxReplyBytes) {
-        return asKeys(1);  // no reply is this long: the ESC was a key
     }
     if (pending_.size() < 2) {
         return false;
     }
     if (pending_.starts_with(kGraphicsReplyStart.substr(0, 2))) {
-        if (pending_.size() < kGraphicsReplyStart.size()) {
-            return false;
-        }
         const std::size_t end = pending_.find(kStringTerminator);
-        if (end == std::string::npos) {
-            return false;
+        if (end == std::string::npos || end > kMaxReplyBytes) {
+            return unfinished();
         }
         if (pending_.starts_with(kGraphicsReplyStart)) {
             accept(Question::kittyGraphics,
@@ -118,11 +115,11 @@ bool RoundOfReplies::takeOne(std::string& keys) {
         return asKeys(1);
     }
     std::size_t end = kControlSequenceIntroducer.size();
-    while (end < pending_.size() && isParameterByte(pending_[end])) {
+    while (end < pending_.size() && end <= kMaxReplyBytes && isParameterByte(pending_[end])) {
         ++end;
     }
-    if (end == pending_.size()) {
-        return false;  // the rest is on its way
+    if (end == pending_.size() || end > kMaxReplyBytes) {
+        return unfinished();  // the rest is on its way
     }
     const std::string_view parameters = std::string_view(pending_).substr(
         kControlSequenceIntroducer.size(), end - kControlSequenceIntroducer.size());
