@@ -1,5 +1,7 @@
 #include "hosts/terminal/braille_picture.h"
 
+#include <algorithm>
+
 #include "hosts/terminal/pixel_spans.h"
 #include "platform/font8x8.h"
 
@@ -74,7 +76,11 @@ void BraillePicture::draw(const Framebuffer& screen, std::span<const ScreenText>
 void BraillePicture::placeTexts(const Framebuffer& screen, std::span<const ScreenText> texts,
                                 const CellGrid& grid) {
     overlay_.assign(static_cast<std::size_t>(grid.columns() * grid.rows()), OverlayCell{});
-    for (const ScreenLine& line : screenLines(texts)) {
+    // Top to bottom, so that lines moved down to a free row keep their order.
+    std::vector<ScreenLine> lines = screenLines(texts);
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const ScreenLine& a, const ScreenLine& b) { return a.y < b.y; });
+    for (const ScreenLine& line : lines) {
         const int firstMiddleX = line.x + kGlyphMiddleX;
         const int middleY = line.y + kGlyphMiddleY;
         if (firstMiddleX < 0 || firstMiddleX >= screen.width || middleY < 0 ||
