@@ -236,6 +236,24 @@ TEST(TerminalBraille, TextsCloserThanACellMoveDownRatherThanOverwriteEachOther) 
     EXPECT_EQ(rowText(grid, (200 + 4) * 25 / 348, 0, 5), U"apart") << "others stay in place";
 }
 
+// Moved down or not, lines keep their order down the screen, whatever order they were
+// drawn in.
+TEST(TerminalBraille, LinesMovedDownKeepTheirOrder) {
+    auto screen = blankScreen(720, 348);
+    const std::vector<ScreenText> texts = {
+        drawText(*screen, 10, 180, "VSWR", 15),  // drawn first, one row below in pixels
+        drawText(*screen, 10, 170, "Loss", 15),
+    };
+    BraillePicture picture;
+    CellGrid grid(80, 20);
+    picture.draw(*screen, texts, kIdentityColours, grid);
+    const int column = (10 + 4) * 80 / 720;
+    const int sharedRow = (170 + 4) * 20 / 348;
+    ASSERT_EQ((180 + 4) * 20 / 348, sharedRow) << "the case needs lines that share a row";
+    EXPECT_EQ(rowText(grid, sharedRow, column, 4), U"Loss");
+    EXPECT_EQ(rowText(grid, sharedRow + 1, column, 4), U"VSWR");
+}
+
 // The chart's panels, written in pieces: a letter into the blanks of a label, a value
 // inside its label's blanks or just after it, under the edge of the readout's box. Each
 // shows as the one line the PC shows, whatever the cells.
