@@ -17,6 +17,9 @@ inline constexpr std::int16_t kFrequencySlot = 6;
 
 // The load resetCircuit writes: a resistance, no reactance.
 inline constexpr double kResetLoadOhms = 50;
+// The analysis frequency resetCircuit writes, and its step in a frequency sweep.
+inline constexpr double kResetFrequencyMHz = 100;
+inline constexpr double kResetFrequencyStepMHz = 1;
 
 struct PartSlot {
     PartKind kind = PartKind::wire;

@@ -118,15 +118,6 @@ void drawCaptions() {
     writeTextAt(kCaptionColumn, kReactanceRow, "X  =  ");
 }
 
-void floorLoad() {
-    if (circuit.loadR < kLoadFloorOhms) {
-        circuit.loadR = kLoadFloorOhms;
-    }
-    if (std::fabs(circuit.loadX) < kLoadFloorOhms) {
-        circuit.loadX = kLoadFloorOhms;  // a tiny negative reactance becomes positive
-    }
-}
-
 void plotInputGamma() {
     const ScreenPoint marker = gammaToScreen(circuit.gammaRe, circuit.gammaIm);
     displayOptions.markerX = marker.x;
@@ -161,6 +152,15 @@ void switchToReflectionNearEnd() {
 }
 
 }  // namespace
+
+void floorLoad() {
+    if (circuit.loadR < kLoadFloorOhms) {
+        circuit.loadR = kLoadFloorOhms;
+    }
+    if (std::fabs(circuit.loadX) < kLoadFloorOhms) {
+        circuit.loadX = kLoadFloorOhms;  // a tiny negative reactance becomes positive
+    }
+}
 
 void clearArea(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
     setViewPort(x1, y1, x2, y2, true);

@@ -11,7 +11,7 @@
 namespace smith::sdl {
 
 // The window's picture (0xAARRGGBB pixels, rows in order) as a PNG file's bytes.
-std::string pngOfPicture(std::span<const std::uint32_t> pixels, PixelSize size);
+std::string pngOfPicture(std::span<const std::uint32_t> pixels, console_picture::PixelSize size);
 
 // Writes the bytes under the first free name smith-tutor-001.png, -002, ... in the current
 // folder, never replacing a file nor following a link. Returns the name; throws
