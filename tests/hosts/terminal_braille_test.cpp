@@ -181,9 +181,12 @@ TEST(TerminalBraille, ATextStaysOneWordWhateverTheCellSize) {
         const char* name;
         int width, height, columns, rows;
         int firstColumn;  // the cell under the middle of the first glyph
+        std::u32string shown;
     } const cases[] = {
-        {"Hercules: cells wider than glyphs", 720, 348, 80, 25, 4 * 80 / 720},
-        {"a larger terminal: cells narrower", 640, 200, 120, 37, (100 + 4) * 120 / 640},
+        // Its blanks shrink where one character a cell would carry it past its place.
+        {"Hercules: cells wider than glyphs", 720, 348, 80, 25, 4 * 80 / 720, U"R-Load = 12.5"},
+        {"a larger terminal: cells narrower", 640, 200, 120, 37, (100 + 4) * 120 / 640,
+         U"R-Load =  12.5"},
     };
     for (const Case& c : cases) {
         auto screen = blankScreen(c.width, c.height);
@@ -193,8 +196,9 @@ TEST(TerminalBraille, ATextStaysOneWordWhateverTheCellSize) {
         CellGrid grid(c.columns, c.rows);
         picture.draw(*screen, texts, kIdentityColours, grid);
         const int row = (40 + 4) * c.rows / c.height;
-        EXPECT_EQ(rowText(grid, row, c.firstColumn, 14), U"R-Load =  12.5") << c.name;
-        EXPECT_EQ(rowText(grid, row, c.firstColumn + 14, 3), U"   ") << c.name;
+        const int length = static_cast<int>(c.shown.size());
+        EXPECT_EQ(rowText(grid, row, c.firstColumn, length), c.shown) << c.name;
+        EXPECT_EQ(rowText(grid, row, c.firstColumn + length, 3), U"   ") << c.name;
     }
 }
 
@@ -256,7 +260,8 @@ TEST(TerminalBraille, LinesMovedDownKeepTheirOrder) {
 
 // The chart's panels, written in pieces: a letter into the blanks of a label, a value
 // inside its label's blanks or just after it, under the edge of the readout's box. Each
-// shows as the one line the PC shows, whatever the cells.
+// shows as the one line the PC shows, one character a cell; where cells are wider than
+// glyphs, its blanks shrink to keep it over its place, clear of the next text.
 TEST(TerminalBraille, PiecesOfOneLineAreLaidOverAsThatLine) {
     struct Piece {
         int left;
@@ -266,17 +271,31 @@ TEST(TerminalBraille, PiecesOfOneLineAreLaidOverAsThatLine) {
         const char* name;
         int top;
         std::vector<Piece> pieces;  // in drawing order
-        std::u32string shown;       // from the cell under the leftmost piece's first glyph
+        // From the cell under the leftmost piece's first glyph: where cells are as wide
+        // as glyphs or narrower, and where they are wider.
+        std::u32string shown;
+        std::u32string shownInWiderCells;
     } const cases[] = {
         {"a part's letter and its value",
          80,
          {{12, "R"}, {1, "   [a]= "}, {1, "*"}, {60, "  140.0000"}},
-         U"*R [a]=  140.0000"},
+         U"*R [a]=  140.0000",
+         U"*R [a]= 140.0000"},
         {"the frequency inside its label",
          130,
          {{1, "    F =                MHz."}, {60, "  100.0000"}},
-         U"    F =  100.0000      MHz."},
-        {"a readout in its box", 60, {{2, "X  =  "}, {50, "    0.0000"}}, U"X  =      0.0000"},
+         U"    F =  100.0000      MHz.",
+         U"   F =  100.0000   MHz."},
+        {"a readout in its box",
+         60,
+         {{2, "X  =  "}, {50, "    0.0000"}},
+         U"X  =      0.0000",
+         U"X  =    0.0000"},
+        {"a heading's value, and the next text apart",
+         1,
+         {{150, "Chart Z0 ="}, {230, "   50.0000"}, {350, "F = "}},
+         U"Chart Z0 =   50.0000",
+         U"Chart Z0 = 50.0000   F ="},
     };
     for (const auto& [columns, rows] : {std::pair{66, 25}, std::pair{80, 25}, std::pair{132, 43}}) {
         for (const Case& c : cases) {
@@ -298,7 +317,9 @@ TEST(TerminalBraille, PiecesOfOneLineAreLaidOverAsThatLine) {
                     return a.left < b.left;
                 })->left;
             const int firstColumn = (lineLeft + 4) * columns / 640;
-            EXPECT_EQ(rowText(grid, row, firstColumn, static_cast<int>(c.shown.size())), c.shown);
+            const std::u32string& shown =
+                columns * kGlyphWidth < 640 ? c.shownInWiderCells : c.shown;
+            EXPECT_EQ(rowText(grid, row, firstColumn, static_cast<int>(shown.size())), shown);
         }
     }
 }

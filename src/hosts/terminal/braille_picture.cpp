@@ -104,8 +104,13 @@ void BraillePicture::placeTexts(const Framebuffer& screen, std::span<const Scree
 void BraillePicture::findVisibleCharacters(const Framebuffer& screen, const ScreenLine& line,
                                            int firstColumn, int columns) {
     visible_.clear();
+    int previousColumn = 0;
+    int previousSlot = -1;
     for (const LineCharacter& shown : line.characters) {
-        const int column = firstColumn + shown.slot;
+        const int column =
+            cellOf(shown, screen.width, firstColumn, columns, previousColumn, previousSlot);
+        previousColumn = column;
+        previousSlot = shown.slot;
         const char character = shown.character;
         if (column >= columns || character <= kFirstGlyph || character > kLastGlyph) {
             continue;  // a character without a glyph sets no pixel and hides nothing
@@ -121,6 +126,20 @@ void BraillePicture::findVisibleCharacters(const Framebuffer& screen, const Scre
             visible_.push_back({column, shown.left, character, colour});
         }
     }
+}
+
+// One character a cell from the line's first; where cells are wider than glyphs that
+// would carry a line past where its words are on the screen, into the next text, so
+// its runs of blanks shrink (to one blank at least) to bring it back.
+int BraillePicture::cellOf(const LineCharacter& shown, int screenWidth, int firstColumn,
+                           int columns, int previousColumn, int previousSlot) {
+    const int onScreen = (shown.left + kGlyphMiddleX) * columns / screenWidth;
+    const int column = std::min(firstColumn + shown.slot, onScreen);
+    if (previousSlot < 0) {
+        return column;
+    }
+    const int afterBlank = shown.slot - previousSlot > 1 ? 1 : 0;
+    return std::max(column, previousColumn + 1 + afterBlank);
 }
 
 // The first row from wantedRow down where the text covers no other text's character;

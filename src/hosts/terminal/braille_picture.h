@@ -54,6 +54,8 @@ class BraillePicture {
     // The visible characters of a line, with the cells they would take.
     void findVisibleCharacters(const Framebuffer& screen, const ScreenLine& line, int firstColumn,
                                int columns);
+    static int cellOf(const LineCharacter& shown, int screenWidth, int firstColumn, int columns,
+                      int previousColumn, int previousSlot);
     int freeRow(int wantedRow, const CellGrid& grid) const;
     void eraseGlyph(const Framebuffer& screen, const Glyph8x8& glyph, int left, int top);
     void drawDots(int width, int height, const TextColours& colours, CellGrid& grid) const;
