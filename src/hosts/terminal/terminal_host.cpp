@@ -141,10 +141,9 @@ class TerminalHost final : public Host, private TraceListener {
     bool endedBySignal_ = false;
 
     std::string typedAhead_;  // keys read while waiting for the start-up answers
-    // The latest round of start-up questions; while its fence is out, what the terminal
-    // sends is sorted by it.
+    // The start-up questions' replies; while their fence is out, what the terminal sends
+    // is sorted by them.
     std::optional<RoundOfReplies> replies_;
-    bool questionsAsked_ = false;
     bool answeredInTime_ = true;
     bool hungUp_ = false;
     std::string keysBetweenReplies_;
@@ -237,13 +236,10 @@ void TerminalHost::probeGraphics() {
 }
 
 // Asks the questions, the fence after them, and waits for the fence's reply. Keys typed
-// meanwhile are kept for later; keys typed before the first
-// question are dropped, since a reply among them would be taken for the terminal's.
+// meanwhile are kept for later; keys typed before are dropped, since a reply among them
+// would be taken for the terminal's.
 void TerminalHost::ask(std::vector<Question> questions) {
-    if (!questionsAsked_) {
-        session_->discardInput();
-        questionsAsked_ = true;
-    }
+    session_->discardInput();
     questions.push_back(Question::deviceAttributes);
     std::string text;
     for (Question question : questions) {
@@ -254,9 +250,10 @@ void TerminalHost::ask(std::vector<Question> questions) {
     answeredInTime_ = awaitFence(nowMs() + kFenceTimeoutMs);
 }
 
-// Reads until the fence's reply is in, the deadline passes or the terminal hangs up.
+// Reads until the fence's reply is in, the deadline passes or the terminal hangs up;
+// true when the reply came.
 bool TerminalHost::awaitFence(std::uint64_t deadlineMs) {
-    while (replies_ && !replies_->fenced() && !hungUp_) {
+    while (!replies_->fenced() && !hungUp_) {
         const int waitMs = msUntil(deadlineMs);
         if (waitMs == 0) {
             return false;
@@ -268,11 +265,11 @@ bool TerminalHost::awaitFence(std::uint64_t deadlineMs) {
             hungUp_ = true;
         }
     }
-    if (replies_ && !replies_->fenced()) {
+    if (!replies_->fenced()) {
         replies_->flush(typedAhead_);  // an Escape typed last must not wait for more
         return false;
     }
-    return replies_.has_value();
+    return true;
 }
 
 // The bytes read once the tutorial runs, less any reply to questions whose fence is
