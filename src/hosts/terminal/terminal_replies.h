@@ -26,8 +26,9 @@ inline constexpr std::string_view kAskDeviceAttributes = "\x1b[c";
 
 // Sorts what the terminal sends during a round of questions into the replies to them and
 // the keys typed meanwhile. A reply counts only in the order the questions were asked
-// and before the fence's; anything else (a reply pasted, an answer out of turn) is typed
-// text. The start of a sequence is kept until its end arrives.
+// and before the fence's: one out of turn, or to a question not asked, is dropped (as
+// keys its ESC would end the tutorial); after the fence, everything is typed text. The
+// start of a sequence is kept until its end arrives.
 class RoundOfReplies {
   public:
     // `asked` in the order asked; the last is the fence, deviceAttributes.
