@@ -119,7 +119,8 @@ void writeExample(const Example& example, std::string& out) {
     const ExampleSetup& setup = example.setup;
     out += "\n[[section.example]]\n";
     out += "number = " + std::to_string(example.number) + "\n";
-    out += "load = { r = " + lessonNumberText(setup.loadR) + ", x = " + lessonNumberText(setup.loadX) + " }\n";
+    out += "load = { r = " + lessonNumberText(setup.loadR) +
+           ", x = " + lessonNumberText(setup.loadX) + " }\n";
     writeOptionalNumber("frequency_mhz", setup.frequencyMHz, out);
     writeOptionalNumber("frequency_step_mhz", setup.frequencyStepMHz, out);
     writeOptionalNumber("chart_z0", setup.chartZ0, out);
