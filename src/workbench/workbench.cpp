@@ -195,7 +195,9 @@ bool runForm(FormEditor& editor) {
     BackToForm keys;
     runTunableChartScreen(TuningSlots::everySlot(), keys);
     takeTunedValues(editor.form());
-    editor.setStatus("Back from the chart: the tuned values are in the form.");
+    // A warning (a switch on a one-step sweep) ran all the same: it is said on return.
+    editor.setStatus(problems.empty() ? "Back from the chart: the tuned values are in the form."
+                                      : "Back from the chart. Note: " + problems.front().message);
     return true;
 }
 
