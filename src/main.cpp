@@ -211,6 +211,14 @@ constexpr const char* kHelpIntroduction =
     "an emulated DOS PC. Run it in the folder that holds vq.cfg, the video\n"
     "configuration that the installation program dirovo writes.\n\n";
 
+// Where lesson files are described: the manual page and the guide that an install puts
+// beside the example lessons; a build that is not installed has them in its README.
+#ifdef SMITH_DOC_DIR
+#define SMITH_LESSONS_GUIDE "man 5 smith-tutor-lessons and " SMITH_DOC_DIR "/lessons.md"
+#else
+#define SMITH_LESSONS_GUIDE "the README"
+#endif
+
 constexpr const char* kHelpOptions =
     "\nThe host that shows the PC (default: a window when there is a display,\n"
     "else this terminal when standard input and output are one):\n"
@@ -233,7 +241,9 @@ constexpr const char* kHelpOptions =
     "                  graphics, else sixel images, else braille), kitty, sixel\n"
     "                  or braille, for a terminal that answers wrongly\n"
     "\n"
-    "Lesson files (TOML: sections of worked examples of your own; see the README):\n"
+    "Lesson files (TOML: sections of worked examples of your own, described in\n"
+    "  " SMITH_LESSONS_GUIDE
+    "):\n"
     "  --lessons FILE  the menu offers FILE's sections instead of the built-in six;\n"
     "                  the file is checked first and its problems end the run\n"
     "  --check-lessons FILE\n"
