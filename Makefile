@@ -16,15 +16,16 @@ CMAKE_FLAGS ?=
 # CMake and the libraries (toml++ reads lesson files). The Debian package: dpkg-dev for
 # its build flags and Depends, file for dpkg-shlibdeps. The tests: GoogleTest; the X
 # server, a window manager and tools for the window tests; tmux for the terminal tests;
-# a PSF console font; the packaging tools and validators that the package tests run;
-# xmllint for the handout tests. The browser build: emscripten and node to run it; its
-# tests add chromium. The fuzz programs: clang and libFuzzer.
+# a PSF console font; the packaging tools and validators that the package tests run,
+# readelf and xdg-user-dir among them; xmllint for the handout tests. The browser
+# build: emscripten and node to run it; its tests add chromium. The fuzz programs:
+# clang and libFuzzer.
 BUILD_PACKAGES := g++ cmake make pkg-config libcli11-dev libtomlplusplus-dev libpng-dev \
 	zlib1g-dev libsdl2-dev libx11-dev libsixel-dev
 DEB_PACKAGES := dpkg-dev file
 TEST_PACKAGES := libgtest-dev libgmock-dev console-setup-linux xvfb xdotool x11-apps openbox \
 	imagemagick tmux dpkg-dev file lintian desktop-file-utils appstream groff man-db \
-	libxml2-utils binutils
+	libxml2-utils binutils xdg-user-dirs
 FORMAT_PACKAGES := clang-format
 FUZZ_PACKAGES := clang libfuzzer-14-dev
 BENCH_PACKAGES := libbenchmark-dev
