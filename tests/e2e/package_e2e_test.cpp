@@ -1,7 +1,8 @@
 // The installed tutorial: what `cmake --install` puts where, the validators of the
 // desktop file, the metadata and the manual pages, the desktop launcher's folder, the
-// Debian package, and a whole run of the installed program with the build tree out of
-// reach. A tool that is not installed skips the tests that need it, saying which.
+// Debian package as `make deb` builds it, what each make target asks to install, and a
+// whole run of the installed program with the build tree out of reach. A tool that is
+// not installed skips the tests that need it, saying which.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
