@@ -96,7 +96,6 @@ std::vector<std::string> expectedInstalledFiles() {
         "share/applications/" + id + ".desktop",
         "share/doc/smith-tutor/changelog.gz",
         "share/doc/smith-tutor/copyright",
-        "share/doc/smith-tutor/examples/quarter-wave.toml",
         "share/doc/smith-tutor/lessons.md",
         "share/icons/hicolor/scalable/apps/" + id + ".svg",
         "share/man/man1/dirovo.1.gz",
@@ -107,6 +106,10 @@ std::vector<std::string> expectedInstalledFiles() {
     for (const char* size : {"48", "64", "128", "256"}) {
         files.push_back("share/icons/hicolor/" + std::string(size) + "x" + size + "/apps/" + id +
                         ".png");
+    }
+    for (const fs::directory_entry& example :
+         fs::directory_iterator(fs::path(SMITH_SOURCE_DIR) / "examples")) {
+        files.push_back("share/doc/smith-tutor/examples/" + example.path().filename().string());
     }
     std::sort(files.begin(), files.end());
     return files;
@@ -365,8 +368,9 @@ TEST(InstalledUnderAnOddPrefix, DesktopEntryStartsTheLauncher) {
     EXPECT_EQ(readWholeFile(home / ".config/smith-tutor/vq.cfg"), "V");
 }
 
-// The lesson format is described where --help says, and the example lesson that the
-// description uses is installed beside it, as it is in the sources, and runs.
+// The lesson format is described where --help says, and the examples that the
+// description uses are installed beside it as they are in the sources; the lessons pass
+// their check.
 TEST_F(InstalledTutorial, InstallsTheLessonsGuideAndTheExamplesWhereTheHelpSays) {
     TutorRun help =
         runProgram(installed("bin/smith-tutor"), {"--help"}, {.videoConfig = std::nullopt});
@@ -393,6 +397,9 @@ TEST_F(InstalledTutorial, InstallsTheLessonsGuideAndTheExamplesWhereTheHelpSays)
         const fs::path copy =
             installed("share/doc/smith-tutor/examples") / example.path().filename();
         EXPECT_EQ(readWholeFile(copy), readWholeFile(example.path())) << copy;
+        if (example.path().extension() != ".toml") {
+            continue;
+        }
         TutorRun check =
             runProgram(installed("bin/smith-tutor"), {"--check-lessons", copy.string()},
                        {.videoConfig = std::nullopt});
@@ -712,6 +719,11 @@ std::vector<std::string> debFiles(const fs::path& package) {
     return files;
 }
 
+// Under `make test` the tests inherit its variables and jobserver: a make they run
+// starts afresh.
+const EnvironmentChanges kWithoutOuterMake = {
+    {"MAKEFLAGS", std::nullopt}, {"MFLAGS", std::nullopt}, {"MAKELEVEL", std::nullopt}};
+
 // The source tree as git knows it (committed or not, without what it ignores), copied
 // into `folder`. False when there is no git or no repository.
 bool copySources(const fs::path& folder) {
@@ -739,8 +751,9 @@ std::optional<fs::path> packageBuiltIn(const fs::path& folder) {
         ADD_FAILURE() << "the sources could not be listed with git";
         return std::nullopt;
     }
-    TutorRun make = runProgram(*toolOnPath("make"), {"-C", folder.string(), "deb", "JOBS=4"},
-                               {.videoConfig = std::nullopt, .timeLimit = kBuildLimit});
+    TutorRun make = runProgram(
+        *toolOnPath("make"), {"-C", folder.string(), "deb", "JOBS=4"},
+        {.videoConfig = std::nullopt, .environment = kWithoutOuterMake, .timeLimit = kBuildLimit});
     EXPECT_EQ(make.exitCode, 0) << make.out << make.err;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder / "build-deb")) {
         if (entry.path().extension() == ".deb") {
@@ -842,13 +855,14 @@ TEST_P(MakefileDeps, AsksForTheTargetsOwnPackagesOnlyAndSaysSoFirst) {
         fs::permissions(fakes / tool, fs::perms::owner_all);
     }
     const char* path = std::getenv("PATH");
+    EnvironmentChanges environment = kWithoutOuterMake;
+    environment["PATH"] = fakes.string() + ":" + (path != nullptr ? path : "");
     const fs::path buildFolder = folder.path() / "build";
-    TutorRun make = runProgram(
-        *toolOnPath("make"),
-        {"--no-print-directory", "-C", SMITH_SOURCE_DIR, c.target,
-         "BUILD_DIR=" + buildFolder.string(), "DEB_BUILD_DIR=" + buildFolder.string()},
-        {.videoConfig = std::nullopt,
-         .environment = {{"PATH", fakes.string() + ":" + (path != nullptr ? path : "")}}});
+    TutorRun make =
+        runProgram(*toolOnPath("make"),
+                   {"--no-print-directory", "-C", SMITH_SOURCE_DIR, c.target,
+                    "BUILD_DIR=" + buildFolder.string(), "DEB_BUILD_DIR=" + buildFolder.string()},
+                   {.videoConfig = std::nullopt, .environment = environment});
     EXPECT_NE(make.exitCode, 0);
     EXPECT_FALSE(fs::exists(buildFolder)) << "it went on to configure";
     EXPECT_THAT(make.out, Not(HasSubstr("npm ")));
