@@ -1,0 +1,60 @@
+// Measured loads: one-port Touchstone files (.s1p), as a small vector network analyser
+// saves them, and the load they give at any frequency between their points.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace smith {
+
+// One measured frequency: the reflection coefficient against the file's reference
+// resistance, whatever parameter and format the file wrote it in.
+struct TouchstonePoint {
+    double frequencyMHz = 0;
+    double gammaRe = 0;
+    double gammaIm = 0;
+};
+
+// A one-port file's data: its points by strictly rising frequency.
+struct TouchstoneData {
+    double referenceOhms = 50;
+    std::vector<TouchstonePoint> points;
+};
+
+// What is wrong with a file. Line and column count from 1; line 0: the whole file.
+struct TouchstoneProblem {
+    int line = 0;
+    int column = 0;
+    std::string message;
+};
+
+// A real analyser's file of 100,001 points takes about 5 MB; a larger one is refused
+// unread.
+inline constexpr std::size_t kLargestTouchstoneFileBytes = 8 * 1024 * 1024;
+
+// Reads the text of a one-port file, version 1 or 2.0. Fills data and returns true, or
+// returns false with the first problem. Called by the lesson reader for a measured load.
+bool readTouchstone(std::string_view text, TouchstoneData& data, TouchstoneProblem& problem);
+
+// The same for a file on disk: its name must not say it has more than one port (.s2p),
+// and a file that cannot be read or is too large is a problem too.
+bool readTouchstoneFile(const std::filesystem::path& path, TouchstoneData& data,
+                        TouchstoneProblem& problem);
+
+// The load at a frequency, in ohms.
+struct MeasuredImpedance {
+    double resistanceOhms = 0;
+    double reactanceOhms = 0;
+};
+
+// The reflection coefficient interpolated linearly in its real and imaginary parts
+// between the two neighbouring points (exact at a point), then turned into ohms. False,
+// and nothing written, outside the file's range. Called at every sweep step: it does not
+// allocate.
+bool measuredImpedanceAt(const TouchstoneData& data, double frequencyMHz,
+                         MeasuredImpedance& impedance);
+
+}  // namespace smith
