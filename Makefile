@@ -84,7 +84,8 @@ browser-test-deps:
 
 # A build folder is configured again whenever the flags it was configured with change
 # (a stamp file holds them), so that CMAKE_FLAGS="-DSMITH_WERROR=ON" on a folder built
-# without it is not silently dropped.
+# without it is not silently dropped. A flag left out keeps its value in CMake's cache
+# (`make clean` forgets it).
 # $(1): the folder, $(2): its flags, $(3): environment for cmake.
 # $(4) not empty: configure in any case.
 define configure
@@ -172,7 +173,8 @@ install: build
 
 # The Debian package, into $(DEB_BUILD_DIR): a build of its own, without the tests and
 # with Debian's build flags (the hardening ones all on).
-deb_flag = $(shell DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get $(1) 2>/dev/null)
+# The flags are asked for as cmake runs, once dpkg-dev is sure to be there.
+deb_flag = $$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get $(1))
 DEB_FLAGS = -DCMAKE_BUILD_TYPE=None -DBUILD_TESTING=OFF -DCMAKE_INSTALL_PREFIX=/usr \
 	"-DCMAKE_CXX_FLAGS=$(call deb_flag,CPPFLAGS) $(call deb_flag,CXXFLAGS)" \
 	"-DCMAKE_EXE_LINKER_FLAGS=$(call deb_flag,LDFLAGS)" $(CMAKE_FLAGS)
