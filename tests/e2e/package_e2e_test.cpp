@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -545,6 +546,12 @@ TEST_P(ManualPage, DescribesEveryOptionAndExitCodeOfTheHelp) {
         EXPECT_TRUE(std::regex_search(exitSection, std::regex("\n\\s+" + code + "\\s")))
             << "exit code " << code << " has no entry in EXIT STATUS";
     }
+    // A program of the user's, not a game: section 1, named so in the page's header.
+    std::string name = std::string(check.page).substr(0, std::string(check.page).find('.'));
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](char c) { return static_cast<char>(std::toupper(c)); });
+    EXPECT_THAT(check.page, ::testing::EndsWith(".1.gz"));
+    EXPECT_THAT(page.out, ::testing::StartsWith(name + "(1)"));
     for (const char* section : {"SYNOPSIS", "DESCRIPTION", "FILES", "EXAMPLES", "SEE ALSO"}) {
         EXPECT_THAT(page.out, HasSubstr("\n" + std::string(section) + "\n"));
     }
