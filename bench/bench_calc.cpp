@@ -13,12 +13,12 @@ namespace {
 
 using namespace smith;
 
-void setPart(std::int16_t slot, char kind, char link, double value, double lineZ0 = 0) {
+void setPart(std::int16_t slot, PartKind kind, char link, double value, double lineZ0 = 0) {
     PartSlot& part = slotAt(slot);
-    part.slotKind = kind;
-    part.slotLink = link;
-    part.slotValue = value;
-    part.slotLineZ0 = lineZ0;
+    part.kind = kind;
+    part.link = link;
+    part.value = value;
+    part.lineZ0 = lineZ0;
 }
 
 // Two lumped parts, a line, an open stub and a lumped part on a transistor's input.
@@ -29,11 +29,11 @@ void stageFivePartNetwork() {
     circuit.loadR = 10;
     circuit.loadX = -15;
     frequencyMHz() = 1500;
-    setPart(1, kKindCapacitor, kLinkSeries, 4.7);
-    setPart(2, kKindInductor, kLinkShunt, 33);
-    setPart(3, kKindLine, kLinkSeries, 0.9, 30);
-    setPart(4, kKindStub, kLinkOpenStub, 0.6, 30);
-    setPart(5, kKindCapacitor, kLinkShunt, 3.6);
+    setPart(1, PartKind::capacitor, kLinkSeries, 4.7);
+    setPart(2, PartKind::inductor, kLinkShunt, 33);
+    setPart(3, PartKind::line, kLinkSeries, 0.9, 30);
+    setPart(4, PartKind::stub, kLinkOpenStub, 0.6, 30);
+    setPart(5, PartKind::capacitor, kLinkShunt, 3.6);
 }
 
 void reportAllocations(benchmark::State& state, long before) {

@@ -50,16 +50,18 @@ function(smith_site)
     add_custom_target(smith_web_font DEPENDS ${font})
 
     smith_module(smith_host_web hosts/web WITHOUT screen_captions.cpp)
-    target_link_libraries(smith_host_web PUBLIC smith_console_picture smith_screen_captions)
+    target_link_libraries(smith_host_web PUBLIC smith_console_picture smith_screen_captions
+                                                smith_output)
 
     set(library ${CMAKE_SOURCE_DIR}/src/hosts/web/web_host.js)
     add_executable(smith-web src/main.cpp)
     add_dependencies(smith-web smith_web_font)
     target_compile_options(smith-web PRIVATE ${SMITH_WARNINGS})
-    target_compile_definitions(smith-web PRIVATE SMITH_VERSION="${PROJECT_VERSION}" SMITH_WITH_WEB=1)
+    # The page's own command line: its default host is the page.
+    smith_command_line(smith_cli_page smith_host_headless smith_host_web)
+    target_compile_definitions(smith_cli_page PRIVATE SMITH_WITH_WEB=1)
     # No handout export: the page has no folder to write it into.
-    target_link_libraries(smith-web PRIVATE smith_core smith_lessons smith_host_headless
-                                            smith_host_web CLI11::CLI11)
+    target_link_libraries(smith-web PRIVATE smith_cli_page smith_lessons)
     set_target_properties(smith-web PROPERTIES OUTPUT_NAME smith-tutor RUNTIME_OUTPUT_DIRECTORY ${site}
                                                LINK_DEPENDS ${library})
     # Asyncify turns the tutorial's blocking waits into yields to the browser. It must
@@ -71,7 +73,7 @@ function(smith_site)
         "CLI::*" "std::__2::basic_*stream*" "std::__2::locale*" "std::__2::num_*"
         "std::__2::*ctype*" "std::__2::*regex*" "std::__2::__*" "__*" "*printf*" "*scanf*"
         "std::__2::basic_string*" "std::__2::to_string*" "std::__2::vector*"
-        "smith::HeadlessHost*" "smith::TraceWriter*" "smith::sdl::*" "smith::web::*"
+        "smith::HeadlessHost*" "smith::TraceWriter*" "smith::console_picture::*" "smith::web::*"
         "smith::parseKeyScript*" "smith::*Snapshot*" "smith::*NewFile*"
         "toml::*" "smith::TomlChecker*" "smith::*Lesson*" "smith::(anonymous namespace)::Reader*"
         "smith::fillPage*" "smith::*FromUtf8*")

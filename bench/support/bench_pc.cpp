@@ -26,9 +26,9 @@ void stageCapacitorSweep(std::int16_t sweepSteps) {
     resetCircuit();
     circuit.loadR = 300;
     PartSlot& capacitor = slotAt(1);
-    capacitor.slotKind = kKindCapacitor;
-    capacitor.slotLink = kLinkShunt;
-    capacitor.slotStep = 2;
+    capacitor.kind = PartKind::capacitor;
+    capacitor.link = kLinkShunt;
+    capacitor.step = 2;
     sweepPlan.sweepSlot = 1;
     sweepPlan.shownSlot = 1;
     sweepPlan.sweepStep = 1;

@@ -22,17 +22,17 @@ constexpr std::int16_t kNoSwitchStep = 1000;  // beyond every sweep
 void resetCircuit() {
     forEachSlot(kFirstPartSlot, kFrequencySlot, [] {
         PartSlot& slot = slotAt(circuit.currentSlot);
-        slot.slotKind = kKindWire;
-        slot.slotLink = kLinkSeries;
-        slot.slotLineZ0 = 0;
-        slot.slotStep = 0;
-        slot.slotValue = 0;
+        slot.kind = PartKind::wire;
+        slot.link = kLinkSeries;
+        slot.lineZ0 = 0;
+        slot.step = 0;
+        slot.value = 0;
     });
 
     PartSlot& frequency = slotAt(kFrequencySlot);
-    frequency.slotKind = kKindFrequency;
-    frequency.slotValue = kResetFrequencyMHz;
-    frequency.slotStep = kResetFrequencyStepMHz;
+    frequency.kind = PartKind::frequency;
+    frequency.value = kResetFrequencyMHz;
+    frequency.step = kResetFrequencyStepMHz;
 
     displayOptions.markerX = kResetMarkerX;
     displayOptions.markerY = kResetMarkerY;

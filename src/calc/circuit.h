@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "calc/part_kinds.h"
+
 namespace smith {
 
 using Flag = std::uint8_t;  // 0 off, 1 on; tested for equality with 1
@@ -16,28 +18,12 @@ inline constexpr std::int16_t kFrequencySlot = 6;
 // The load resetCircuit writes: a resistance, no reactance.
 inline constexpr double kResetLoadOhms = 50;
 
-// Kind letters of a slot.
-inline constexpr char kKindCapacitor = 'C';  // picofarads
-inline constexpr char kKindInductor = 'L';   // nanohenries
-inline constexpr char kKindResistor = 'R';   // ohms
-inline constexpr char kKindReactance = 'X';  // ohms, positive inductive
-inline constexpr char kKindLine = 'T';       // inches of lossless line in cascade
-inline constexpr char kKindStub = 'S';       // inches of lossless stub in shunt
-inline constexpr char kKindWire = 'W';       // no part
-inline constexpr char kKindFrequency = 'F';  // slot 6: MHz
-
-// Connection letters.
-inline constexpr char kLinkSeries = 'S';
-inline constexpr char kLinkShunt = 'P';
-inline constexpr char kLinkShortedStub = 'S';
-inline constexpr char kLinkOpenStub = 'O';
-
 struct PartSlot {
-    char slotKind = kKindWire;
-    char slotLink = kLinkSeries;
-    double slotValue = 0;   // in the unit of the kind; slot 6: MHz
-    double slotStep = 0;    // added at each sweep step while this slot is swept
-    double slotLineZ0 = 0;  // ohms, kinds "T" and "S" only
+    PartKind kind = PartKind::wire;
+    char link = kLinkSeries;
+    double value = 0;   // in the unit of the kind; slot 6: MHz
+    double step = 0;    // added at each sweep step while this slot is swept
+    double lineZ0 = 0;  // ohms, for the kinds that have one (lines and stubs)
 };
 
 struct CircuitState {
@@ -65,7 +51,7 @@ struct CircuitState {
 struct SweepPlan {
     std::int16_t sweepStep = 0;
     std::int16_t sweepSteps = 0;
-    std::int16_t switchToShownSlot = 0;
+    std::int16_t shownSlotAfterSwitch = 0;
     std::int16_t switchToSlot = 0;
     std::int16_t switchAtStep = 0;
     std::int16_t sweepSlot = 0;
@@ -92,7 +78,7 @@ extern DisplayOptions displayOptions;
 
 // The analysis frequency in MHz: the value of slot 6.
 inline double& frequencyMHz() {
-    return circuit.slots[kFrequencySlot].slotValue;
+    return circuit.slots[kFrequencySlot].value;
 }
 inline PartSlot& slotAt(std::int16_t slot) {
     return circuit.slots[static_cast<std::size_t>(slot)];

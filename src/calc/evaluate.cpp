@@ -3,9 +3,8 @@
 #include <cmath>
 
 #include "calc/circuit.h"
-#include "calc/line_parts.h"
-#include "calc/lumped_parts.h"
 #include "calc/numeric_guards.h"
+#include "calc/part_kinds.h"
 #include "calc/reflection.h"
 
 namespace smith {
@@ -24,28 +23,10 @@ void correctFrequency() {
     frequency = std::fabs(frequency);
 }
 
+// A wire, or a kind that is no part, leaves the running impedance as it is.
 void applyCurrentPart() {
-    switch (slotAt(circuit.currentSlot).slotKind) {
-        case kKindCapacitor:
-            applyCapacitor();
-            break;
-        case kKindInductor:
-            applyInductor();
-            break;
-        case kKindResistor:
-            applyResistor();
-            break;
-        case kKindReactance:
-            applyReactance();
-            break;
-        case kKindLine:
-            applyLine();
-            break;
-        case kKindStub:
-            applyStub();
-            break;
-        default:
-            break;  // a wire, or no part at all
+    if (const auto evaluate = partKindInfo(slotAt(circuit.currentSlot).kind).evaluate) {
+        evaluate();
     }
 }
 

@@ -65,13 +65,13 @@ StubImpedance openStubImpedance(double t, double lineZ0) {
 // input is 0 + j10^12 ohms, the open end of the chart.
 void applyLine() {
     const PartSlot& slot = slotAt(circuit.currentSlot);
-    const double lineZ0 = slot.slotLineZ0;
+    const double lineZ0 = slot.lineZ0;
     if (lineZ0 == 0) {
         return;
     }
     const double r = circuit.inputR / lineZ0;
     const double x = circuit.inputX / lineZ0;
-    const double t = tangent(poleGuarded(electricalLength(slot.slotValue)));
+    const double t = tangent(poleGuarded(electricalLength(slot.value)));
     const double rt = r * t;
     const double oneMinusXt = 1 - x * t;
     const double xPlusT = x + t;
@@ -90,12 +90,12 @@ void applyLine() {
 // impedance still goes through both conversions and their floors.
 void applyStub() {
     const PartSlot& slot = slotAt(circuit.currentSlot);
-    const double lineZ0 = slot.slotLineZ0;
-    const bool shorted = slot.slotLink == kLinkShortedStub;
-    if (!shorted && slot.slotLink != kLinkOpenStub) {
+    const double lineZ0 = slot.lineZ0;
+    const bool shorted = slot.link == kLinkShortedStub;
+    if (!shorted && slot.link != kLinkOpenStub) {
         return;
     }
-    double angleRad = poleGuarded(electricalLength(slot.slotValue));
+    double angleRad = poleGuarded(electricalLength(slot.value));
     if (angleRad == 0) {
         angleRad = kZeroStubLengthRad;
     }

@@ -92,19 +92,19 @@ constexpr LumpedPartRules kReactanceRules{false, addSeriesReactance, addShuntRea
 
 void applyLumpedPart(const LumpedPartRules& rules) {
     PartSlot& slot = slotAt(circuit.currentSlot);
-    if (rules.reactive && slot.slotValue == 0) {
-        slot.slotValue = kZeroReactivePartValue;  // stored: the panel shows what was evaluated
+    if (rules.reactive && slot.value == 0) {
+        slot.value = kZeroReactivePartValue;  // stored: the panel shows what was evaluated
     }
-    if (slot.slotLink == kLinkSeries) {
-        rules.addInSeries(slot.slotValue);
+    if (slot.link == kLinkSeries) {
+        rules.addInSeries(slot.value);
     }
     // The clamps act on the running impedance whatever the link, also before a shunt part.
     if (rules.reactive) {
         clampReactance();
     }
-    if (slot.slotLink == kLinkShunt) {
+    if (slot.link == kLinkShunt) {
         impedanceToAdmittance();
-        rules.addInShunt(slot.slotValue);
+        rules.addInShunt(slot.value);
         admittanceToImpedance();
     }
 }

@@ -57,7 +57,8 @@ bool listedOnPanel() {
 
 void drawKindLetter(const PartSlot& slot, std::int16_t row) {
     if (listedOnPanel()) {
-        writeTextAt(kPanelKindColumn, row, std::string_view(&slot.slotKind, 1));
+        const char letter = letterOf(slot.kind);
+        writeTextAt(kPanelKindColumn, row, std::string_view(&letter, 1));
     }
 }
 
@@ -71,10 +72,10 @@ void drawPartLabel(const PartSlot& /*slot*/, std::int16_t row) {
 
 // Every part row shows its value, listed or not; a wire has none.
 void drawPartValue(const PartSlot& slot, std::int16_t row) {
-    if (slot.slotKind == kKindWire) {
-        writeTextAt(kPartsPanelValueColumn, row, kWireValueText);
+    if (partKindInfo(slot.kind).hasValue) {
+        writeReadoutAt(kPartsPanelValueColumn, row, slot.value);
     } else {
-        writeReadoutAt(kPartsPanelValueColumn, row, slot.slotValue);
+        writeTextAt(kPartsPanelValueColumn, row, kWireValueText);
     }
 }
 

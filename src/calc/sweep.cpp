@@ -9,12 +9,12 @@ bool advanceSweep() {
     // A plan without a valid slot steps nothing rather than write outside the slots.
     if (isSlotNumber(sweepPlan.sweepSlot)) {
         PartSlot& swept = slotAt(sweepPlan.sweepSlot);
-        swept.slotValue = swept.slotValue + swept.slotStep;
+        swept.value = swept.value + swept.step;
     }
     // The step just made still belongs to the old slot.
     if (sweepPlan.sweepStep == sweepPlan.switchAtStep) {
         sweepPlan.sweepSlot = sweepPlan.switchToSlot;
-        sweepPlan.shownSlot = sweepPlan.switchToShownSlot;
+        sweepPlan.shownSlot = sweepPlan.shownSlotAfterSwitch;
     }
     return sweepPlan.sweepStep >= sweepPlan.sweepSteps;
 }

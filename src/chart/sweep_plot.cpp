@@ -184,12 +184,12 @@ void drawStepCursor(std::int16_t row) {
 // A wire keeps its "-----" entry; a shown slot outside the slots has no row to rewrite.
 void refreshShownValue() {
     const std::int16_t slot = sweepPlan.shownSlot;
-    if (!isSlotNumber(slot) || slotAt(slot).slotKind == kKindWire) {
+    if (!isSlotNumber(slot) || !partKindInfo(slotAt(slot).kind).hasValue) {
         return;
     }
     const std::int16_t row = partsPanelRow(slot);
     clearArea(kPartsPanelValueColumn, row, kPanelValueRight, shifted(row, kPanelValueHeight));
-    writeReadoutAt(kPartsPanelValueColumn, row, slotAt(slot).slotValue);
+    writeReadoutAt(kPartsPanelValueColumn, row, slotAt(slot).value);
 }
 
 void drawTargetCross() {

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "export/handout_folder.h"
-#include "hosts/headless/snapshot.h"
+#include "output/snapshot.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"

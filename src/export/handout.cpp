@@ -33,6 +33,9 @@ void runSections(ExportHost& host, std::span<const TutorialSection> sections,
 }  // namespace
 
 HandoutSummary writeHandout(const HandoutRequest& request) {
+    if (request.adapter == Adapter::none) {
+        throw HandoutRefused("it needs a graphics card: --adapter none has no screens to show");
+    }
     HandoutFolder folder(request.folder);
     ExportHost host(request.adapter, folder);
     installHost(host);

@@ -18,7 +18,7 @@ struct TutorialSection;
 
 struct HandoutRequest {
     std::filesystem::path folder;
-    Adapter adapter = Adapter::vga;  // a graphics card: the export has screens to show
+    Adapter adapter = Adapter::vga;  // a graphics card, for the screens to show
     char videoConfigLetter = 'V';    // stands in for vq.cfg, which the export never reads
     std::span<const TutorialSection> sections;  // the built-in tutorial, or a lesson file's
 };
@@ -28,8 +28,9 @@ struct HandoutSummary {
     std::filesystem::path page;  // index.html
 };
 
-// Runs every section on an ExportHost and writes the files. Throws HandoutRefused when
-// the folder is not one to write into, std::runtime_error naming the file when a write
+// Runs every section on an ExportHost and writes the files. Throws HandoutRefused, before
+// the folder is touched, for a PC without a graphics card or a folder that is not one to
+// write into, std::runtime_error naming the file when a write
 // fails or when the tutorial stops before its end.
 HandoutSummary writeHandout(const HandoutRequest& request);
 

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "hosts/headless/new_file.h"
-#include "hosts/headless/whole_file.h"
+#include "output/new_file.h"
+#include "output/whole_file.h"
 
 namespace smith {
 

@@ -65,7 +65,7 @@ LocusPoint readLocusPoint() {
     const std::int16_t slot = sweepPlan.sweepSlot;
     const LocusPoint point{
         .part = partLetter(slot),
-        .value = isSlotNumber(slot) ? slotAt(slot).slotValue : 0,
+        .value = isSlotNumber(slot) ? slotAt(slot).value : 0,
         .frequencyMHz = frequencyMHz(),
         .rOhm = circuit.inputR,
         .xOhm = circuit.inputX,

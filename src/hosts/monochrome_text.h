@@ -7,8 +7,17 @@
 #include <cstdint>
 
 #include "platform/graphics.h"
+#include "platform/host.h"
 
 namespace smith {
+
+// How the monitor shows attributes: in the 16 text colours, or, a Hercules card's, with
+// the monochrome attributes.
+enum class TextDisplay : std::uint8_t { colour, monochrome };
+
+constexpr TextDisplay textDisplayOf(Adapter adapter) {
+    return adapter == Adapter::hercules ? TextDisplay::monochrome : TextDisplay::colour;
+}
 
 enum class PhosphorLevel : std::uint8_t { dark, normal, intense };
 

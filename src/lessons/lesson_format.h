@@ -1,39 +1,13 @@
-// The words of the lesson file format that the reader and the writer share.
+// The words of the lesson file format that the reader and the writer share; the names
+// of the part kinds and their links are the kinds' own (calc/part_kinds.h).
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string_view>
 
 #include "calc/circuit.h"
 
 namespace smith::lesson_format {
-
-struct KindName {
-    std::string_view name;
-    char kind;
-};
-
-inline constexpr std::array<KindName, 6> kKinds{{
-    {"capacitor", kKindCapacitor},
-    {"inductor", kKindInductor},
-    {"resistor", kKindResistor},
-    {"reactance", kKindReactance},
-    {"line", kKindLine},
-    {"stub", kKindStub},
-}};
-
-struct LinkName {
-    std::string_view name;
-    char link;
-};
-
-inline constexpr std::array<LinkName, 2> kLumpedLinks{
-    {{"series", kLinkSeries}, {"shunt", kLinkShunt}}};
-inline constexpr std::array<LinkName, 2> kStubLinks{
-    {{"open", kLinkOpenStub}, {"short", kLinkShortedStub}}};
-// A line has no link; the circuit records it as series all the same.
-inline constexpr char kLineLink = kLinkSeries;
 
 inline constexpr std::string_view kSlotLetters = "abcde";  // slots 1 to 5
 inline constexpr std::string_view kFrequencySweep = "frequency";

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "calc/part_kinds.h"
 #include "lessons/lesson_file.h"
 #include "lessons/lesson_format.h"
 #include "lessons/page_text.h"
@@ -56,13 +57,50 @@ std::optional<std::int16_t> slotOfName(std::string_view name, bool frequencyAllo
     return std::nullopt;
 }
 
-template <typename Names>
-std::string listOf(const Names& names) {
+// The items separated by ", ", the last two by `beforeLast`.
+std::string joined(const std::vector<std::string>& items, std::string_view beforeLast = ", ") {
     std::string list;
-    for (const auto& entry : names) {
-        list += (list.empty() ? "" : ", ") + inQuotes(entry.name);
+    for (std::size_t at = 0; at < items.size(); ++at) {
+        if (at > 0) {
+            list += at + 1 == items.size() ? beforeLast : ", ";
+        }
+        list += items[at];
     }
     return list;
+}
+
+std::string listOf(std::span<const LinkName> links) {
+    std::vector<std::string> names;
+    for (const LinkName& link : links) {
+        names.push_back(inQuotes(link.name));
+    }
+    return joined(names);
+}
+
+std::string lessonPartKindList() {
+    std::vector<std::string> names;
+    for (PartKind kind : kLessonPartKinds) {
+        names.push_back(inQuotes(partKindInfo(kind).lessonName));
+    }
+    return joined(names);
+}
+
+// "a line", "an inductor".
+std::string withArticle(std::string_view kindName) {
+    const bool vowelFirst = !kindName.empty() && std::string_view("aeiou").find(kindName.front()) !=
+                                                     std::string_view::npos;
+    return (vowelFirst ? "an " : "a ") + std::string(kindName);
+}
+
+// "a line or a stub": the kinds a "z0" belongs to.
+std::string kindsWithLineZ0() {
+    std::vector<std::string> names;
+    for (PartKind kind : kLessonPartKinds) {
+        if (partKindInfo(kind).hasLineZ0) {
+            names.push_back(withArticle(partKindInfo(kind).lessonName));
+        }
+    }
+    return joined(names, " or ");
 }
 
 class Reader : private TomlChecker {
@@ -374,23 +412,23 @@ class Reader : private TomlChecker {
         }
         const toml::node* kindNode = required(part, "kind", "a part", part);
         std::optional<std::string> kindName = kindNode ? word(*kindNode, "kind") : std::nullopt;
-        const auto* kind = std::find_if(kKinds.begin(), kKinds.end(), [&](const KindName& k) {
-            return kindName && k.name == *kindName;
-        });
-        if (kindName && kind == kKinds.end()) {
-            report(*kindNode,
-                   "\"kind\" must be one of " + listOf(kKinds) + ", not " + inQuotes(*kindName));
+        const auto* found = std::find_if(
+            kLessonPartKinds.begin(), kLessonPartKinds.end(),
+            [&](PartKind k) { return kindName && partKindInfo(k).lessonName == *kindName; });
+        if (kindName && found == kLessonPartKinds.end()) {
+            report(*kindNode, "\"kind\" must be one of " + lessonPartKindList() + ", not " +
+                                  inQuotes(*kindName));
         }
-        if (kind == kKinds.end()) {
+        if (found == kLessonPartKinds.end()) {
             return std::nullopt;
         }
-        result.kind = kind->kind;
-        sound = readLink(part, *kind, result) && sound;
-        const bool lineOrStub = kind->kind == kKindLine || kind->kind == kKindStub;
-        const bool canBeNegative = kind->kind == kKindReactance;
+        result.kind = *found;
+        const PartKindInfo kind = partKindInfo(*found);
+        sound = readLink(part, kind, result) && sound;
         if (const toml::node* node = part.get("value")) {
-            std::optional<double> value =
-                canBeNegative ? number(*node, "value") : numberFrom(*node, "value", 0, false);
+            std::optional<double> value = kind.valueMayBeNegative
+                                              ? number(*node, "value")
+                                              : numberFrom(*node, "value", 0, false);
             sound = sound && value.has_value();
             result.value = value.value_or(0);
         }
@@ -400,11 +438,12 @@ class Reader : private TomlChecker {
             result.step = step.value_or(0);
         }
         const toml::node* z0 = part.get("z0");
-        if (lineOrStub && z0 == nullptr) {
-            report(part, "a " + std::string(kind->name) + " needs \"z0\", its impedance in ohms");
+        if (kind.hasLineZ0 && z0 == nullptr) {
+            report(part, withArticle(kind.lessonName) + " needs \"z0\", its impedance in ohms");
             sound = false;
-        } else if (!lineOrStub && z0 != nullptr) {
-            report(*z0, "\"z0\" belongs to a line or a stub, not a " + std::string(kind->name));
+        } else if (!kind.hasLineZ0 && z0 != nullptr) {
+            report(*z0, "\"z0\" belongs to " + kindsWithLineZ0() + ", not " +
+                            withArticle(kind.lessonName));
             sound = false;
         } else if (z0 != nullptr) {
             std::optional<double> value = numberFrom(*z0, "z0", 0, true);
@@ -414,33 +453,32 @@ class Reader : private TomlChecker {
         return sound ? std::optional<PartSetup>(result) : std::nullopt;
     }
 
-    bool readLink(const toml::table& part, const KindName& kind, PartSetup& result) {
+    bool readLink(const toml::table& part, const PartKindInfo& kind, PartSetup& result) {
         const toml::node* node = part.get("link");
-        if (kind.kind == kKindLine) {
-            result.link = kLineLink;
+        if (kind.links.empty()) {
+            result.link = kLinkUnused;
             if (node != nullptr) {
-                report(*node, "a line takes no \"link\": it is always in cascade");
+                report(*node, withArticle(kind.lessonName) +
+                                  " takes no \"link\": it is always in cascade");
                 return false;
             }
             return true;
         }
-        const std::span<const LinkName> links =
-            kind.kind == kKindStub ? std::span<const LinkName>(kStubLinks) : kLumpedLinks;
         if (node == nullptr) {
-            report(part, "a " + std::string(kind.name) + " needs \"link\": " + listOf(links));
+            report(part, withArticle(kind.lessonName) + " needs \"link\": " + listOf(kind.links));
             return false;
         }
         std::optional<std::string> name = word(*node, "link");
         if (!name) {
             return false;
         }
-        for (const LinkName& link : links) {
+        for (const LinkName& link : kind.links) {
             if (link.name == *name) {
                 result.link = link.link;
                 return true;
             }
         }
-        report(*node, "a " + std::string(kind.name) + " is linked " + listOf(links) + ", not " +
+        report(*node, withArticle(kind.lessonName) + " is linked " + listOf(kind.links) + ", not " +
                           inQuotes(*name));
         return false;
     }

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 #include <string>
 
+#include "calc/part_kinds.h"
 #include "lessons/lesson_file.h"
 #include "lessons/lesson_format.h"
 #include "lessons/page_text.h"
@@ -79,19 +81,9 @@ std::string slotName(std::int16_t slot) {
     return std::string(1, kSlotLetters[static_cast<std::size_t>(slot - kFirstPartSlot)]);
 }
 
-std::string_view kindName(char kind) {
-    for (const KindName& entry : kKinds) {
-        if (entry.kind == kind) {
-            return entry.name;
-        }
-    }
-    return "";
-}
-
-std::string_view linkName(const PartSetup& part) {
-    const auto& links = part.kind == kKindStub ? kStubLinks : kLumpedLinks;
+std::string_view linkName(std::span<const LinkName> links, char link) {
     for (const LinkName& entry : links) {
-        if (entry.link == part.link) {
+        if (entry.link == link) {
             return entry.name;
         }
     }
@@ -99,15 +91,16 @@ std::string_view linkName(const PartSetup& part) {
 }
 
 void writePart(const PartSetup& part, std::string& out) {
+    const PartKindInfo kind = partKindInfo(part.kind);
     out += "\n[[section.example.part]]\n";
     out += "slot = \"" + slotName(part.slot) + "\"\n";
-    out += "kind = \"" + std::string(kindName(part.kind)) + "\"\n";
-    if (part.kind != kKindLine) {
-        out += "link = \"" + std::string(linkName(part)) + "\"\n";
+    out += "kind = \"" + std::string(kind.lessonName) + "\"\n";
+    if (!kind.links.empty()) {
+        out += "link = \"" + std::string(linkName(kind.links, part.link)) + "\"\n";
     }
     out += "value = " + floatText(part.value) + "\n";
     out += "step = " + floatText(part.step) + "\n";
-    if (part.kind == kKindLine || part.kind == kKindStub) {
+    if (kind.hasLineZ0) {
         out += "z0 = " + floatText(part.lineZ0) + "\n";
     }
 }

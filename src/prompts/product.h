@@ -5,6 +5,8 @@
 namespace smith {
 
 inline constexpr const char* kProductName = "Calvera";
+// The command that runs the tutorial; its messages on stderr begin with it.
+inline constexpr const char* kProgramName = "smith-tutor";
 inline constexpr const char* kProductYear = "1991";
 inline constexpr const char* kMakerName = "Quillfeather Engineering";
 inline constexpr const char* kNoticeOfRights = "Copyright (C) 1991 Quillfeather Engineering";

@@ -84,15 +84,16 @@ std::int16_t cellLeft(std::int16_t slot) {
 // The symbol of circuit.currentSlot with its value texts, in its cell.
 void drawPartCell() {
     const PartSlot& slot = slotAt(circuit.currentSlot);
+    const PartKindInfo kind = partKindInfo(slot.kind);
     setPositionViewport(cellLeft(circuit.currentSlot));
     drawPartSymbol();
-    if (slot.slotKind != kKindWire) {
+    if (kind.hasValue) {
         writeTextAt(kCaptionColumn, kValueCaptionRow, "Value = ");
-        writeReadoutAt(kNumberColumn, kValueNumberRow, slot.slotValue);
+        writeReadoutAt(kNumberColumn, kValueNumberRow, slot.value);
     }
-    if (slot.slotKind == kKindLine || slot.slotKind == kKindStub) {
+    if (kind.hasLineZ0) {
         writeTextAt(kCaptionColumn, kLineZ0CaptionRow, "Z0 = ");
-        writeReadoutAt(kNumberColumn, kLineZ0NumberRow, slot.slotLineZ0);
+        writeReadoutAt(kNumberColumn, kLineZ0NumberRow, slot.lineZ0);
     }
     graphDefaults();
 }

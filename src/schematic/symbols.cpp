@@ -84,7 +84,7 @@ void drawCoilTurns(const CoilTurn& turn, std::int16_t pitchX, std::int16_t pitch
 }
 
 char currentLink() {
-    return slotAt(circuit.currentSlot).slotLink;
+    return slotAt(circuit.currentSlot).link;
 }
 
 void drawSeriesCapacitor() {
@@ -264,32 +264,34 @@ void drawWireSymbol() {
     writeTextAt(30, 35, "(wire)");
 }
 
+// Every kind has its case, so a new kind without a symbol does not compile.
 void drawPartSymbol() {
-    switch (slotAt(circuit.currentSlot).slotKind) {
-        case kKindInductor:
+    switch (slotAt(circuit.currentSlot).kind) {
+        case PartKind::inductor:
             drawInductorSymbol();
-            break;
-        case kKindResistor:
+            return;
+        case PartKind::resistor:
             drawResistorSymbol();
-            break;
-        case kKindCapacitor:
+            return;
+        case PartKind::capacitor:
             drawCapacitorSymbol();
-            break;
-        case kKindLine:
+            return;
+        case PartKind::line:
             drawLineSymbol();
-            break;
-        case kKindStub:
+            return;
+        case PartKind::stub:
             drawStubSymbol();
-            break;
-        case kKindReactance:
+            return;
+        case PartKind::reactance:
             drawReactanceSymbol();
-            break;
-        case kKindWire:
+            return;
+        case PartKind::wire:
             drawWireSymbol();
-            break;
-        default:  // no symbol for any other kind
-            break;
+            return;
+        case PartKind::frequency:
+            return;  // not a part: no symbol
     }
+    // A letter no kind has draws nothing either.
 }
 
 }  // namespace smith

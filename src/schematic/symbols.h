@@ -26,7 +26,7 @@ void drawDottedDivider(std::int16_t column);
 void drawGroundFigure(std::int16_t row);
 
 // Each symbol draws into the current viewport, which the caller has set. The part
-// symbols pick their series or shunt form from slotLink of circuit.currentSlot.
+// symbols pick their series or shunt form from the link of circuit.currentSlot.
 void drawLoadSymbol();
 void drawInductorSymbol();
 void drawResistorSymbol();
@@ -40,7 +40,7 @@ void drawSeriesReactanceSymbol();
 void drawShuntReactanceSymbol();
 void drawWireSymbol();
 
-// The symbol of slotKind of circuit.currentSlot; a kind without a symbol draws nothing.
+// The symbol of the kind of circuit.currentSlot; a kind without one draws nothing.
 // Called by the schematic page for each of parts A to E.
 void drawPartSymbol();
 

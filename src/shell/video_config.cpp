@@ -183,6 +183,18 @@ std::optional<char> peekVideoConfigLetter(const char* path) {
     return readAll ? letter : std::nullopt;
 }
 
+char videoConfigLetterFor(std::string_view adapterName, const char* path) {
+    constexpr char kVgaLetter = 'V';
+    const bool automatic = adapterName == "auto";
+    const std::optional<char> configured = automatic ? peekVideoConfigLetter(path) : std::nullopt;
+    for (const VideoChoice& choice : kVideoChoices) {
+        if (automatic ? choice.letter == configured : choice.installerArgument == adapterName) {
+            return choice.letter;
+        }
+    }
+    return kVgaLetter;
+}
+
 void readVideoConfig(const char* path) {
     const int file = openOrCreate(path);
     std::optional<char> letter;

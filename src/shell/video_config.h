@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 namespace smith {
 
@@ -9,6 +10,11 @@ namespace smith {
 // the file is missing, unreadable or has no character before its end. Used by main
 // to give the emulated PC the adapter the configuration names.
 std::optional<char> peekVideoConfigLetter(const char* path);
+
+// The letter that stands in for the file where there is none to read (the handout): the
+// one the installer writes for a card named as it names them ("cga", "hercules"), or,
+// for "auto", the one the file at `path` holds; VGA's for any other name or file.
+char videoConfigLetterFor(std::string_view adapterName, const char* path);
 
 // Start-up's first step: sets the display options of the configuration the file names,
 // creates the file empty when it is missing, and ends the program (a configuration error

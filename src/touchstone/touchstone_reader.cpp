@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <numbers>
 #include <optional>
@@ -91,14 +92,16 @@ std::vector<Token> tokensOf(std::string_view line) {
     return tokens;
 }
 
-// A finite number as Touchstone writes it: a leading "+" is allowed.
+// A finite number as Touchstone writes it: decimal, with an optional sign and exponent.
 std::optional<double> numberOf(std::string_view text) {
-    if (text.size() > 1 && text.front() == '+' && text[1] != '-') {
-        text.remove_prefix(1);
+    constexpr std::string_view kNumberCharacters = "0123456789+-.eE";
+    if (text.empty() || text.find_first_not_of(kNumberCharacters) != std::string_view::npos) {
+        return std::nullopt;
     }
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+    const std::string digits(text);  // strtod reads up to a NUL
+    char* end = nullptr;
+    const double value = std::strtod(digits.c_str(), &end);
+    if (end != digits.c_str() + digits.size() || !std::isfinite(value)) {
         return std::nullopt;
     }
     return value;

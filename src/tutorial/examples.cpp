@@ -6,19 +6,19 @@ namespace smith {
 
 namespace {
 
-constexpr PartSetup seriesPart(std::int16_t slot, char kind, double value, double step) {
+constexpr PartSetup seriesPart(std::int16_t slot, PartKind kind, double value, double step) {
     return {slot, kind, kLinkSeries, value, step, 0};
 }
-constexpr PartSetup shuntPart(std::int16_t slot, char kind, double value, double step) {
+constexpr PartSetup shuntPart(std::int16_t slot, PartKind kind, double value, double step) {
     return {slot, kind, kLinkShunt, value, step, 0};
 }
-// A line does not use the link letter; it is written with "S" all the same.
+// A line takes no link; it records the unused one all the same.
 constexpr PartSetup linePart(std::int16_t slot, double lengthInches, double stepInches, double z0) {
-    return {slot, kKindLine, kLinkSeries, lengthInches, stepInches, z0};
+    return {slot, PartKind::line, kLinkUnused, lengthInches, stepInches, z0};
 }
 constexpr PartSetup openStubPart(std::int16_t slot, double lengthInches, double stepInches,
                                  double z0) {
-    return {slot, kKindStub, kLinkOpenStub, lengthInches, stepInches, z0};
+    return {slot, PartKind::stub, kLinkOpenStub, lengthInches, stepInches, z0};
 }
 
 // The page list of an example with one page.
@@ -39,14 +39,14 @@ constexpr Example kSectionR[] = {
     {.number = 101,
      .setup = {.loadR = 0,
                .loadX = 0,
-               .parts = {seriesPart(kSlotA, kKindResistor, 0, 5)},
+               .parts = {seriesPart(kSlotA, PartKind::resistor, 0, 5)},
                .sweepSlot = kSlotA,
                .sweepSteps = 30},
      .pages = kOnePage<kPage101>},
     {.number = 102,
      .setup = {.loadR = 50,
                .loadX = 0,
-               .parts = {seriesPart(kSlotA, kKindReactance, -100, 10)},
+               .parts = {seriesPart(kSlotA, PartKind::reactance, -100, 10)},
                .sweepSlot = kSlotA,
                .sweepSteps = 21},
      .pages = kOnePage<kPage102>,
@@ -54,7 +54,7 @@ constexpr Example kSectionR[] = {
     {.number = 103,
      .setup = {.loadR = 20,
                .loadX = 0,
-               .parts = {seriesPart(kSlotA, kKindReactance, -100, 10)},
+               .parts = {seriesPart(kSlotA, PartKind::reactance, -100, 10)},
                .sweepSlot = kSlotA,
                .sweepSteps = 21},
      .pages = kOnePage<kPage103>,
@@ -62,7 +62,7 @@ constexpr Example kSectionR[] = {
     {.number = 104,
      .setup = {.loadR = 50,
                .loadX = 0,
-               .parts = {shuntPart(kSlotA, kKindReactance, -100, 5)},
+               .parts = {shuntPart(kSlotA, PartKind::reactance, -100, 5)},
                .sweepSlot = kSlotA,
                .sweepSteps = 41,
                .showAdmittance = true},
@@ -77,15 +77,15 @@ constexpr Example kSectionL[] = {
     {.number = 106,
      .setup = {.loadR = 300,
                .loadX = 0,
-               .parts = {shuntPart(kSlotA, kKindCapacitor, 0, 2)},
+               .parts = {shuntPart(kSlotA, PartKind::capacitor, 0, 2)},
                .sweepSlot = kSlotA,
                .sweepSteps = 8},
      .pages = kOnePage<kPage106>},
     {.number = 107,
      .setup = {.loadR = 300,
                .loadX = 0,
-               .parts = {shuntPart(kSlotA, kKindCapacitor, 0, 2),
-                         seriesPart(kSlotB, kKindInductor, 0, 10)},
+               .parts = {shuntPart(kSlotA, PartKind::capacitor, 0, 2),
+                         seriesPart(kSlotB, PartKind::inductor, 0, 10)},
                .sweepSlot = kSlotA,
                .sweepSteps = 26,
                .sweepSwitch = SweepSwitch{.atStep = 7, .toSlot = kSlotB}},
@@ -159,7 +159,8 @@ constexpr Example kSectionM[] = {
      .setup = {.loadR = kTransistorR,
                .loadX = kTransistorX,
                .frequencyMHz = kTransistorMHz,
-               .parts = {linePart(kSlotA, 0, 0.1, 30), shuntPart(kSlotB, kKindCapacitor, 0, 0.2)},
+               .parts = {linePart(kSlotA, 0, 0.1, 30),
+                         shuntPart(kSlotB, PartKind::capacitor, 0, 0.2)},
                .sweepSlot = kSlotA,
                .sweepSteps = 35,
                .sweepSwitch = SweepSwitch{.atStep = 16, .toSlot = kSlotB}},
@@ -183,7 +184,7 @@ constexpr Example kSectionW[] = {
      .setup = {.loadR = kWidebandLoadOhms,
                .loadX = 0,
                .frequencyMHz = kWidebandCentreMHz,
-               .parts = {shuntPart(kSlotA, kKindCapacitor, 0, 2)},
+               .parts = {shuntPart(kSlotA, PartKind::capacitor, 0, 2)},
                .sweepSlot = kSlotA,
                .sweepSteps = 11},
      .pages = kOnePage<kPage117>},
@@ -191,8 +192,8 @@ constexpr Example kSectionW[] = {
      .setup = {.loadR = kWidebandLoadOhms,
                .loadX = 0,
                .frequencyMHz = kWidebandCentreMHz,
-               .parts = {shuntPart(kSlotA, kKindCapacitor, 0, 2),
-                         seriesPart(kSlotB, kKindInductor, 0, 20)},
+               .parts = {shuntPart(kSlotA, PartKind::capacitor, 0, 2),
+                         seriesPart(kSlotB, PartKind::inductor, 0, 20)},
                .sweepSlot = kSlotA,
                .sweepSteps = 34,
                .sweepSwitch = SweepSwitch{.atStep = 11, .toSlot = kSlotB}},
@@ -202,8 +203,8 @@ constexpr Example kSectionW[] = {
                .loadX = 0,
                .frequencyMHz = 43,
                .frequencyStepMHz = 0.5,
-               .parts = {shuntPart(kSlotA, kKindCapacitor, 20, 0),
-                         seriesPart(kSlotB, kKindInductor, 460, 0)},
+               .parts = {shuntPart(kSlotA, PartKind::capacitor, 20, 0),
+                         seriesPart(kSlotB, PartKind::inductor, 460, 0)},
                .sweepSlot = kFrequencySlot,
                .sweepSteps = 27},
      .pages = kOnePage<kPage119>},
@@ -211,8 +212,8 @@ constexpr Example kSectionW[] = {
      .setup = {.loadR = kWidebandLoadOhms,
                .loadX = 0,
                .frequencyMHz = kWidebandCentreMHz,
-               .parts = {shuntPart(kSlotA, kKindCapacitor, 0, 2),
-                         seriesPart(kSlotB, kKindInductor, 0, 50)},
+               .parts = {shuntPart(kSlotA, PartKind::capacitor, 0, 2),
+                         seriesPart(kSlotB, PartKind::inductor, 0, 50)},
                .sweepSlot = kSlotA,
                .sweepSteps = 22,
                .sweepSwitch = SweepSwitch{.atStep = 7, .toSlot = kSlotB}},
@@ -221,10 +222,10 @@ constexpr Example kSectionW[] = {
      .setup = {.loadR = kWidebandLoadOhms,
                .loadX = 0,
                .frequencyMHz = kWidebandCentreMHz,
-               .parts = {shuntPart(kSlotA, kKindCapacitor, 10, 0),
-                         seriesPart(kSlotB, kKindInductor, 700, 0),
-                         shuntPart(kSlotC, kKindCapacitor, 0, 2),
-                         seriesPart(kSlotD, kKindInductor, 0, 10)},
+               .parts = {shuntPart(kSlotA, PartKind::capacitor, 10, 0),
+                         seriesPart(kSlotB, PartKind::inductor, 700, 0),
+                         shuntPart(kSlotC, PartKind::capacitor, 0, 2),
+                         seriesPart(kSlotD, PartKind::inductor, 0, 10)},
                .sweepSlot = kSlotC,
                .sweepSteps = 39,
                .sweepSwitch = SweepSwitch{.atStep = 17, .toSlot = kSlotD}},
@@ -234,10 +235,10 @@ constexpr Example kSectionW[] = {
                .loadX = 0,
                .frequencyMHz = 40.5,
                .frequencyStepMHz = 1,
-               .parts = {shuntPart(kSlotA, kKindCapacitor, 10, 0),
-                         seriesPart(kSlotB, kKindInductor, 700, 0),
-                         shuntPart(kSlotC, kKindCapacitor, 30, 0),
-                         seriesPart(kSlotD, kKindInductor, 210, 0)},
+               .parts = {shuntPart(kSlotA, PartKind::capacitor, 10, 0),
+                         seriesPart(kSlotB, PartKind::inductor, 700, 0),
+                         shuntPart(kSlotC, PartKind::capacitor, 30, 0),
+                         seriesPart(kSlotD, PartKind::inductor, 210, 0)},
                .sweepSlot = kFrequencySlot,
                .sweepSteps = 38},
      .pages = kOnePage<kPage122>},
@@ -250,8 +251,8 @@ constexpr Example kSectionN[] = {
      .setup = {.loadR = 50,
                .loadX = 0,
                .frequencyMHz = kAmplifierMHz,
-               .parts = {seriesPart(kSlotA, kKindInductor, 0, 1),
-                         shuntPart(kSlotB, kKindCapacitor, 0, 0.05)},
+               .parts = {seriesPart(kSlotA, PartKind::inductor, 0, 1),
+                         shuntPart(kSlotB, PartKind::capacitor, 0, 0.05)},
                .sweepSlot = kSlotA,
                .sweepSteps = 23,
                .sweepSwitch = SweepSwitch{.atStep = 18, .toSlot = kSlotB},
@@ -261,7 +262,7 @@ constexpr Example kSectionN[] = {
      .setup = {.loadR = 50,
                .loadX = 0,
                .frequencyMHz = kAmplifierMHz,
-               .parts = {seriesPart(kSlotA, kKindInductor, 0, 1)},
+               .parts = {seriesPart(kSlotA, PartKind::inductor, 0, 1)},
                .sweepSlot = kSlotA,
                .sweepSteps = 25,
                .target = kGammaOptimum},

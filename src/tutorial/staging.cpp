@@ -13,10 +13,6 @@ namespace smith {
 namespace {
 constexpr double kDegreesPerHalfTurn = 180;
 
-bool isLineOrStub(char kind) {
-    return kind == kKindLine || kind == kKindStub;
-}
-
 void writePagesWithPager(const Example& example) {
     for (ExamplePage page : example.pages) {
         writePage(page);
@@ -39,19 +35,19 @@ void setFrequency(double frequency) {
 }
 
 void setFrequencyStep(double stepMHz) {
-    slotAt(kFrequencySlot).slotStep = stepMHz;
+    slotAt(kFrequencySlot).step = stepMHz;
 }
 
-void setPart(std::int16_t slot, char kind, char link, double value, double step) {
+void setPart(std::int16_t slot, PartKind kind, char link, double value, double step) {
     PartSlot& part = slotAt(slot);
-    part.slotKind = kind;
-    part.slotLink = link;
-    part.slotValue = value;
-    part.slotStep = step;
+    part.kind = kind;
+    part.link = link;
+    part.value = value;
+    part.step = step;
 }
 
 void setLineZ0(std::int16_t slot, double z0) {
-    slotAt(slot).slotLineZ0 = z0;
+    slotAt(slot).lineZ0 = z0;
 }
 
 void setSweep(std::int16_t slot, std::int16_t steps) {
@@ -64,7 +60,7 @@ void setSweep(std::int16_t slot, std::int16_t steps) {
 void setSwitch(std::int16_t atStep, std::int16_t toSlot) {
     sweepPlan.switchAtStep = atStep;
     sweepPlan.switchToSlot = toSlot;
-    sweepPlan.switchToShownSlot = toSlot;
+    sweepPlan.shownSlotAfterSwitch = toSlot;
 }
 
 // The round trip through the impedance leaves the cross where the chart would plot that
@@ -106,7 +102,7 @@ void applyExampleSetup(const ExampleSetup& setup) {
             continue;
         }
         setPart(part.slot, part.kind, part.link, part.value, part.step);
-        if (isLineOrStub(part.kind)) {
+        if (partKindInfo(part.kind).hasLineZ0) {
             setLineZ0(part.slot, part.lineZ0);
         }
     }

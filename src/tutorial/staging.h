@@ -23,11 +23,11 @@ inline constexpr std::size_t kMostPageLines = 21;
 // One part A to E as an example writes it. Slot 0 marks an unused entry.
 struct PartSetup {
     std::int16_t slot = 0;
-    char kind = kKindWire;
+    PartKind kind = PartKind::wire;
     char link = kLinkSeries;
     double value = 0;   // in the unit of the kind
     double step = 0;    // added at every sweep step while the slot is swept
-    double lineZ0 = 0;  // ohms; written for lines and stubs only
+    double lineZ0 = 0;  // ohms; written only for the kinds that have one
 };
 
 struct SweepSwitch {
@@ -76,7 +76,7 @@ void setLoad(double r, double x);
 void setChartZ0(double z0);
 void setFrequency(double analysisMHz);
 void setFrequencyStep(double stepMHz);
-void setPart(std::int16_t slot, char kind, char link, double value, double step);
+void setPart(std::int16_t slot, PartKind kind, char link, double value, double step);
 void setLineZ0(std::int16_t slot, double z0);
 void setSweep(std::int16_t slot, std::int16_t steps);
 void setSwitch(std::int16_t atStep, std::int16_t toSlot);

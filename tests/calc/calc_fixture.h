@@ -15,9 +15,12 @@ namespace smith::testing {
 
 inline constexpr double kTutorialSpeedOfLight = 11810.4;  // inches per microsecond
 
+// A letter no part kind has; only a cast can put it in a slot.
+inline constexpr auto kNoSuchKind = static_cast<PartKind>('Q');
+
 struct PartPlacement {
     std::int16_t slot;
-    char kind;
+    PartKind kind;
     char link;
     double value;
     double step = 0;
@@ -26,11 +29,11 @@ struct PartPlacement {
 
 inline void placePart(const PartPlacement& part) {
     PartSlot& slot = slotAt(part.slot);
-    slot.slotKind = part.kind;
-    slot.slotLink = part.link;
-    slot.slotValue = part.value;
-    slot.slotStep = part.step;
-    slot.slotLineZ0 = part.lineZ0;
+    slot.kind = part.kind;
+    slot.link = part.link;
+    slot.value = part.value;
+    slot.step = part.step;
+    slot.lineZ0 = part.lineZ0;
 }
 
 // What the sweep plot loop does to the load before every evaluation.

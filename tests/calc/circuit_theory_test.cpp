@@ -13,6 +13,8 @@
 namespace smith::testing {
 namespace {
 
+using enum PartKind;
+
 using Complex = std::complex<double>;
 constexpr Complex kJ{0, 1};
 
@@ -39,27 +41,30 @@ Complex theoreticalInput(Complex load, const std::vector<PartPlacement>& parts,
         const double t = std::tan(betaLength);
         Complex own;
         switch (part.kind) {
-            case kKindCapacitor:
+            case PartKind::capacitor:
                 own = 1.0 / (kJ * omega * part.value * 1e-12);
                 break;
-            case kKindInductor:
+            case PartKind::inductor:
                 own = kJ * omega * part.value * 1e-9;
                 break;
-            case kKindResistor:
+            case PartKind::resistor:
                 own = part.value;
                 break;
-            case kKindReactance:
+            case PartKind::reactance:
                 own = kJ * part.value;
                 break;
-            case kKindLine:
+            case PartKind::line:
                 z = lineInput(z, part.lineZ0, t);
                 continue;
-            case kKindStub:
+            case PartKind::stub:
                 own = part.link == kLinkShortedStub
                           ? kJ * part.lineZ0 * t
                           : lineInput(kOpenEndOfLineZ0 * part.lineZ0, part.lineZ0, t);
                 z = parallel(z, own);
                 continue;
+            case PartKind::wire:
+            case PartKind::frequency:
+                continue;  // no part
         }
         z = part.link == kLinkSeries ? z + own : parallel(z, own);
     }
@@ -74,28 +79,31 @@ struct NetworkCase {
 };
 
 const NetworkCase kNetworkCases[] = {
-    {"LowPassLNetwork", {300, 0}, 100, {{1, 'C', 'P', 10}, {2, 'L', 'S', 180}}},
-    {"HighPassLNetwork", {12, 30}, 250, {{1, 'L', 'P', 40}, {2, 'C', 'S', 8}}},
+    {"LowPassLNetwork", {300, 0}, 100, {{1, capacitor, 'P', 10}, {2, inductor, 'S', 180}}},
+    {"HighPassLNetwork", {12, 30}, 250, {{1, inductor, 'P', 40}, {2, capacitor, 'S', 8}}},
     {"FiveParts",
      {10, -15},
      1500,
-     {{1, 'C', 'S', 4.7},
-      {2, 'L', 'P', 33},
-      {3, 'T', 'S', 0.9, 0, 30},
-      {4, 'S', 'O', 0.6, 0, 30},
-      {5, 'L', 'S', 6.8}}},
+     {{1, capacitor, 'S', 4.7},
+      {2, inductor, 'P', 33},
+      {3, line, 'S', 0.9, 0, 30},
+      {4, stub, 'O', 0.6, 0, 30},
+      {5, inductor, 'S', 6.8}}},
     {"ResistorsReactancesShortStub",
      {75, 20},
      300,
-     {{1, 'R', 'P', 150},
-      {2, 'X', 'S', -40},
-      {3, 'X', 'P', 60},
-      {4, 'R', 'S', 12},
-      {5, 'S', 'S', 2, 0, 50}}},
+     {{1, resistor, 'P', 150},
+      {2, reactance, 'S', -40},
+      {3, reactance, 'P', 60},
+      {4, resistor, 'S', 12},
+      {5, stub, 'S', 2, 0, 50}}},
     {"TwoLinesBeyondAQuarterWave",
      {25, 10},
      200,
-     {{1, 'T', 'S', 19, 0, 75}, {2, 'T', 'S', 7, 0, 50}, {3, 'C', 'P', 2}, {4, 'L', 'S', 50}}},
+     {{1, line, 'S', 19, 0, 75},
+      {2, line, 'S', 7, 0, 50},
+      {3, capacitor, 'P', 2},
+      {4, inductor, 'S', 50}}},
 };
 
 class CircuitTheory : public CalcTest, public ::testing::WithParamInterface<NetworkCase> {};

@@ -13,6 +13,8 @@
 namespace smith::testing {
 namespace {
 
+using enum PartKind;
+
 constexpr double kOmegaAt100MHz = 6283185.307 * 100;
 
 void setLoad(double r, double x) {
@@ -44,13 +46,13 @@ TEST_F(LadderGuards, ANegativeFrequencyBecomesPositiveForGood) {
 }
 
 TEST_F(LadderGuards, ZeroCapacitorsAndInductorsAreReplacedInTheirSlots) {
-    placePart({1, kKindCapacitor, kLinkShunt, 0});
-    placePart({2, kKindInductor, kLinkSeries, 0});
-    placePart({3, kKindResistor, kLinkSeries, 0});
+    placePart({1, PartKind::capacitor, kLinkShunt, 0});
+    placePart({2, PartKind::inductor, kLinkSeries, 0});
+    placePart({3, PartKind::resistor, kLinkSeries, 0});
     evaluateNetwork();
-    EXPECT_EQ(slotAt(1).slotValue, 0.000001);
-    EXPECT_EQ(slotAt(2).slotValue, 0.000001);
-    EXPECT_EQ(slotAt(3).slotValue, 0) << "a resistor of 0 is a valid part";
+    EXPECT_EQ(slotAt(1).value, 0.000001);
+    EXPECT_EQ(slotAt(2).value, 0.000001);
+    EXPECT_EQ(slotAt(3).value, 0) << "a resistor of 0 is a valid part";
 }
 
 // One part on a load; the expected impedance is written the way the guard produces it.
@@ -69,26 +71,26 @@ constexpr SinglePartCase kSinglePartCases[] = {
      50,
      0,
      100,
-     {1, 'C', 'S', 0},
+     {1, capacitor, 'S', 0},
      50,
      -1e12 / (kOmegaAt100MHz * 0.000001)},
-    {"SeriesZeroCapacitorAtZeroFrequencyIsClamped", 50, 0, 0, {1, 'C', 'S', 0}, 50, -1e12},
+    {"SeriesZeroCapacitorAtZeroFrequencyIsClamped", 50, 0, 0, {1, capacitor, 'S', 0}, 50, -1e12},
     {"SeriesTinyNegativeCapacitorKeepsItsSignThroughTheFloor",
      50,
      0,
      0,
-     {1, 'C', 'S', -1e-30},
+     {1, capacitor, 'S', -1e-30},
      50,
      1e12},
-    {"SeriesZeroInductor", 50, 0, 100, {1, 'L', 'S', 0}, 50, kOmegaAt100MHz * 0.000001 / 1e9},
-    {"SeriesInductorHugeReactanceIsClamped", 50, 0, 100, {1, 'L', 'S', 1e20}, 50, 1e12},
-    {"SeriesNegativeResistorLowersR", 50, 7, 100, {1, 'R', 'S', -10}, 40, 7},
-    {"SeriesReactanceAddsRawValue", 50, 7, 100, {1, 'X', 'S', -100}, 50, -93},
-    {"ClampOnlyForCapacitorWithUnknownLink", 50, 0, 100, {1, 'C', 'Q', 5}, 50, 1e-8},
-    {"SmallNegativeReactanceClampsPositive", 50, -1e-15, 100, {1, 'L', 'Q', 5}, 50, 1e-8},
-    {"LargeNegativeReactanceClampsToBound", 50, -5e12, 100, {1, 'C', 'Q', 5}, 50, -1e12},
-    {"ResistorWithUnknownLinkChangesNothing", 50, 0, 100, {1, 'R', 'Q', 5}, 50, 0},
-    {"ReactanceWithUnknownLinkChangesNothing", 50, -5e12, 100, {1, 'X', 'Q', 5}, 50, -5e12},
+    {"SeriesZeroInductor", 50, 0, 100, {1, inductor, 'S', 0}, 50, kOmegaAt100MHz * 0.000001 / 1e9},
+    {"SeriesInductorHugeReactanceIsClamped", 50, 0, 100, {1, inductor, 'S', 1e20}, 50, 1e12},
+    {"SeriesNegativeResistorLowersR", 50, 7, 100, {1, resistor, 'S', -10}, 40, 7},
+    {"SeriesReactanceAddsRawValue", 50, 7, 100, {1, reactance, 'S', -100}, 50, -93},
+    {"ClampOnlyForCapacitorWithUnknownLink", 50, 0, 100, {1, capacitor, 'Q', 5}, 50, 1e-8},
+    {"SmallNegativeReactanceClampsPositive", 50, -1e-15, 100, {1, inductor, 'Q', 5}, 50, 1e-8},
+    {"LargeNegativeReactanceClampsToBound", 50, -5e12, 100, {1, capacitor, 'Q', 5}, 50, -1e12},
+    {"ResistorWithUnknownLinkChangesNothing", 50, 0, 100, {1, resistor, 'Q', 5}, 50, 0},
+    {"ReactanceWithUnknownLinkChangesNothing", 50, -5e12, 100, {1, reactance, 'Q', 5}, 50, -5e12},
 };
 
 class SinglePart : public CalcTest, public ::testing::WithParamInterface<SinglePartCase> {};
@@ -115,12 +117,15 @@ struct ShuntCase {
 };
 
 constexpr ShuntCase kShuntCases[] = {
-    {"ZeroResistorIsAShortOfTenToMinus14", {1, 'R', 'P', 0}, 0.02 + 1e14, 0},
-    {"NegativeResistorIsTheSameShort", {1, 'R', 'P', -5}, 0.02 + 1e14, 0},
-    {"ZeroReactanceIsAShortOfPlusTenToMinus14", {1, 'X', 'P', 0}, 0.02, -1e14},
-    {"TinyNegativeReactanceBecomesPositive", {1, 'X', 'P', -1e-15}, 0.02, -1e14},
-    {"CapacitorAddsOmegaC", {1, 'C', 'P', 10}, 0.02, kOmegaAt100MHz * 10 / 1e12},
-    {"InductorSubtractsOneOverOmegaL", {1, 'L', 'P', 100}, 0.02, -1e9 / (kOmegaAt100MHz * 100)},
+    {"ZeroResistorIsAShortOfTenToMinus14", {1, resistor, 'P', 0}, 0.02 + 1e14, 0},
+    {"NegativeResistorIsTheSameShort", {1, resistor, 'P', -5}, 0.02 + 1e14, 0},
+    {"ZeroReactanceIsAShortOfPlusTenToMinus14", {1, reactance, 'P', 0}, 0.02, -1e14},
+    {"TinyNegativeReactanceBecomesPositive", {1, reactance, 'P', -1e-15}, 0.02, -1e14},
+    {"CapacitorAddsOmegaC", {1, capacitor, 'P', 10}, 0.02, kOmegaAt100MHz * 10 / 1e12},
+    {"InductorSubtractsOneOverOmegaL",
+     {1, inductor, 'P', 100},
+     0.02,
+     -1e9 / (kOmegaAt100MHz * 100)},
 };
 
 class ShuntPart : public CalcTest, public ::testing::WithParamInterface<ShuntCase> {};
@@ -160,22 +165,22 @@ TEST_F(LadderGuards, ConversionsOfZeroStayZeroInsteadOfDividingByZero) {
 }
 
 TEST_F(LadderGuards, WiresAndUnknownKindsTakeNoPart) {
-    const PartPlacement first{1, kKindCapacitor, kLinkShunt, 12};
-    const PartPlacement last{2, kKindInductor, kLinkSeries, 180};
+    const PartPlacement first{1, PartKind::capacitor, kLinkShunt, 12};
+    const PartPlacement last{2, PartKind::inductor, kLinkSeries, 180};
     placePart(first);
     placePart(last);
     evaluateNetwork();
     const double withoutGapR = circuit.inputR;
     const double withoutGapX = circuit.inputX;
 
-    for (const char gapKind : {kKindWire, 'Q', kKindFrequency}) {
+    for (const PartKind gapKind : {PartKind::wire, kNoSuchKind, PartKind::frequency}) {
         resetCircuit();
         placePart(first);
         placePart({2, gapKind, kLinkShunt, 99, 0, 50});
         placePart({3, last.kind, last.link, last.value});
         evaluateNetwork();
-        EXPECT_EQ(circuit.inputR, withoutGapR) << "gap kind " << gapKind;
-        EXPECT_EQ(circuit.inputX, withoutGapX) << "gap kind " << gapKind;
+        EXPECT_EQ(circuit.inputR, withoutGapR) << "gap kind " << letterOf(gapKind);
+        EXPECT_EQ(circuit.inputX, withoutGapX) << "gap kind " << letterOf(gapKind);
     }
 }
 
@@ -186,7 +191,7 @@ void placeLineAtExactAngle(double turnsOfQuarterWave, double loadR, double lineZ
     circuit.speedOfLight = 4;
     frequencyMHz() = 1;
     setLoad(loadR, 0);
-    placePart({1, kKindLine, kLinkSeries, turnsOfQuarterWave, 0, lineZ0});
+    placePart({1, PartKind::line, kLinkSeries, turnsOfQuarterWave, 0, lineZ0});
 }
 
 std::complex<double> lineInput(std::complex<double> load, double lineZ0, double tangent) {
@@ -217,7 +222,7 @@ TEST_F(LadderGuards, QuarterWaveLineAtTheExactPoleUsesTheShiftedAngle) {
 
 TEST_F(LadderGuards, LineOfZeroLengthLeavesTheImpedance) {
     setLoad(37, -12);
-    placePart({1, kKindLine, kLinkSeries, 0, 0, 75});
+    placePart({1, PartKind::line, kLinkSeries, 0, 0, 75});
     evaluateNetwork();
     EXPECT_DOUBLE_EQ(circuit.inputR, 37);
     EXPECT_DOUBLE_EQ(circuit.inputX, -12);
@@ -225,7 +230,7 @@ TEST_F(LadderGuards, LineOfZeroLengthLeavesTheImpedance) {
 
 TEST_F(LadderGuards, LineWithoutCharacteristicImpedanceTakesNoPart) {
     setLoad(37, -12);
-    placePart({1, kKindLine, kLinkSeries, 10, 0, 0});
+    placePart({1, PartKind::line, kLinkSeries, 10, 0, 0});
     evaluateNetwork();
     EXPECT_EQ(circuit.inputR, 37);
     EXPECT_EQ(circuit.inputX, -12);
@@ -235,7 +240,7 @@ TEST_F(LadderGuards, LineWithoutCharacteristicImpedanceTakesNoPart) {
 TEST_F(LadderGuards, LineTurningAReactanceIntoAnOpenCircuitGivesTheOpenEnd) {
     circuit.speedOfLight = 8;
     frequencyMHz() = 1;
-    placePart({1, kKindLine, kLinkSeries, 1, 0, 50});  // an eighth wave: t close to 1
+    placePart({1, PartKind::line, kLinkSeries, 1, 0, 50});  // an eighth wave: t close to 1
     const double t = std::sin(std::numbers::pi / 4) / std::cos(std::numbers::pi / 4);
     setLoad(0, 50 / t);
     ASSERT_EQ((circuit.loadX / 50) * t, 1) << "precondition: the denominator is exactly 0";
@@ -247,12 +252,12 @@ TEST_F(LadderGuards, LineTurningAReactanceIntoAnOpenCircuitGivesTheOpenEnd) {
 
 TEST_F(LadderGuards, StubsOfZeroLengthUseTenMicroradians) {
     const double t = std::tan(0.00001);
-    placePart({1, kKindStub, kLinkShortedStub, 0, 0, 50});
+    placePart({1, PartKind::stub, kLinkShortedStub, 0, 0, 50});
     evaluateNetwork();
     EXPECT_NEAR(circuit.inputB, -1 / (t * 50), 1e-6) << "a near short";
 
     resetCircuit();
-    placePart({1, kKindStub, kLinkOpenStub, 0, 0, 50});
+    placePart({1, PartKind::stub, kLinkOpenStub, 0, 0, 50});
     evaluateNetwork();
     EXPECT_NEAR(circuit.inputB, t / 50, 1e-9) << "a tiny capacitive susceptance";
     EXPECT_NEAR(circuit.inputG, 0.02 + 1 / (1e6 * 50), 1e-12) << "the far end's 10^6";
@@ -260,7 +265,7 @@ TEST_F(LadderGuards, StubsOfZeroLengthUseTenMicroradians) {
 
 TEST_F(LadderGuards, StubWithAnUnknownFarEndTakesNoPart) {
     setLoad(37, -12);
-    placePart({1, kKindStub, 'P', 3, 0, 50});
+    placePart({1, stub, 'P', 3, 0, 50});
     evaluateNetwork();
     EXPECT_EQ(circuit.inputR, 37);
     EXPECT_EQ(circuit.inputX, -12);
@@ -272,7 +277,7 @@ TEST_F(LadderGuards, StubWithoutImpedanceStillConvertsTheRunningImpedance) {
     for (const char farEnd : {kLinkShortedStub, kLinkOpenStub}) {
         resetCircuit();
         setLoad(1e-8, 0);
-        placePart({1, kKindStub, farEnd, 3, 0, 0});
+        placePart({1, PartKind::stub, farEnd, 3, 0, 0});
         evaluateNetwork();
         EXPECT_NEAR(circuit.inputR, 1e-6, 1e-18) << "far end " << farEnd;
         EXPECT_EQ(circuit.inputX, 0) << "far end " << farEnd;

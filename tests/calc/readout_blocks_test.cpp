@@ -92,9 +92,9 @@ TEST_P(ReadoutBlocks, ReflectionOfAMatchedNetwork) {
 // Rows of the panel are fixed on every adapter; only the chart Z0 value is scaled.
 TEST_P(ReadoutBlocks, PartsPanelListsEveryRow) {
     const ScaledRows& rows = GetParam();
-    placePart({1, kKindCapacitor, kLinkShunt, 12.5});
-    placePart({3, kKindLine, kLinkSeries, 29.526, 1, 50});
-    placePart({4, kKindInductor, kLinkSeries, 180});
+    placePart({1, PartKind::capacitor, kLinkShunt, 12.5});
+    placePart({3, PartKind::line, kLinkSeries, 29.526, 1, 50});
+    placePart({4, PartKind::inductor, kLinkSeries, 180});
     frequencyMHz() = 1296;
     drawPartsPanel();
     EXPECT_EQ(textsDrawn(host), (std::vector<PlacedText>{
@@ -122,7 +122,7 @@ TEST_P(ReadoutBlocks, PartsPanelListsEveryRow) {
 INSTANTIATE_TEST_SUITE_P(Scales, ReadoutBlocks, ::testing::ValuesIn(kScales), RowName{});
 
 TEST_F(CalcTest, PartsPanelLabelsOnlyTheCountedRowsButShowsEveryValue) {
-    placePart({4, kKindResistor, kLinkSeries, 75});
+    placePart({4, PartKind::resistor, kLinkSeries, 75});
     circuit.partCount = 2;
     host.clearEvents();
     drawPartsPanel();

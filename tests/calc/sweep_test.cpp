@@ -16,19 +16,19 @@ class AdvanceSweep : public CalcTest {
   protected:
     // A long plan so that no call reaches the end wait.
     void planTwoSlotSweep(std::int16_t switchAtStep) {
-        placePart({1, kKindCapacitor, kLinkShunt, 0, 1});
-        placePart({2, kKindInductor, kLinkSeries, 0, 10});
+        placePart({1, PartKind::capacitor, kLinkShunt, 0, 1});
+        placePart({2, PartKind::inductor, kLinkSeries, 0, 10});
         sweepPlan.sweepSlot = 1;
         sweepPlan.shownSlot = 1;
         sweepPlan.sweepStep = 1;
         sweepPlan.sweepSteps = 1000;
         sweepPlan.switchAtStep = switchAtStep;
         sweepPlan.switchToSlot = 2;
-        sweepPlan.switchToShownSlot = 2;
+        sweepPlan.shownSlotAfterSwitch = 2;
     }
 
     void planEndingSweep(std::int16_t steps) {
-        placePart({1, kKindResistor, kLinkSeries, 0, 5});
+        placePart({1, PartKind::resistor, kLinkSeries, 0, 5});
         sweepPlan.sweepSlot = 1;
         sweepPlan.sweepStep = 1;
         sweepPlan.sweepSteps = steps;
@@ -41,15 +41,15 @@ TEST_F(AdvanceSweep, TheStepThatReachesTheSwitchStillGoesToTheFirstSlot) {
         advanceSweep();
     }
     EXPECT_EQ(sweepPlan.sweepStep, 18);
-    EXPECT_EQ(slotAt(1).slotValue, 17) << "17 increments of the first slot";
-    EXPECT_EQ(slotAt(2).slotValue, 0);
+    EXPECT_EQ(slotAt(1).value, 17) << "17 increments of the first slot";
+    EXPECT_EQ(slotAt(2).value, 0);
     EXPECT_EQ(sweepPlan.sweepSlot, 2);
     EXPECT_EQ(sweepPlan.shownSlot, 2);
 
     advanceSweep();
     advanceSweep();
-    EXPECT_EQ(slotAt(1).slotValue, 17);
-    EXPECT_EQ(slotAt(2).slotValue, 20);
+    EXPECT_EQ(slotAt(1).value, 17);
+    EXPECT_EQ(slotAt(2).value, 20);
 }
 
 TEST_F(AdvanceSweep, WithoutASwitchPlanTheFirstSlotIsSteppedThroughout) {
@@ -58,14 +58,14 @@ TEST_F(AdvanceSweep, WithoutASwitchPlanTheFirstSlotIsSteppedThroughout) {
     for (int call = 1; call <= 40; ++call) {
         advanceSweep();
     }
-    EXPECT_EQ(slotAt(1).slotValue, 40);
-    EXPECT_EQ(slotAt(2).slotValue, 0);
+    EXPECT_EQ(slotAt(1).value, 40);
+    EXPECT_EQ(slotAt(2).value, 0);
     EXPECT_EQ(sweepPlan.sweepSlot, 1);
 }
 
 TEST_F(AdvanceSweep, AFrequencySweepStepsSlotSix) {
     frequencyMHz() = 43;
-    slotAt(kFrequencySlot).slotStep = 0.5;
+    slotAt(kFrequencySlot).step = 0.5;
     sweepPlan.sweepSlot = kFrequencySlot;
     sweepPlan.sweepStep = 1;
     sweepPlan.sweepSteps = 27;
@@ -82,8 +82,8 @@ TEST_F(AdvanceSweep, APlanWithoutAValidSlotStepsNothing) {
         advanceSweep();
     }
     EXPECT_EQ(sweepPlan.sweepStep, 4);
-    EXPECT_EQ(slotAt(1).slotValue, 0);
-    EXPECT_EQ(slotAt(kFrequencySlot).slotValue, 100);
+    EXPECT_EQ(slotAt(1).value, 0);
+    EXPECT_EQ(slotAt(kFrequencySlot).value, 100);
 }
 
 // The end of the sweep is the chart screen's to show; the step only reports it.

@@ -16,104 +16,20 @@
 #include "calc/readouts.h"
 #include "calc/sweep.h"
 #include "calc_fixture.h"
+#include "tutorial_networks.h"
 
 namespace smith::testing {
 namespace {
 
-struct ExampleNetwork {
-    int number;
-    double loadR;
-    double loadX;
-    double frequencyMHz;
-    double frequencyStepMHz;
-    std::vector<PartPlacement> parts;
-    std::int16_t sweepSlot;
-    std::int16_t sweepSteps;
-    std::int16_t switchAtStep = 1000;
-    std::int16_t switchToSlot = 1;
-};
-
-const std::vector<ExampleNetwork>& exampleNetworks() {
-    static const std::vector<ExampleNetwork> networks = {
-        {101, 0, 0, 100, 1, {{1, 'R', 'S', 0, 5}}, 1, 30},
-        {102, 50, 0, 100, 1, {{1, 'X', 'S', -100, 10}}, 1, 21},
-        {103, 20, 0, 100, 1, {{1, 'X', 'S', -100, 10}}, 1, 21},
-        {104, 50, 0, 100, 1, {{1, 'X', 'P', -100, 5}}, 1, 41},
-        {105, 300, 0, 100, 1, {}, 1, 1},
-        {106, 300, 0, 100, 1, {{1, 'C', 'P', 0, 2}}, 1, 8},
-        {107, 300, 0, 100, 1, {{1, 'C', 'P', 0, 2}, {2, 'L', 'S', 0, 10}}, 1, 26, 7, 2},
-        {108, 25, 0, 100, 1, {{1, 'T', 'S', 0, 1, 50}}, 1, 31},
-        {109, 25, 0, 100, 1, {{1, 'T', 'S', 1, 2, 50}}, 1, 30},
-        {110, 25, 0, 100, 1, {{1, 'T', 'S', 1, 2, 300}}, 1, 30},
-        {111, 0.1, 0, 100, 1, {{1, 'T', 'S', 0, 1, 30}}, 1, 22},
-        {112, 10000, 0, 100, 1, {{1, 'T', 'S', 0, 1, 30}}, 1, 16},
-        {113, 10, -15, 1500, 1, {}, 1, 1},
-        {114, 10, -15, 1500, 1, {{1, 'T', 'S', 0, 0.1, 30}}, 1, 16},
-        {115, 10, -15, 1500, 1, {{1, 'T', 'S', 0, 0.1, 30}, {2, 'C', 'P', 0, 0.2}}, 1, 35, 16, 2},
-        {116,
-         10,
-         -15,
-         1500,
-         1,
-         {{1, 'T', 'S', 0, 0.1, 30}, {2, 'S', 'O', 0, 0.1, 30}},
-         1,
-         27,
-         16,
-         2},
-        {117, 500, 0, 50, 1, {{1, 'C', 'P', 0, 2}}, 1, 11},
-        {118, 500, 0, 50, 1, {{1, 'C', 'P', 0, 2}, {2, 'L', 'S', 0, 20}}, 1, 34, 11, 2},
-        {119, 500, 0, 43, 0.5, {{1, 'C', 'P', 20, 0}, {2, 'L', 'S', 460, 0}}, 6, 27},
-        {120, 500, 0, 50, 1, {{1, 'C', 'P', 0, 2}, {2, 'L', 'S', 0, 50}}, 1, 22, 7, 2},
-        {121,
-         500,
-         0,
-         50,
-         1,
-         {{1, 'C', 'P', 10, 0}, {2, 'L', 'S', 700, 0}, {3, 'C', 'P', 0, 2}, {4, 'L', 'S', 0, 10}},
-         3,
-         39,
-         17,
-         4},
-        {122,
-         500,
-         0,
-         40.5,
-         1,
-         {{1, 'C', 'P', 10, 0}, {2, 'L', 'S', 700, 0}, {3, 'C', 'P', 30, 0}, {4, 'L', 'S', 210, 0}},
-         6,
-         38},
-        {123, 50, 0, 1296, 1, {{1, 'L', 'S', 0, 1}, {2, 'C', 'P', 0, 0.05}}, 1, 23, 18, 2},
-        {124, 50, 0, 1296, 1, {{1, 'L', 'S', 0, 1}}, 1, 25},
-    };
-    return networks;
-}
-
-void stageNetwork(int number) {
-    const auto& networks = exampleNetworks();
-    const auto found =
-        std::find_if(networks.begin(), networks.end(),
-                     [number](const ExampleNetwork& n) { return n.number == number; });
-    ASSERT_NE(found, networks.end()) << "no network for example " << number;
-    resetCircuit();
-    circuit.loadR = found->loadR;
-    circuit.loadX = found->loadX;
-    frequencyMHz() = found->frequencyMHz;
-    slotAt(kFrequencySlot).slotStep = found->frequencyStepMHz;
-    for (const PartPlacement& part : found->parts) {
-        placePart(part);
-    }
-    sweepPlan.sweepSlot = found->sweepSlot;
-    sweepPlan.shownSlot = found->sweepSlot;
-    sweepPlan.sweepStep = 1;
-    sweepPlan.sweepSteps = found->sweepSteps;
-    sweepPlan.switchAtStep = found->switchAtStep;
-    sweepPlan.switchToSlot = found->switchToSlot;
-    sweepPlan.switchToShownSlot = found->switchToSlot;
+void stageExampleNetwork(int number) {
+    const ExampleNetwork* network = findExampleNetwork(number);
+    ASSERT_NE(network, nullptr) << "no network for example " << number;
+    stageNetwork(*network);
 }
 
 // Evaluates every point up to `point` (from 1), leaving the records as that point sees them.
 void evaluateAtPoint(int number, int point) {
-    stageNetwork(number);
+    stageExampleNetwork(number);
     for (int k = 1;; ++k) {
         floorLoadAsSweepLoopDoes();
         evaluateNetwork();
@@ -305,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
 // turns the near-zero impedance into exactly these texts.
 TEST_F(CalcTest, Ex104ShortCircuitPointShowsTheFlooredAdmittance) {
     evaluateAtPoint(104, 21);
-    ASSERT_EQ(slotAt(1).slotValue, 0);
+    ASSERT_EQ(slotAt(1).value, 0);
     host.clearEvents();
     drawAdmittanceReadout();
     std::vector<std::string> values;

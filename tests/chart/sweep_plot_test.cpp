@@ -37,10 +37,10 @@ void stageResistorSweep(std::int16_t sweepSteps, std::int16_t firstStep = 1) {
     circuit.loadR = 0;
     circuit.loadX = 0;
     PartSlot& resistor = slotAt(1);
-    resistor.slotKind = kKindResistor;
-    resistor.slotLink = kLinkSeries;
-    resistor.slotValue = kStartOhms;
-    resistor.slotStep = kStepOhms;
+    resistor.kind = PartKind::resistor;
+    resistor.link = kLinkSeries;
+    resistor.value = kStartOhms;
+    resistor.step = kStepOhms;
     sweepPlan.sweepSlot = 1;
     sweepPlan.shownSlot = 1;
     sweepPlan.sweepStep = firstStep;
@@ -435,12 +435,12 @@ TEST_F(ChartScreenTest, TheStarFollowsTheSlotSwitch) {
     startPcAfterStartUp(testing::kVga);
     stageResistorSweep(5);
     PartSlot& second = slotAt(2);
-    second.slotKind = kKindResistor;
-    second.slotLink = kLinkSeries;
-    second.slotStep = 5;
+    second.kind = PartKind::resistor;
+    second.link = kLinkSeries;
+    second.step = 5;
     sweepPlan.switchAtStep = 3;
     sweepPlan.switchToSlot = 2;
-    sweepPlan.switchToShownSlot = 2;
+    sweepPlan.shownSlotAfterSwitch = 2;
     ASSERT_EQ(run(), -1);
 
     const std::vector<Events> slices = plottedPoints(events());
@@ -487,7 +487,7 @@ INSTANTIATE_TEST_SUITE_P(Adapters, ChartScreenCross,
 TEST_F(ChartScreenTest, APointFarOffTheScreenStaysOffIt) {
     startPcAfterStartUp(testing::kVga);
     stageResistorSweep(2);
-    slotAt(1).slotValue = -49.99;  // a negative resistance: |gamma| near 10^4, far left
+    slotAt(1).value = -49.99;  // a negative resistance: |gamma| near 10^4, far left
     ASSERT_EQ(run(), -1);
 
     const Events bars = ofOp(events(), TraceOp::bar);

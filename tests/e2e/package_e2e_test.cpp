@@ -534,8 +534,9 @@ TEST_P(ManualPage, DescribesEveryOptionAndExitCodeOfTheHelp) {
     ASSERT_THAT(options, Not(IsEmpty()));
     const std::string optionsSection = sectionOf(page.out, "OPTIONS");
     for (const std::string& option : options) {
-        EXPECT_TRUE(
-            std::regex_search(optionsSection, std::regex("\n\\s+(-\\w, )?" + option + "\\b")))
+        // The whole name: --terminal-graphics is no entry of --terminal.
+        EXPECT_TRUE(std::regex_search(optionsSection,
+                                      std::regex("\n\\s+(-\\w, )?" + option + "(?![\\w-])")))
             << option << " has no entry in OPTIONS";
     }
 

@@ -8,7 +8,7 @@
 #include "platform/font8x8.h"
 #include "platform/graphics.h"
 
-namespace smith::sdl {
+namespace smith::console_picture {
 namespace {
 
 constexpr int kRow = 2;
@@ -139,6 +139,6 @@ TEST_F(TextPage, MonochromeShowsTheAttributesInAmber) {
 }
 
 }  // namespace
-}  // namespace smith::sdl
+}  // namespace smith::console_picture
 
 #endif

@@ -16,6 +16,9 @@
 namespace smith::sdl {
 namespace {
 
+using console_picture::ConsoleFont;
+using console_picture::doubledFallbackFont;
+using console_picture::parsePsfFont;
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::uint8_t kPsf1HasTable = 0x02;

@@ -9,7 +9,7 @@ namespace {
 
 struct RectCase {
     const char* name;
-    PixelSize area;
+    console_picture::PixelSize area;
     PixelRect expected;
 };
 
@@ -38,8 +38,8 @@ TEST(FourByThreeRect, FitsCentredAndRounded) {
 
 struct ScaleCase {
     const char* name;
-    PixelSize source;
-    PixelSize target;
+    console_picture::PixelSize source;
+    console_picture::PixelSize target;
     WholeScale expected;
 };
 

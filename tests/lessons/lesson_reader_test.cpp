@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "calc/part_kinds.h"
 #include "lessons/lesson_file.h"
 #include "page_checker.h"
 #include "temp_folder.h"
@@ -135,14 +138,14 @@ link = "shunt"
     EXPECT_EQ(setup.target->angleDeg, 25);
     const PartSetup& stub = setup.parts[0];
     EXPECT_EQ(stub.slot, 2);
-    EXPECT_EQ(stub.kind, kKindStub);
+    EXPECT_EQ(stub.kind, PartKind::stub);
     EXPECT_EQ(stub.link, kLinkOpenStub);
     EXPECT_EQ(stub.value, 1.5);
     EXPECT_EQ(stub.step, 0.1);
     EXPECT_EQ(stub.lineZ0, 30);
     const PartSetup& capacitor = setup.parts[1];
     EXPECT_EQ(capacitor.slot, 1);
-    EXPECT_EQ(capacitor.kind, kKindCapacitor);
+    EXPECT_EQ(capacitor.kind, PartKind::capacitor);
     EXPECT_EQ(capacitor.link, kLinkShunt);
     EXPECT_EQ(capacitor.value, 0) << "value and step default to 0";
 }
@@ -211,6 +214,8 @@ const BadFile kBadFiles[] = {
      "f.toml:13:8: a line takes no \"link\": it is always in cascade"},
     {"z0 on a capacitor", "kind = \"line\"", "kind = \"capacitor\"\nlink = \"series\"",
      "f.toml:16:6: \"z0\" belongs to a line or a stub, not a capacitor"},
+    {"z0 on an inductor", "kind = \"line\"", "kind = \"inductor\"\nlink = \"series\"",
+     "f.toml:16:6: \"z0\" belongs to a line or a stub, not an inductor"},
     {"unknown kind", "kind = \"line\"", "kind = \"diode\"",
      "f.toml:12:8: \"kind\" must be one of \"capacitor\", \"inductor\", \"resistor\", "
      "\"reactance\", \"line\", \"stub\", not \"diode\""},
@@ -426,6 +431,76 @@ TEST(LessonRoundTrip, TextOutsideAsciiIsWrittenAsUtf8AndReadBack) {
     EXPECT_EQ(book->tutorial().title, tutorial.title);
     EXPECT_EQ(book->tutorial().sections[0].title, sections[0].title);
     expectSamePage(book->tutorial().sections[0].examples[0].pages[0], kPage);
+}
+
+// Every kind a lesson file can name, with each of its links, reads in as that kind and
+// link and is written back line for line.
+TEST(LessonRoundTrip, EveryPartKindWithEachOfItsLinks) {
+    for (PartKind kind : kLessonPartKinds) {
+        const PartKindInfo info = partKindInfo(kind);
+        std::vector<std::optional<LinkName>> links(info.links.begin(), info.links.end());
+        if (links.empty()) {
+            links.push_back(std::nullopt);
+        }
+        for (const std::optional<LinkName>& link : links) {
+            std::string part = "slot = \"a\"\nkind = \"" + std::string(info.lessonName) + "\"\n";
+            if (link) {
+                part += "link = \"" + std::string(link->name) + "\"\n";
+            }
+            part += "value = 2.5\nstep = 0.5\n";
+            if (info.hasLineZ0) {
+                part += "z0 = 75.0\n";
+            }
+            const std::string what =
+                std::string(info.lessonName) + (link ? " " + std::string(link->name) : "");
+            const std::unique_ptr<LessonBook> book = readSound(replaced(
+                kSoundLesson, "slot = \"a\"\nkind = \"line\"\nvalue = 0.0\nstep = 1.0\nz0 = 70.7\n",
+                part));
+            ASSERT_NE(book, nullptr) << what;
+            const PartSetup& read = book->tutorial().sections[0].examples[0].setup.parts[0];
+            EXPECT_EQ(read.kind, kind) << what;
+            EXPECT_EQ(read.link, link ? link->link : kLinkUnused) << what;
+            EXPECT_EQ(read.lineZ0, info.hasLineZ0 ? 75 : 0) << what;
+            EXPECT_NE(lessonFileText(book->tutorial()).find("\n" + part), std::string::npos)
+                << what << " is not written back as it was read";
+        }
+    }
+}
+
+// --- The README --------------------------------------------------------------------------
+
+std::string markdownQuoted(std::string_view name) {
+    return "`\"" + std::string(name) + "\"`";
+}
+
+std::string linksCell(const PartKindInfo& kind) {
+    if (kind.links.empty()) {
+        return "none: always in cascade";
+    }
+    std::string cell;
+    for (std::size_t at = 0; at < kind.links.size(); ++at) {
+        if (at > 0) {
+            cell += at + 1 == kind.links.size() ? " or " : ", ";
+        }
+        cell += markdownQuoted(kind.links[at].name);
+    }
+    return cell;
+}
+
+// The table of part kinds, row for row as the kinds describe themselves.
+TEST(LessonFormat, TheReadmeListsEveryPartKindAsTheReaderTakesIt) {
+    std::string table =
+        "| `kind` | unit of `value` and `step` | `link` | `value` | `z0` |\n"
+        "|---|---|---|---|---|\n";
+    for (PartKind kind : kLessonPartKinds) {
+        const PartKindInfo info = partKindInfo(kind);
+        table += "| " + markdownQuoted(info.lessonName) + " | " + std::string(info.unit) + " | " +
+                 linksCell(info) + " | " + (info.valueMayBeNegative ? "any sign" : "at least 0") +
+                 " | " + (info.hasLineZ0 ? "above 0" : "none") + " |\n";
+    }
+    std::ifstream readme(std::string(SMITH_SOURCE_DIR) + "/README.md");
+    const std::string text{std::istreambuf_iterator<char>(readme), {}};
+    EXPECT_NE(text.find(table), std::string::npos) << "the README should hold\n" << table;
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ constexpr std::initializer_list<TraceOp> kPageOps = {
 };
 
 struct SlotRow {
-    char kind;
+    PartKind kind;
     char link;
     double value;
     double lineZ0;
@@ -51,11 +51,11 @@ const PageCase kPageCases[] = {
      "  -25.0000",
      "   50.0000",
      "  146.5000",
-     {{{'C', 'S', 12.5, 0, Symbol::seriesCapacitor, "   12.5000", nullptr},
-       {'L', 'P', 220, 0, Symbol::shuntInductor, "  220.0000", nullptr},
-       {'T', 'S', 3.25, 75, Symbol::line, "    3.2500", "   75.0000"},
-       {'S', 'O', 1.5, 100, Symbol::openStub, "    1.5000", "  100.0000"},
-       {'X', 'S', -40, 0, Symbol::seriesReactance, "  -40.0000", nullptr}}}},
+     {{{PartKind::capacitor, 'S', 12.5, 0, Symbol::seriesCapacitor, "   12.5000", nullptr},
+       {PartKind::inductor, 'P', 220, 0, Symbol::shuntInductor, "  220.0000", nullptr},
+       {PartKind::line, 'S', 3.25, 75, Symbol::line, "    3.2500", "   75.0000"},
+       {PartKind::stub, 'O', 1.5, 100, Symbol::openStub, "    1.5000", "  100.0000"},
+       {PartKind::reactance, 'S', -40, 0, Symbol::seriesReactance, "  -40.0000", nullptr}}}},
     {"wire_unknown_kind_and_undrawn_link",
      50,
      0,
@@ -65,11 +65,11 @@ const PageCase kPageCases[] = {
      "    0.0000",
      "   75.0000",
      "  100.0000",
-     {{{'W', 'S', 9, 0, Symbol::wire, nullptr, nullptr},
-       {'F', 'S', 7, 0, Symbol::none, "    7.0000", nullptr},
-       {'R', 'P', 330, 0, Symbol::shuntResistor, "  330.0000", nullptr},
-       {'S', 'S', 2, 0, Symbol::shortedStub, "    2.0000", "    0.0000"},
-       {'X', 'O', 25, 0, Symbol::none, "   25.0000", nullptr}}}},
+     {{{PartKind::wire, 'S', 9, 0, Symbol::wire, nullptr, nullptr},
+       {PartKind::frequency, 'S', 7, 0, Symbol::none, "    7.0000", nullptr},
+       {PartKind::resistor, 'P', 330, 0, Symbol::shuntResistor, "  330.0000", nullptr},
+       {PartKind::stub, 'S', 2, 0, Symbol::shortedStub, "    2.0000", "    0.0000"},
+       {PartKind::reactance, 'O', 25, 0, Symbol::none, "   25.0000", nullptr}}}},
     {"other_forms_and_long_numbers",
      12.34567,
      1234567.5,
@@ -79,11 +79,11 @@ const PageCase kPageCases[] = {
      "1234567.500",
      "  300.0000",
      "    0.0000",
-     {{{'L', 'S', 56.25, 0, Symbol::seriesInductor, "   56.2500", nullptr},
-       {'R', 'S', 0.5, 0, Symbol::seriesResistor, "    0.5000", nullptr},
-       {'C', 'P', 3.3, 0, Symbol::shuntCapacitor, "    3.3000", nullptr},
-       {'X', 'P', 12, 0, Symbol::shuntReactance, "   12.0000", nullptr},
-       {'S', 'P', 4, 50, Symbol::none, "    4.0000", "   50.0000"}}}},
+     {{{PartKind::inductor, 'S', 56.25, 0, Symbol::seriesInductor, "   56.2500", nullptr},
+       {PartKind::resistor, 'S', 0.5, 0, Symbol::seriesResistor, "    0.5000", nullptr},
+       {PartKind::capacitor, 'P', 3.3, 0, Symbol::shuntCapacitor, "    3.3000", nullptr},
+       {PartKind::reactance, 'P', 12, 0, Symbol::shuntReactance, "   12.0000", nullptr},
+       {PartKind::stub, 'P', 4, 50, Symbol::none, "    4.0000", "   50.0000"}}}},
 };
 
 void writeCircuit(const PageCase& page) {
@@ -194,7 +194,7 @@ TEST_P(SchematicPageTest, DrawsTheNetworkAsTheRecordsHoldIt) {
     EXPECT_EQ(circuit.loadX, page.loadX);
     EXPECT_EQ(frequencyMHz(), page.frequencyMHz);
     for (std::int16_t slot = 1; slot <= 5; ++slot) {
-        EXPECT_EQ(slotAt(slot).slotValue, page.parts[static_cast<std::size_t>(slot - 1)].value)
+        EXPECT_EQ(slotAt(slot).value, page.parts[static_cast<std::size_t>(slot - 1)].value)
             << "slot " << slot;
     }
 }

@@ -96,30 +96,49 @@ TEST_F(SchematicDrawingTest, LoadStartsAtColumn50AndReachesRow135) {
     EXPECT_EQ(lit.bottom, 135);
 }
 
-// What each kind letter draws for the link letters "S", "P", "O" and any other.
+// A letter no part kind has; only a cast can put it in a slot.
+constexpr auto kNoSuchKind = static_cast<PartKind>('Q');
+
+// What a kind draws for the link letters "S", "P", "O" and any other. A switch over
+// every kind, so that a new one has no symbol test until it has its row here.
 struct KindRow {
-    char kind;
     Symbol series, shunt, open, other;
 };
-constexpr KindRow kKindRows[] = {
-    {'C', Symbol::seriesCapacitor, Symbol::shuntCapacitor, Symbol::shuntCapacitor,
-     Symbol::shuntCapacitor},
-    {'L', Symbol::seriesInductor, Symbol::shuntInductor, Symbol::shuntInductor,
-     Symbol::shuntInductor},
-    {'R', Symbol::seriesResistor, Symbol::shuntResistor, Symbol::shuntResistor,
-     Symbol::shuntResistor},
-    {'X', Symbol::seriesReactance, Symbol::shuntReactance, Symbol::none, Symbol::none},
-    {'S', Symbol::shortedStub, Symbol::none, Symbol::openStub, Symbol::none},
-    {'T', Symbol::line, Symbol::line, Symbol::line, Symbol::line},
-    {'W', Symbol::wire, Symbol::wire, Symbol::wire, Symbol::wire},
-    {'F', Symbol::none, Symbol::none, Symbol::none, Symbol::none},
-    {'Q', Symbol::none, Symbol::none, Symbol::none, Symbol::none},
-};
+KindRow symbolsOf(PartKind kind) {
+    switch (kind) {
+        case PartKind::capacitor:
+            return {Symbol::seriesCapacitor, Symbol::shuntCapacitor, Symbol::shuntCapacitor,
+                    Symbol::shuntCapacitor};
+        case PartKind::inductor:
+            return {Symbol::seriesInductor, Symbol::shuntInductor, Symbol::shuntInductor,
+                    Symbol::shuntInductor};
+        case PartKind::resistor:
+            return {Symbol::seriesResistor, Symbol::shuntResistor, Symbol::shuntResistor,
+                    Symbol::shuntResistor};
+        case PartKind::reactance:
+            return {Symbol::seriesReactance, Symbol::shuntReactance, Symbol::none, Symbol::none};
+        case PartKind::stub:
+            return {Symbol::shortedStub, Symbol::none, Symbol::openStub, Symbol::none};
+        case PartKind::line:
+            return {Symbol::line, Symbol::line, Symbol::line, Symbol::line};
+        case PartKind::wire:
+            return {Symbol::wire, Symbol::wire, Symbol::wire, Symbol::wire};
+        case PartKind::frequency:
+            break;
+    }
+    return {Symbol::none, Symbol::none, Symbol::none, Symbol::none};
+}
+
+std::vector<PartKind> kindsToDraw() {
+    std::vector<PartKind> kinds(kLessonPartKinds.begin(), kLessonPartKinds.end());
+    kinds.insert(kinds.end(), {PartKind::wire, PartKind::frequency, kNoSuchKind});
+    return kinds;
+}
 constexpr char kOtherLink = 'Z';
 
 struct SymbolCase {
     std::string name;
-    char kind;
+    PartKind kind;
     char link;
     Symbol expected;
 };
@@ -130,12 +149,13 @@ void PrintTo(const SymbolCase& symbolCase, std::ostream* out) {
 
 std::vector<SymbolCase> symbolCases() {
     std::vector<SymbolCase> cases;
-    for (const KindRow& row : kKindRows) {
+    for (PartKind kind : kindsToDraw()) {
+        const KindRow row = symbolsOf(kind);
         const std::pair<char, Symbol> links[] = {
             {'S', row.series}, {'P', row.shunt}, {'O', row.open}, {kOtherLink, row.other}};
         for (const auto& [link, symbol] : links) {
             cases.push_back(
-                {std::string("kind_") + row.kind + "_link_" + link, row.kind, link, symbol});
+                {std::string("kind_") + letterOf(kind) + "_link_" + link, kind, link, symbol});
         }
     }
     return cases;
@@ -151,8 +171,8 @@ class PartSymbolTest : public SchematicDrawingTest,
 
     void drawCase() {
         PartSlot& slot = slotAt(kSlot);
-        slot.slotKind = GetParam().kind;
-        slot.slotLink = GetParam().link;
+        slot.kind = GetParam().kind;
+        slot.link = GetParam().link;
         circuit.currentSlot = kSlot;
         setPositionViewport(kCellLeft);
         drawPartSymbol();

@@ -95,6 +95,36 @@ TEST_F(VideoConfigTest, DecidingLetterTable) {
     }
 }
 
+// The handout's stand-in letter: the installer's for a named card, vq.cfg's for auto.
+TEST_F(VideoConfigTest, LetterForAnAdapterName) {
+    struct LetterCase {
+        const char* name;
+        const char* adapterName;
+        std::optional<std::string> contents;  // of vq.cfg; nullopt: no file
+        char letter;
+    } const cases[] = {
+        {"cga_named_over_a_hercules_file", "cga", "H", 'C'},
+        {"ega_named", "ega", std::nullopt, 'E'},
+        {"vga_named", "vga", "C", 'V'},
+        {"hercules_named", "hercules", std::nullopt, 'H'},
+        {"no_card_takes_vga", "none", "H", 'V'},
+        {"auto_takes_the_file", "auto", "H", 'H'},
+        {"auto_before_an_end_of_file_mark", "auto", std::string("E") + kEof + "C", 'E'},
+        {"auto_without_a_file", "auto", std::nullopt, 'V'},
+        {"auto_with_a_letter_of_no_card", "auto", "X", 'V'},
+    };
+    for (const LetterCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(pathOf("vq.cfg"));
+        if (c.contents) {
+            writeFile("vq.cfg", *c.contents);
+        }
+        EXPECT_EQ(videoConfigLetterFor(c.adapterName, pathOf("vq.cfg").c_str()), c.letter);
+        EXPECT_EQ(std::filesystem::exists(pathOf("vq.cfg")), c.contents.has_value())
+            << "the file is only read";
+    }
+}
+
 // A reading routine that works in blocks must carry the last letter of one block over
 // when the next begins with the end-of-file mark, wherever the boundary falls.
 TEST_F(VideoConfigTest, EndOfFileMarkAtAnyOffset) {

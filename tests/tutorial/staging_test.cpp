@@ -1,11 +1,17 @@
 // The staging operations that compute something: the target cross from a polar value,
-// and the set-up of an example over whatever the previous example left.
+// and the set-up of an example over whatever the previous example left; and the
+// calculator tests' copy of the examples' networks against the examples.
 #include "tutorial/staging.h"
 
 #include <gtest/gtest.h>
 
+#include <iomanip>
+#include <sstream>
+#include <string>
+
 #include "calc/circuit.h"
 #include "tutorial/examples.h"
+#include "tutorial_networks.h"
 
 namespace smith {
 namespace {
@@ -53,11 +59,11 @@ TEST(ApplyExampleSetup, StartsEveryExampleFromTheResetCircuit) {
     applyExampleSetup(example(122).setup);
     applyExampleSetup(example(105).setup);
     for (std::int16_t slot = kFirstPartSlot; slot <= kLastPartSlot; ++slot) {
-        EXPECT_EQ(slotAt(slot).slotKind, kKindWire) << slot;
-        EXPECT_EQ(slotAt(slot).slotValue, 0) << slot;
+        EXPECT_EQ(slotAt(slot).kind, PartKind::wire) << slot;
+        EXPECT_EQ(slotAt(slot).value, 0) << slot;
     }
     EXPECT_EQ(frequencyMHz(), 100);
-    EXPECT_EQ(slotAt(kFrequencySlot).slotStep, 1);
+    EXPECT_EQ(slotAt(kFrequencySlot).step, 1);
     EXPECT_EQ(sweepPlan.sweepSlot, 1);
     EXPECT_EQ(sweepPlan.shownSlot, 1);
     EXPECT_EQ(sweepPlan.sweepStep, 1);
@@ -67,9 +73,48 @@ TEST(ApplyExampleSetup, StartsEveryExampleFromTheResetCircuit) {
     applyExampleSetup(example(114).setup);  // admittance readout on
     applyExampleSetup(example(116).setup);
     EXPECT_EQ(displayOptions.showAdmittance, 0);
-    EXPECT_EQ(slotAt(2).slotLink, kLinkOpenStub);
-    EXPECT_EQ(slotAt(2).slotLineZ0, 30);
-    EXPECT_EQ(sweepPlan.switchToShownSlot, 2);
+    EXPECT_EQ(slotAt(2).link, kLinkOpenStub);
+    EXPECT_EQ(slotAt(2).lineZ0, 30);
+    EXPECT_EQ(sweepPlan.shownSlotAfterSwitch, 2);
+}
+
+// The records the evaluation and the sweep read, as text: two stagings of the same
+// network read alike, to the last bit of every number.
+std::string networkRecords() {
+    std::ostringstream text;
+    text << std::setprecision(17);
+    text << "load " << circuit.loadR << " + j" << circuit.loadX << ", chart Z0 " << circuit.chartZ0
+         << '\n';
+    for (std::int16_t slot = kFirstPartSlot; slot <= kFrequencySlot; ++slot) {
+        const PartSlot& part = slotAt(slot);
+        text << "slot " << slot << ": " << letterOf(part.kind) << ' ' << part.link << ' '
+             << part.value << " step " << part.step << " z0 " << part.lineZ0 << '\n';
+    }
+    text << "sweep slot " << sweepPlan.sweepSlot << " shown " << sweepPlan.shownSlot << ", step "
+         << sweepPlan.sweepStep << " of " << sweepPlan.sweepSteps << ", switch at "
+         << sweepPlan.switchAtStep << " to " << sweepPlan.switchToSlot << " shown "
+         << sweepPlan.shownSlotAfterSwitch << '\n';
+    return text.str();
+}
+
+// The calculator tests sit below the tutorial and evaluate a copy of its networks.
+TEST(ApplyExampleSetup, WritesTheNetworksTheCalculatorTestsEvaluate) {
+    std::size_t exampleCount = 0;
+    for (const TutorialSection& section : tutorialSections()) {
+        for (const Example& e : section.examples) {
+            ++exampleCount;
+            const testing::ExampleNetwork* copy = testing::findExampleNetwork(e.number);
+            ASSERT_NE(copy, nullptr) << "the copy has no example " << e.number;
+            clearAllRecords();
+            applyExampleSetup(e.setup);
+            const std::string staged = networkRecords();
+            clearAllRecords();
+            testing::stageNetwork(*copy);
+            EXPECT_EQ(networkRecords(), staged) << "example " << e.number;
+        }
+    }
+    EXPECT_EQ(testing::exampleNetworks().size(), exampleCount)
+        << "the copy has examples the tutorial has not";
 }
 
 }  // namespace

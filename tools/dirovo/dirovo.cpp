@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "hosts/standard_output.h"
+#include "output/standard_output.h"
 #include "prompts/product.h"
 #include "prompts/video_choices.h"
 

@@ -6,7 +6,7 @@
 #include "platform/code_page.h"
 #include "platform/font8x8.h"
 
-namespace smith::sdl {
+namespace smith::console_picture {
 
 namespace {
 
@@ -269,4 +269,4 @@ ConsoleFont doubledFallbackFont() {
     return font;
 }
 
-}  // namespace smith::sdl
+}  // namespace smith::console_picture

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace smith::sdl {
+namespace smith::console_picture {
 
 inline constexpr int kMaxFontWidth = 16;   // pixels; wider glyphs would not fit 80 columns
 inline constexpr int kMaxFontHeight = 32;  // pixels
@@ -39,4 +39,4 @@ std::optional<ConsoleFont> parsePsfFont(std::span<const std::uint8_t> bytes, std
 // Our own 8x8 font with every row drawn twice: the 8x16 cells of a VGA text screen.
 ConsoleFont doubledFallbackFont();
 
-}  // namespace smith::sdl
+}  // namespace smith::console_picture

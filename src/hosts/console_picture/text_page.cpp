@@ -5,7 +5,7 @@
 #include "hosts/monochrome_text.h"
 #include "platform/graphics.h"
 
-namespace smith::sdl {
+namespace smith::console_picture {
 
 namespace {
 
@@ -107,4 +107,4 @@ void drawTextPage(const ConsoleState& console, const ConsoleFont& font, TextDisp
     }
 }
 
-}  // namespace smith::sdl
+}  // namespace smith::console_picture

@@ -8,13 +8,10 @@
 #include "hosts/console_picture/console_font.h"
 #include "hosts/console_picture/pixel_size.h"
 #include "hosts/console_text.h"
+#include "hosts/monochrome_text.h"
 #include "platform/console.h"
 
-namespace smith::sdl {
-
-// How the monitor shows attributes: in the 16 text colours, or (a Hercules card) in
-// amber with the monochrome attributes.
-enum class TextDisplay : std::uint8_t { colour, monochrome };
+namespace smith::console_picture {
 
 // Which half of their blink cycles the cursor and the blinking characters are in.
 struct BlinkPhase {
@@ -38,4 +35,4 @@ void drawTextPage(const ConsoleState& console, const ConsoleFont& font, TextDisp
 // A platform colour as an opaque 0xAARRGGBB pixel.
 std::uint32_t opaquePixel(std::uint8_t r, std::uint8_t g, std::uint8_t b);
 
-}  // namespace smith::sdl
+}  // namespace smith::console_picture

@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "hosts/headless/snapshot.h"
 #include "hosts/headless/trace_writer.h"
+#include "output/snapshot.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cstring>
 
-#include "hosts/headless/new_file.h"
+#include "output/new_file.h"
 
 namespace smith {
 

@@ -22,7 +22,8 @@ constexpr std::string_view kFontCandidates[] = {
 
 }  // namespace
 
-std::optional<ConsoleFont> loadPsfFont(const std::filesystem::path& path, std::string& error) {
+std::optional<console_picture::ConsoleFont> loadPsfFont(const std::filesystem::path& path,
+                                                        std::string& error) {
     gzFile file = gzopen(path.c_str(), "rb");  // reads plain files as they are
     if (file == nullptr) {
         error = "cannot open " + path.string();
@@ -46,23 +47,23 @@ std::optional<ConsoleFont> loadPsfFont(const std::filesystem::path& path, std::s
         error = path.string() + ": too large for a console font";
         return std::nullopt;
     }
-    std::optional<ConsoleFont> font = parsePsfFont(bytes, error);
+    std::optional<console_picture::ConsoleFont> font = console_picture::parsePsfFont(bytes, error);
     if (!font) {
         error = path.string() + ": " + error;
     }
     return font;
 }
 
-ConsoleFont loadConsoleFont() {
+console_picture::ConsoleFont loadConsoleFont() {
     for (std::string_view name : kFontCandidates) {
         std::string error;
         std::filesystem::path path(kFontFolder);
         path /= name;
-        if (std::optional<ConsoleFont> font = loadPsfFont(path, error)) {
+        if (std::optional<console_picture::ConsoleFont> font = loadPsfFont(path, error)) {
             return *std::move(font);
         }
     }
-    return doubledFallbackFont();
+    return console_picture::doubledFallbackFont();
 }
 
 }  // namespace smith::sdl

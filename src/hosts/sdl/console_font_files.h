@@ -11,9 +11,10 @@ namespace smith::sdl {
 
 // A PSF font from a file, gzip-compressed or plain; nullopt, and the reason in `error`,
 // when the file cannot be read or is not a font we can draw with.
-std::optional<ConsoleFont> loadPsfFont(const std::filesystem::path& path, std::string& error);
+std::optional<console_picture::ConsoleFont> loadPsfFont(const std::filesystem::path& path,
+                                                        std::string& error);
 // The window host calls this once at start: the first of the system's VGA console fonts
 // that loads, else the fallback.
-ConsoleFont loadConsoleFont();
+console_picture::ConsoleFont loadConsoleFont();
 
 }  // namespace smith::sdl

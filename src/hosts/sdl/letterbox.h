@@ -20,7 +20,7 @@ struct PixelRect {
 };
 
 // The largest 4:3 rectangle inside an area, centred; sides rounded to the nearest pixel.
-constexpr PixelRect fourByThreeRect(PixelSize area) {
+constexpr PixelRect fourByThreeRect(console_picture::PixelSize area) {
     if (area.width <= 0 || area.height <= 0) {
         return {};
     }
@@ -39,7 +39,7 @@ constexpr PixelRect fourByThreeRect(PixelSize area) {
 
 // The window at scale 1: a 4:3 picture as wide as the adapter's widest screen, so
 // that no column of it is lost.
-constexpr PixelSize scaleOneWindowSize(int screenWidth) {
+constexpr console_picture::PixelSize scaleOneWindowSize(int screenWidth) {
     return {screenWidth, screenWidth * kAspectHeight / kAspectWidth};
 }
 
@@ -52,7 +52,8 @@ struct WholeScale {
 // in each direction, each at least 1. Scaling by these with nearest neighbour keeps every
 // source pixel a sharp block; the last, smaller step to the target then blends only the
 // block edges.
-constexpr WholeScale wholeScaleCovering(PixelSize source, PixelSize target) {
+constexpr WholeScale wholeScaleCovering(console_picture::PixelSize source,
+                                        console_picture::PixelSize target) {
     auto covering = [](int from, int to) {
         return from <= 0 ? 1 : std::max(1, (to + from - 1) / from);
     };

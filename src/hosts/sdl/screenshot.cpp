@@ -7,8 +7,8 @@
 #include <system_error>
 #include <vector>
 
-#include "hosts/headless/snapshot.h"
-#include "hosts/headless/whole_file.h"
+#include "output/snapshot.h"
+#include "output/whole_file.h"
 
 namespace smith::sdl {
 
@@ -25,7 +25,7 @@ std::string numberedName(int number) {
 
 }  // namespace
 
-std::string pngOfPicture(std::span<const std::uint32_t> pixels, PixelSize size) {
+std::string pngOfPicture(std::span<const std::uint32_t> pixels, console_picture::PixelSize size) {
     constexpr int kRedShift = 16;
     constexpr int kGreenShift = 8;
     constexpr std::uint32_t kChannel = 0xFF;

@@ -13,7 +13,7 @@
 namespace smith::sdl {
 
 // The window's picture (0xAARRGGBB pixels, rows in order) as a PNG file's bytes.
-std::string pngOfPicture(std::span<const std::uint32_t> pixels, PixelSize size);
+std::string pngOfPicture(std::span<const std::uint32_t> pixels, console_picture::PixelSize size);
 
 // The folder screenshots go into: SMITH_TUTOR_PICTURES, or empty for the current folder.
 std::filesystem::path screenshotFolder();

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "hosts/console_picture/text_page.h"
-#include "hosts/headless/snapshot.h"
 #include "hosts/host_factories.h"
 #include "hosts/sdl/console_font_files.h"
 #include "hosts/sdl/key_map.h"
@@ -23,6 +22,7 @@
 #include "hosts/sdl/speaker.h"
 #include "hosts/sdl/window_screen.h"
 #include "hosts/sdl/x_errors.h"
+#include "output/snapshot.h"
 #include "platform/code_page.h"
 #include "platform/console.h"
 #include "platform/frame.h"
@@ -54,7 +54,7 @@ constexpr milliseconds kToneDrainCheck{25};
 enum class WaitEnd : std::uint8_t { atDeadline, onKey };
 enum class ShownPicture : std::uint8_t { none, textPage, graphics };
 
-bool sameBlinkPhase(sdl::BlinkPhase a, sdl::BlinkPhase b) {
+bool sameBlinkPhase(console_picture::BlinkPhase a, console_picture::BlinkPhase b) {
     return a.cursorShown == b.cursorShown && a.blinkingTextShown == b.blinkingTextShown;
 }
 
@@ -71,8 +71,8 @@ class WindowHost final : public Host {
           font_(sdl::loadConsoleFont()),
           picture_(std::max<std::size_t>(
               static_cast<std::size_t>(kMaxScreenWidth) * kMaxScreenHeight,
-              static_cast<std::size_t>(sdl::textPageSize(font_).width) *
-                  static_cast<std::size_t>(sdl::textPageSize(font_).height))) {
+              static_cast<std::size_t>(console_picture::textPageSize(font_).width) *
+                  static_cast<std::size_t>(console_picture::textPageSize(font_).height))) {
         SDL_StartTextInput();
     }
 
@@ -141,7 +141,8 @@ class WindowHost final : public Host {
     void refreshPicture(Clock::time_point now);
     void refreshGraphicsPicture();
     void refreshTextPicture(Clock::time_point now);
-    sdl::BlinkPhase blinkPhaseAt(Clock::time_point now, const ConsoleState& console) const;
+    console_picture::BlinkPhase blinkPhaseAt(Clock::time_point now,
+                                             const ConsoleState& console) const;
     std::optional<Clock::time_point> nextBlinkChange(Clock::time_point now) const;
     Clock::time_point toneTime(Clock::time_point now) const;
     void presentFrame(Clock::time_point now);
@@ -151,13 +152,13 @@ class WindowHost final : public Host {
     Clock::time_point start_ = Clock::now();
     std::unique_ptr<sdl::WindowScreen> screen_;
     std::unique_ptr<sdl::Speaker> speaker_;
-    sdl::ConsoleFont font_;
+    console_picture::ConsoleFont font_;
 
     // What the window shows, to see whether the program has drawn anything new.
     ShownPicture shown_ = ShownPicture::none;
     FrameGeneration shownGeneration_;  // of the picture shown_ (platform/frame.h)
     bool shownPageBlinks_ = false;
-    sdl::BlinkPhase shownBlink_;
+    console_picture::BlinkPhase shownBlink_;
     std::vector<std::uint32_t> picture_;
 
     bool framePending_ = false;                       // the window lags behind the picture
@@ -366,7 +367,7 @@ void WindowHost::queueTyped(sdl::DosKey key) {
 void WindowHost::saveScreenshot() {
     std::string note;
     try {
-        const sdl::PixelSize textSize = sdl::textPageSize(font_);
+        const console_picture::PixelSize textSize = console_picture::textPageSize(font_);
         const std::string png =
             graphicsActive() ? pngSnapshot(framebuffer())
                              : sdl::pngOfPicture(
@@ -408,7 +409,7 @@ void WindowHost::refreshGraphicsPicture() {
     std::array<std::uint32_t, 256> palette{};
     for (std::size_t index = 0; index < palette.size(); ++index) {
         const Rgb color = paletteColor(static_cast<std::uint8_t>(index));
-        palette[index] = sdl::opaquePixel(color.r, color.g, color.b);
+        palette[index] = console_picture::opaquePixel(color.r, color.g, color.b);
     }
     std::transform(screen.pixels.begin(),
                    screen.pixels.begin() + static_cast<std::ptrdiff_t>(count), picture_.begin(),
@@ -420,30 +421,28 @@ void WindowHost::refreshGraphicsPicture() {
 
 void WindowHost::refreshTextPicture(Clock::time_point now) {
     const ConsoleState& console = consoleState();
-    const sdl::BlinkPhase blink = blinkPhaseAt(now, console);
+    const console_picture::BlinkPhase blink = blinkPhaseAt(now, console);
     const FrameGeneration generation = frameGeneration();
     if (shown_ == ShownPicture::textPage && generation.console == shownGeneration_.console &&
         sameBlinkPhase(blink, shownBlink_)) {
         return;
     }
     shownGeneration_ = generation;
-    shownPageBlinks_ = sdl::textPageBlinks(console);
+    shownPageBlinks_ = console_picture::textPageBlinks(console);
     shownBlink_ = blink;
-    const sdl::PixelSize size = sdl::textPageSize(font_);
+    const console_picture::PixelSize size = console_picture::textPageSize(font_);
     const std::span<std::uint32_t> pixels(
         picture_.data(),
         static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height));
-    sdl::drawTextPage(
-        console, font_,
-        adapter_ == Adapter::hercules ? sdl::TextDisplay::monochrome : sdl::TextDisplay::colour,
-        blink, pixels);
+    console_picture::drawTextPage(console, font_, textDisplayOf(adapter_), blink, pixels);
     screen_->showPicture(pixels, size);
     shown_ = ShownPicture::textPage;
     framePending_ = true;
 }
 
-sdl::BlinkPhase WindowHost::blinkPhaseAt(Clock::time_point now, const ConsoleState& console) const {
-    if (!sdl::textPageBlinks(console)) {
+console_picture::BlinkPhase WindowHost::blinkPhaseAt(Clock::time_point now,
+                                                     const ConsoleState& console) const {
+    if (!console_picture::textPageBlinks(console)) {
         return {};  // a steady page: its picture need not change with the clock
     }
     const auto halves = (now - blinkEpoch_) / kCursorBlinkHalfPeriod;

@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kPcScreenWidth = 640;        // CGA, EGA, VGA and the 80-column text page
 constexpr int kHerculesScreenWidth = 720;  // pixels
-constexpr PixelSize kMinimumWindowSize{320, 240};
+constexpr console_picture::PixelSize kMinimumWindowSize{320, 240};
 // Room a desktop keeps for the window's title bar when the window picks its own scale.
 constexpr int kTitleBarAllowancePixels = 64;
 constexpr int kDefaultRefreshRateHz = 60;
@@ -24,7 +24,7 @@ constexpr int kWindowIconSizePixels = icon::kDesignSizePixels;
 
 // The largest whole scale that fits the desktop's usable area, at least 1; nullopt when
 // the desktop does not tell its area.
-std::optional<int> desktopScale(PixelSize scaleOne, SDL_Rect& usable) {
+std::optional<int> desktopScale(console_picture::PixelSize scaleOne, SDL_Rect& usable) {
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
         return std::nullopt;
     }
@@ -32,8 +32,8 @@ std::optional<int> desktopScale(PixelSize scaleOne, SDL_Rect& usable) {
                                 (usable.h - kTitleBarAllowancePixels) / scaleOne.height));
 }
 
-PixelSize initialWindowSize(const HostOptions& options) {
-    const PixelSize scaleOne = scaleOneWindowSize(
+console_picture::PixelSize initialWindowSize(const HostOptions& options) {
+    const console_picture::PixelSize scaleOne = scaleOneWindowSize(
         options.adapter == Adapter::hercules ? kHerculesScreenWidth : kPcScreenWidth);
     SDL_Rect usable{};
     const std::optional<int> fitting = desktopScale(scaleOne, usable);
@@ -71,14 +71,14 @@ void destroyTexture(SDL_Texture*& texture) {
     }
 }
 
-bool sameSize(PixelSize a, PixelSize b) {
+bool sameSize(console_picture::PixelSize a, console_picture::PixelSize b) {
     return a.width == b.width && a.height == b.height;
 }
 
 }  // namespace
 
 std::unique_ptr<WindowScreen> WindowScreen::open(const HostOptions& options) {
-    const PixelSize size = initialWindowSize(options);
+    const console_picture::PixelSize size = initialWindowSize(options);
     // Shown only once it is set up: SDL applies a minimum size by resizing the window to
     // the size it knows, which would undo a resize made by then.
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
@@ -119,7 +119,8 @@ WindowScreen::~WindowScreen() {
     SDL_DestroyWindow(window_);
 }
 
-void WindowScreen::showPicture(std::span<const std::uint32_t> pixels, PixelSize size) {
+void WindowScreen::showPicture(std::span<const std::uint32_t> pixels,
+                               console_picture::PixelSize size) {
     if (picture_ == nullptr || !sameSize(size, pictureSize_)) {
         destroyTexture(picture_);
         picture_ = SDL_CreateTexture(renderer_, kPixelFormat, SDL_TEXTUREACCESS_STREAMING,
@@ -134,7 +135,8 @@ void WindowScreen::showPicture(std::span<const std::uint32_t> pixels, PixelSize 
     scaledStale_ = true;
 }
 
-PixelSize WindowScreen::clampToTextureLimit(PixelSize size) const {
+console_picture::PixelSize WindowScreen::clampToTextureLimit(
+    console_picture::PixelSize size) const {
     auto clamp = [](int wanted, int limit, int step) {
         if (limit <= 0 || wanted <= limit) {
             return wanted;
@@ -145,7 +147,7 @@ PixelSize WindowScreen::clampToTextureLimit(PixelSize size) const {
             clamp(size.height, maxTextureSize_.height, pictureSize_.height)};
 }
 
-bool WindowScreen::ensureScaledTexture(PixelSize scaledSize) {
+bool WindowScreen::ensureScaledTexture(console_picture::PixelSize scaledSize) {
     if (scaled_ != nullptr && sameSize(scaledSize, scaledSize_)) {
         return true;
     }
@@ -165,14 +167,14 @@ void WindowScreen::present() {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
     SDL_RenderClear(renderer_);
     if (picture_ != nullptr) {
-        PixelSize output;
+        console_picture::PixelSize output;
         SDL_GetRendererOutputSize(renderer_, &output.width, &output.height);
         const PixelRect target = fourByThreeRect(output);
         SDL_Texture* shown = picture_;  // without render targets: nearest neighbour only
         if (targetsSupported_) {
             const WholeScale scale =
                 wholeScaleCovering(pictureSize_, {target.width, target.height});
-            const PixelSize scaledSize =
+            const console_picture::PixelSize scaledSize =
                 clampToTextureLimit({pictureSize_.width * scale.x, pictureSize_.height * scale.y});
             if (ensureScaledTexture(scaledSize)) {
                 if (scaledStale_) {

@@ -29,7 +29,7 @@ class WindowScreen {
     WindowScreen& operator=(const WindowScreen&) = delete;
 
     // A new picture of the PC's screen, `size` pixels of 0xAARRGGBB, rows in order.
-    void showPicture(std::span<const std::uint32_t> pixels, PixelSize size);
+    void showPicture(std::span<const std::uint32_t> pixels, console_picture::PixelSize size);
     // Draws the picture into the window as it is now and puts it on screen.
     void present();
     // Alt+Enter: desktop fullscreen on or off, never a change of video mode.
@@ -44,17 +44,17 @@ class WindowScreen {
 
   private:
     WindowScreen(SDL_Window* window, SDL_Renderer* renderer);
-    bool ensureScaledTexture(PixelSize scaledSize);
-    PixelSize clampToTextureLimit(PixelSize size) const;
+    bool ensureScaledTexture(console_picture::PixelSize scaledSize);
+    console_picture::PixelSize clampToTextureLimit(console_picture::PixelSize size) const;
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
     bool targetsSupported_ = false;
-    PixelSize maxTextureSize_{};      // 0: no limit
-    SDL_Texture* picture_ = nullptr;  // the PC's screen at its own size
-    PixelSize pictureSize_{};
+    console_picture::PixelSize maxTextureSize_{};  // 0: no limit
+    SDL_Texture* picture_ = nullptr;               // the PC's screen at its own size
+    console_picture::PixelSize pictureSize_{};
     SDL_Texture* scaled_ = nullptr;  // the picture enlarged by whole factors
-    PixelSize scaledSize_{};
+    console_picture::PixelSize scaledSize_{};
     bool scaledStale_ = true;
 };
 

@@ -9,12 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "hosts/console_text.h"
 #include "hosts/host_factories.h"
 #include "hosts/terminal/key_decoder.h"
 #include "hosts/terminal/terminal_replies.h"
 #include "hosts/terminal/terminal_screen.h"
 #include "hosts/terminal/terminal_session.h"
+#include "output/snapshot.h"
 #include "platform/console.h"
 #include "platform/frame.h"
 #include "platform/graphics.h"

@@ -11,9 +11,9 @@
 
 #include "hosts/console_picture/console_font.h"
 #include "hosts/console_picture/text_page.h"
-#include "hosts/console_text.h"
 #include "hosts/host_factories.h"
 #include "hosts/web/screen_captions.h"
+#include "output/snapshot.h"
 #include "platform/code_page.h"
 #include "platform/console.h"
 #include "platform/frame.h"
@@ -49,15 +49,16 @@ constexpr std::uint8_t kOpaque = 0xFF;
 // Built into the program (--embed-file): the console font of the text pages.
 constexpr const char* kConsoleFontPath = "/console-font.psf";
 
-sdl::ConsoleFont loadEmbeddedFont() {
+console_picture::ConsoleFont loadEmbeddedFont() {
     std::ifstream file(kConsoleFontPath, std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
                                           std::istreambuf_iterator<char>()};
     std::string error;
-    if (std::optional<sdl::ConsoleFont> font = sdl::parsePsfFont(bytes, error)) {
+    if (std::optional<console_picture::ConsoleFont> font =
+            console_picture::parsePsfFont(bytes, error)) {
         return *std::move(font);
     }
-    return sdl::doubledFallbackFont();
+    return console_picture::doubledFallbackFont();
 }
 
 // The 25 rows, trailing blanks trimmed, joined by line ends.
@@ -144,7 +145,7 @@ class WebHost final : public Host, private TraceListener {
     void showPicture(int width, int height, ColorOfPixel colorOf);
 
     Adapter adapter_;
-    sdl::ConsoleFont font_;
+    console_picture::ConsoleFont font_;
     double startMs_ = emscripten_get_now();
     bool busy_ = true;
     web::ScreenCaptions captions_;
@@ -211,13 +212,11 @@ void WebHost::showTextPage() {
     const ConsoleState& console = consoleState();
     // A steady cursor and steady blinking text: a blink would need a timer while the
     // program waits.
-    const sdl::PixelSize size = sdl::textPageSize(font_);
+    const console_picture::PixelSize size = console_picture::textPageSize(font_);
     const auto count = static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height);
     textPixels_.resize(count);
     // A Hercules card shows its text pages in the amber of its graphics, as the window.
-    const sdl::TextDisplay display =
-        adapter_ == Adapter::hercules ? sdl::TextDisplay::monochrome : sdl::TextDisplay::colour;
-    sdl::drawTextPage(console, font_, display, {}, textPixels_);
+    console_picture::drawTextPage(console, font_, textDisplayOf(adapter_), {}, textPixels_);
     showPicture(size.width, size.height, [this](std::size_t i) {
         const std::uint32_t argb = textPixels_[i];
         return Rgb{static_cast<std::uint8_t>(argb >> 16), static_cast<std::uint8_t>(argb >> 8),

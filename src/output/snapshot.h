@@ -1,4 +1,5 @@
-// Pictures of the emulated screen that a headless run leaves behind.
+// Pictures of the emulated screen: the snapshots of a headless run, the export's
+// pictures, the window's screenshots.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,9 @@
 #include "platform/graphics.h"
 
 namespace smith {
+
+// One console row in UTF-8 with its trailing blanks removed; a NUL shows as a blank.
+std::string consoleRowText(const ConsoleState& console, int row);
 
 // The 25 console rows, each with its trailing blanks removed and a line end. The cell
 // characters are written as they are, except NUL, which shows as a blank.

@@ -1,6 +1,6 @@
 // Screen snapshots: the text page as 25 trimmed lines, the framebuffer as a PNG of its
 // own size through the mode's palette.
-#include "hosts/headless/snapshot.h"
+#include "output/snapshot.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "hosts/headless/new_file.h"
-#include "hosts/headless/snapshot.h"
-#include "hosts/headless/whole_file.h"
+#include "output/new_file.h"
+#include "output/snapshot.h"
+#include "output/whole_file.h"
 
 namespace smith {
 

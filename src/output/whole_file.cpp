@@ -1,4 +1,4 @@
-#include "hosts/headless/whole_file.h"
+#include "output/whole_file.h"
 
 #include <unistd.h>
 
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "hosts/headless/new_file.h"
+#include "output/new_file.h"
 
 namespace smith {
 

@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "hosts/headless/new_file.h"
-#include "hosts/headless/snapshot.h"
+#include "output/new_file.h"
+#include "output/snapshot.h"
 
 namespace smith {
 

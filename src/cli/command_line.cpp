@@ -1,0 +1,157 @@
+#include "cli/command_line.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <span>
+
+#include "cli/help_text.h"
+#include "prompts/product.h"
+#include "prompts/video_choices.h"
+#include "shell/video_config.h"
+
+namespace smith {
+
+namespace {
+
+constexpr int kMaxWindowScale = 16;
+
+// The --adapter values; auto (no card of its own) is decided by vq.cfg.
+const std::map<std::string, std::optional<Adapter>> kAdapterNames{
+    {"auto", std::nullopt}, {"cga", Adapter::cga},           {"ega", Adapter::ega},
+    {"vga", Adapter::vga},  {"hercules", Adapter::hercules}, {"none", Adapter::none},
+};
+
+const std::map<std::string, TerminalGraphics> kTerminalGraphicsNames{
+    {"auto", TerminalGraphics::automatic},
+    {"kitty", TerminalGraphics::kitty},
+    {"sixel", TerminalGraphics::sixel},
+    {"braille", TerminalGraphics::braille},
+};
+
+// An empty --out would name no folder at all.
+const CLI::Validator kFolderName(
+    [](const std::string& name) { return name.empty() ? std::string("needs a folder name") : ""; },
+    "DIR");
+
+// CLI11 and what it reads that a CommandLine holds in another form.
+struct Parser {
+    CLI::App app{"", kProgramName};
+    bool help = false;
+    std::deque<bool> hostFlags;  // in hostTable()'s order; a deque keeps each bool's place
+    std::string terminalGraphics = "auto";
+};
+
+// One flag a host, each excluding the others.
+void addHostOptions(Parser& parser) {
+    std::vector<CLI::Option*> flags;
+    for (const HostEntry& host : hostTable()) {
+        CLI::Option* flag =
+            parser.app.add_flag(std::string(host.option), parser.hostFlags.emplace_back(false));
+        for (CLI::Option* earlier : flags) {
+            earlier->excludes(flag);
+        }
+        flags.push_back(flag);
+    }
+}
+
+void addOptions(Parser& parser, CommandLine& commandLine, const ProgramFeatures& features) {
+    CLI::App& app = parser.app;
+    app.set_help_flag();  // our own text: CLI11's would not list the key names
+    app.add_flag("-h,--help", parser.help);
+    app.set_version_flag("--version", std::string(kProgramName) + " (" + kProductName +
+                                          " Smith Chart Tutorial) " + SMITH_VERSION);
+    addHostOptions(parser);
+    CLI::Option* headlessFlag = app.get_option("--headless");
+
+    HostOptions& options = commandLine.hostRequest.options;
+    app.add_option("--adapter", commandLine.adapter)->check(CLI::IsMember(kAdapterNames));
+    app.add_flag("--mute", options.mute);
+    app.add_flag("--fullscreen", options.fullscreen);
+    app.add_option("--scale", options.scale)->check(CLI::Range(1, kMaxWindowScale));
+    app.add_option("--terminal-graphics", parser.terminalGraphics)
+        ->check(CLI::IsMember(kTerminalGraphicsNames));
+    app.add_option("--keys", commandLine.hostRequest.keys)->needs(headlessFlag);
+    app.add_option("--out", commandLine.hostRequest.outDir)
+        ->needs(headlessFlag)
+        ->check(kFolderName);
+    if (features.handoutExport) {
+        CLI::Option* exportOption =
+            app.add_option("--export", commandLine.exportDir)->check(kFolderName);
+        // The handout runs on no host, with no keys or sound of its own.
+        for (const HostEntry& host : hostTable()) {
+            exportOption->excludes(app.get_option(std::string(host.option)));
+        }
+        for (const char* interactive : {"--out", "--keys", "--mute", "--fullscreen", "--scale"}) {
+            exportOption->excludes(app.get_option(interactive));
+        }
+    }
+    app.add_option("--lessons", commandLine.lessons);
+    CLI::Option* writeLessons = app.add_option("--write-lessons", commandLine.writeLessons);
+    CLI::Option* checkLessons = app.add_option("--check-lessons", commandLine.checkLessons);
+    // The two file commands run no tutorial: nothing else goes with them.
+    for (CLI::Option* command : {writeLessons, checkLessons}) {
+        for (CLI::Option* other : app.get_options()) {
+            if (other != command && other->get_name() != "--help" &&
+                other->get_name() != "--version") {
+                command->excludes(other);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments,
+                                   const ProgramFeatures& features) {
+    CommandLine commandLine;
+    Parser parser;
+    addOptions(parser, commandLine, features);
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());  // as CLI11 takes them
+    try {
+        parser.app.parse(reversed);
+    } catch (const CLI::CallForVersion& version) {
+        return {std::nullopt, {0, std::string(version.what()) + "\n", ""}};
+    } catch (const CLI::ParseError& error) {
+        return {std::nullopt, {kUsageExitCode, "", usageErrorText(error.what())}};
+    }
+    if (parser.help) {
+        return {std::nullopt, {0, helpText(), ""}};
+    }
+    const auto chosen = std::find(parser.hostFlags.begin(), parser.hostFlags.end(), true);
+    if (chosen != parser.hostFlags.end()) {
+        commandLine.host =
+            &hostTable()[static_cast<std::size_t>(chosen - parser.hostFlags.begin())];
+    }
+    commandLine.hostRequest.options.terminalGraphics =
+        kTerminalGraphicsNames.at(parser.terminalGraphics);
+    return {std::move(commandLine), {}};
+}
+
+std::unique_ptr<Host> startHost(const CommandLine& commandLine) {
+    return commandLine.host != nullptr ? commandLine.host->start(commandLine.hostRequest)
+                                       : startDefaultHost(commandLine.hostRequest);
+}
+
+int exitCodeOf(LessonCommandResult result) {
+    switch (result) {
+        case LessonCommandResult::done:
+            return 0;
+        case LessonCommandResult::refused:
+            return kUsageExitCode;
+        case LessonCommandResult::failed:
+            return kFailureExitCode;
+    }
+    return kFailureExitCode;
+}
+
+Adapter resolveAdapter(const std::string& name) {
+    if (const std::optional<Adapter> adapter = kAdapterNames.at(name)) {
+        return *adapter;
+    }
+    const VideoChoice* choice = videoChoiceFor(peekVideoConfigLetter(kVideoConfigFile));
+    return choice != nullptr ? choice->adapter : kAdapterWithoutVideoConfig;
+}
+
+}  // namespace smith

@@ -1,0 +1,59 @@
+// The command line: what a run asks for, or the answer (help, version, a usage error)
+// to give at once. Parsing runs nothing and prints nothing, so it is tested as it is.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/host_table.h"
+#include "lessons/lesson_commands.h"
+#include "platform/host.h"
+
+namespace smith {
+
+inline constexpr int kUsageExitCode = 2;    // a bad command line, or a refused input
+inline constexpr int kFailureExitCode = 1;  // the host or its output failed
+
+// What this build can do besides showing the tutorial.
+struct ProgramFeatures {
+    bool handoutExport = false;  // --export
+};
+
+struct CommandLine {
+    const HostEntry* host = nullptr;     // --window, --terminal, --headless; nullptr: the default
+    std::string adapter = "auto";        // as given; resolveAdapter gives the card
+    HostRequest hostRequest;             // its adapter still to be resolved
+    std::optional<std::string> lessons;  // run this lesson file's sections
+    std::optional<std::string> writeLessons;  // write the built-in tutorial there
+    std::optional<std::string> checkLessons;  // check this lesson file, run nothing
+    std::optional<std::filesystem::path> exportDir;
+};
+
+// Help, the version or a usage error: what to print, and the exit code.
+struct ImmediateAnswer {
+    int exitCode = 0;
+    std::string standardOutput;
+    std::string standardError;
+};
+
+struct ParsedCommandLine {
+    std::optional<CommandLine> run;  // nullopt: give `answer` and end
+    ImmediateAnswer answer;
+};
+
+// `arguments` without the program's name.
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments,
+                                   const ProgramFeatures& features);
+
+// The host asked for, else the default (startDefaultHost), started.
+std::unique_ptr<Host> startHost(const CommandLine& commandLine);
+
+int exitCodeOf(LessonCommandResult result);
+
+// The card of an --adapter value; "auto" (no card of its own) is the one vq.cfg names.
+Adapter resolveAdapter(const std::string& name);
+
+}  // namespace smith
