@@ -46,8 +46,8 @@ void printUsage(std::ostream& out) {
         << " Smith Chart Tutorial which graphics adapter this PC has. Without an\n"
            "argument it asks which one (a terminal must be there to answer).\n"
            "\n"
-           "Exit codes: 0 written (also when this program's own messages could not be),\n"
-           "1 not written (a write failure, or no choice made), or this text lost,\n"
+           "Exit codes: 0 written (also when this program's messages could not be shown),\n"
+           "1 not written (a write failure, or no choice made) or the usage not shown,\n"
            "2 a bad argument, or no argument and no terminal.\n";
 }
 
