@@ -833,6 +833,66 @@ TEST(DebianPackage, IsHardenedTheSameFromAnyFolderAndPassesLintian) {
 
 // --- The Makefile's own installing ------------------------------------------------------
 
+// Stand-ins for system tools, first on PATH: each a shell script. The environment to
+// run make with.
+EnvironmentChanges withFakeTools(const fs::path& folder,
+                                 std::initializer_list<std::pair<const char*, std::string>> tools) {
+    fs::create_directories(folder);
+    for (const auto& [tool, script] : tools) {
+        std::ofstream(folder / tool) << "#!/bin/sh\n" << script << "\n";
+        fs::permissions(folder / tool, fs::perms::owner_all);
+    }
+    const char* path = std::getenv("PATH");
+    EnvironmentChanges environment = kWithoutOuterMake;
+    environment["PATH"] = folder.string() + ":" + (path != nullptr ? path : "");
+    return environment;
+}
+
+// The sources' Makefile with these arguments.
+TutorRun runMake(std::vector<std::string> arguments, const EnvironmentChanges& environment) {
+    arguments.insert(arguments.begin(), {"--no-print-directory", "-C", SMITH_SOURCE_DIR});
+    return runProgram(*toolOnPath("make"), arguments,
+                      {.videoConfig = std::nullopt, .environment = environment});
+}
+
+// A build folder is configured again when the flags make is given change, and only then
+// (here with a cmake that records its calls and writes an empty cache).
+TEST(Makefile, ConfiguresABuildFolderAgainWhenItsFlagsChange) {
+    SKIP_WITHOUT("make", "sh");
+    TempFolder folder("smith-make");
+    const fs::path calls = folder.path() / "cmake-calls";
+    const EnvironmentChanges environment =
+        withFakeTools(folder.path() / "bin",
+                      {{"dpkg-query", "echo 'install ok installed'"},
+                       {"cmake", "echo \"$*\" >> '" + calls.string() +
+                                     "'\n[ \"$1\" = -S ] && : > \"$4/CMakeCache.txt\"; exit 0"}});
+    const struct {
+        const char* flags;
+        bool configures;
+    } runs[] = {
+        {"-DSMITH_X=1", true},
+        {"-DSMITH_X=1", false},
+        {"-DSMITH_X=1 -DSMITH_WERROR=ON", true},
+        {"-DSMITH_X=1 -DSMITH_WERROR=ON", false},
+        {"-DSMITH_X=2", true},
+    };
+    const fs::path buildFolder = folder.path() / "build";
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.flags);
+        fs::remove(calls);
+        TutorRun make = runMake(
+            {"build", "BUILD_DIR=" + buildFolder.string(), std::string("CMAKE_FLAGS=") + run.flags},
+            environment);
+        ASSERT_EQ(make.exitCode, 0) << make.out << make.err;
+        const std::string called = readWholeFile(calls);
+        EXPECT_EQ(called.starts_with("-S "), run.configures) << called;
+        if (run.configures) {
+            EXPECT_THAT(called.substr(0, called.find('\n')), ::testing::EndsWith(run.flags));
+        }
+        EXPECT_THAT(called, HasSubstr("--build " + buildFolder.string()));
+    }
+}
+
 struct MakeDepsCase {
     const char* name;
     const char* target;
@@ -850,27 +910,17 @@ TEST_P(MakefileDeps, AsksForTheTargetsOwnPackagesOnlyAndSaysSoFirst) {
     SKIP_WITHOUT("make", "sh");
     const MakeDepsCase& c = GetParam();
     TempFolder folder("smith-make");
-    const fs::path fakes = folder.path() / "bin";
-    fs::create_directories(fakes);
-    const std::pair<const char*, std::string> tools[] = {
-        {"dpkg-query", "exit 1"},
-        {"id", c.asRoot ? "echo 0" : "echo 1000"},
-        {"apt-get", "echo \"apt-get $*\"; exit 1"},
-        {"npm", "echo \"npm $*\"; exit 1"},
-    };
-    for (const auto& [tool, script] : tools) {
-        std::ofstream(fakes / tool) << "#!/bin/sh\n" << script << "\n";
-        fs::permissions(fakes / tool, fs::perms::owner_all);
-    }
-    const char* path = std::getenv("PATH");
-    EnvironmentChanges environment = kWithoutOuterMake;
-    environment["PATH"] = fakes.string() + ":" + (path != nullptr ? path : "");
+    const EnvironmentChanges environment =
+        withFakeTools(folder.path() / "bin", {
+                                                 {"dpkg-query", "exit 1"},
+                                                 {"id", c.asRoot ? "echo 0" : "echo 1000"},
+                                                 {"apt-get", "echo \"apt-get $*\"; exit 1"},
+                                                 {"npm", "echo \"npm $*\"; exit 1"},
+                                             });
     const fs::path buildFolder = folder.path() / "build";
-    TutorRun make =
-        runProgram(*toolOnPath("make"),
-                   {"--no-print-directory", "-C", SMITH_SOURCE_DIR, c.target,
-                    "BUILD_DIR=" + buildFolder.string(), "DEB_BUILD_DIR=" + buildFolder.string()},
-                   {.videoConfig = std::nullopt, .environment = environment});
+    TutorRun make = runMake(
+        {c.target, "BUILD_DIR=" + buildFolder.string(), "DEB_BUILD_DIR=" + buildFolder.string()},
+        environment);
     EXPECT_NE(make.exitCode, 0);
     EXPECT_FALSE(fs::exists(buildFolder)) << "it went on to configure";
     EXPECT_THAT(make.out, Not(HasSubstr("npm ")));
