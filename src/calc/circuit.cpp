@@ -9,8 +9,6 @@ SweepPlan sweepPlan;
 DisplayOptions displayOptions;
 
 namespace {
-constexpr double kResetFrequencyMHz = 100;
-constexpr double kResetFrequencyStepMHz = 1;
 constexpr std::int16_t kResetMarkerX = kChartCentreColumn;
 constexpr std::int16_t kResetMarkerY = 105;
 constexpr double kResetMarkGammaRe = 0.5;
@@ -47,6 +45,7 @@ void resetCircuit() {
     displayOptions.showReflection = 0;
     sweepPlan.switchAtStep = kNoSwitchStep;
     sweepPlan.switchToSlot = 1;
+    sweepPlan.steppedSlot = 0;
 }
 
 void clearAllRecords() {

@@ -17,6 +17,9 @@ inline constexpr std::int16_t kFrequencySlot = 6;
 
 // The load resetCircuit writes: a resistance, no reactance.
 inline constexpr double kResetLoadOhms = 50;
+// The analysis frequency resetCircuit writes, and its step in a frequency sweep.
+inline constexpr double kResetFrequencyMHz = 100;
+inline constexpr double kResetFrequencyStepMHz = 1;
 
 struct PartSlot {
     PartKind kind = PartKind::wire;
@@ -56,6 +59,9 @@ struct SweepPlan {
     std::int16_t switchAtStep = 0;
     std::int16_t sweepSlot = 0;
     std::int16_t shownSlot = 0;
+    // The slot the last step increased: after a switch, still the old one, whose value
+    // the next point uses too. 0 before a sweep's first step.
+    std::int16_t steppedSlot = 0;
 };
 
 struct DisplayOptions {

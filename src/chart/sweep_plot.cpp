@@ -118,15 +118,6 @@ void drawCaptions() {
     writeTextAt(kCaptionColumn, kReactanceRow, "X  =  ");
 }
 
-void floorLoad() {
-    if (circuit.loadR < kLoadFloorOhms) {
-        circuit.loadR = kLoadFloorOhms;
-    }
-    if (std::fabs(circuit.loadX) < kLoadFloorOhms) {
-        circuit.loadX = kLoadFloorOhms;  // a tiny negative reactance becomes positive
-    }
-}
-
 void plotInputGamma() {
     const ScreenPoint marker = gammaToScreen(circuit.gammaRe, circuit.gammaIm);
     displayOptions.markerX = marker.x;
@@ -160,7 +151,36 @@ void switchToReflectionNearEnd() {
     }
 }
 
+// A wire keeps its "-----" entry; a slot number outside the slots has no row to rewrite.
+void refreshValueRow(std::int16_t slot) {
+    if (!isSlotNumber(slot) || !partKindInfo(slotAt(slot).kind).hasValue) {
+        return;
+    }
+    const std::int16_t row = partsPanelRow(slot);
+    clearArea(kPartsPanelValueColumn, row, kPanelValueRight, shifted(row, kPanelValueHeight));
+    writeReadoutAt(kPartsPanelValueColumn, row, slotAt(slot).value);
+}
+
+// The rows say what the point just plotted used. Right after a switch the part stepped
+// before it has taken one more step, which this point uses: its row is rewritten first.
+void refreshValueRowsOfPoint() {
+    const bool justSwitched = sweepPlan.sweepStep == sweepPlan.switchAtStep;
+    if (justSwitched && sweepPlan.steppedSlot != sweepPlan.shownSlot) {
+        refreshValueRow(sweepPlan.steppedSlot);
+    }
+    refreshShownValue();
+}
+
 }  // namespace
+
+void floorLoad() {
+    if (circuit.loadR < kLoadFloorOhms) {
+        circuit.loadR = kLoadFloorOhms;
+    }
+    if (std::fabs(circuit.loadX) < kLoadFloorOhms) {
+        circuit.loadX = kLoadFloorOhms;  // a tiny negative reactance becomes positive
+    }
+}
 
 void clearArea(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
     setViewPort(x1, y1, x2, y2, true);
@@ -181,15 +201,8 @@ void drawStepCursor(std::int16_t row) {
     writeTextAt(kStarColumn, row, "*");
 }
 
-// A wire keeps its "-----" entry; a shown slot outside the slots has no row to rewrite.
 void refreshShownValue() {
-    const std::int16_t slot = sweepPlan.shownSlot;
-    if (!isSlotNumber(slot) || !partKindInfo(slotAt(slot).kind).hasValue) {
-        return;
-    }
-    const std::int16_t row = partsPanelRow(slot);
-    clearArea(kPartsPanelValueColumn, row, kPanelValueRight, shifted(row, kPanelValueHeight));
-    writeReadoutAt(kPartsPanelValueColumn, row, slotAt(slot).value);
+    refreshValueRow(sweepPlan.shownSlot);
 }
 
 void drawTargetCross() {
@@ -219,8 +232,8 @@ void plotSweepStep() {
         drawTargetCross();
     }
     drawStepCursor(partsPanelRow(sweepPlan.shownSlot));
+    refreshValueRowsOfPoint();
     delayMs(displayOptions.stepDelayMs);
-    refreshShownValue();
     switchToReflectionNearEnd();
     if (advanceSweep()) {
         waitAtSweepEnd();

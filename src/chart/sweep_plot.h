@@ -15,6 +15,9 @@ void runChartScreen();
 void drawChartScreen();
 void plotSweepStep();
 
+// Before each evaluation: a load below the floor (zero included) is raised to it.
+void floorLoad();
+
 // Clears a screen rectangle through a clipping viewport, then restores the defaults.
 void clearArea(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
 void drawLocusMarker();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lessons/lesson_file.h"
+#include "lessons/sweep_summary.h"
 #include "output/new_file.h"
 #include "output/whole_file.h"
 #include "prompts/product.h"
@@ -37,11 +38,12 @@ LessonCommandResult checkLessonsCommand(const std::string& fileName, std::ostrea
                                         std::ostream& err) {
     std::vector<LessonProblem> problems;
     std::unique_ptr<LessonBook> book = readLessonFile(fileName, problems);
+    printProblems(fileName, problems, err);  // warnings too, when the file is sound
     if (!book) {
-        printProblems(fileName, problems, err);
         return LessonCommandResult::refused;
     }
     out << fileName << ": ok: " << countsText(*book) << "\n";
+    printSweepEnds(book->tutorial(), out);
     return LessonCommandResult::done;
 }
 

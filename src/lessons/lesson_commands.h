@@ -15,8 +15,9 @@ enum class LessonCommandResult : std::uint8_t {
     failed,   // the file could not be written
 };
 
-// --check-lessons: "FILE: ok: S sections, E examples" on `out`, or every problem on
-// `err` as FILE:LINE:COLUMN: message.
+// --check-lessons: "FILE: ok: S sections, E examples" and where each example's sweep
+// ends on `out`, or every problem on `err` as FILE:LINE:COLUMN: message; warnings go to
+// `err` in either case.
 LessonCommandResult checkLessonsCommand(const std::string& fileName, std::ostream& out,
                                         std::ostream& err);
 

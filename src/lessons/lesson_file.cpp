@@ -2,6 +2,7 @@
 // the running tutorial.
 #include "lessons/lesson_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -12,11 +13,17 @@
 namespace smith {
 
 std::string formatProblem(const std::string& fileName, const LessonProblem& problem) {
+    const std::string message = (problem.warning ? "warning: " : "") + problem.message;
     if (problem.line == 0) {
-        return fileName + ": " + problem.message;
+        return fileName + ": " + message;
     }
     return fileName + ":" + std::to_string(problem.line) + ":" + std::to_string(problem.column) +
-           ": " + problem.message;
+           ": " + message;
+}
+
+bool anyError(const std::vector<LessonProblem>& problems) {
+    return std::any_of(problems.begin(), problems.end(),
+                       [](const LessonProblem& problem) { return !problem.warning; });
 }
 
 std::unique_ptr<LessonBook> readLessonFile(const std::filesystem::path& path,

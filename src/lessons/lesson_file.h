@@ -13,28 +13,34 @@
 namespace smith {
 
 // One problem of a lesson file. Line and column count from 1; line 0: the whole file.
+// A warning points at something that has no effect; the file runs all the same.
 struct LessonProblem {
     int line = 0;
     int column = 0;
     std::string message;
+    bool warning = false;
 };
 
-// Compiler style, so that editors jump to it: "FILE:LINE:COLUMN: message".
+// Compiler style, so that editors jump to it: "FILE:LINE:COLUMN: message", a warning
+// as "FILE:LINE:COLUMN: warning: message".
 std::string formatProblem(const std::string& fileName, const LessonProblem& problem);
+// Whether any of the problems is more than a warning.
+bool anyError(const std::vector<LessonProblem>& problems);
 
 // A lesson file larger than this is refused unread: the built-in tutorial takes a
 // few dozen kilobytes.
 inline constexpr std::size_t kLargestLessonFileBytes = 1024 * 1024;
 
-// Reads and checks the text of a lesson file: a book when it holds no problem, else
-// nothing, with every problem found in the order of the file.
+// Reads and checks the text of a lesson file: a book when it holds no problem but
+// warnings, else nothing; every problem found, warnings included, in the order of the
+// file.
 std::unique_ptr<LessonBook> readLessons(std::string_view text, std::string_view fileName,
                                         std::vector<LessonProblem>& problems);
 // The same for a file on disk; a file that cannot be read or is too large is a problem.
 std::unique_ptr<LessonBook> readLessonFile(const std::filesystem::path& path,
                                            std::vector<LessonProblem>& problems);
 
-// Reads and checks the file and, when it holds no problem, makes its sections the ones
+// Reads and checks the file and, when it holds no error, makes its sections the ones
 // the menu offers for the rest of the run. Called by main for --lessons, and by any
 // other front end that runs lesson files.
 bool loadLessonFile(const std::filesystem::path& path, std::vector<LessonProblem>& problems);

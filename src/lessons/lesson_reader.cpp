@@ -3,6 +3,7 @@
 #include <toml++/toml.h>
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <cctype>
 #include <map>
@@ -10,7 +11,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -18,6 +18,9 @@
 #include "lessons/lesson_file.h"
 #include "lessons/lesson_format.h"
 #include "lessons/page_text.h"
+#include "lessons/part_rules.h"
+#include "lessons/plain_words.h"
+#include "lessons/sweep_values.h"
 #include "lessons/toml_checker.h"
 #include "platform/code_page.h"
 #include "shell/menu.h"
@@ -85,13 +88,6 @@ std::string lessonPartKindList() {
     return joined(names);
 }
 
-// "a line", "an inductor".
-std::string withArticle(std::string_view kindName) {
-    const bool vowelFirst = !kindName.empty() && std::string_view("aeiou").find(kindName.front()) !=
-                                                     std::string_view::npos;
-    return (vowelFirst ? "an " : "a ") + std::string(kindName);
-}
-
 // "a line or a stub": the kinds a "z0" belongs to.
 std::string kindsWithLineZ0() {
     std::vector<std::string> names;
@@ -130,9 +126,22 @@ class Reader : private TomlChecker {
             }
         }
         book_.setContents(title, std::move(sections));
+        publishProblems();
     }
 
   private:
+    // The text in the console's code page, or nothing with every character it lacks
+    // reported where it stands.
+    std::optional<std::string> consoleText(const toml::node& node, std::string_view text,
+                                           bool allowLineEnds) {
+        std::vector<TextFault> faults;
+        std::optional<std::string> converted = codePage437FromUtf8(text, allowLineEnds, faults);
+        for (const TextFault& fault : faults) {
+            report(textPosition(node, fault.line, fault.column), fault.message);
+        }
+        return converted;
+    }
+
     // A one-line text for the menu, in code page 437, fitting its menu line after indent.
     std::optional<std::string> menuText(const toml::node& node, std::string_view path,
                                         std::size_t indent) {
@@ -140,10 +149,8 @@ class Reader : private TomlChecker {
         if (!text) {
             return std::nullopt;
         }
-        TextFault fault;
-        std::optional<std::string> converted = codePage437FromUtf8(*text, false, fault);
+        std::optional<std::string> converted = consoleText(node, *text, false);
         if (!converted) {
-            report(textPosition(node, fault.line, fault.column), fault.message);
             return std::nullopt;
         }
         const std::size_t most = kMenuLineWidth - indent;
@@ -212,10 +219,8 @@ class Reader : private TomlChecker {
         if (!text) {
             return std::nullopt;
         }
-        TextFault fault;
-        std::optional<std::string> converted = codePage437FromUtf8(*text, true, fault);
+        std::optional<std::string> converted = consoleText(*textNode, *text, true);
         if (!converted) {
-            report(textPosition(*textNode, fault.line, fault.column), fault.message);
             return std::nullopt;
         }
         std::vector<std::string> lines = splitPageLines(*converted);
@@ -297,6 +302,8 @@ class Reader : private TomlChecker {
         checkKeys(example, kExampleKeys, "");
         declaredSlots_.reset();
         slotMisnamed_ = false;
+        slotTwiceAt_.reset();
+        stepNodes_.fill(nullptr);
         Example result;
         ExampleSetup& setup = result.setup;
         if (const toml::node* node = required(example, "number", "an example", example)) {
@@ -314,13 +321,15 @@ class Reader : private TomlChecker {
         }
         readLoad(example, setup);
         if (const toml::node* node = example.get("frequency_mhz")) {
-            setup.frequencyMHz = numberFrom(*node, "frequency_mhz", 0, true);
+            setup.frequencyMHz =
+                numberFrom(*node, "frequency_mhz", 0, true, frequencyRule().advice);
         }
         if (const toml::node* node = example.get("frequency_step_mhz")) {
-            setup.frequencyStepMHz = number(*node, "frequency_step_mhz");
+            setup.frequencyStepMHz = number(*node, "frequency_step_mhz", frequencyRule().advice);
+            stepNodes_[kFrequencySlot] = node;
         }
         if (const toml::node* node = example.get("chart_z0")) {
-            setup.chartZ0 = numberFrom(*node, "chart_z0", 0, true);
+            setup.chartZ0 = numberFrom(*node, "chart_z0", 0, true, kImpedanceAdvice);
         }
         if (const toml::node* node = example.get("readout")) {
             readReadout(*node, setup);
@@ -330,7 +339,9 @@ class Reader : private TomlChecker {
                                                                       : StagingOrder::setupFirst;
         }
         readParts(example, setup);
-        readSweep(example, setup);
+        if (readSweep(example, setup)) {
+            checkSweepValues(example, setup);
+        }
         readTarget(example, setup);
         result.pages = readPages(example);
         return result;
@@ -344,10 +355,11 @@ class Reader : private TomlChecker {
             return;
         }
         if (const toml::node* node = load->get("r")) {
-            setup.loadR = numberFrom(*node, "load.r", 0, false).value_or(kDefaultLoadR);
+            setup.loadR =
+                numberFrom(*node, "load.r", 0, false, kLoadAdvice).value_or(kDefaultLoadR);
         }
         if (const toml::node* node = load->get("x")) {
-            setup.loadX = number(*node, "load.x").value_or(kDefaultLoadX);
+            setup.loadX = number(*node, "load.x", kLoadAdvice).value_or(kDefaultLoadX);
         }
     }
 
@@ -379,15 +391,33 @@ class Reader : private TomlChecker {
         }
         std::size_t kept = 0;
         for (const toml::node& entry : *node->as_array()) {
-            std::optional<PartSetup> part = readPart(*entry.as_table());
+            std::optional<PartSetup> part = readPart(*entry.as_table(), example);
             if (part && kept < setup.parts.size()) {
                 setup.parts[kept++] = *part;
             }
         }
     }
 
-    std::optional<PartSetup> readPart(const toml::table& part) {
-        checkKeys(part, kPartKeys, "");
+    // TOML gives every key below a [[section.example.part]] header to that part: an
+    // example's key written there was meant for the example.
+    void reportExampleKeysOfPart(const toml::table& part, const toml::table& example) {
+        for (auto&& [key, node] : part) {
+            const auto* known =
+                std::find(std::begin(kExampleKeys), std::end(kExampleKeys), key.str());
+            if (known == std::end(kExampleKeys)) {
+                continue;
+            }
+            report(key.source().begin,
+                   inQuotes(key.str()) +
+                       " stands below a [[section.example.part]] header, so it belongs to that "
+                       "part: write the example's keys above its first part");
+            reportedElsewhere(example, *known);
+        }
+    }
+
+    std::optional<PartSetup> readPart(const toml::table& part, const toml::table& example) {
+        checkKeys(part, kPartKeys, "", kExampleKeys);
+        reportExampleKeysOfPart(part, example);
         PartSetup result;
         bool sound = true;
         if (const toml::node* node = required(part, "slot", "a part", part)) {
@@ -399,6 +429,7 @@ class Reader : private TomlChecker {
                 slotMisnamed_ = true;
             } else if (slot && declaredSlots_.test(static_cast<std::size_t>(*slot))) {
                 report(*node, "slot " + inQuotes(*name) + " is used twice in this example");
+                slotTwiceAt_ = slotTwiceAt_.value_or(node->source().begin);
                 slot.reset();
             } else if (slot) {
                 // Declared even if the rest of the part is faulty: a sweep of it is no
@@ -425,28 +456,34 @@ class Reader : private TomlChecker {
         result.kind = *found;
         const PartKindInfo kind = partKindInfo(*found);
         sound = readLink(part, kind, result) && sound;
+        const ValueRule rule = partValueRule(*found);
         if (const toml::node* node = part.get("value")) {
-            std::optional<double> value = kind.valueMayBeNegative
-                                              ? number(*node, "value")
-                                              : numberFrom(*node, "value", 0, false);
+            std::optional<double> value = rule.mayBeNegative
+                                              ? number(*node, "value", rule.advice)
+                                              : numberFrom(*node, "value", 0, false, rule.advice);
             sound = sound && value.has_value();
             result.value = value.value_or(0);
         }
         if (const toml::node* node = part.get("step")) {
-            std::optional<double> step = number(*node, "step");
+            std::optional<double> step = number(*node, "step", rule.advice);
             sound = sound && step.has_value();
             result.step = step.value_or(0);
+            if (sound) {
+                stepNodes_[static_cast<std::size_t>(result.slot)] = node;
+            }
         }
         const toml::node* z0 = part.get("z0");
         if (kind.hasLineZ0 && z0 == nullptr) {
-            report(part, withArticle(kind.lessonName) + " needs \"z0\", its impedance in ohms");
+            if (!misspelt(part, "z0")) {
+                report(part, withArticle(kind.lessonName) + " needs \"z0\", its impedance in ohms");
+            }
             sound = false;
         } else if (!kind.hasLineZ0 && z0 != nullptr) {
             report(*z0, "\"z0\" belongs to " + kindsWithLineZ0() + ", not " +
                             withArticle(kind.lessonName));
             sound = false;
         } else if (z0 != nullptr) {
-            std::optional<double> value = numberFrom(*z0, "z0", 0, true);
+            std::optional<double> value = numberFrom(*z0, "z0", 0, true, kImpedanceAdvice);
             sound = sound && value.has_value();
             result.lineZ0 = value.value_or(0);
         }
@@ -495,57 +532,125 @@ class Reader : private TomlChecker {
                              inQuotes(*name));
         } else if (*slot != kFrequencySlot && !slotMisnamed_ &&
                    !declaredSlots_.test(static_cast<std::size_t>(*slot))) {
-            report(node, inQuotes(path) + " names part " + inQuotes(*name) +
-                             ", which this example does not have");
+            std::string message = inQuotes(path) + " names part " + inQuotes(*name) +
+                                  ", which this example does not have";
+            // A slot given twice may be the one meant here: that is the problem to mend.
+            if (slotTwiceAt_) {
+                reportAfter(*slotTwiceAt_, node, std::move(message));
+            } else {
+                report(node, std::move(message));
+            }
             slot.reset();
         }
         return slot;
     }
 
-    void readSweep(const toml::table& example, ExampleSetup& setup) {
+    // Whether the sweep and its switch are sound, so that the values they step are known.
+    bool readSweep(const toml::table& example, ExampleSetup& setup) {
+        bool sound = true;
         if (example.get("sweep") == nullptr) {
-            report(example, "an example needs \"sweep\"");
+            if (!misspelt(example, "sweep")) {
+                report(example, "an example needs \"sweep\"");
+            }
+            sound = false;
         }
         if (const toml::table* sweep = optionalTable(example, "sweep", kSweepKeys)) {
-            if (const toml::node* node = required(*sweep, "steps", "\"sweep\"", *sweep)) {
-                setup.sweepSteps = static_cast<std::int16_t>(
-                    integer(*node, "sweep.steps", 1, kMostSweepSteps).value_or(1));
-            }
-            // A sweep of one step shows the network as set up and steps nothing: it
-            // needs no part, and the chart's star stands at part a.
-            setup.sweepSlot = kFirstPartSlot;
-            const toml::node* part = sweep->get("part");
-            if (part != nullptr) {
-                setup.sweepSlot = steppedSlot(*part, "sweep.part").value_or(kFirstPartSlot);
-            } else if (setup.sweepSteps > 1) {
-                report(*sweep, "\"sweep\" needs \"part\": a part \"a\" to \"e\" or \"frequency\"");
-            }
+            sound = readSweepPlan(*sweep, setup);
         }
         const toml::table* change = optionalTable(example, "switch", kSwitchKeys);
-        if (change == nullptr) {
-            return;
+        if (change != nullptr) {
+            sound = readSwitch(*change, setup, sound);
+        }
+        warnOfUnusedFrequencyStep(example, setup);
+        return sound;
+    }
+
+    bool readSweepPlan(const toml::table& sweep, ExampleSetup& setup) {
+        bool sound = true;
+        if (const toml::node* node = required(sweep, "steps", "\"sweep\"", sweep)) {
+            const std::optional<std::int64_t> steps =
+                integer(*node, "sweep.steps", 1, kMostSweepSteps);
+            sound = steps.has_value();
+            setup.sweepSteps = static_cast<std::int16_t>(steps.value_or(1));
+        }
+        // A sweep of one step shows the network as set up and steps nothing: it needs
+        // no part, and the chart's star stands at part a.
+        setup.sweepSlot = kFirstPartSlot;
+        if (const toml::node* part = sweep.get("part")) {
+            const std::optional<std::int16_t> slot = steppedSlot(*part, "sweep.part");
+            sound = sound && slot.has_value();
+            setup.sweepSlot = slot.value_or(kFirstPartSlot);
+        } else if (setup.sweepSteps > 1) {
+            report(sweep, "\"sweep\" needs \"part\": a part \"a\" to \"e\" or \"frequency\"");
+            sound = false;
+        }
+        return sound;
+    }
+
+    // `sweepSound`: the sweep's steps and part are known, not defaults taken for faults.
+    bool readSwitch(const toml::table& change, ExampleSetup& setup, bool sweepSound) {
+        // One step plots the network as set up: nothing is stepped, nothing switched.
+        if (setup.sweepSteps == 1) {
+            if (sweepSound) {
+                warn(change,
+                     "a sweep of 1 step plots the network as set up: the switch has no "
+                     "effect");
+            }
+            return sweepSound;
         }
         SweepSwitch result;
         bool sound = true;
-        if (const toml::node* node = required(*change, "at_step", "\"switch\"", *change)) {
+        if (const toml::node* node = required(change, "at_step", "\"switch\"", change)) {
             const std::int64_t last = setup.sweepSteps - 1;
             std::optional<std::int64_t> atStep;
             if (last < kFirstSwitchStep) {
-                report(*change, "a switch needs a sweep of at least " +
-                                    std::to_string(kFirstSwitchStep + 1) + " steps");
+                report(change, "a switch needs a sweep of at least " +
+                                   std::to_string(kFirstSwitchStep + 1) + " steps");
             } else {
                 atStep = integer(*node, "switch.at_step", kFirstSwitchStep, last);
             }
             sound = atStep.has_value();
             result.atStep = static_cast<std::int16_t>(atStep.value_or(0));
+        } else {
+            sound = false;
         }
-        if (const toml::node* node = required(*change, "to_part", "\"switch\"", *change)) {
+        if (const toml::node* node = required(change, "to_part", "\"switch\"", change)) {
             std::optional<std::int16_t> slot = steppedSlot(*node, "switch.to_part");
+            if (slot && *slot == setup.sweepSlot) {
+                report(*node,
+                       "\"switch.to_part\" names the part the sweep steps already; a "
+                       "switch goes on with another part");
+                slot.reset();
+            }
             sound = sound && slot.has_value();
             result.toSlot = slot.value_or(0);
+        } else {
+            sound = false;
         }
         if (sound) {
             setup.sweepSwitch = result;
+        }
+        return sound && sweepSound;
+    }
+
+    void warnOfUnusedFrequencyStep(const toml::table& example, const ExampleSetup& setup) {
+        const toml::node* node = example.get("frequency_step_mhz");
+        const bool frequencySwept =
+            (setup.sweepSlot == kFrequencySlot && setup.sweepSteps > 1) ||
+            (setup.sweepSwitch && setup.sweepSwitch->toSlot == kFrequencySlot);
+        if (node != nullptr && !frequencySwept) {
+            warn(*node,
+                 "\"frequency_step_mhz\" has no effect: the sweep does not step the "
+                 "frequency");
+        }
+    }
+
+    // Every value a part takes at a plotted step must be one its kind allows.
+    void checkSweepValues(const toml::table& example, const ExampleSetup& setup) {
+        for (const SweepValueFault& fault : sweepValueFaults(setup)) {
+            const toml::node* step = stepNodes_[static_cast<std::size_t>(fault.slot)];
+            report(step != nullptr ? *step : static_cast<const toml::node&>(example),
+                   sweepValueMessage(setup, fault));
         }
     }
 
@@ -561,7 +666,7 @@ class Reader : private TomlChecker {
         }
         const std::optional<double> magnitude =
             numberFrom(*magnitudeNode, "target.magnitude", 0, false);
-        const std::optional<double> angle = number(*angleNode, "target.angle_deg");
+        const std::optional<double> angle = number(*angleNode, "target.angle_deg", kAngleAdvice);
         if (magnitude && *magnitude >= kMostTargetMagnitude) {
             report(*magnitudeNode, "\"target.magnitude\" must be below 1, inside the chart");
         } else if (magnitude && angle) {
@@ -591,6 +696,10 @@ class Reader : private TomlChecker {
     LessonBook& book_;
     std::bitset<kFrequencySlot + 1> declaredSlots_;  // the parts of the example being read
     bool slotMisnamed_ = false;  // a part of it names no slot: which one it meant is unknown
+    std::optional<toml::source_position> slotTwiceAt_;  // the first slot given twice in it
+    // The "step" of each part, "frequency_step_mhz" for the frequency: where a value the
+    // sweep steps out of range is reported.
+    std::array<const toml::node*, kFrequencySlot + 1> stepNodes_{};
     std::map<char, toml::source_position> lettersSeen_;
     std::map<std::int16_t, toml::source_position> numbersSeen_;
 };
@@ -635,18 +744,12 @@ std::unique_ptr<LessonBook> readLessons(std::string_view text, std::string_view 
     try {
         root = toml::parse(text, fileName);
     } catch (const toml::parse_error& error) {
-        const toml::source_position at = error.source().begin;
-        problems.push_back({static_cast<int>(at.line), static_cast<int>(at.column),
-                            std::string(error.description())});
+        problems.push_back(syntaxProblem(text, error));
         return nullptr;
     }
     auto book = std::make_unique<LessonBook>();
     Reader(text, *book, problems).readDocument(root);
-    std::stable_sort(problems.begin(), problems.end(),
-                     [](const LessonProblem& a, const LessonProblem& b) {
-                         return std::tie(a.line, a.column) < std::tie(b.line, b.column);
-                     });
-    if (!problems.empty()) {
+    if (anyError(problems)) {
         return nullptr;
     }
     return book;

@@ -4,13 +4,13 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <span>
 #include <string>
 
 #include "calc/part_kinds.h"
 #include "lessons/lesson_file.h"
 #include "lessons/lesson_format.h"
+#include "lessons/number_text.h"
 #include "lessons/page_text.h"
 #include "prompts/product.h"
 
@@ -20,23 +20,15 @@ namespace {
 
 using namespace lesson_format;
 
-// The shortest text that reads back as the same double, always a TOML float. Found by
-// trying each precision: not every standard library has to_chars for doubles.
+// The shortest text that reads back as the same double, always a TOML float.
 std::string floatText(double value) {
-    constexpr int kMostSignificantDigits = 17;   // always enough for a double
     constexpr double kLargestPlainWhole = 1e15;  // whole numbers below it print as they are
-    std::array<char, 32> digits{};
     if (value == std::trunc(value) && std::fabs(value) < kLargestPlainWhole) {
+        std::array<char, 32> digits{};
         std::snprintf(digits.data(), digits.size(), "%.1f", value);
         return digits.data();
     }
-    for (int precision = 1; precision <= kMostSignificantDigits; ++precision) {
-        std::snprintf(digits.data(), digits.size(), "%.*g", precision, value);
-        if (std::strtod(digits.data(), nullptr) == value) {
-            break;
-        }
-    }
-    std::string text(digits.data());
+    std::string text = shortestText(value);
     if (text.find_first_of(".e") == std::string::npos) {
         text += ".0";
     }

@@ -12,26 +12,24 @@ namespace {
 
 constexpr std::uint8_t kFirstShownByte = 0x20;  // below: control positions
 constexpr std::uint8_t kDeleteByte = 0x7F;
+constexpr char32_t kFirstC1Control = 0x80;
+constexpr char32_t kLastC1Control = 0x9F;
 constexpr std::size_t kWidestGap = 3;
 // A filled line may stop short of the page width when every gap is already at its
 // widest, as long as it comes this close.
 constexpr std::size_t kShortestFilledLine = kPageWidth - 2;
 
-std::string characterName(char32_t character) {
-    constexpr char kHex[] = "0123456789ABCDEF";
-    std::string name = "U+";
-    const int digits = character > 0xFFFF ? 6 : 4;
-    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) {
-        name += kHex[(character >> shift) & 0xF];
-    }
-    return name;
+// Terminals act on these rather than show them: a message never quotes one as it is.
+bool isControlCharacter(char32_t character) {
+    return character < kFirstShownByte || character == kDeleteByte ||
+           (character >= kFirstC1Control && character <= kLastC1Control);
 }
 
 std::string describeUnshown(char32_t character) {
     if (character == U'\t') {
         return "a tab; pages are laid out with blanks";
     }
-    if (character < kFirstShownByte || character == kDeleteByte) {
+    if (isControlCharacter(character)) {
         return "control character " + characterName(character) + " cannot be shown";
     }
     std::string shown;
@@ -137,8 +135,23 @@ void fillParagraph(const std::vector<Word>& words, std::vector<std::string>& out
 
 }  // namespace
 
+std::string characterName(char32_t character) {
+    constexpr char kHex[] = "0123456789ABCDEF";
+    constexpr int kFewestDigits = 4;
+    int digits = kFewestDigits;
+    while (digits < 8 && (character >> (4 * digits)) != 0) {
+        ++digits;
+    }
+    std::string name = "U+";
+    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) {
+        name += kHex[(character >> shift) & 0xF];
+    }
+    return name;
+}
+
 std::optional<std::string> codePage437FromUtf8(std::string_view utf8, bool allowLineEnds,
-                                               TextFault& fault) {
+                                               std::vector<TextFault>& faults) {
+    const std::size_t faultsBefore = faults.size();
     std::string converted;
     converted.reserve(utf8.size());
     std::size_t line = 0;
@@ -146,7 +159,9 @@ std::optional<std::string> codePage437FromUtf8(std::string_view utf8, bool allow
     std::size_t position = 0;
     while (position < utf8.size()) {
         const char32_t character = nextCodePoint(utf8, position);
-        if (allowLineEnds && (character == U'\n' || character == U'\r')) {
+        const bool lineEnd =
+            character == U'\n' || (character == U'\r' && utf8.substr(position, 1) == "\n");
+        if (allowLineEnds && lineEnd) {
             converted += static_cast<char>(character);
             if (character == U'\n') {
                 ++line;
@@ -155,14 +170,15 @@ std::optional<std::string> codePage437FromUtf8(std::string_view utf8, bool allow
             continue;
         }
         const std::optional<std::uint8_t> code = codePage437Of(character);
-        if (character == kReplacementCharacter || !code || *code < kFirstShownByte ||
-            *code == kDeleteByte) {
-            fault = {line, column,
-                     character == kReplacementCharacter ? "not UTF-8" : describeUnshown(character)};
-            return std::nullopt;
+        if (!code || *code < kFirstShownByte || *code == kDeleteByte) {
+            faults.push_back({line, column, describeUnshown(character)});
+        } else {
+            converted += static_cast<char>(*code);
         }
-        converted += static_cast<char>(*code);
         ++column;
+    }
+    if (faults.size() != faultsBefore) {
+        return std::nullopt;
     }
     return converted;
 }

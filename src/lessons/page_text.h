@@ -19,11 +19,14 @@ struct TextFault {
     std::string message;
 };
 
-// The code page 437 bytes of a UTF-8 text, or the first character the console cannot
-// show (a control character, a tab, or one the code page does not have). Line ends are
-// kept only when allowLineEnds is set.
+// The code page 437 bytes of a UTF-8 text, or nothing with a fault for every character
+// the console cannot show (a control character, a tab, or one the code page does not
+// have). Line ends are kept only when allowLineEnds is set; a carriage return is one
+// only before a line feed.
 std::optional<std::string> codePage437FromUtf8(std::string_view utf8, bool allowLineEnds,
-                                               TextFault& fault);
+                                               std::vector<TextFault>& faults);
+// How a message names a character: U+001B, U+00E9, U+1F600 (four to six hex digits).
+std::string characterName(char32_t character);
 std::string utf8FromCodePage437(std::string_view codePage437);
 
 // A page's lines: a line end closes a line, so a final one adds no empty line; a

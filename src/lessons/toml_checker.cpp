@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "lessons/number_text.h"
+#include "lessons/plain_words.h"
 #include "platform/code_page.h"
 
 namespace smith {
@@ -28,9 +31,26 @@ std::size_t editDistance(std::string_view a, std::string_view b) {
     return row[b.size()];
 }
 
-// The known key nearest to a misspelt one, when it is near enough to be what was meant.
+// One key is the other with a word more, like a unit: "frequency" and "frequency_mhz".
+bool differByAWord(std::string_view shorter, std::string_view longer) {
+    return longer.size() > shorter.size() + 1 && longer.starts_with(shorter) &&
+           longer[shorter.size()] == '_';
+}
+
+// The known key nearest to a misspelt one, when it is near enough to be what was meant:
+// the key with a word more or less (the shortest such), else the nearest in spelling.
 std::optional<std::string_view> nearestKey(std::string_view key,
                                            std::span<const std::string_view> known) {
+    std::optional<std::string_view> byWord;
+    for (std::string_view candidate : known) {
+        const bool near = differByAWord(key, candidate) || differByAWord(candidate, key);
+        if (near && (!byWord || candidate.size() < byWord->size())) {
+            byWord = candidate;
+        }
+    }
+    if (byWord) {
+        return byWord;
+    }
     std::optional<std::string_view> nearest;
     std::size_t best = std::max<std::size_t>(2, key.size() / 3) + 1;
     for (std::string_view candidate : known) {
@@ -43,21 +63,42 @@ std::optional<std::string_view> nearestKey(std::string_view key,
     return nearest;
 }
 
-std::string numberText(double value) {
-    std::string text = std::to_string(value);
-    text.erase(text.find_last_not_of('0') + 1);
-    if (text.ends_with('.')) {
-        text.pop_back();
-    }
-    return text;
+std::optional<std::string> numberAsText(const toml::node& node, std::string_view unit) {
+    const auto* text = node.as_string();
+    return text != nullptr ? adviceOnNumberAsText(text->get(), unit) : std::nullopt;
 }
 
 }  // namespace
 
+std::string withControlsEscaped(std::string_view utf8) {
+    constexpr unsigned char kFirstShown = 0x20;
+    constexpr unsigned char kDelete = 0x7F;
+    constexpr unsigned char kC1Lead = 0xC2;  // UTF-8 of U+0080 to U+009F: C2 80 to C2 9F
+    constexpr unsigned char kLastC1Trail = 0x9F;
+    constexpr char kHex[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        auto byte = static_cast<unsigned char>(utf8[i]);
+        const bool c1 = byte == kC1Lead && i + 1 < utf8.size() &&
+                        static_cast<unsigned char>(utf8[i + 1]) <= kLastC1Trail;
+        if (c1) {
+            byte = static_cast<unsigned char>(utf8[++i]);
+        } else if (byte >= kFirstShown && byte != kDelete) {
+            text += static_cast<char>(byte);
+            continue;
+        }
+        text += "\\u00";
+        text += kHex[byte >> 4];
+        text += kHex[byte & 0xF];
+    }
+    return text;
+}
+
 // Built by appending: GCC 12 at -O3 takes '"' + std::string for an overlapping copy.
 std::string inQuotes(std::string_view text) {
     std::string quoted = "\"";
-    quoted += text;
+    quoted += withControlsEscaped(text);
     quoted += '"';
     return quoted;
 }
@@ -90,19 +131,48 @@ TomlChecker::TomlChecker(std::string_view text, std::vector<LessonProblem>& prob
     }
 }
 
+void TomlChecker::add(toml::source_position order, bool consequence, toml::source_position at,
+                      std::string message, bool warning) {
+    found_.push_back({order, consequence,
+                      LessonProblem{.line = static_cast<int>(at.line),
+                                    .column = static_cast<int>(at.column),
+                                    .message = std::move(message),
+                                    .warning = warning}});
+}
+
 void TomlChecker::report(toml::source_position at, std::string message) {
-    problems_.push_back(
-        {static_cast<int>(at.line), static_cast<int>(at.column), std::move(message)});
+    add(at, false, at, std::move(message), false);
 }
 
 void TomlChecker::report(const toml::node& node, std::string message) {
     report(node.source().begin, std::move(message));
 }
 
+void TomlChecker::reportAfter(toml::source_position cause, const toml::node& node,
+                              std::string message) {
+    add(cause, true, node.source().begin, std::move(message), false);
+}
+
+void TomlChecker::warn(const toml::node& node, std::string message) {
+    add(node.source().begin, false, node.source().begin, std::move(message), true);
+}
+
+void TomlChecker::publishProblems() {
+    std::stable_sort(found_.begin(), found_.end(), [](const Found& a, const Found& b) {
+        return std::tie(a.order.line, a.order.column, a.consequence) <
+               std::tie(b.order.line, b.order.column, b.consequence);
+    });
+    for (Found& each : found_) {
+        problems_.push_back(std::move(each.problem));
+    }
+    found_.clear();
+}
+
 void TomlChecker::checkKeys(const toml::table& table, std::span<const std::string_view> known,
-                            std::string_view path) {
+                            std::string_view path, std::span<const std::string_view> placedWrong) {
     for (auto&& [key, node] : table) {
-        if (std::find(known.begin(), known.end(), key.str()) != known.end()) {
+        if (std::find(known.begin(), known.end(), key.str()) != known.end() ||
+            std::find(placedWrong.begin(), placedWrong.end(), key.str()) != placedWrong.end()) {
             continue;
         }
         std::string message = "unknown key " + inQuotes(std::string(path) + key.str().data());
@@ -115,12 +185,19 @@ void TomlChecker::checkKeys(const toml::table& table, std::span<const std::strin
     }
 }
 
+void TomlChecker::reportedElsewhere(const toml::table& table, std::string_view key) {
+    suggested_.emplace(&table, key);
+}
+
+bool TomlChecker::misspelt(const toml::table& table, std::string_view key) const {
+    return suggested_.contains(std::pair(&table, key));
+}
+
 const toml::node* TomlChecker::required(const toml::table& table, std::string_view key,
                                         std::string_view what, const toml::node& where) {
     const toml::node* node = table.get(key);
     // A misspelt key has been reported with this one as its suggestion already.
-    const bool misspelt = suggested_.contains(std::pair(&table, key));
-    if (node == nullptr && !misspelt) {
+    if (node == nullptr && !misspelt(table, key)) {
         report(where, std::string(what) + " needs " + inQuotes(key));
     }
     return node;
@@ -136,12 +213,16 @@ bool TomlChecker::expectType(const toml::node& node, toml::node_type type, std::
     return false;
 }
 
-std::optional<double> TomlChecker::number(const toml::node& node, std::string_view path) {
+std::optional<double> TomlChecker::number(const toml::node& node, std::string_view path,
+                                          std::string_view unit) {
     double value = 0;
     if (const auto* integer = node.as_integer()) {
         value = static_cast<double>(integer->get());
     } else if (const auto* floating = node.as_floating_point()) {
         value = floating->get();
+    } else if (std::optional<std::string> advice = numberAsText(node, unit)) {
+        report(node, inQuotes(path) + ": " + *advice);
+        return std::nullopt;
     } else {
         report(node, inQuotes(path) + " must be a number, not " + std::string(typeName(node)));
         return std::nullopt;
@@ -154,11 +235,12 @@ std::optional<double> TomlChecker::number(const toml::node& node, std::string_vi
 }
 
 std::optional<double> TomlChecker::numberFrom(const toml::node& node, std::string_view path,
-                                              double lowest, bool lowestExcluded) {
-    std::optional<double> value = number(node, path);
+                                              double lowest, bool lowestExcluded,
+                                              std::string_view unit) {
+    std::optional<double> value = number(node, path, unit);
     if (value && (*value < lowest || (lowestExcluded && *value == lowest))) {
         report(node, inQuotes(path) + " must be " + (lowestExcluded ? "above " : "at least ") +
-                         numberText(lowest) + ", not " + numberText(*value));
+                         shortestText(lowest) + ", not " + shortestText(*value));
         return std::nullopt;
     }
     return value;

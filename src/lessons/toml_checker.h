@@ -18,7 +18,10 @@
 
 namespace smith {
 
-// "text" in double quotes, for messages.
+// A file's text as a message may show it: control characters, which a terminal would act
+// on (clear the screen, set its title), written as escapes like \u001b.
+std::string withControlsEscaped(std::string_view utf8);
+// "text" in double quotes, for messages, its control characters escaped.
 std::string inQuotes(std::string_view text);
 // What a message calls a node's type: "a string", "an integer".
 std::string_view typeName(const toml::node& node);
@@ -30,10 +33,24 @@ class TomlChecker {
 
     void report(toml::source_position at, std::string message);
     void report(const toml::node& node, std::string message);
+    // A problem that follows from another one at `cause`: listed right after it, wherever
+    // it stands itself.
+    void reportAfter(toml::source_position cause, const toml::node& node, std::string message);
+    void warn(const toml::node& node, std::string message);
+    // Moves the problems found into the list given to the constructor, in the order of
+    // their positions, each consequence after its cause.
+    void publishProblems();
     // Each key of the table that is not known is a problem; `path` prefixes its name.
+    // Keys in `placedWrong` are left to the caller, who says where they belong.
     void checkKeys(const toml::table& table, std::span<const std::string_view> known,
-                   std::string_view path);
+                   std::string_view path, std::span<const std::string_view> placedWrong = {});
+    // The key was found in the wrong table and reported so: its absence from `table` is
+    // no second problem.
+    void reportedElsewhere(const toml::table& table, std::string_view key);
 
+    // Whether a misspelt key of the table was taken for this one: its absence is no
+    // second problem.
+    bool misspelt(const toml::table& table, std::string_view key) const;
     // The value of a key that must be there; its absence is a problem at `where`.
     const toml::node* required(const toml::table& table, std::string_view key,
                                std::string_view what, const toml::node& where);
@@ -41,12 +58,14 @@ class TomlChecker {
                     std::string_view expected);
 
     // Each gives the value, or nothing when it is no such value (a problem reported).
-    // `path` names the key in messages.
-    std::optional<double> number(const toml::node& node, std::string_view path);
+    // `path` names the key in messages; `unit` says what a number written with a unit
+    // ("10pF") should have been ("a capacitor's value is in pF"), when there is one.
+    std::optional<double> number(const toml::node& node, std::string_view path,
+                                 std::string_view unit = {});
 
     // A number that must be at least `lowest` (or above it, when `lowestExcluded`).
     std::optional<double> numberFrom(const toml::node& node, std::string_view path, double lowest,
-                                     bool lowestExcluded);
+                                     bool lowestExcluded, std::string_view unit = {});
     std::optional<std::int64_t> integer(const toml::node& node, std::string_view path,
                                         std::int64_t lowest, std::int64_t highest);
     std::optional<bool> flag(const toml::node& node, std::string_view path);
@@ -66,7 +85,16 @@ class TomlChecker {
                                        std::size_t column) const;
 
   private:
+    struct Found {
+        toml::source_position order;  // where it is listed: its own place, or its cause's
+        bool consequence = false;
+        LessonProblem problem;
+    };
+    void add(toml::source_position order, bool consequence, toml::source_position at,
+             std::string message, bool warning);
+
     std::vector<LessonProblem>& problems_;
+    std::vector<Found> found_;
     std::vector<std::string_view> rawLines_;
     // Keys suggested for misspelt ones, by table: their absence is reported already.
     std::set<std::pair<const toml::table*, std::string_view>> suggested_;

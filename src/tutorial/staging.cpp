@@ -116,8 +116,12 @@ void applyExampleSetup(const ExampleSetup& setup) {
     if (setup.showReflection) {
         displayOptions.showReflection = 1;
     }
+    // resetCircuit leaves the cross switched on for the next example of a section that
+    // sets one; an example without a target shows none.
     if (setup.target) {
         setTargetFromPolar(setup.target->magnitude, setup.target->angleDeg);
+    } else {
+        displayOptions.showTargetMark = 0;
     }
 }
 

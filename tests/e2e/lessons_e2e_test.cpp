@@ -4,8 +4,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
+using ::testing::StartsWith;
 
 namespace fs = std::filesystem;
 
@@ -81,10 +84,14 @@ TEST(LessonsE2e, TheShippedExampleChecksOkAndIsTheReadmesExample) {
     const fs::path example = fs::path(SMITH_SOURCE_DIR) / "examples" / "quarter-wave.toml";
     const TutorRun run = runCommand({"--check-lessons", example.string()});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, example.string() + ": ok: 1 section, 2 examples\n");
+    EXPECT_THAT(run.out, StartsWith(example.string() + ": ok: 1 section, 2 examples\n"
+                                                       "example 201: 1 point; ends at "));
     EXPECT_THAT(run.err, IsEmpty());
 
     const std::string readme = readWholeFile(fs::path(SMITH_SOURCE_DIR) / "README.md");
+    std::string shownInReadme = run.out;
+    shownInReadme.replace(0, example.string().size(), "examples/quarter-wave.toml");
+    EXPECT_THAT(readme, HasSubstr("```\n" + shownInReadme + "```\n")) << "the README's check";
     const std::string opening = "```toml\n";
     const std::size_t start = readme.find(opening);
     ASSERT_NE(start, std::string::npos) << "no TOML block in the README";
@@ -114,6 +121,97 @@ TEST(LessonsE2e, CheckLessonsListsEveryProblemAndExitsWith2) {
                            "D sets the delay)\n" +
                            file.string() +
                            ":6:1: unknown key \"nmber\" (did you mean \"number\"?)\n");
+}
+
+// The numbers of a line, in order: "example 107: 25 points; ends at 49.0484 + j2.1524
+// ohms, |G| 0.0238, VSWR 1.0487" gives 107, 25, 49.0484, 2.1524 (signed), 0.0238, 1.0487.
+std::vector<double> numbersOf(const std::string& line) {
+    std::vector<double> numbers;
+    for (std::size_t at = 0; at < line.size(); ++at) {
+        if (std::isdigit(static_cast<unsigned char>(line[at])) == 0) {
+            continue;
+        }
+        std::size_t length = 0;
+        double number = std::stod(line.substr(at), &length);
+        if (at >= 3 && line.compare(at - 3, 3, "- j") == 0) {
+            number = -number;
+        }
+        numbers.push_back(number);
+        at += length;
+    }
+    return numbers;
+}
+
+// What --check-lessons says of each example's end must be the last point the handout
+// recorded from the chart loop itself: the number of points, R, X, |Gamma| and VSWR.
+TEST(LessonsE2e, TheCheckSaysWhereEachSweepEndsAsTheChartPlotsIt) {
+    TempFolder folder;
+    const fs::path lessons = folder.path() / "tutorial.toml";
+    ASSERT_EQ(runCommand({"--write-lessons", lessons.string()}).exitCode, 0);
+    const TutorRun check = runCommand({"--check-lessons", lessons.string()});
+    ASSERT_EQ(check.exitCode, 0) << check.err;
+    const fs::path handout = folder.path() / "handout";
+    const TutorRun exported = runCommand({"--export", handout.string(), "--adapter", "vga"});
+    ASSERT_EQ(exported.exitCode, 0) << exported.err;
+
+    const std::vector<std::string> lines = splitLines(check.out);
+    ASSERT_EQ(lines.size(), 25u) << check.out;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        SCOPED_TRACE(lines[i]);
+        const std::vector<double> said = numbersOf(lines[i]);
+        ASSERT_EQ(said.size(), 6u);
+        const std::string number = std::to_string(static_cast<int>(said[0]));
+        const std::vector<std::string> rows =
+            splitLines(readWholeFile(handout / (number + "-locus.csv")));
+        ASSERT_GE(rows.size(), 2u);
+        EXPECT_EQ(said[1], static_cast<double>(rows.size() - 1)) << "points";
+        // point,part,value,frequency_mhz,r_ohm,x_ohm,g_ms,b_ms,gamma_mag,angle,rl,vswr,...
+        std::vector<double> last;
+        std::istringstream row(rows.back());
+        for (std::string cell; std::getline(row, cell, ',');) {
+            last.push_back(cell.empty() || std::isalpha(static_cast<unsigned char>(cell[0]))
+                               ? 0
+                               : std::stod(cell));
+        }
+        ASSERT_GE(last.size(), 12u);
+        constexpr double kHalfReadoutDigit = 0.00005;
+        EXPECT_NEAR(said[2], last[4], kHalfReadoutDigit) << "R";
+        EXPECT_NEAR(said[3], last[5], kHalfReadoutDigit) << "X";
+        EXPECT_NEAR(said[4], last[8], kHalfReadoutDigit) << "|Gamma|";
+        EXPECT_NEAR(said[5], last[11], kHalfReadoutDigit) << "VSWR";
+    }
+}
+
+// Only warnings: the file is sound, and says so after them. A control character of the
+// file reaches the terminal only as an escape.
+TEST(LessonsE2e, CheckLessonsWarnsExitsWith0AndQuotesNoControlCharacter) {
+    TempFolder folder;
+    const fs::path file = writeFile(folder, "warned.toml", R"([[section]]
+key = "Q"
+title = "Warned"
+
+[[section.example]]
+number = 5
+frequency_step_mhz = 2.0
+sweep = { steps = 1 }
+pages = ["x"]
+)");
+    const TutorRun warned = runCommand({"--check-lessons", file.string()});
+    EXPECT_EQ(warned.exitCode, 0);
+    EXPECT_EQ(warned.err, file.string() +
+                              ":7:22: warning: \"frequency_step_mhz\" has no effect: the sweep "
+                              "does not step the frequency\n");
+    EXPECT_THAT(warned.out, StartsWith(file.string() + ": ok: 1 section, 1 example\n"));
+
+    const fs::path hostile = writeFile(folder, "hostile.toml", R"([[section]]
+key = "Q"
+title = "Hostile"
+"\u001b]52;c;Y2xpcA==\u0007" = 1
+)");
+    const TutorRun refused = runCommand({"--check-lessons", hostile.string()});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_THAT(refused.err, HasSubstr("unknown key \"\\u001b]52;c;Y2xpcA==\\u0007\""));
+    EXPECT_EQ(refused.err.find('\x1b'), std::string::npos) << "an escape reached the terminal";
 }
 
 TEST(LessonsE2e, AFaultyLessonFileStopsTheRunBeforeItShowsAnything) {

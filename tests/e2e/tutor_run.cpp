@@ -288,15 +288,6 @@ ProcessOutcome runProcess(const fs::path& program, const std::vector<std::string
     return outcome;
 }
 
-std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 void readTrace(TutorRun& run) {
     fs::path tracePath = run.outDir / "trace.jsonl";
     if (!fs::exists(tracePath)) {
@@ -355,6 +346,15 @@ TutorRun runPrepared(TutorRun run, const fs::path& program,
 }
 
 }  // namespace
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
 
 std::vector<char*> pointersTo(std::vector<std::string>& strings) {
     std::vector<char*> pointers;

@@ -134,5 +134,7 @@ TutorRun runProgram(const std::filesystem::path& program, const std::vector<std:
                     const RunOptions& options = {});
 
 std::string readWholeFile(const std::filesystem::path& path);
+// A text's lines, without their line ends.
+std::vector<std::string> splitLines(const std::string& text);
 
 }  // namespace smith::e2e

@@ -1,6 +1,7 @@
 // Fuzz target: any bytes as a lesson file (seeds in tests/fuzz/corpus/lessons). The
 // reader must end every input with a book or with problems, never a crash, a hang or a
-// read out of bounds; a book it gives must hold only pages that fit the console.
+// read out of bounds; a book it gives must hold only pages that fit the console and
+// sweeps whose every plotted value its kind allows, and its sweeps must run to their end.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include "lessons/lesson_file.h"
+#include "lessons/sweep_summary.h"
+#include "lessons/sweep_values.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -21,6 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (const smith::TutorialSection& section : book->tutorial().sections) {
         for (const smith::Example& example : section.examples) {
+            if (!smith::sweepValueFaults(example.setup).empty()) {
+                std::abort();
+            }
             for (smith::ExamplePage page : example.pages) {
                 if (page.size() > smith::kMostPageLines) {
                     std::abort();
@@ -33,5 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
     }
+    smith::sweepEndLines(book->tutorial());
     return 0;
 }

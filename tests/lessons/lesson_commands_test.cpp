@@ -22,6 +22,7 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::MatchesRegex;
+using ::testing::StartsWith;
 
 std::string fileText(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -94,7 +95,9 @@ TEST(CheckLessonsCommand, SaysOkWithTheCountsOrListsEveryProblem) {
     std::ostringstream out;
     std::ostringstream err;
     EXPECT_EQ(checkLessonsCommand(good.string(), out, err), LessonCommandResult::done);
-    EXPECT_EQ(out.str(), good.string() + ": ok: 6 sections, 24 examples\n");
+    EXPECT_THAT(out.str(), StartsWith(good.string() + ": ok: 6 sections, 24 examples\n"
+                                                      "example 101: 29 points; ends at "))
+        << "the ok line, then where each sweep ends";
     EXPECT_THAT(err.str(), IsEmpty());
 
     out.str("");

@@ -37,6 +37,11 @@ step = 1.0
 z0 = 70.7
 )";
 
+// The fixture's part, and a capacitor swept from 10 pF in steps of -2 pF in its place.
+constexpr std::string_view kSoundPart = "kind = \"line\"\nvalue = 0.0\nstep = 1.0\nz0 = 70.7\n";
+constexpr std::string_view kCapacitorPart =
+    "kind = \"capacitor\"\nlink = \"shunt\"\nvalue = 10.0\nstep = -2.0\n";
+
 std::string replaced(std::string_view text, std::string_view from, std::string_view to) {
     std::string result(text);
     const std::size_t at = result.find(from);
@@ -50,7 +55,7 @@ std::string replaced(std::string_view text, std::string_view from, std::string_v
 std::vector<std::string> problemLines(std::string_view text) {
     std::vector<LessonProblem> problems;
     std::unique_ptr<LessonBook> book = readLessons(text, "f.toml", problems);
-    EXPECT_EQ(book == nullptr, !problems.empty()) << "a book exactly when there is no problem";
+    EXPECT_EQ(book == nullptr, anyError(problems)) << "a book exactly when there is no error";
     std::vector<std::string> lines;
     for (const LessonProblem& problem : problems) {
         lines.push_back(formatProblem("f.toml", problem));
@@ -166,7 +171,7 @@ TEST(LessonReader, LeavesOutWhatTheExampleDoesNotSay) {
 struct BadFile {
     const char* name;
     std::string_view from;  // in kSoundLesson
-    std::string_view to;
+    std::string to;
     const char* problem;  // the one line the reader reports
 };
 
@@ -206,7 +211,7 @@ const BadFile kBadFiles[] = {
      "steps = 20 }\nswitch = { at_step = 5, to_part = \"d\" }",
      "f.toml:8:35: \"switch.to_part\" names part \"d\", which this example does not have"},
     {"switch after the sweep", "steps = 20 }",
-     "steps = 20 }\nswitch = { at_step = 20, to_part = \"a\" }",
+     "steps = 20 }\nswitch = { at_step = 20, to_part = \"frequency\" }",
      "f.toml:8:22: \"switch.at_step\" must be from 2 to 19, not 20"},
     {"kind and link apart", "kind = \"line\"", "kind = \"stub\"\nlink = \"series\"",
      "f.toml:13:8: a stub is linked \"open\", \"short\", not \"series\""},
@@ -269,6 +274,82 @@ const BadFile kBadFiles[] = {
      "f.toml:3:9: \"title\" must hold 1 to 67 characters to fit its menu line, not 73"},
     {"no section", kSoundLesson, "title = \"Nothing\"\n",
      "f.toml:1:1: no [[section]] here: at least one is needed"},
+    // Values a sweep steps to, at every plotted step and at the switch.
+    {"line swept below 0", "step = 1.0", "step = -1.0",
+     "f.toml:14:8: part \"a\" (line) reaches -1 inches at step 2; line values are at least 0"},
+    {"line swept below 0 by steps that add up inexactly", kSoundPart,
+     "kind = \"line\"\nvalue = 1.4\nstep = -0.2\nz0 = 70.7\n",
+     "f.toml:14:8: part \"a\" (line) reaches -0.2 inches at step 9; line values are at least 0"},
+    {"capacitor swept below 0", kSoundPart, std::string(kCapacitorPart),
+     "f.toml:15:8: part \"a\" (capacitor) reaches -2 pF at step 7; capacitor values are at "
+     "least 0"},
+    {"frequency swept to 0", "part = \"a\", steps = 20 }",
+     "part = \"frequency\", steps = 20 }\nfrequency_step_mhz = -10.0",
+     "f.toml:8:22: the frequency reaches 0 MHz at step 11; frequencies are above 0"},
+    {"part switched to swept below 0", kSoundLesson,
+     replaced(replaced(kSoundLesson, "part = \"a\", steps = 20 }",
+                       "part = \"frequency\", steps = 20 }\nswitch = { at_step = 5, to_part = "
+                       "\"a\" }"),
+              "step = 1.0", "step = -1.0"),
+     "f.toml:15:8: part \"a\" (line) reaches -1 inches at step 6; line values are at least 0"},
+    {"no steps, with a switch", "steps = 20 }",
+     "steps = 0 }\nswitch = { at_step = 5, to_part = \"frequency\" }",
+     "f.toml:7:31: \"sweep.steps\" must be from 1 to 1000, not 0"},
+    {"switch to the part swept", "steps = 20 }",
+     "steps = 20 }\nswitch = { at_step = 5, to_part = \"a\" }",
+     "f.toml:8:35: \"switch.to_part\" names the part the sweep steps already; a switch goes on "
+     "with another part"},
+    // What has no effect is a warning; the file runs.
+    {"frequency step without a frequency sweep", "number = 201",
+     "number = 201\nfrequency_step_mhz = 2.0",
+     "f.toml:7:22: warning: \"frequency_step_mhz\" has no effect: the sweep does not step the "
+     "frequency"},
+    {"switch on a sweep of 1 step", "sweep = { part = \"a\", steps = 20 }",
+     "sweep = { steps = 1 }\nswitch = { at_step = 2, to_part = \"a\" }",
+     "f.toml:8:10: warning: a sweep of 1 step plots the network as set up: the switch has no "
+     "effect"},
+    // Syntax errors and type errors in plain words.
+    {"string without its closing quote", "title = \"Quarter-wave transformers\"",
+     "title = \"Quarter-wave transformers", "f.toml:3:35: this string has no closing quote"},
+    {"page without its closing quotes", "pages = [\"Example 201\"]",
+     "pages = [\"\"\"\nExample 201\n]", "f.toml:8:10: this string has no closing quotes"},
+    {"number with a unit", kSoundPart, replaced(kCapacitorPart, "10.0", "10p"),
+     "f.toml:14:11: numbers are written without units; a capacitor's value is in pF"},
+    {"number with a unit after a blank", "value = 0.0", "value = 1.5 in",
+     "f.toml:13:13: numbers are written without units; a line's value is in inches"},
+    {"number with its unit as text", kSoundPart, replaced(kCapacitorPart, "10.0", "\"10pF\""),
+     "f.toml:14:9: \"value\": numbers are written without units; a capacitor's value is in pF"},
+    {"number in quotes", "number = 201", "number = 201\nfrequency_mhz = \"150\"",
+     "f.toml:7:17: \"frequency_mhz\": numbers are written without quotes"},
+    {"decimal comma", "value = 0.0", "value = 10,5", "f.toml:13:11: write 10.5, with a point"},
+    {"decimal comma in an inline table", "number = 201", "number = 201\nload = { r = 10,5 }",
+     "f.toml:7:16: write 10.5, with a point"},
+    {"key given twice", "number = 201", "number = 201\nfrequency_mhz = 10.0\nfrequency_mhz = 12.0",
+     "f.toml:8:17: frequency_mhz is given twice; first at line 7"},
+    {"key without its unit", "number = 201", "number = 201\nfrequency = 10.0",
+     "f.toml:7:1: unknown key \"frequency\" (did you mean \"frequency_mhz\"?)"},
+    {"key with a unit too many", "z0 = 70.7", "z0_ohms = 70.7",
+     "f.toml:15:1: unknown key \"z0_ohms\" (did you mean \"z0\"?)"},
+    {"misspelt key that is required", "sweep = {", "swep = {",
+     "f.toml:7:1: unknown key \"swep\" (did you mean \"sweep\"?)"},
+    {"example key below a part", kSoundLesson,
+     replaced(kSoundLesson, "pages = [\"Example 201\"]\n", "") + "pages = [\"Example 201\"]\n",
+     "f.toml:15:1: \"pages\" stands below a [[section.example.part]] header, so it belongs to "
+     "that part: write the example's keys above its first part"},
+    // Text of the file quoted in a message never reaches a terminal as control characters.
+    {"escape sequence in a value", "kind = \"line\"", "kind = \"\\u001b[2Jline\"",
+     "f.toml:12:8: \"kind\" must be one of \"capacitor\", \"inductor\", \"resistor\", "
+     "\"reactance\", \"line\", \"stub\", not \"\\u001b[2Jline\""},
+    {"terminal command in a key", "number = 201", "number = 201\n\"\\u009b]52;c;\" = 1",
+     "f.toml:7:1: unknown key \"\\u009b]52;c;\""},
+    {"character beyond the basic plane", "pages = [\"Example 201\"]",
+     "pages = [\"Example 201 \xF0\x9F\x98\x80\"]",
+     "f.toml:8:23: \"\xF0\x9F\x98\x80\" (U+1F600) is not in code page 437, the console's "
+     "character set"},
+    {"lone carriage return in a page", "pages = [\"Example 201\"]", "pages = [\"Example\\r201\"]",
+     "f.toml:8:18: control character U+000D cannot be shown"},
+    {"control character of the upper half", "pages = [\"Example 201\"]",
+     "pages = [\"Example\\u0085201\"]", "f.toml:8:18: control character U+0085 cannot be shown"},
 };
 
 TEST(LessonReader, ReportsEachFaultWithItsMessageAndPosition) {
@@ -294,6 +375,58 @@ TEST(LessonReader, ReportsEveryProblemInTheOrderOfTheFile) {
     EXPECT_TRUE(lines[0].starts_with("f.toml:2:7: menu letter \"A\"")) << lines[0];
     EXPECT_TRUE(lines[1].starts_with("f.toml:7:31: \"sweep.steps\"")) << lines[1];
     EXPECT_TRUE(lines[2].starts_with("f.toml:13:1: unknown key \"color\"")) << lines[2];
+}
+
+// The values that are plotted count, and only those: the last step's increment, the
+// first part's steps after a switch and a reactance below 0 are no problem.
+TEST(LessonReader, ASweepWithinItsRangeAtEveryPlottedStepIsSound) {
+    struct Sound {
+        const char* name;
+        std::string text;
+    };
+    const std::string capacitor = replaced(kSoundLesson, kSoundPart, kCapacitorPart);
+    const Sound sound[] = {
+        {"down to exactly 0 at the last point", replaced(capacitor, "steps = 20", "steps = 7")},
+        {"below 0 only past the last point",
+         replaced(replaced(capacitor, "steps = 20", "steps = 2"), "10.0", "1.0")},
+        {"below 0 only after the switch",
+         replaced(capacitor, "steps = 20 }",
+                  "steps = 20 }\nswitch = { at_step = 6, to_part = \"frequency\" }")},
+        {"a reactance below 0", replaced(capacitor, "kind = \"capacitor\"\nlink = \"shunt\"",
+                                         "kind = \"reactance\"\nlink = \"series\"")},
+        {"frequency stepped down, staying above 0",
+         replaced(kSoundLesson, "part = \"a\", steps = 20 }",
+                  "part = \"frequency\", steps = 20 }\nfrequency_step_mhz = -5.0")},
+    };
+    for (const Sound& each : sound) {
+        SCOPED_TRACE(each.name);
+        EXPECT_EQ(problemLines(each.text), std::vector<std::string>{});
+    }
+}
+
+TEST(LessonReader, EveryCharacterOutsideTheCodePageIsReported) {
+    const std::string text =
+        replaced(kSoundLesson, "pages = [\"Example 201\"]",
+                 "pages = [\"\"\"\nA \xE2\x98\x83 and a \xF0\x9F\x98\x80 on one line\n\"\"\"]");
+    EXPECT_EQ(problemLines(text),
+              (std::vector<std::string>{
+                  "f.toml:9:3: \"\xE2\x98\x83\" (U+2603) is not in code page 437, the console's "
+                  "character set",
+                  "f.toml:9:11: \"\xF0\x9F\x98\x80\" (U+1F600) is not in code page 437, the "
+                  "console's character set"}));
+}
+
+// Part "b" was written as a second "a": the slot given twice is the problem to mend, so
+// it comes first although the switch that names "b" stands above it.
+TEST(LessonReader, ACauseIsListedBeforeItsConsequences) {
+    std::string text = replaced(kSoundLesson, "steps = 20 }",
+                                "steps = 20 }\nswitch = { at_step = 5, to_part = \"b\" }");
+    text += "\n[[section.example.part]]\nslot = \"a\"\nkind = \"line\"\nz0 = 50.0\n";
+    EXPECT_EQ(problemLines(text),
+              (std::vector<std::string>{
+                  "f.toml:19:8: slot \"a\" is used twice in this example",
+                  "f.toml:8:35: \"switch.to_part\" names part \"b\", which this example does "
+                  "not have"}));
 }
 
 TEST(LessonReader, TooManySectionsForTheMenuPage) {

@@ -318,8 +318,9 @@ TEST_F(MenuTest, TargetMarkClearedOnEntryOnly) {
     };
     displayOptions.showTargetMark = 1;
     ASSERT_EQ(runMenuToEnd(), 0);
-    // Keys: D (menu entered), Enter (delay), R (redrawn menu), M (pager), Escape (menu entered).
-    EXPECT_EQ(seen, (std::vector<Flag>{0, 1, 1, 1, 0}));
+    // Keys: D (menu entered), Enter (delay), R (redrawn menu), M (pager of Example 101,
+    // which has no target and so shows no cross), Escape (menu entered).
+    EXPECT_EQ(seen, (std::vector<Flag>{0, 1, 1, 0, 0}));
 }
 
 TEST_F(MenuTest, DelayDialogueClampsAndKeeps) {

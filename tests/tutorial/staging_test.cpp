@@ -52,6 +52,16 @@ TEST(SetTargetFromPolar, SurvivesTheResetBetweenTheTwoAmplifierExamples) {
     EXPECT_EQ(displayOptions.markGammaIm, im);
 }
 
+// resetCircuit leaves the cross on and puts it at 0.5 + j0: an example without a target of
+// its own, after one with a target, must not show it there.
+TEST(ApplyExampleSetup, AnExampleWithoutATargetShowsNoCross) {
+    clearAllRecords();
+    applyExampleSetup(example(123).setup);
+    ASSERT_EQ(displayOptions.showTargetMark, 1);
+    applyExampleSetup(example(105).setup);
+    EXPECT_EQ(displayOptions.showTargetMark, 0);
+}
+
 // The example with the most parts first, then the smallest ones: nothing of the first may
 // reach the next.
 TEST(ApplyExampleSetup, StartsEveryExampleFromTheResetCircuit) {

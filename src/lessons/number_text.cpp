@@ -1,0 +1,29 @@
+#include "lessons/number_text.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+
+namespace smith {
+
+// Found by trying each precision: not every standard library has to_chars for doubles.
+std::string shortestText(double value) {
+    constexpr int kMostSignificantDigits = 17;  // always enough for a double
+    std::array<char, 32> digits{};
+    for (int precision = 1; precision <= kMostSignificantDigits; ++precision) {
+        std::snprintf(digits.data(), digits.size(), "%.*g", precision, value);
+        if (std::strtod(digits.data(), nullptr) == value) {
+            break;
+        }
+    }
+    return digits.data();
+}
+
+std::string messageText(double value) {
+    constexpr int kSignificantDigits = 6;
+    std::array<char, 32> digits{};
+    std::snprintf(digits.data(), digits.size(), "%.*g", kSignificantDigits, value);
+    return digits.data();
+}
+
+}  // namespace smith

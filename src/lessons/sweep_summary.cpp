@@ -1,0 +1,77 @@
+#include "lessons/sweep_summary.h"
+
+#include <algorithm>
+
+#include "calc/circuit.h"
+#include "calc/evaluate.h"
+#include "calc/readout_text.h"
+#include "calc/readouts.h"
+#include "calc/startup_values.h"
+#include "calc/sweep.h"
+#include "chart/sweep_plot.h"
+
+namespace smith {
+
+namespace {
+
+// A readout as the screen writes it, without the blanks that align it in its box.
+std::string readout(double value) {
+    const ReadoutText shown = formatReadout(value);
+    const std::string_view text = shown.view();
+    return std::string(text.substr(std::min(text.find_first_not_of(' '), text.size())));
+}
+
+std::string impedanceText(double r, double x) {
+    return readout(r) + (x < 0 ? " - j" : " + j") + readout(x < 0 ? -x : x);
+}
+
+// The points of the sweep, as the chart screen plots them, up to the last one.
+int plotWholeSweep() {
+    int points = 0;
+    bool last = false;
+    while (!last) {
+        floorLoad();
+        evaluateNetwork();
+        ++points;
+        last = advanceSweep();
+    }
+    return points;
+}
+
+std::string sweepEndLine(const Example& example) {
+    applyExampleSetup(example.setup);
+    const int points = plotWholeSweep();
+    const std::string ends = impedanceText(circuit.inputR, circuit.inputX);
+    const std::string magnitude = readout(circuit.gammaMag);
+    returnLossAndVswr();
+    return "example " + std::to_string(example.number) + ": " + std::to_string(points) +
+           (points == 1 ? " point" : " points") + "; ends at " + ends + " ohms, |\u0393| " +
+           magnitude + ", VSWR " + readout(circuit.vswr);
+}
+
+}  // namespace
+
+std::vector<std::string> sweepEndLines(const Tutorial& tutorial) {
+    const CircuitState circuitBefore = circuit;
+    const SweepPlan planBefore = sweepPlan;
+    const DisplayOptions optionsBefore = displayOptions;
+    setStartupSpeedOfLight();  // lines and stubs need it; nothing else of start-up matters
+    std::vector<std::string> lines;
+    for (const TutorialSection& section : tutorial.sections) {
+        for (const Example& example : section.examples) {
+            lines.push_back(sweepEndLine(example));
+        }
+    }
+    circuit = circuitBefore;
+    sweepPlan = planBefore;
+    displayOptions = optionsBefore;
+    return lines;
+}
+
+void printSweepEnds(const Tutorial& tutorial, std::ostream& out) {
+    for (const std::string& line : sweepEndLines(tutorial)) {
+        out << line << "\n";
+    }
+}
+
+}  // namespace smith
