@@ -34,7 +34,8 @@ BROWSER_TEST_PACKAGES := chromium
 
 # emcc's JavaScript optimizer finds its modules here with Debian's node.
 WEB_ENV := NODE_PATH=/usr/share/nodejs
-# The browser tests drive chromium with playwright-core, installed from the lockfile.
+# The browser tests drive chromium with playwright-core and check the page with
+# axe-core, both installed from the lockfile.
 WEB_TEST_DIR := tests/web
 
 # Installs the packages of $(1) that are missing, for the work named by $(2).
@@ -77,10 +78,11 @@ browser-test-deps:
 			echo "The browser tests need npm. Install it with:"; echo "  sudo apt-get install npm"; exit 1; \
 		fi; \
 	fi
-	@# Without the registry the browser tests skip and say why; nothing else needs it.
-	@[ -d $(WEB_TEST_DIR)/node_modules/playwright-core ] || \
+	@# From the lockfile, again whenever it is newer than the install. Without the
+	@# registry the browser tests skip and say why; nothing else needs it.
+	@[ $(WEB_TEST_DIR)/node_modules/.package-lock.json -nt $(WEB_TEST_DIR)/package-lock.json ] || \
 		(cd $(WEB_TEST_DIR) && npm ci --no-audit --no-fund --loglevel=error) || \
-		echo "playwright-core could not be installed: the browser tests will be skipped"
+		echo "the browser tests' packages could not be installed: those tests will be skipped"
 
 # A build folder is configured again whenever the flags it was configured with change
 # (a stamp file holds them), so that CMAKE_FLAGS="-DSMITH_WERROR=ON" on a folder built
