@@ -195,6 +195,13 @@ function setUpLessonControls(lessons) {
   builtIn.hidden = !lessons;
   builtIn.addEventListener('click', () => {
     session.remove('lesson-file');
+    if (exploring) {  // out of the workbench too, and off a network's link
+      const address = new URLSearchParams(location.search);
+      address.delete('lessons');
+      address.delete('explore');
+      location.replace(location.pathname + (address.size ? '?' + address.toString() : ''));
+      return;
+    }
     restartWithout('lessons');
   });
 }

@@ -1145,6 +1145,10 @@ test('Copy link puts the form in the address; opening the link shows the same fo
       const shownAgain = await opened.page.locator('#console-text').textContent();
       const partRow = (text) => text.split('\n').find((line) => line.includes('capacitor'));
       assert.equal(partRow(shownAgain), partRow(form));
+      // Back to the built-in tutorial, off the link.
+      await Promise.all([opened.page.waitForNavigation(), opened.page.locator('#built-in').click()]);
+      assert.equal(new URL(opened.page.url()).hash, '');
+      await expectBuiltInTutorial(opened.page, 'after the linked network');
       assert.deepEqual(opened.problems, []);
     } finally {
       await opened.context.close();
