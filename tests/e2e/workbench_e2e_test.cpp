@@ -90,17 +90,28 @@ std::vector<TraceRecord> afterTheSweep(const TutorRun& run) {
 
 const std::string kLessonsKeys = "  Q  {Esc}";  // start-up, the section, pager, schematic
 
-TEST(WorkbenchE2e, ARunFileTunedThreeStepsDrawsTheSweepThenTheNextThreePoints) {
+struct Card {
+    const char* adapter;
+    const char* videoConfig;
+};
+
+class WorkbenchOnEveryCard : public ::testing::TestWithParam<Card> {};
+
+TEST_P(WorkbenchOnEveryCard, ARunFileTunedThreeStepsDrawsTheSweepThenTheNextThreePoints) {
+    const Card card = GetParam();
     TempFolder files;
     const fs::path lesson = writeFile(files, "tuning.toml", lessonWithSteps(8));
     const fs::path longer = writeFile(files, "longer.toml", lessonWithSteps(8 + 3));
 
     const TutorRun explored =
-        runTutor({.keys = "{F2} {Right}{Right}{Right}{Enter}{F3}{Esc}",
-                  .arguments = {"--adapter", "vga", "--explore", lesson.string()}});
+        runTutor({.videoConfig = card.videoConfig,
+                  .keys = "{F2} {Right}{Right}{Right}{Enter}{F3}{Esc}",
+                  .arguments = {"--adapter", card.adapter, "--explore", lesson.string()}});
     ASSERT_EQ(explored.exitCode, 0) << explored.err;
-    const TutorRun lessons = runTutor(
-        {.keys = kLessonsKeys, .arguments = {"--adapter", "vga", "--lessons", lesson.string()}});
+    const TutorRun lessons =
+        runTutor({.videoConfig = card.videoConfig,
+                  .keys = kLessonsKeys,
+                  .arguments = {"--adapter", card.adapter, "--lessons", lesson.string()}});
     ASSERT_EQ(lessons.exitCode, 0) << lessons.err;
 
     const std::vector<TraceRecord> sweep = chartUpToItsFirstKey(lessons);
@@ -113,8 +124,10 @@ TEST(WorkbenchE2e, ARunFileTunedThreeStepsDrawsTheSweepThenTheNextThreePoints) {
     ASSERT_EQ(bars(sweep).size(), 7U);
 
     // The next three values are the points a sweep three steps longer plots.
-    const TutorRun longerRun = runTutor(
-        {.keys = kLessonsKeys, .arguments = {"--adapter", "vga", "--lessons", longer.string()}});
+    const TutorRun longerRun =
+        runTutor({.videoConfig = card.videoConfig,
+                  .keys = kLessonsKeys,
+                  .arguments = {"--adapter", card.adapter, "--lessons", longer.string()}});
     const std::vector<TraceRecord> longerBars = bars(chartUpToItsFirstKey(longerRun));
     const std::vector<TraceRecord> tunedBars = bars(afterTheSweep(explored));
     ASSERT_EQ(longerBars.size(), 10U);
@@ -145,6 +158,11 @@ TEST(WorkbenchE2e, ARunFileTunedThreeStepsDrawsTheSweepThenTheNextThreePoints) {
                                        .withOut = false});
     EXPECT_EQ(checked.exitCode, 0) << checked.err;
 }
+
+INSTANTIATE_TEST_SUITE_P(Cards, WorkbenchOnEveryCard,
+                         ::testing::Values(Card{"cga", "C"}, Card{"ega", "E"}, Card{"vga", "V"},
+                                           Card{"hercules", "H"}),
+                         [](const auto& card) { return std::string(card.param.adapter); });
 
 TEST(WorkbenchE2e, TheSavedFileOpensToTheSameFormAndSavesTheSameFile) {
     TempFolder files;
