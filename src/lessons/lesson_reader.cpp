@@ -17,6 +17,7 @@
 #include "calc/part_kinds.h"
 #include "lessons/lesson_file.h"
 #include "lessons/lesson_format.h"
+#include "lessons/number_text.h"
 #include "lessons/page_text.h"
 #include "lessons/part_rules.h"
 #include "lessons/plain_words.h"
@@ -41,7 +42,8 @@ constexpr std::string_view kSweepKeys[] = {"part", "steps"};
 constexpr std::string_view kSwitchKeys[] = {"at_step", "to_part"};
 constexpr std::string_view kTargetKeys[] = {"magnitude", "angle_deg"};
 constexpr std::string_view kPageKeys[] = {"text", "fill"};
-constexpr std::string_view kPartKeys[] = {"slot", "kind", "link", "value", "step", "z0"};
+constexpr std::string_view kPartKeys[] = {"slot", "kind", "link",           "value",
+                                          "step", "z0",   "velocity_factor"};
 
 // A switch takes effect from the step after the first and before the last.
 constexpr std::int64_t kFirstSwitchStep = 2;
@@ -88,11 +90,11 @@ std::string lessonPartKindList() {
     return joined(names);
 }
 
-// "a line or a stub": the kinds a "z0" belongs to.
-std::string kindsWithLineZ0() {
+// "a line or a stub": the kinds that have a property, such as a "z0".
+std::string kindsWith(bool PartKindInfo::*property) {
     std::vector<std::string> names;
     for (PartKind kind : kLessonPartKinds) {
-        if (partKindInfo(kind).hasLineZ0) {
+        if (partKindInfo(kind).*property) {
             names.push_back(withArticle(partKindInfo(kind).lessonName));
         }
     }
@@ -479,7 +481,7 @@ class Reader : private TomlChecker {
             }
             sound = false;
         } else if (!kind.hasLineZ0 && z0 != nullptr) {
-            report(*z0, "\"z0\" belongs to " + kindsWithLineZ0() + ", not " +
+            report(*z0, "\"z0\" belongs to " + kindsWith(&PartKindInfo::hasLineZ0) + ", not " +
                             withArticle(kind.lessonName));
             sound = false;
         } else if (z0 != nullptr) {
@@ -487,7 +489,33 @@ class Reader : private TomlChecker {
             sound = sound && value.has_value();
             result.lineZ0 = value.value_or(0);
         }
+        sound = readVelocityFactor(part, kind, result) && sound;
         return sound ? std::optional<PartSetup>(result) : std::nullopt;
+    }
+
+    // A line's or a stub's wave moves at this fraction of the speed of light: above 0, at
+    // most 1. Left out, it is 1, an air line.
+    bool readVelocityFactor(const toml::table& part, const PartKindInfo& kind, PartSetup& result) {
+        const toml::node* node = part.get("velocity_factor");
+        if (node == nullptr) {
+            return true;
+        }
+        if (!kind.hasVelocityFactor) {
+            report(*node, "\"velocity_factor\" belongs to " +
+                              kindsWith(&PartKindInfo::hasVelocityFactor) + ", not " +
+                              withArticle(kind.lessonName));
+            return false;
+        }
+        std::optional<double> factor = numberFrom(*node, "velocity_factor", 0, true);
+        if (factor && *factor > kAirVelocityFactor) {
+            report(*node,
+                   "\"velocity_factor\" must be at most 1: no wave on a line moves "
+                   "faster than light, not " +
+                       messageText(*factor));
+            return false;
+        }
+        result.velocityFactor = factor.value_or(kAirVelocityFactor);
+        return factor.has_value();
     }
 
     bool readLink(const toml::table& part, const PartKindInfo& kind, PartSetup& result) {

@@ -95,6 +95,10 @@ void writePart(const PartSetup& part, std::string& out) {
     if (kind.hasLineZ0) {
         out += "z0 = " + floatText(part.lineZ0) + "\n";
     }
+    // An air line, the default, is written as the built-in tutorial's lines: without one.
+    if (kind.hasVelocityFactor && part.velocityFactor != kAirVelocityFactor) {
+        out += "velocity_factor = " + floatText(part.velocityFactor) + "\n";
+    }
 }
 
 void writeOptionalNumber(std::string_view key, const std::optional<double>& value,

@@ -50,6 +50,10 @@ void setLineZ0(std::int16_t slot, double z0) {
     slotAt(slot).lineZ0 = z0;
 }
 
+void setVelocityFactor(std::int16_t slot, double factor) {
+    slotAt(slot).velocityFactor = factor;
+}
+
 void setSweep(std::int16_t slot, std::int16_t steps) {
     sweepPlan.sweepSlot = slot;
     sweepPlan.shownSlot = slot;
@@ -102,8 +106,12 @@ void applyExampleSetup(const ExampleSetup& setup) {
             continue;
         }
         setPart(part.slot, part.kind, part.link, part.value, part.step);
-        if (partKindInfo(part.kind).hasLineZ0) {
+        const PartKindInfo kind = partKindInfo(part.kind);
+        if (kind.hasLineZ0) {
             setLineZ0(part.slot, part.lineZ0);
+        }
+        if (kind.hasVelocityFactor) {
+            setVelocityFactor(part.slot, part.velocityFactor);
         }
     }
     setSweep(setup.sweepSlot, setup.sweepSteps);

@@ -28,6 +28,7 @@ struct PartSetup {
     double value = 0;   // in the unit of the kind
     double step = 0;    // added at every sweep step while the slot is swept
     double lineZ0 = 0;  // ohms; written only for the kinds that have one
+    double velocityFactor = kAirVelocityFactor;  // written only for the kinds that have one
 };
 
 struct SweepSwitch {
@@ -78,6 +79,7 @@ void setFrequency(double analysisMHz);
 void setFrequencyStep(double stepMHz);
 void setPart(std::int16_t slot, PartKind kind, char link, double value, double step);
 void setLineZ0(std::int16_t slot, double z0);
+void setVelocityFactor(std::int16_t slot, double factor);
 void setSweep(std::int16_t slot, std::int16_t steps);
 void setSwitch(std::int16_t atStep, std::int16_t toSlot);
 // Places the target cross at a reflection coefficient given in polar form, through the

@@ -221,6 +221,14 @@ const BadFile kBadFiles[] = {
      "f.toml:16:6: \"z0\" belongs to a line or a stub, not a capacitor"},
     {"z0 on an inductor", "kind = \"line\"", "kind = \"inductor\"\nlink = \"series\"",
      "f.toml:16:6: \"z0\" belongs to a line or a stub, not an inductor"},
+    {"velocity factor above 1", "z0 = 70.7", "z0 = 70.7\nvelocity_factor = 1.5",
+     "f.toml:16:19: \"velocity_factor\" must be at most 1: no wave on a line moves faster than "
+     "light, not 1.5"},
+    {"velocity factor of 0", "z0 = 70.7", "z0 = 70.7\nvelocity_factor = 0.0",
+     "f.toml:16:19: \"velocity_factor\" must be above 0, not 0"},
+    {"velocity factor on a capacitor", kSoundPart,
+     std::string(kCapacitorPart) + "velocity_factor = 0.66\n",
+     "f.toml:16:19: \"velocity_factor\" belongs to a line or a stub, not a capacitor"},
     {"unknown kind", "kind = \"line\"", "kind = \"diode\"",
      "f.toml:12:8: \"kind\" must be one of \"capacitor\", \"inductor\", \"resistor\", "
      "\"reactance\", \"line\", \"stub\", not \"diode\""},
@@ -584,6 +592,9 @@ TEST(LessonRoundTrip, EveryPartKindWithEachOfItsLinks) {
             if (info.hasLineZ0) {
                 part += "z0 = 75.0\n";
             }
+            if (info.hasVelocityFactor) {
+                part += "velocity_factor = 0.66\n";
+            }
             const std::string what =
                 std::string(info.lessonName) + (link ? " " + std::string(link->name) : "");
             const std::unique_ptr<LessonBook> book = readSound(replaced(
@@ -594,6 +605,7 @@ TEST(LessonRoundTrip, EveryPartKindWithEachOfItsLinks) {
             EXPECT_EQ(read.kind, kind) << what;
             EXPECT_EQ(read.link, link ? link->link : kLinkUnused) << what;
             EXPECT_EQ(read.lineZ0, info.hasLineZ0 ? 75 : 0) << what;
+            EXPECT_EQ(read.velocityFactor, info.hasVelocityFactor ? 0.66 : 1) << what;
             EXPECT_NE(lessonFileText(book->tutorial()).find("\n" + part), std::string::npos)
                 << what << " is not written back as it was read";
         }
@@ -623,13 +635,14 @@ std::string linksCell(const PartKindInfo& kind) {
 // The table of part kinds, row for row as the kinds describe themselves.
 TEST(LessonFormat, TheReadmeListsEveryPartKindAsTheReaderTakesIt) {
     std::string table =
-        "| `kind` | unit of `value` and `step` | `link` | `value` | `z0` |\n"
-        "|---|---|---|---|---|\n";
+        "| `kind` | unit of `value` and `step` | `link` | `value` | `z0` | `velocity_factor` |\n"
+        "|---|---|---|---|---|---|\n";
     for (PartKind kind : kLessonPartKinds) {
         const PartKindInfo info = partKindInfo(kind);
         table += "| " + markdownQuoted(info.lessonName) + " | " + std::string(info.unit) + " | " +
                  linksCell(info) + " | " + (info.valueMayBeNegative ? "any sign" : "at least 0") +
-                 " | " + (info.hasLineZ0 ? "above 0" : "none") + " |\n";
+                 " | " + (info.hasLineZ0 ? "above 0" : "none") + " | " +
+                 (info.hasVelocityFactor ? "above 0, at most 1; 1 when left out" : "none") + " |\n";
     }
     std::ifstream readme(std::string(SMITH_SOURCE_DIR) + "/README.md");
     const std::string text{std::istreambuf_iterator<char>(readme), {}};
