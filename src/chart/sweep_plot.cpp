@@ -16,6 +16,7 @@
 #include "platform/graphics.h"
 #include "prompts/product.h"
 #include "prompts/prompts.h"
+#include "touchstone/measured_load.h"
 
 namespace smith {
 
@@ -162,6 +163,19 @@ void floorLoad() {
     }
 }
 
+bool takeMeasuredLoad() {
+    if (measuredLoadInUse == nullptr) {
+        return true;
+    }
+    MeasuredImpedance load;
+    if (!measuredImpedanceAt(measuredLoadInUse->data, frequencyMHz(), load)) {
+        return false;
+    }
+    circuit.loadR = load.resistanceOhms;
+    circuit.loadX = load.reactanceOhms;
+    return true;
+}
+
 void clearArea(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
     setViewPort(x1, y1, x2, y2, true);
     clearViewPort();
@@ -210,6 +224,7 @@ void drawChartScreen() {
 }
 
 void plotSweepStep() {
+    takeMeasuredLoad();
     floorLoad();
     evaluateNetwork();
     plotInputGamma();

@@ -12,7 +12,8 @@
 
 namespace smith {
 
-std::string formatProblem(const std::string& fileName, const LessonProblem& problem) {
+std::string formatProblem(const std::string& lessonFileName, const LessonProblem& problem) {
+    const std::string& fileName = problem.file.empty() ? lessonFileName : problem.file;
     const std::string message = (problem.warning ? "warning: " : "") + problem.message;
     if (problem.line == 0) {
         return fileName + ": " + message;

@@ -30,6 +30,7 @@ int plotWholeSweep() {
     int points = 0;
     bool last = false;
     while (!last) {
+        takeMeasuredLoad();
         floorLoad();
         evaluateNetwork();
         ++points;

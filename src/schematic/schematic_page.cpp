@@ -9,6 +9,7 @@
 #include "platform/graphics.h"
 #include "prompts/prompts.h"
 #include "schematic/symbols.h"
+#include "touchstone/measured_load.h"
 
 namespace smith {
 
@@ -145,7 +146,11 @@ void showSchematicPage() {
     setGraphMode(displayOptions.graphMode);
 
     setPositionViewport(0);
-    drawLoadSymbol();
+    if (measuredLoadInUse != nullptr) {
+        drawMeasuredLoadSymbol(measuredLoadInUse->name);
+    } else {
+        drawLoadSymbol();
+    }
     graphDefaults();
 
     forEachSlot(kFirstPartSlot, kLastPartSlot, drawPartCell);

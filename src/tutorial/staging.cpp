@@ -83,6 +83,11 @@ void setTargetFromPolar(double magnitude, double angleDeg) {
     displayOptions.markGammaIm = circuit.gammaIm;
 }
 
+void setMeasuredLoad(const MeasuredLoad* load) {
+    measuredLoadInUse = load;
+    takeMeasuredLoad();
+}
+
 void writePage(ExamplePage page) {
     for (std::string_view line : page) {
         writeLine(line);
@@ -126,6 +131,7 @@ void applyExampleSetup(const ExampleSetup& setup) {
     }
     // resetCircuit leaves the cross switched on for the next example of a section that
     // sets one; an example without a target shows none.
+    setMeasuredLoad(setup.measuredLoad);
     if (setup.target) {
         setTargetFromPolar(setup.target->magnitude, setup.target->angleDeg);
     } else {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "calc/circuit.h"
+#include "touchstone/measured_load.h"
 
 namespace smith {
 
@@ -46,8 +47,11 @@ inline constexpr std::size_t kMaxPartsPerExample = kLastPartSlot;
 
 // What an example writes after resetCircuit; everything it leaves out keeps its reset value.
 struct ExampleSetup {
-    double loadR = 0;                 // ohms
-    double loadX = 0;                 // ohms
+    double loadR = 0;  // ohms
+    double loadX = 0;  // ohms
+    // A load measured at many frequencies in place of loadR + j loadX: at every sweep
+    // step the load is its impedance at the analysis frequency. Its owner keeps it.
+    const MeasuredLoad* measuredLoad = nullptr;
     std::optional<double> chartZ0{};  // ohms
     std::optional<double> frequencyMHz{};
     std::optional<double> frequencyStepMHz{};
@@ -85,6 +89,9 @@ void setSwitch(std::int16_t atStep, std::int16_t toSlot);
 // Places the target cross at a reflection coefficient given in polar form, through the
 // impedance it stands for, and switches the cross on.
 void setTargetFromPolar(double magnitude, double angleDeg);
+// A measured load (or none) for the example; the load becomes its impedance at the
+// analysis frequency already, for the schematic page.
+void setMeasuredLoad(const MeasuredLoad* load);
 
 // Writes the page from the current console position.
 void writePage(ExamplePage page);
