@@ -18,6 +18,9 @@ std::string formatProblem(const std::string& lessonFileName, const LessonProblem
     if (problem.line == 0) {
         return fileName + ": " + message;
     }
+    if (problem.column == 0) {  // the end of a measured load's file: a line, no column
+        return fileName + ":" + std::to_string(problem.line) + ": " + message;
+    }
     return fileName + ":" + std::to_string(problem.line) + ":" + std::to_string(problem.column) +
            ": " + message;
 }
