@@ -47,8 +47,7 @@ int runExport(const CommandLine& commandLine) {
          .adapter = commandLine.hostRequest.options.adapter,
          .videoConfigLetter = videoConfigLetterFor(commandLine.adapter, kVideoConfigFile),
          .sections = runningTutorial().sections});
-    std::cout << "wrote the handout of " << summary.examples
-              << " examples: " << summary.page.string() << "\n";
+    std::cout << handoutWrittenMessage(summary) << "\n";
     return 0;
 }
 #endif

@@ -152,6 +152,26 @@ void switchToReflectionNearEnd() {
     }
 }
 
+// A wire keeps its "-----" entry; a slot number outside the slots has no row to rewrite.
+void refreshValueRow(std::int16_t slot) {
+    if (!isSlotNumber(slot) || !partKindInfo(slotAt(slot).kind).hasValue) {
+        return;
+    }
+    const std::int16_t row = partsPanelRow(slot);
+    clearArea(kPartsPanelValueColumn, row, kPanelValueRight, shifted(row, kPanelValueHeight));
+    writeReadoutAt(kPartsPanelValueColumn, row, slotAt(slot).value);
+}
+
+// The rows say what the point just plotted used. Right after a switch the part stepped
+// before it has taken one more step, which this point uses: its row is rewritten first.
+void refreshValueRowsOfPoint() {
+    const bool justSwitched = sweepPlan.sweepStep == sweepPlan.switchAtStep;
+    if (justSwitched && sweepPlan.steppedSlot != sweepPlan.shownSlot) {
+        refreshValueRow(sweepPlan.steppedSlot);
+    }
+    refreshShownValue();
+}
+
 }  // namespace
 
 void floorLoad() {
@@ -195,15 +215,8 @@ void drawStepCursor(std::int16_t row) {
     writeTextAt(kStarColumn, row, "*");
 }
 
-// A wire keeps its "-----" entry; a shown slot outside the slots has no row to rewrite.
 void refreshShownValue() {
-    const std::int16_t slot = sweepPlan.shownSlot;
-    if (!isSlotNumber(slot) || !partKindInfo(slotAt(slot).kind).hasValue) {
-        return;
-    }
-    const std::int16_t row = partsPanelRow(slot);
-    clearArea(kPartsPanelValueColumn, row, kPanelValueRight, shifted(row, kPanelValueHeight));
-    writeReadoutAt(kPartsPanelValueColumn, row, slotAt(slot).value);
+    refreshValueRow(sweepPlan.shownSlot);
 }
 
 void drawTargetCross() {
@@ -234,8 +247,8 @@ void plotSweepStep() {
         drawTargetCross();
     }
     drawStepCursor(partsPanelRow(sweepPlan.shownSlot));
+    refreshValueRowsOfPoint();
     delayMs(displayOptions.stepDelayMs);
-    refreshShownValue();
     switchToReflectionNearEnd();
     if (advanceSweep()) {
         waitAtSweepEnd();

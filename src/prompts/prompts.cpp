@@ -27,7 +27,7 @@ void beep() {
 }
 
 void waitPageKey() {
-    writeLine("  ......press any key to continue, ESC to exit, M to MENU.....");
+    writeLine(kPagerPrompt);
     const std::uint8_t key = waitForKey();
     if (key == kKeyEscape) {
         endProgram(0);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace smith {
 
@@ -15,6 +16,10 @@ inline constexpr std::int16_t kPageTextColor = 14;
 
 // 150 Hz for 30 ms, then 50 ms of silence. Announces a wait for a key.
 void beep();
+// The line the pager writes below a page.
+inline constexpr std::string_view kPagerPrompt =
+    "  ......press any key to continue, ESC to exit, M to MENU.....";
+
 // The prompt below every text page of a section. Returns for any key but Escape
 // (ends the program) and "M"/"m" (throws ReturnToMenu).
 void waitPageKey();
