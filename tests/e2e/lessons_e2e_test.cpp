@@ -348,8 +348,9 @@ const std::string kDipoleTour = "  H" + std::string(3 * 3 + 1, ' ') + "{Esc}";
 // The antenna alone, swept over the file's own frequencies: the chart's R and X are the
 // file's impedances as the screen shows them, point for point.
 TEST(LessonsE2e, TheMeasuredAntennaShowsTheFilesImpedanceAtEveryStep) {
-    const TutorRun run = runTutor(
-        {.keys = kDipoleTour, .arguments = {"--adapter", "vga", "--lessons", kDipoleLesson.string()}});
+    const TutorRun run =
+        runTutor({.keys = kDipoleTour,
+                  .arguments = {"--adapter", "vga", "--lessons", kDipoleLesson.string()}});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::vector<std::string> resistances;
     std::vector<std::string> reactances;
@@ -371,8 +372,7 @@ TEST(LessonsE2e, TheMeasuredAntennaShowsTheFilesImpedanceAtEveryStep) {
         EXPECT_EQ(resistances[point], shownReadout(file.at(frequency).real()));
         EXPECT_EQ(reactances[point], shownReadout(file.at(frequency).imag()));
     }
-    EXPECT_THAT(run.recordsOf("OutText"),
-                Contains(::testing::Truly([](const TraceRecord& text) {
+    EXPECT_THAT(run.recordsOf("OutText"), Contains(::testing::Truly([](const TraceRecord& text) {
                     return text.text("text") == "dipole.s1p";
                 })))
         << "the schematic's box names the file";
