@@ -76,7 +76,7 @@ function(smith_site)
         "smith::HeadlessHost*" "smith::TraceWriter*" "smith::console_picture::*" "smith::web::*"
         "smith::parseKeyScript*" "smith::*Snapshot*" "smith::*NewFile*"
         "toml::*" "smith::TomlChecker*" "smith::*Lesson*" "smith::(anonymous namespace)::Reader*"
-        "smith::fillPage*" "smith::*FromUtf8*")
+        "smith::fillPage*" "smith::*FromUtf8*" "smith::readTouchstone*")
     list(JOIN never_waiting "','" never_waiting)
     # emmalloc: the smaller allocator; the program allocates little while it runs.
     target_link_options(smith-web PRIVATE ${smith_web_link_options} -sENVIRONMENT=web
