@@ -1,7 +1,8 @@
 // Fuzz target: any bytes as a lesson file (seeds in tests/fuzz/corpus/lessons). The
 // reader must end every input with a book or with problems, never a crash, a hang or a
 // read out of bounds; a book it gives must hold only pages that fit the console and
-// sweeps whose every plotted value its kind allows, and its sweeps must run to their end.
+// sweeps whose every plotted value its kind allows (and every frequency its measured
+// load covers), and its sweeps must run to their end.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "lessons/lesson_file.h"
+#include "lessons/measured_range.h"
 #include "lessons/sweep_summary.h"
 #include "lessons/sweep_values.h"
 
@@ -24,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (const smith::TutorialSection& section : book->tutorial().sections) {
         for (const smith::Example& example : section.examples) {
-            if (!smith::sweepValueFaults(example.setup).empty()) {
+            if (!smith::sweepValueFaults(example.setup).empty() ||
+                smith::firstFrequencyOutsideMeasurement(example.setup)) {
                 std::abort();
             }
             for (smith::ExamplePage page : example.pages) {
