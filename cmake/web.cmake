@@ -85,9 +85,9 @@ function(smith_site)
         "smith::syntaxProblem*" "smith::printSweepEnds*" "smith::withControlsEscaped*"
         "smith::(anonymous namespace)::keyGivenTwice*" "smith::(anonymous namespace)::sweepEndLine*"
         "smith::(anonymous namespace)::unitAdviceOfKey*" "smith::(anonymous namespace)::firstFault*"
-        "smith::(anonymous namespace)::kindsWithLineZ0*"
+        "smith::(anonymous namespace)::kindsWith*"
         "smith::(anonymous namespace)::lessonPartKindList*"
-        "smith::(anonymous namespace)::writeOptionalNumber*"
+        "smith::(anonymous namespace)::writeOptionalNumber*" "smith::readTouchstone*"
         "smith::FormEditor::*" "smith::formLessonText*" "smith::formFromSetup*" "smith::fieldText*"
         "smith::formNumberText*" "smith::cycleChoice*" "smith::enterNumber*" "smith::fieldApplies*"
         "smith::drawFormPage*" "smith::fieldPlace*" "smith::slotName*" "smith::FormLessonText*")

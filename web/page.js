@@ -114,13 +114,56 @@ function base64Of(bytes) {
 
 const bytesOf = (base64) => Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
 
+// The measured loads a lesson file names (load = { touchstone = "dipole.s1p" }), which
+// the program reads from beside it, in its folder or below: the page puts them there.
+// A name the program would refuse (absolute, climbing out with "..") is left for it to
+// report, as is a file that cannot be had.
+const MEASURED_LOAD = /\btouchstone\s*=\s*(?:"([^"\\\n]*)"|'([^'\n]*)')/g;
+const safeMeasuredName = (name) =>
+  name.split('/').every((part) => /^[\w.-]+$/.test(part) && part !== '..');
+
+function measuredLoadNames(lessonBytes) {
+  const text = new TextDecoder().decode(lessonBytes);
+  const names = new Set();
+  for (const match of text.matchAll(MEASURED_LOAD)) {
+    const name = match[1] ?? match[2];
+    if (safeMeasuredName(name)) {
+      names.add(name);
+    }
+  }
+  return [...names];
+}
+
 function keptLessonFile() {
   try {
     const kept = JSON.parse(session.get('lesson-file'));
-    return kept && { name: kept.name, bytes: bytesOf(kept.data) };
+    return kept && {
+      name: kept.name,
+      bytes: bytesOf(kept.data),
+      measured: (kept.measured || []).map((file) => ({ name: file.name, bytes: bytesOf(file.data) })),
+    };
   } catch (error) {
     return null;
   }
+}
+
+// The measured loads of a lesson file at `lessonUrl`, from this site only, following no
+// redirect, as the lesson file itself.
+async function fetchMeasuredLoads(lessonUrl, lessonBytes) {
+  const measured = [];
+  for (const name of measuredLoadNames(lessonBytes)) {
+    const url = new URL(name, lessonUrl);
+    if (url.origin !== location.origin) {
+      continue;
+    }
+    try {
+      const response = await fetch(url, { cache: 'no-store', redirect: 'manual' });
+      if (response.ok) {
+        measured.push({ name, bytes: new Uint8Array(await response.arrayBuffer()) });
+      }
+    } catch (error) { /* the program says it cannot be read */ }
+  }
+  return measured;
 }
 
 // The file a ?lessons= address names, from this site only; null, said why, otherwise.
@@ -157,14 +200,27 @@ async function fetchLessonFile(address) {
     return null;
   }
   const name = decodeURIComponent(url.pathname.split('/').pop());
-  return { name: lessonFileName(name), bytes: new Uint8Array(await response.arrayBuffer()) };
+  const bytes = new Uint8Array(await response.arrayBuffer());
+  return { name: lessonFileName(name), bytes, measured: await fetchMeasuredLoads(url, bytes) };
 }
 
-async function openLessonFile(file) {
+// Files dropped or chosen together: the lesson file (a .toml, else the first), and the
+// measured loads it names among the others, by their file names.
+async function openLessonFiles(files) {
+  const all = [...files];
+  const file = all.find((each) => /\.toml$/i.test(each.name)) || all[0];
   const bytes = new Uint8Array(await file.arrayBuffer());
-  if (!session.set('lesson-file', JSON.stringify({ name: lessonFileName(file.name), data: base64Of(bytes) }))) {
-    notice(`This browser would not keep ${file.name} for the page (${bytes.length} bytes), so it cannot ` +
-           'run it here. smith-tutor --lessons runs it on a PC.');
+  const measured = [];
+  for (const name of measuredLoadNames(bytes)) {
+    const given = all.find((each) => each !== file && each.name === name.split('/').pop());
+    if (given) {
+      measured.push({ name, data: base64Of(new Uint8Array(await given.arrayBuffer())) });
+    }
+  }
+  const kept = { name: lessonFileName(file.name), data: base64Of(bytes), measured };
+  if (!session.set('lesson-file', JSON.stringify(kept))) {
+    notice(`This browser would not keep ${file.name} for the page (${bytes.length} bytes with its measured ` +
+           'loads), so it cannot run it here. smith-tutor --lessons runs it on a PC.');
     return;
   }
   session.remove('lesson-problems');
@@ -176,7 +232,7 @@ function setUpLessonControls(lessons) {
   $('open-lessons').addEventListener('click', () => choice.click());
   choice.addEventListener('change', () => {
     if (choice.files.length > 0) {
-      openLessonFile(choice.files[0]);
+      openLessonFiles(choice.files);
     }
   });
   document.addEventListener('dragover', (event) => {
@@ -186,9 +242,9 @@ function setUpLessonControls(lessons) {
   });
   document.addEventListener('drop', (event) => {
     event.preventDefault();  // the browser would open the file in place of the page
-    const file = event.dataTransfer && event.dataTransfer.files[0];
-    if (file) {
-      openLessonFile(file);
+    const files = event.dataTransfer && event.dataTransfer.files;
+    if (files && files.length > 0) {
+      openLessonFiles(files);
     }
   });
   const builtIn = $('built-in');
@@ -603,6 +659,11 @@ async function start(adapter, lessons) {
       if (lessons) {
         module.FS.mkdir(LESSON_FOLDER);
         module.FS.writeFile(lessonPath, lessons.bytes);
+        for (const file of lessons.measured || []) {
+          const where = LESSON_FOLDER + '/' + file.name;
+          module.FS.mkdirTree(where.slice(0, where.lastIndexOf('/')));
+          module.FS.writeFile(where, file.bytes);
+        }
       }
     }],
     print: (text) => console.log(text),

@@ -23,6 +23,7 @@ void resetCircuit() {
         slot.kind = PartKind::wire;
         slot.link = kLinkSeries;
         slot.lineZ0 = 0;
+        slot.velocityFactor = kAirVelocityFactor;
         slot.step = 0;
         slot.value = 0;
     });

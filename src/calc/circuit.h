@@ -17,6 +17,8 @@ inline constexpr std::int16_t kFrequencySlot = 6;
 
 // The load resetCircuit writes: a resistance, no reactance.
 inline constexpr double kResetLoadOhms = 50;
+// The velocity factor of a lossless air line: the wave moves at the speed of light.
+inline constexpr double kAirVelocityFactor = 1;
 // The analysis frequency resetCircuit writes, and its step in a frequency sweep.
 inline constexpr double kResetFrequencyMHz = 100;
 inline constexpr double kResetFrequencyStepMHz = 1;
@@ -27,6 +29,9 @@ struct PartSlot {
     double value = 0;   // in the unit of the kind; slot 6: MHz
     double step = 0;    // added at each sweep step while this slot is swept
     double lineZ0 = 0;  // ohms, for the kinds that have one (lines and stubs)
+    // Of the kinds that have one: the wave's speed along the line as a fraction of the
+    // speed of light, 0 to 1 (1: an air line; solid polyethylene coax 0.66).
+    double velocityFactor = kAirVelocityFactor;
 };
 
 struct CircuitState {

@@ -1,4 +1,4 @@
-// Lossless lines in cascade and lossless stubs in shunt, velocity factor 1.
+// Lossless lines in cascade and lossless stubs in shunt, of any velocity factor.
 #include "calc/line_parts.h"
 
 #include <cmath>
@@ -20,9 +20,11 @@ constexpr double kZeroStubLengthRad = 0.00001;
 constexpr double kOpenEndResistance = 1e6;  // normalised: the far end of an open stub
 constexpr double kOpenEndResistanceSquared = 1e12;
 
-// Radians along a line of the slot's length at the analysis frequency.
-double electricalLength(double lengthInches) {
-    return kTwoPi * lengthInches * frequencyMHz() / circuit.speedOfLight;
+// Radians along the slot's line at the analysis frequency: its wave moves at the speed
+// of light times its velocity factor, so its wavelength is that much shorter. A factor of
+// 1 divides by the speed of light itself, to the last digit.
+double electricalLength(const PartSlot& slot) {
+    return kTwoPi * slot.value * frequencyMHz() / (circuit.speedOfLight * slot.velocityFactor);
 }
 
 // Only the first two poles are moved; the tutorial's lines are never longer.
@@ -71,7 +73,7 @@ void applyLine() {
     }
     const double r = circuit.inputR / lineZ0;
     const double x = circuit.inputX / lineZ0;
-    const double t = tangent(poleGuarded(electricalLength(slot.value)));
+    const double t = tangent(poleGuarded(electricalLength(slot)));
     const double rt = r * t;
     const double oneMinusXt = 1 - x * t;
     const double xPlusT = x + t;
@@ -95,7 +97,7 @@ void applyStub() {
     if (!shorted && slot.link != kLinkOpenStub) {
         return;
     }
-    double angleRad = poleGuarded(electricalLength(slot.value));
+    double angleRad = poleGuarded(electricalLength(slot));
     if (angleRad == 0) {
         angleRad = kZeroStubLengthRad;
     }

@@ -59,6 +59,8 @@ struct PartKindInfo {
     std::span<const LinkName> links{};
     // It has a line impedance: the slot's lineZ0, and the schematic's "Z0 = " rows.
     bool hasLineZ0 = false;
+    // It has a velocity factor: the slot's velocityFactor shortens its wavelength.
+    bool hasVelocityFactor = false;
     bool valueMayBeNegative = false;
     // Its value is shown: the schematic's "Value = " rows and the parts panel's value.
     bool hasValue = true;
@@ -90,13 +92,17 @@ constexpr PartKindInfo partKindInfo(PartKind kind) {
                     .valueMayBeNegative = true,
                     .evaluate = applyReactance};
         case PartKind::line:
-            return {
-                .lessonName = "line", .unit = "inches", .hasLineZ0 = true, .evaluate = applyLine};
+            return {.lessonName = "line",
+                    .unit = "inches",
+                    .hasLineZ0 = true,
+                    .hasVelocityFactor = true,
+                    .evaluate = applyLine};
         case PartKind::stub:
             return {.lessonName = "stub",
                     .unit = "inches",
                     .links = kStubEndLinks,
                     .hasLineZ0 = true,
+                    .hasVelocityFactor = true,
                     .evaluate = applyStub};
         case PartKind::wire:
             return {.hasValue = false};

@@ -85,7 +85,13 @@ bool tuneShownSlot(int steps) {
     if (!inRange(slot, value)) {
         return false;
     }
+    const double before = part.value;
     part.value = value;
+    // A measured load has no impedance beyond its file's frequencies.
+    if (slot == kFrequencySlot && !takeMeasuredLoad()) {
+        part.value = before;
+        return false;
+    }
     plotNetworkPoint();
     return true;
 }

@@ -16,6 +16,7 @@
 #include "platform/graphics.h"
 #include "prompts/product.h"
 #include "prompts/prompts.h"
+#include "touchstone/measured_load.h"
 
 namespace smith {
 
@@ -173,6 +174,7 @@ void refreshValueRowsOfPoint() {
 
 // Everything of a point that comes before the sweep's pause.
 void plotPointUpToStar() {
+    takeMeasuredLoad();
     floorLoad();
     evaluateNetwork();
     plotInputGamma();
@@ -193,6 +195,19 @@ void floorLoad() {
     if (std::fabs(circuit.loadX) < kLoadFloorOhms) {
         circuit.loadX = kLoadFloorOhms;  // a tiny negative reactance becomes positive
     }
+}
+
+bool takeMeasuredLoad() {
+    if (measuredLoadInUse == nullptr) {
+        return true;
+    }
+    MeasuredImpedance load;
+    if (!measuredImpedanceAt(measuredLoadInUse->data, frequencyMHz(), load)) {
+        return false;
+    }
+    circuit.loadR = load.resistanceOhms;
+    circuit.loadX = load.reactanceOhms;
+    return true;
 }
 
 void clearArea(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {

@@ -24,6 +24,11 @@ void plotNetworkPoint();
 // Before each evaluation: a load below the floor (zero included) is raised to it.
 void floorLoad();
 
+// With a measured load in use, its impedance at the analysis frequency becomes loadR +
+// j loadX; false, and the load left as it was, at a frequency the file does not reach.
+// Called before every evaluation of a step, and by the staging for the schematic page.
+bool takeMeasuredLoad();
+
 // Clears a screen rectangle through a clipping viewport, then restores the defaults.
 void clearArea(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
 void drawLocusMarker();

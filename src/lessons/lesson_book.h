@@ -27,6 +27,7 @@ class LessonBook {
     ExamplePage keepPage(std::vector<std::string_view> lines);
     std::span<const ExamplePage> keepPages(std::vector<ExamplePage> pages);
     std::span<const Example> keepExamples(std::vector<Example> examples);
+    const MeasuredLoad* keepMeasuredLoad(MeasuredLoad load);
     void setContents(std::string_view title, std::vector<TutorialSection> sections);
 
   private:
@@ -35,6 +36,7 @@ class LessonBook {
     std::deque<std::vector<std::string_view>> pages_;
     std::deque<std::vector<ExamplePage>> pageLists_;
     std::deque<std::vector<Example>> exampleLists_;
+    std::deque<MeasuredLoad> measuredLoads_;
     std::vector<TutorialSection> sections_;
     Tutorial tutorial_;
 };

@@ -12,10 +12,14 @@
 
 namespace smith {
 
-std::string formatProblem(const std::string& fileName, const LessonProblem& problem) {
+std::string formatProblem(const std::string& lessonFileName, const LessonProblem& problem) {
+    const std::string& fileName = problem.file.empty() ? lessonFileName : problem.file;
     const std::string message = (problem.warning ? "warning: " : "") + problem.message;
     if (problem.line == 0) {
         return fileName + ": " + message;
+    }
+    if (problem.column == 0) {  // the end of a measured load's file: a line, no column
+        return fileName + ":" + std::to_string(problem.line) + ": " + message;
     }
     return fileName + ":" + std::to_string(problem.line) + ":" + std::to_string(problem.column) +
            ": " + message;

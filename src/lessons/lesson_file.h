@@ -19,10 +19,14 @@ struct LessonProblem {
     int column = 0;
     std::string message;
     bool warning = false;
+    // A problem of another file the lesson names (a measured load), where line and
+    // column point; empty: the lesson file itself.
+    std::string file{};
 };
 
 // Compiler style, so that editors jump to it: "FILE:LINE:COLUMN: message", a warning
-// as "FILE:LINE:COLUMN: warning: message".
+// as "FILE:LINE:COLUMN: warning: message". FILE is the problem's own file when it has
+// one, else `fileName`.
 std::string formatProblem(const std::string& fileName, const LessonProblem& problem);
 // Whether any of the problems is more than a warning.
 bool anyError(const std::vector<LessonProblem>& problems);
@@ -33,7 +37,8 @@ inline constexpr std::size_t kLargestLessonFileBytes = 1024 * 1024;
 
 // Reads and checks the text of a lesson file: a book when it holds no problem but
 // warnings, else nothing; every problem found, warnings included, in the order of the
-// file.
+// file. The measured loads it names are read from beside `fileName`, in its folder or
+// below.
 std::unique_ptr<LessonBook> readLessons(std::string_view text, std::string_view fileName,
                                         std::vector<LessonProblem>& problems);
 // The same for a file on disk; a file that cannot be read or is too large is a problem.

@@ -6,6 +6,7 @@
 #include <array>
 #include <bitset>
 #include <cctype>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <span>
@@ -17,6 +18,8 @@
 #include "calc/part_kinds.h"
 #include "lessons/lesson_file.h"
 #include "lessons/lesson_format.h"
+#include "lessons/measured_range.h"
+#include "lessons/number_text.h"
 #include "lessons/page_text.h"
 #include "lessons/parser_guard.h"
 #include "lessons/part_rules.h"
@@ -37,12 +40,13 @@ constexpr std::string_view kSectionKeys[] = {"key", "title", "closing_page", "ex
 constexpr std::string_view kExampleKeys[] = {
     "number", "load",   "frequency_mhz", "frequency_step_mhz", "chart_z0", "readout",
     "sweep",  "switch", "target",        "pages_first",        "pages",    "part"};
-constexpr std::string_view kLoadKeys[] = {"r", "x"};
+constexpr std::string_view kLoadKeys[] = {"r", "x", "touchstone"};
 constexpr std::string_view kSweepKeys[] = {"part", "steps"};
 constexpr std::string_view kSwitchKeys[] = {"at_step", "to_part"};
 constexpr std::string_view kTargetKeys[] = {"magnitude", "angle_deg"};
 constexpr std::string_view kPageKeys[] = {"text", "fill"};
-constexpr std::string_view kPartKeys[] = {"slot", "kind", "link", "value", "step", "z0"};
+constexpr std::string_view kPartKeys[] = {"slot", "kind", "link",           "value",
+                                          "step", "z0",   "velocity_factor"};
 
 // A switch takes effect from the step after the first and before the last.
 constexpr std::int64_t kFirstSwitchStep = 2;
@@ -89,21 +93,47 @@ std::string lessonPartKindList() {
     return joined(names);
 }
 
-// "a line or a stub": the kinds a "z0" belongs to.
-std::string kindsWithLineZ0() {
+// "a line or a stub": the kinds that have a property, such as a "z0".
+std::string kindsWith(bool PartKindInfo::*property) {
     std::vector<std::string> names;
     for (PartKind kind : kLessonPartKinds) {
-        if (partKindInfo(kind).hasLineZ0) {
+        if (partKindInfo(kind).*property) {
             names.push_back(withArticle(partKindInfo(kind).lessonName));
         }
     }
     return joined(names, " or ");
 }
 
+// A measured load is named relative to the lesson file and stays in its folder or
+// below: a lesson file from elsewhere reads no other file of the machine, and one that
+// works on a PC works in the browser, which fetches it from beside the lesson file.
+std::optional<std::string> measuredLoadNameProblem(std::string_view name) {
+    const std::string refusal =
+        "\"load.touchstone\" must name a file in the lesson file's "
+        "folder or a folder below it, not " +
+        inQuotes(name);
+    if (name.empty()) {
+        return "\"load.touchstone\" needs the name of a Touchstone file (.s1p)";
+    }
+    if (name.front() == '/' || name.find('\\') != std::string_view::npos ||
+        name.find(':') != std::string_view::npos) {
+        return refusal;
+    }
+    for (const std::filesystem::path& part : std::filesystem::path(name)) {
+        if (part == "..") {
+            return refusal;
+        }
+    }
+    return std::nullopt;
+}
+
 class Reader : private TomlChecker {
   public:
-    Reader(std::string_view text, LessonBook& book, std::vector<LessonProblem>& problems)
-        : TomlChecker(text, problems), book_(book) {}
+    Reader(std::string_view text, std::string_view fileName, LessonBook& book,
+           std::vector<LessonProblem>& problems)
+        : TomlChecker(text, problems),
+          folder_(std::filesystem::path(fileName).parent_path()),
+          book_(book) {}
 
     void readDocument(const toml::table& root) {
         checkKeys(root, kTopKeys, "");
@@ -342,6 +372,7 @@ class Reader : private TomlChecker {
         readParts(example, setup);
         if (readSweep(example, setup)) {
             checkSweepValues(example, setup);
+            checkMeasuredRange(example, setup);
         }
         readTarget(example, setup);
         result.pages = readPages(example);
@@ -355,6 +386,10 @@ class Reader : private TomlChecker {
         if (load == nullptr) {
             return;
         }
+        if (const toml::node* node = load->get("touchstone")) {
+            readMeasuredLoad(*load, *node, setup);
+            return;
+        }
         if (const toml::node* node = load->get("r")) {
             setup.loadR =
                 numberFrom(*node, "load.r", 0, false, kLoadAdvice).value_or(kDefaultLoadR);
@@ -362,6 +397,61 @@ class Reader : private TomlChecker {
         if (const toml::node* node = load->get("x")) {
             setup.loadX = number(*node, "load.x", kLoadAdvice).value_or(kDefaultLoadX);
         }
+    }
+
+    void readMeasuredLoad(const toml::table& load, const toml::node& node, ExampleSetup& setup) {
+        for (std::string_view key : {"r", "x"}) {
+            if (const toml::node* beside = load.get(key)) {
+                report(*beside, inQuotes("load." + std::string(key)) +
+                                    " has no place beside \"load.touchstone\": a measured "
+                                    "load's impedance is the file's");
+            }
+        }
+        measuredLoadNode_ = &node;
+        setup.measuredLoad = measuredLoad(node);
+    }
+
+    // The file the node names, read once however many examples name it; its problems
+    // are listed after the node's place.
+    const MeasuredLoad* measuredLoad(const toml::node& node) {
+        std::optional<std::string> name = word(node, "load.touchstone");
+        if (!name) {
+            return nullptr;
+        }
+        if (std::optional<std::string> problem = measuredLoadNameProblem(*name)) {
+            report(node, std::move(*problem));
+            return nullptr;
+        }
+        const std::string path = (folder_ / *name).generic_string();
+        const auto [known, fresh] = measuredLoads_.try_emplace(path, nullptr);
+        if (!fresh) {
+            return known->second;
+        }
+        MeasuredLoad load{.name = *name, .data = {}};
+        TouchstoneProblem problem;
+        if (readTouchstoneFile(path, load.data, problem)) {
+            known->second = book_.keepMeasuredLoad(std::move(load));
+        } else if (problem.line == 0) {
+            report(node, path + ": " + problem.message);
+        } else {
+            reportInFile(node, path, problem.line, problem.column, problem.message);
+        }
+        return known->second;
+    }
+
+    // Every frequency the chart plots must lie within the measured load's.
+    void checkMeasuredRange(const toml::table& example, const ExampleSetup& setup) {
+        const std::optional<FrequencyOutsideMeasurement> outside =
+            firstFrequencyOutsideMeasurement(setup);
+        if (!outside) {
+            return;
+        }
+        const toml::node* at = outside->step > 1 ? stepNodes_[kFrequencySlot] : nullptr;
+        if (at == nullptr) {
+            at = example.get("frequency_mhz");
+        }
+        report(at != nullptr ? *at : *measuredLoadNode_,
+               frequencyOutsideMeasurementMessage(setup, *outside));
     }
 
     void readReadout(const toml::node& node, ExampleSetup& setup) {
@@ -480,7 +570,7 @@ class Reader : private TomlChecker {
             }
             sound = false;
         } else if (!kind.hasLineZ0 && z0 != nullptr) {
-            report(*z0, "\"z0\" belongs to " + kindsWithLineZ0() + ", not " +
+            report(*z0, "\"z0\" belongs to " + kindsWith(&PartKindInfo::hasLineZ0) + ", not " +
                             withArticle(kind.lessonName));
             sound = false;
         } else if (z0 != nullptr) {
@@ -488,7 +578,33 @@ class Reader : private TomlChecker {
             sound = sound && value.has_value();
             result.lineZ0 = value.value_or(0);
         }
+        sound = readVelocityFactor(part, kind, result) && sound;
         return sound ? std::optional<PartSetup>(result) : std::nullopt;
+    }
+
+    // A line's or a stub's wave moves at this fraction of the speed of light: above 0, at
+    // most 1. Left out, it is 1, an air line.
+    bool readVelocityFactor(const toml::table& part, const PartKindInfo& kind, PartSetup& result) {
+        const toml::node* node = part.get("velocity_factor");
+        if (node == nullptr) {
+            return true;
+        }
+        if (!kind.hasVelocityFactor) {
+            report(*node, "\"velocity_factor\" belongs to " +
+                              kindsWith(&PartKindInfo::hasVelocityFactor) + ", not " +
+                              withArticle(kind.lessonName));
+            return false;
+        }
+        std::optional<double> factor = numberFrom(*node, "velocity_factor", 0, true);
+        if (factor && *factor > kAirVelocityFactor) {
+            report(*node,
+                   "\"velocity_factor\" must be at most 1: no wave on a line moves "
+                   "faster than light, not " +
+                       messageText(*factor));
+            return false;
+        }
+        result.velocityFactor = factor.value_or(kAirVelocityFactor);
+        return factor.has_value();
     }
 
     bool readLink(const toml::table& part, const PartKindInfo& kind, PartSetup& result) {
@@ -694,7 +810,11 @@ class Reader : private TomlChecker {
         return book_.keepPages(std::move(pages));
     }
 
+    std::filesystem::path folder_;  // of the lesson file: where measured loads are named from
     LessonBook& book_;
+    // The measured loads read so far, by path; null: a file with problems.
+    std::map<std::string, const MeasuredLoad*> measuredLoads_;
+    const toml::node* measuredLoadNode_ = nullptr;   // the example's "load.touchstone"
     std::bitset<kFrequencySlot + 1> declaredSlots_;  // the parts of the example being read
     bool slotMisnamed_ = false;  // a part of it names no slot: which one it meant is unknown
     std::optional<toml::source_position> slotTwiceAt_;  // the first slot given twice in it
@@ -751,7 +871,7 @@ std::unique_ptr<LessonBook> readLessons(std::string_view text, std::string_view 
         return nullptr;
     }
     auto book = std::make_unique<LessonBook>();
-    Reader(text, *book, problems).readDocument(root);
+    Reader(text, fileName, *book, problems).readDocument(root);
     if (anyError(problems)) {
         return nullptr;
     }

@@ -58,6 +58,29 @@ std::string quotedString(std::string_view codePage437) {
     return text;
 }
 
+// A file name as the lesson gave it, in UTF-8: quotes, backslashes and control
+// characters escaped.
+std::string quotedFileName(std::string_view utf8) {
+    constexpr unsigned char kFirstPrintable = 0x20;
+    constexpr unsigned char kDelete = 0x7f;
+    std::string text = "\"";
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < kFirstPrintable || byte == kDelete) {
+            std::array<char, 8> escape{};
+            std::snprintf(escape.data(), escape.size(), "\\u%04x", byte);
+            text += escape.data();
+            continue;
+        }
+        if (c == '\\' || c == '"') {
+            text += '\\';
+        }
+        text += c;
+    }
+    text += '"';
+    return text;
+}
+
 // Every line on a line of its own, each closed by a line end: the opening line end is
 // dropped by TOML, so the text reads back line for line, blank lines included.
 std::string pageText(ExamplePage page) {
@@ -98,6 +121,10 @@ void writePart(const PartSetup& part, std::string& out) {
     if (kind.hasLineZ0) {
         out += "z0 = " + lessonNumberText(part.lineZ0) + "\n";
     }
+    // An air line, the default, is written as the built-in tutorial's lines: without one.
+    if (kind.hasVelocityFactor && part.velocityFactor != kAirVelocityFactor) {
+        out += "velocity_factor = " + lessonNumberText(part.velocityFactor) + "\n";
+    }
 }
 
 void writeOptionalNumber(std::string_view key, const std::optional<double>& value,
@@ -119,8 +146,12 @@ void writeExample(const Example& example, std::string& out) {
     const ExampleSetup& setup = example.setup;
     out += "\n[[section.example]]\n";
     out += "number = " + std::to_string(example.number) + "\n";
-    out += "load = { r = " + lessonNumberText(setup.loadR) +
-           ", x = " + lessonNumberText(setup.loadX) + " }\n";
+    if (setup.measuredLoad != nullptr) {
+        out += "load = { touchstone = " + quotedFileName(setup.measuredLoad->name) + " }\n";
+    } else {
+        out +=
+            "load = { r = " + lessonNumberText(setup.loadR) + ", x = " + lessonNumberText(setup.loadX) + " }\n";
+    }
     writeOptionalNumber("frequency_mhz", setup.frequencyMHz, out);
     writeOptionalNumber("frequency_step_mhz", setup.frequencyStepMHz, out);
     writeOptionalNumber("chart_z0", setup.chartZ0, out);

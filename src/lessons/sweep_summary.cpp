@@ -9,6 +9,7 @@
 #include "calc/startup_values.h"
 #include "calc/sweep.h"
 #include "chart/sweep_plot.h"
+#include "touchstone/measured_load.h"
 
 namespace smith {
 
@@ -30,6 +31,7 @@ int plotWholeSweep() {
     int points = 0;
     bool last = false;
     while (!last) {
+        takeMeasuredLoad();
         floorLoad();
         evaluateNetwork();
         ++points;
@@ -55,6 +57,7 @@ std::vector<std::string> sweepEndLines(const Tutorial& tutorial) {
     const CircuitState circuitBefore = circuit;
     const SweepPlan planBefore = sweepPlan;
     const DisplayOptions optionsBefore = displayOptions;
+    const MeasuredLoad* const measuredLoadBefore = measuredLoadInUse;  // not the book's
     setStartupSpeedOfLight();  // lines and stubs need it; nothing else of start-up matters
     std::vector<std::string> lines;
     for (const TutorialSection& section : tutorial.sections) {
@@ -65,6 +68,7 @@ std::vector<std::string> sweepEndLines(const Tutorial& tutorial) {
     circuit = circuitBefore;
     sweepPlan = planBefore;
     displayOptions = optionsBefore;
+    measuredLoadInUse = measuredLoadBefore;
     return lines;
 }
 

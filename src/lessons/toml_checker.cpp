@@ -183,6 +183,15 @@ void TomlChecker::warn(const toml::node& node, std::string message) {
     add(node.source().begin, false, node.source().begin, std::move(message), true);
 }
 
+void TomlChecker::reportInFile(const toml::node& node, std::string file, int line, int column,
+                               std::string message) {
+    found_.push_back({node.source().begin, true,
+                      LessonProblem{.line = line,
+                                    .column = column,
+                                    .message = std::move(message),
+                                    .file = std::move(file)}});
+}
+
 void TomlChecker::publishProblems() {
     std::stable_sort(found_.begin(), found_.end(), [](const Found& a, const Found& b) {
         return std::tie(a.order.line, a.order.column, a.consequence) <

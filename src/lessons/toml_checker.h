@@ -37,6 +37,10 @@ class TomlChecker {
     // it stands itself.
     void reportAfter(toml::source_position cause, const toml::node& node, std::string message);
     void warn(const toml::node& node, std::string message);
+    // A problem of another file that `node` names, listed right after the problems of
+    // the node itself.
+    void reportInFile(const toml::node& node, std::string file, int line, int column,
+                      std::string message);
     // Moves the problems found into the list given to the constructor, in the order of
     // their positions, each consequence after its cause.
     void publishProblems();

@@ -1,14 +1,17 @@
 #include "schematic/schematic_page.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string_view>
 
 #include "calc/circuit.h"
+#include "calc/readout_text.h"
 #include "calc/readouts.h"
 #include "platform/graphics.h"
 #include "prompts/prompts.h"
 #include "schematic/symbols.h"
+#include "touchstone/measured_load.h"
 
 namespace smith {
 
@@ -24,6 +27,7 @@ constexpr std::int16_t kValueCaptionRow = 120;
 constexpr std::int16_t kValueNumberRow = 130;
 constexpr std::int16_t kLineZ0CaptionRow = 140;
 constexpr std::int16_t kLineZ0NumberRow = 150;
+constexpr std::int16_t kVelocityFactorRow = 108;  // below the ground figures at 100 to 105
 
 constexpr std::int16_t kHeadingOffset = 30;  // columns into the cell
 constexpr std::int16_t kHeadingRow = 10;
@@ -81,6 +85,26 @@ std::int16_t cellLeft(std::int16_t slot) {
     return static_cast<std::int16_t>(slot * kSchematicCellWidth);
 }
 
+// Coax: "VF = 0.6600" on one line between the symbol's ground and "Value = ", the
+// number without the blanks that right-align it. An air line shows none.
+void writeVelocityFactor(double factor) {
+    constexpr std::size_t kLongest = 16;
+    constexpr std::string_view kCaption = "VF = ";
+    const ReadoutText readout = formatReadout(factor);
+    std::string_view number = readout.view();
+    number.remove_prefix(std::min(number.find_first_not_of(' '), number.size()));
+    std::array<char, kLongest> text{};
+    std::size_t length = 0;
+    for (const std::string_view piece : {kCaption, number}) {
+        for (const char c : piece) {
+            if (length < text.size()) {
+                text[length++] = c;
+            }
+        }
+    }
+    writeTextAt(kCaptionColumn, kVelocityFactorRow, std::string_view(text.data(), length));
+}
+
 // The symbol of circuit.currentSlot with its value texts, in its cell.
 void drawPartCell() {
     const PartSlot& slot = slotAt(circuit.currentSlot);
@@ -94,6 +118,9 @@ void drawPartCell() {
     if (kind.hasLineZ0) {
         writeTextAt(kCaptionColumn, kLineZ0CaptionRow, "Z0 = ");
         writeReadoutAt(kNumberColumn, kLineZ0NumberRow, slot.lineZ0);
+    }
+    if (kind.hasVelocityFactor && slot.velocityFactor != kAirVelocityFactor) {
+        writeVelocityFactor(slot.velocityFactor);
     }
     graphDefaults();
 }
@@ -145,7 +172,11 @@ void showSchematicPage() {
     setGraphMode(displayOptions.graphMode);
 
     setPositionViewport(0);
-    drawLoadSymbol();
+    if (measuredLoadInUse != nullptr) {
+        drawMeasuredLoadSymbol(measuredLoadInUse->name);
+    } else {
+        drawLoadSymbol();
+    }
     graphDefaults();
 
     forEachSlot(kFirstPartSlot, kLastPartSlot, drawPartCell);

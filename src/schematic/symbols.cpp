@@ -161,6 +161,12 @@ void drawGroundFigure(std::int16_t row) {
     drawPolyline({{35, row}, {35 - kGroundHatchDrop, hatchEnd}});
 }
 
+namespace {
+void writeLoadHeading() {
+    writeTextAt(30, 10, "LOAD");
+}
+}  // namespace
+
 void drawLoadSymbol() {
     drawPolyline({{kDropColumn, kSignalRow}, {kCellRight, kSignalRow}});
     drawZigzagDrop();
@@ -169,7 +175,61 @@ void drawLoadSymbol() {
     writeTextAt(15, 70, "R");
     drawPolyline({{kDropColumn, 120}, {kDropColumn, kLoadGroundRow}});
     drawGroundFigure(kLoadGroundRow);
-    writeTextAt(30, 10, "LOAD");
+    writeLoadHeading();
+}
+
+ShortCaption shortenedCaption(std::string_view fileName) {
+    constexpr std::size_t kLongestExtension = 4;  // ".s1p"
+    constexpr std::string_view kCut = "~";
+    const std::size_t slash = fileName.find_last_of('/');
+    std::string_view name = slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
+    ShortCaption caption;
+    // The console font's letters are code page 437: a byte beyond ASCII shows as "?".
+    const auto append = [&caption](std::string_view piece) {
+        constexpr char kFirstPrintable = ' ';
+        constexpr char kLastPrintable = '~';
+        for (const char c : piece) {
+            caption.characters[caption.length++] =
+                c >= kFirstPrintable && c <= kLastPrintable ? c : '?';
+        }
+    };
+    if (name.size() <= kMeasuredLoadCaptionCharacters) {
+        append(name);
+        return caption;
+    }
+    const std::size_t dot = name.find_last_of('.');
+    const std::string_view extension =
+        dot != std::string_view::npos && name.size() - dot <= kLongestExtension
+            ? name.substr(dot)
+            : std::string_view{};
+    append(name.substr(0, kMeasuredLoadCaptionCharacters - kCut.size() - extension.size()));
+    append(kCut);
+    append(extension);
+    return caption;
+}
+
+// Two lines in a box between the line and the ground: the file's name, and what it is.
+void drawMeasuredLoadSymbol(std::string_view fileName) {
+    constexpr std::int16_t kBoxLeft = 4;
+    constexpr std::int16_t kBoxRight = 96;
+    constexpr std::int16_t kBoxTop = 60;
+    constexpr std::int16_t kBoxBottom = 96;
+    constexpr std::int16_t kNameRow = 67;
+    constexpr std::int16_t kKindRow = 81;
+    constexpr std::int16_t kCharacterWidth = 8;
+    constexpr std::string_view kKindCaption = "measured";
+    const auto centredColumn = [](std::string_view text) {
+        return static_cast<std::int16_t>(kDropColumn - static_cast<std::int16_t>(text.size()) *
+                                                           kCharacterWidth / 2);
+    };
+    drawPolyline({{kCellRight, kSignalRow}, {kDropColumn, kSignalRow}, {kDropColumn, kBoxTop}});
+    rectangle(kBoxLeft, kBoxTop, kBoxRight, kBoxBottom);
+    const ShortCaption caption = shortenedCaption(fileName);
+    writeTextAt(centredColumn(caption.view()), kNameRow, caption.view());
+    writeTextAt(centredColumn(kKindCaption), kKindRow, kKindCaption);
+    drawPolyline({{kDropColumn, kBoxBottom}, {kDropColumn, kLoadGroundRow}});
+    drawGroundFigure(kLoadGroundRow);
+    writeLoadHeading();
 }
 
 // Capacitors, inductors and resistors: any link but series is drawn in shunt.

@@ -5,7 +5,9 @@
 // the cell as the clipping viewport, and joins the signal line at (0, 30) and (100, 30).
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace smith {
 
@@ -28,6 +30,8 @@ void drawGroundFigure(std::int16_t row);
 // Each symbol draws into the current viewport, which the caller has set. The part
 // symbols pick their series or shunt form from the link of circuit.currentSlot.
 void drawLoadSymbol();
+// A measured load: a box on the drop to ground, captioned with the file's name.
+void drawMeasuredLoadSymbol(std::string_view fileName);
 void drawInductorSymbol();
 void drawResistorSymbol();
 void drawCapacitorSymbol();
@@ -39,6 +43,18 @@ void drawReactanceSymbol();
 void drawSeriesReactanceSymbol();
 void drawShuntReactanceSymbol();
 void drawWireSymbol();
+
+// The measured load's box holds this many characters of a caption.
+inline constexpr std::size_t kMeasuredLoadCaptionCharacters = 11;
+
+// A caption shortened to fit its box, without allocating: the file's own name without its
+// folders; a longer one keeps its start and its extension around a "~".
+struct ShortCaption {
+    std::array<char, kMeasuredLoadCaptionCharacters> characters{};
+    std::size_t length = 0;
+    std::string_view view() const { return {characters.data(), length}; }
+};
+ShortCaption shortenedCaption(std::string_view fileName);
 
 // The symbol of the kind of circuit.currentSlot; a kind without one draws nothing.
 // Called by the schematic page for each of parts A to E.

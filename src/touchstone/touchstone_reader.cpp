@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <numbers>
 #include <optional>
@@ -526,9 +528,22 @@ bool readTouchstoneFile(const std::filesystem::path& path, TouchstoneData& data,
                        "-port network; a load is a one-port file (.s1p)"};
         return false;
     }
+    // A folder reads as nothing, and a pipe or a device could keep the open waiting for
+    // ever: only a plain file is opened.
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (std::filesystem::is_directory(status)) {
+        problem = {0, 0, "is a folder, not a Touchstone file"};
+        return false;
+    }
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        problem = {0, 0, "is not a plain file"};
+        return false;
+    }
+    errno = 0;
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        problem = {0, 0, "cannot be read"};
+        problem = {0, 0, std::string("cannot be read: ") + std::strerror(errno)};
         return false;
     }
     std::string text(kLargestTouchstoneFileBytes + 1, '\0');

@@ -50,6 +50,10 @@ void setLineZ0(std::int16_t slot, double z0) {
     slotAt(slot).lineZ0 = z0;
 }
 
+void setVelocityFactor(std::int16_t slot, double factor) {
+    slotAt(slot).velocityFactor = factor;
+}
+
 void setSweep(std::int16_t slot, std::int16_t steps) {
     sweepPlan.sweepSlot = slot;
     sweepPlan.shownSlot = slot;
@@ -79,6 +83,11 @@ void setTargetFromPolar(double magnitude, double angleDeg) {
     displayOptions.markGammaIm = circuit.gammaIm;
 }
 
+void setMeasuredLoad(const MeasuredLoad* load) {
+    measuredLoadInUse = load;
+    takeMeasuredLoad();
+}
+
 void writePage(ExamplePage page) {
     for (std::string_view line : page) {
         writeLine(line);
@@ -102,8 +111,12 @@ void applyExampleSetup(const ExampleSetup& setup) {
             continue;
         }
         setPart(part.slot, part.kind, part.link, part.value, part.step);
-        if (partKindInfo(part.kind).hasLineZ0) {
+        const PartKindInfo kind = partKindInfo(part.kind);
+        if (kind.hasLineZ0) {
             setLineZ0(part.slot, part.lineZ0);
+        }
+        if (kind.hasVelocityFactor) {
+            setVelocityFactor(part.slot, part.velocityFactor);
         }
     }
     setSweep(setup.sweepSlot, setup.sweepSteps);
@@ -118,6 +131,7 @@ void applyExampleSetup(const ExampleSetup& setup) {
     }
     // resetCircuit leaves the cross switched on for the next example of a section that
     // sets one; an example without a target shows none.
+    setMeasuredLoad(setup.measuredLoad);
     if (setup.target) {
         setTargetFromPolar(setup.target->magnitude, setup.target->angleDeg);
     } else {

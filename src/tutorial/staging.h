@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "calc/circuit.h"
+#include "touchstone/measured_load.h"
 
 namespace smith {
 
@@ -28,6 +29,7 @@ struct PartSetup {
     double value = 0;   // in the unit of the kind
     double step = 0;    // added at every sweep step while the slot is swept
     double lineZ0 = 0;  // ohms; written only for the kinds that have one
+    double velocityFactor = kAirVelocityFactor;  // written only for the kinds that have one
 };
 
 struct SweepSwitch {
@@ -45,8 +47,11 @@ inline constexpr std::size_t kMaxPartsPerExample = kLastPartSlot;
 
 // What an example writes after resetCircuit; everything it leaves out keeps its reset value.
 struct ExampleSetup {
-    double loadR = 0;                 // ohms
-    double loadX = 0;                 // ohms
+    double loadR = 0;  // ohms
+    double loadX = 0;  // ohms
+    // A load measured at many frequencies in place of loadR + j loadX: at every sweep
+    // step the load is its impedance at the analysis frequency. Its owner keeps it.
+    const MeasuredLoad* measuredLoad = nullptr;
     std::optional<double> chartZ0{};  // ohms
     std::optional<double> frequencyMHz{};
     std::optional<double> frequencyStepMHz{};
@@ -78,11 +83,15 @@ void setFrequency(double analysisMHz);
 void setFrequencyStep(double stepMHz);
 void setPart(std::int16_t slot, PartKind kind, char link, double value, double step);
 void setLineZ0(std::int16_t slot, double z0);
+void setVelocityFactor(std::int16_t slot, double factor);
 void setSweep(std::int16_t slot, std::int16_t steps);
 void setSwitch(std::int16_t atStep, std::int16_t toSlot);
 // Places the target cross at a reflection coefficient given in polar form, through the
 // impedance it stands for, and switches the cross on.
 void setTargetFromPolar(double magnitude, double angleDeg);
+// A measured load (or none) for the example; the load becomes its impedance at the
+// analysis frequency already, for the schematic page.
+void setMeasuredLoad(const MeasuredLoad* load);
 
 // Writes the page from the current console position.
 void writePage(ExamplePage page);

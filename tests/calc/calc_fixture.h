@@ -25,6 +25,7 @@ struct PartPlacement {
     double value;
     double step = 0;
     double lineZ0 = 0;
+    double velocityFactor = 1;
 };
 
 inline void placePart(const PartPlacement& part) {
@@ -34,6 +35,7 @@ inline void placePart(const PartPlacement& part) {
     slot.value = part.value;
     slot.step = part.step;
     slot.lineZ0 = part.lineZ0;
+    slot.velocityFactor = part.velocityFactor;
 }
 
 // What the sweep plot loop does to the load before every evaluation.

@@ -36,8 +36,9 @@ Complex theoreticalInput(Complex load, const std::vector<PartPlacement>& parts,
     const double omega = 2 * std::numbers::pi * 1e6 * frequencyMHz;
     Complex z = load;
     for (const PartPlacement& part : parts) {
-        const double betaLength =
-            2 * std::numbers::pi * frequencyMHz * part.value / kTutorialSpeedOfLight;
+        // A wave at v times the speed of light: a wavelength v times as long.
+        const double wavelengthInches = kTutorialSpeedOfLight * part.velocityFactor / frequencyMHz;
+        const double betaLength = 2 * std::numbers::pi * part.value / wavelengthInches;
         const double t = std::tan(betaLength);
         Complex own;
         switch (part.kind) {
@@ -104,6 +105,13 @@ const NetworkCase kNetworkCases[] = {
       {2, line, 'S', 7, 0, 50},
       {3, capacitor, 'P', 2},
       {4, inductor, 'S', 50}}},
+    {"CoaxLineAndStubsOfTheirVelocityFactors",
+     {73, -40},
+     145,
+     {{1, line, 'S', 13.4, 0, 50, 0.66},
+      {2, stub, 'S', 9, 0, 50, 0.8},
+      {3, stub, 'O', 5, 0, 75, 0.66},
+      {4, line, 'S', 30, 0, 93, 0.84}}},
 };
 
 class CircuitTheory : public CalcTest, public ::testing::WithParamInterface<NetworkCase> {};

@@ -16,6 +16,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "prompts/product.h"
+#include "touchstone/measured_load.h"
 
 namespace smith {
 namespace {
@@ -517,6 +518,103 @@ TEST_F(ChartScreenTest, APointFarOffTheScreenStaysOffIt) {
     for (int x = 0; x < frame.width; ++x) {
         EXPECT_NE(frame.at(x, 100), 12) << "marker colour at column " << x;
     }
+}
+
+// --- A measured load ---------------------------------------------------------------------
+
+// Four measured points, one a MHz, as reflection coefficients against 50 ohms.
+constexpr double kMeasuredFromMHz = 100;
+constexpr std::complex<double> kMeasuredGammas[] = {{0.1, 0.2}, {0.3, -0.1}, {-0.2, 0.4}, {0, 0}};
+
+std::complex<double> impedanceOfGamma(std::complex<double> gamma) {
+    return 50.0 * (1.0 + gamma) / (1.0 - gamma);
+}
+
+// The file's reflection coefficient at f: a point's own, or the straight line between two.
+std::complex<double> measuredGammaAt(double frequencyMHz) {
+    const double place = frequencyMHz - kMeasuredFromMHz;
+    const auto below = static_cast<std::size_t>(std::floor(place));
+    if (below + 1 >= std::size(kMeasuredGammas)) {
+        return kMeasuredGammas[below];
+    }
+    const double fraction = place - static_cast<double>(below);
+    return kMeasuredGammas[below] +
+           fraction * (kMeasuredGammas[below + 1] - kMeasuredGammas[below]);
+}
+
+struct MeasuredSweepCase {
+    const char* name;
+    double stepMHz;
+    std::int16_t sweepSteps;
+};
+
+constexpr MeasuredSweepCase kMeasuredSweeps[] = {
+    {"OnTheFilesPoints", 1, 5},
+    {"BetweenThePoints", 0.25, 14},
+};
+
+class MeasuredLoadSweep : public ChartScreenTest {
+  protected:
+    void TearDown() override { measuredLoadInUse = nullptr; }
+};
+
+// At every step the load is the file's impedance at the step's frequency: the R and X
+// readouts show it, to their four decimals, in front of a plain wire.
+TEST_F(MeasuredLoadSweep, EveryStepShowsTheFilesImpedanceAtItsFrequency) {
+    MeasuredLoad load{.name = "ant.s1p", .data = {}};
+    for (std::size_t i = 0; i < std::size(kMeasuredGammas); ++i) {
+        load.data.points.push_back({.frequencyMHz = kMeasuredFromMHz + static_cast<double>(i),
+                                    .gammaRe = kMeasuredGammas[i].real(),
+                                    .gammaIm = kMeasuredGammas[i].imag()});
+    }
+    for (const MeasuredSweepCase& c : kMeasuredSweeps) {
+        SCOPED_TRACE(c.name);
+        startPcAfterStartUp(testing::kVga);
+        resetCircuit();
+        frequencyMHz() = kMeasuredFromMHz;
+        slotAt(kFrequencySlot).step = c.stepMHz;
+        sweepPlan.sweepSlot = kFrequencySlot;
+        sweepPlan.shownSlot = kFrequencySlot;
+        sweepPlan.sweepStep = 1;
+        sweepPlan.sweepSteps = c.sweepSteps;
+        measuredLoadInUse = &load;
+        ASSERT_EQ(run(), -1);
+
+        const std::vector<Events> slices = plottedPoints(events());
+        ASSERT_EQ(slices.size(), static_cast<std::size_t>(c.sweepSteps - 1));
+        for (std::size_t i = 0; i < slices.size(); ++i) {
+            const double f = kMeasuredFromMHz + c.stepMHz * static_cast<double>(i);
+            SCOPED_TRACE(f);
+            const std::complex<double> z = impedanceOfGamma(measuredGammaAt(f));
+            const Events r = textsAt(slices[i], 50, 50);
+            const Events x = textsAt(slices[i], 50, 60);
+            ASSERT_EQ(r.size(), 1u);
+            ASSERT_EQ(x.size(), 1u);
+            EXPECT_EQ(r.front().text, readout(z.real()));
+            EXPECT_EQ(x.front().text, readout(z.imag()));
+        }
+    }
+}
+
+// Past the file's last point there is no measured impedance: the load stays the last
+// one measured rather than jumping to anything made up.
+TEST_F(MeasuredLoadSweep, BeyondTheFilesRangeTheLoadStaysAsItWas) {
+    const MeasuredLoad load{
+        .name = "ant.s1p",
+        .data = {.referenceOhms = 50, .points = {{100, 0.2, 0.1}, {101, -0.3, 0.2}}}};
+    startPcAfterStartUp(testing::kVga);
+    resetCircuit();
+    frequencyMHz() = 100;
+    sweepPlan.sweepSlot = kFrequencySlot;
+    sweepPlan.sweepStep = 1;
+    sweepPlan.sweepSteps = 4;
+    measuredLoadInUse = &load;
+    EXPECT_TRUE(takeMeasuredLoad());
+    ASSERT_EQ(run(), -1);
+    EXPECT_FALSE(takeMeasuredLoad()) << "at 103 MHz";
+    const std::complex<double> last = impedanceOfGamma({-0.3, 0.2});
+    EXPECT_NEAR(circuit.loadR, last.real(), 1e-12);
+    EXPECT_NEAR(circuit.loadX, last.imag(), 1e-12);
 }
 
 }  // namespace

@@ -4,9 +4,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cctype>
+#include <complex>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -306,6 +310,119 @@ TEST(LessonsE2e, TheHandoutOfALessonFileShowsItsExamplesAndTheirCharacters) {
     EXPECT_TRUE(fs::exists(handout / "201-page-1.txt"));
     EXPECT_TRUE(fs::exists(handout / "202-chart.svg"));
     EXPECT_THAT(readWholeFile(handout / "index.html"), HasSubstr("A load of 100 \xCE\xA9 is"));
+}
+
+// --- A measured load ---------------------------------------------------------------------
+
+// The shipped antenna file's impedance at each of its frequencies, from its own numbers:
+// "# MHz S RI R 50", then a frequency and the real and imaginary parts of S11 a line.
+std::map<double, std::complex<double>> dipoleImpedances() {
+    std::map<double, std::complex<double>> impedances;
+    std::istringstream file(readWholeFile(fs::path(SMITH_SOURCE_DIR) / "examples" / "dipole.s1p"));
+    for (std::string line; std::getline(file, line);) {
+        if (line.empty() || line[0] == '!' || line[0] == '#') {
+            continue;
+        }
+        std::istringstream numbers(line);
+        double frequency = 0;
+        double re = 0;
+        double im = 0;
+        numbers >> frequency >> re >> im;
+        const std::complex<double> gamma(re, im);
+        impedances[frequency] = 50.0 * (1.0 + gamma) / (1.0 - gamma);
+    }
+    return impedances;
+}
+
+std::string shownReadout(double value) {
+    std::array<char, 32> text{};
+    std::snprintf(text.data(), text.size(), "%10.4f", value);
+    return text.data();
+}
+
+const fs::path kDipoleLesson = fs::path(SMITH_SOURCE_DIR) / "examples" / "dipole-match.toml";
+// Credit, introduction, the section's letter; each of the three examples a page, its
+// schematic and its chart; the closing page; Escape at the menu.
+const std::string kDipoleTour = "  H" + std::string(3 * 3 + 1, ' ') + "{Esc}";
+
+// The antenna alone, swept over the file's own frequencies: the chart's R and X are the
+// file's impedances as the screen shows them, point for point.
+TEST(LessonsE2e, TheMeasuredAntennaShowsTheFilesImpedanceAtEveryStep) {
+    const TutorRun run =
+        runTutor({.keys = kDipoleTour,
+                  .arguments = {"--adapter", "vga", "--lessons", kDipoleLesson.string()}});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::vector<std::string> resistances;
+    std::vector<std::string> reactances;
+    for (const TraceRecord& text : run.recordsOf("OutText")) {
+        if (text.integer("x") == 50 && text.integer("y") == 50) {
+            resistances.push_back(text.text("text"));
+        } else if (text.integer("x") == 50 && text.integer("y") == 60) {
+            reactances.push_back(text.text("text"));
+        }
+    }
+    constexpr std::size_t kPointsEach = 41;  // 140 to 150 MHz in 0.25-MHz steps
+    ASSERT_EQ(resistances.size(), 3 * kPointsEach);
+    ASSERT_EQ(reactances.size(), 3 * kPointsEach);
+    const std::map<double, std::complex<double>> file = dipoleImpedances();
+    for (std::size_t point = 0; point < kPointsEach; ++point) {
+        const double frequency = 140 + 0.25 * static_cast<double>(point);
+        SCOPED_TRACE(frequency);
+        ASSERT_EQ(file.count(frequency), 1u);
+        EXPECT_EQ(resistances[point], shownReadout(file.at(frequency).real()));
+        EXPECT_EQ(reactances[point], shownReadout(file.at(frequency).imag()));
+    }
+    EXPECT_THAT(run.recordsOf("OutText"), Contains(::testing::Truly([](const TraceRecord& text) {
+                    return text.text("text") == "dipole.s1p";
+                })))
+        << "the schematic's box names the file";
+}
+
+// The check reads the file beside the lesson; the handout's table holds the same
+// impedances, its value column the frequency.
+TEST(LessonsE2e, TheMeasuredAntennaChecksOkAndItsHandoutTableIsTheFiles) {
+    const TutorRun check = runCommand({"--check-lessons", kDipoleLesson.string()});
+    EXPECT_EQ(check.exitCode, 0) << check.err;
+    EXPECT_THAT(check.out, StartsWith(kDipoleLesson.string() + ": ok: 1 section, 3 examples\n"));
+
+    TempFolder folder;
+    const fs::path handout = folder.path() / "handout";
+    const TutorRun run = runCommand(
+        {"--export", handout.string(), "--adapter", "vga", "--lessons", kDipoleLesson.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<std::string> rows = splitLines(readWholeFile(handout / "301-locus.csv"));
+    ASSERT_EQ(rows.size(), 42u);
+    const std::map<double, std::complex<double>> file = dipoleImpedances();
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i]);
+        // point,part,value,frequency_mhz,r_ohm,x_ohm,...
+        std::vector<std::string> cells;
+        std::istringstream row(rows[i]);
+        for (std::string cell; std::getline(row, cell, ',');) {
+            cells.push_back(cell);
+        }
+        ASSERT_GE(cells.size(), 6u);
+        const double frequency = 140 + 0.25 * static_cast<double>(i - 1);
+        EXPECT_EQ(std::stod(cells[2]), frequency) << "value";
+        EXPECT_EQ(std::stod(cells[3]), frequency);
+        EXPECT_NEAR(std::stod(cells[4]), file.at(frequency).real(), 1e-9);
+        EXPECT_NEAR(std::stod(cells[5]), file.at(frequency).imag(), 1e-9);
+    }
+}
+
+// A faulty measured load through the command: its own file, line and column.
+TEST(LessonsE2e, CheckLessonsNamesTheMeasuredFileWhereItIsFaulty) {
+    TempFolder folder;
+    writeFile(folder, "ant.s1p", "# MHz S RI\n140 0.1 0.2\n141 0.2\n");
+    const fs::path lesson =
+        writeFile(folder, "m.toml",
+                  "[[section]]\nkey = \"Q\"\ntitle = \"Measured\"\n[[section.example]]\n"
+                  "number = 1\nload = { touchstone = \"ant.s1p\" }\nsweep = { steps = 1 }\n"
+                  "pages = [\"x\"]\n");
+    const TutorRun run = runCommand({"--check-lessons", lesson.string()});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err, (folder.path() / "ant.s1p").string() +
+                           ":3:8: a data line holds a frequency and two numbers; this one has 2\n");
 }
 
 }  // namespace

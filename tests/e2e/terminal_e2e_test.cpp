@@ -242,6 +242,15 @@ std::vector<std::string> lines(const std::string& pane) {
     return lines;
 }
 
+// The credit page and the introduction, each with a key, to the menu.
+void keysToMenu(TutorInTmux& tutor) {
+    EXPECT_THAT(tutor.waitForPane(kCreditPrompt), HasSubstr(kCreditPrompt));
+    tutor.sendKey("Space");
+    EXPECT_THAT(tutor.waitForPane(kIntroductionTitle), HasSubstr(kIntroductionTitle));
+    tutor.sendKey("Space");
+    EXPECT_THAT(tutor.waitForPane(kMenuTitle), HasSubstr(kMenuTitle));
+}
+
 class TerminalE2e : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -355,11 +364,7 @@ TEST_F(TerminalE2e, EveryWayOutRestoresTheTerminal) {
 TEST_F(TerminalE2e, TheEndScreenStaysInTheTerminalAfterTheTutorial) {
     TutorInTmux tutor({}, 80, 25);
     ASSERT_TRUE(tutor.started());
-    EXPECT_THAT(tutor.waitForPane(kCreditPrompt), HasSubstr(kCreditPrompt));
-    tutor.sendKey("Space");
-    EXPECT_THAT(tutor.waitForPane(kIntroductionTitle), HasSubstr(kIntroductionTitle));
-    tutor.sendKey("Space");
-    EXPECT_THAT(tutor.waitForPane(kMenuTitle), HasSubstr(kMenuTitle));
+    keysToMenu(tutor);
     tutor.sendKey("Escape");
     EXPECT_EQ(tutor.waitForExit(), 0);
     EXPECT_EQ(tutor.settingsAfter(), tutor.settingsBefore());
@@ -420,6 +425,26 @@ TEST_F(TerminalE2e, TheWorkbenchFormRunsTunesAndComesBack) {
     tutor.sendKey("Escape");
     EXPECT_EQ(tutor.waitForExit(), 0) << tutor.standardError();
     EXPECT_EQ(tutor.settingsAfter(), tutor.settingsBefore());
+}
+
+// A measured antenna: the schematic's box names its file over the braille, and the
+// chart ends at the file's impedance at 150 MHz.
+TEST_F(TerminalE2e, AMeasuredAntennaShowsItsFileAndItsLastImpedance) {
+    const fs::path lesson = fs::path(SMITH_SOURCE_DIR) / "examples" / "dipole-match.toml";
+    TutorInTmux tutor({"--lessons", lesson.string()}, 80, 25);
+    ASSERT_TRUE(tutor.started());
+    keysToMenu(tutor);
+    tutor.sendKey("h");
+    EXPECT_THAT(tutor.waitForPane(kPagerPrompt), HasSubstr("Example 301"));
+    tutor.sendKey("Space");
+    const std::string schematic = tutor.waitForPane(kSchematicPrompt);
+    EXPECT_THAT(schematic, AllOf(HasSubstr("dipole.s1p"), HasSubstr("measured"))) << schematic;
+    tutor.sendKey("Space");
+    // 150 MHz, the sweep's last point: 73 + j71.54 ohms as the file gives it.
+    const std::string chart = tutor.waitForPane("71.5400");
+    EXPECT_THAT(chart, AllOf(HasSubstr("73.0000"), HasSubstr("150.0000"))) << chart;
+    tutor.sendKey("Escape");
+    EXPECT_EQ(tutor.waitForExit(), 0) << tutor.standardError();
 }
 
 TEST_F(TerminalE2e, AFailedStartShowsItsReasonOnStandardErrorAfterRestoring) {

@@ -100,6 +100,25 @@ TEST_F(WebNodeEndToEnd, KeyScriptsOfTheMenu) {
     }
 }
 
+// A lesson whose load is measured: the file beside it is read and swept alike, and its
+// check says the same.
+TEST_F(WebNodeEndToEnd, TheMeasuredAntennaLesson) {
+    const std::string lesson =
+        (fs::path(SMITH_SOURCE_DIR) / "examples" / "dipole-match.toml").string();
+    expectSameRun({.keys = "  H" + std::string(3 * 3 + 1, ' ') + "{Esc}",
+                   .arguments = {"--adapter", "vga", "--lessons", lesson}});
+    RunOptions check{.videoConfig = std::nullopt,
+                     .arguments = {"--check-lessons", lesson},
+                     .headless = false,
+                     .withOut = false};
+    const TutorRun native = runTutor(check);
+    check.program = SMITH_WEB_NODE_TUTOR_PATH;
+    const TutorRun wasm = runTutor(check);
+    EXPECT_EQ(native.exitCode, 0) << native.err;
+    EXPECT_EQ(wasm.exitCode, native.exitCode) << wasm.err;
+    EXPECT_EQ(wasm.out, native.out);
+}
+
 TEST_F(WebNodeEndToEnd, VideoConfigurationProblems) {
     struct Case {
         const char* name;

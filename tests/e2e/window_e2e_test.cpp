@@ -289,6 +289,28 @@ TEST_F(WindowHostTest, SchematicAndChartLetterBoxedAtAnyWindowSize) {
     closeEndScreen(0);
 }
 
+// A lesson whose load is measured: the window shows its schematic and its chart as the
+// headless run draws them.
+TEST_F(WindowHostTest, AMeasuredAntennaShowsAsInTheHeadlessRun) {
+    const std::string lesson =
+        (fs::path(SMITH_SOURCE_DIR) / "examples" / "dipole-match.toml").string();
+    const TutorRun reference =
+        runTutor({.videoConfig = "V", .keys = "  h  {Esc}", .arguments = {"--lessons", lesson}});
+    ASSERT_EQ(reference.exitCode, 0) << reference.err;
+    const Picture schematic = snapshotPicture(reference, kSchematicKey);
+    const Picture chart = snapshotPicture(reference, kChartEndKey);
+
+    startTutor("V", {"--scale", "1", "--lessons", lesson});
+    const Frame whole{0, 0, 640, 480};
+    type({"space", "space", "h", "space"});
+    EXPECT_TRUE(
+        eventually([&](const Picture& p) { return compareWithScreen(p, whole, schematic); }));
+    type({"space"});
+    EXPECT_TRUE(eventually([&](const Picture& p) { return compareWithScreen(p, whole, chart); }));
+    type({"Escape"});
+    closeEndScreen(0);
+}
+
 TEST_F(WindowHostTest, HerculesChartFillsTheFourByThreeWindow) {
     const TutorRun reference = headlessReference("H", kHeadlessToChartEnd);
     const Picture chart = snapshotPicture(reference, kChartEndKey);

@@ -1,7 +1,8 @@
 // Fuzz target: any bytes as a lesson file (seeds in tests/fuzz/corpus/lessons). The
 // reader must end every input with a book or with problems, never a crash, a hang or a
 // read out of bounds; a book it gives must hold only pages that fit the console and
-// sweeps whose every plotted value its kind allows, and its sweeps must run to their end.
+// sweeps whose every plotted value its kind allows (and every frequency its measured
+// load covers), and its sweeps must run to their end.
 // What the nesting bound lets through must parse into tables no deeper than it allows.
 #include <toml++/toml.h>
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "lessons/lesson_file.h"
+#include "lessons/measured_range.h"
 #include "lessons/parser_guard.h"
 #include "lessons/sweep_summary.h"
 #include "lessons/sweep_values.h"
@@ -66,7 +68,8 @@ void checkBook(std::string_view text) {
     }
     for (const smith::TutorialSection& section : book->tutorial().sections) {
         for (const smith::Example& example : section.examples) {
-            if (!smith::sweepValueFaults(example.setup).empty()) {
+            if (!smith::sweepValueFaults(example.setup).empty() ||
+                smith::firstFrequencyOutsideMeasurement(example.setup)) {
                 std::abort();
             }
             for (smith::ExamplePage page : example.pages) {

@@ -1,8 +1,10 @@
 // Lesson files: what the reader takes from a file, every problem it must report (with
 // its message and position), files that are not lesson files at all, filled pages
 // against the page checker, and the built-in tutorial written and read back.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -221,6 +223,14 @@ const BadFile kBadFiles[] = {
      "f.toml:16:6: \"z0\" belongs to a line or a stub, not a capacitor"},
     {"z0 on an inductor", "kind = \"line\"", "kind = \"inductor\"\nlink = \"series\"",
      "f.toml:16:6: \"z0\" belongs to a line or a stub, not an inductor"},
+    {"velocity factor above 1", "z0 = 70.7", "z0 = 70.7\nvelocity_factor = 1.5",
+     "f.toml:16:19: \"velocity_factor\" must be at most 1: no wave on a line moves faster than "
+     "light, not 1.5"},
+    {"velocity factor of 0", "z0 = 70.7", "z0 = 70.7\nvelocity_factor = 0.0",
+     "f.toml:16:19: \"velocity_factor\" must be above 0, not 0"},
+    {"velocity factor on a capacitor", kSoundPart,
+     std::string(kCapacitorPart) + "velocity_factor = 0.66\n",
+     "f.toml:16:19: \"velocity_factor\" belongs to a line or a stub, not a capacitor"},
     {"unknown kind", "kind = \"line\"", "kind = \"diode\"",
      "f.toml:12:8: \"kind\" must be one of \"capacitor\", \"inductor\", \"resistor\", "
      "\"reactance\", \"line\", \"stub\", not \"diode\""},
@@ -584,6 +594,9 @@ TEST(LessonRoundTrip, EveryPartKindWithEachOfItsLinks) {
             if (info.hasLineZ0) {
                 part += "z0 = 75.0\n";
             }
+            if (info.hasVelocityFactor) {
+                part += "velocity_factor = 0.66\n";
+            }
             const std::string what =
                 std::string(info.lessonName) + (link ? " " + std::string(link->name) : "");
             const std::unique_ptr<LessonBook> book = readSound(replaced(
@@ -594,10 +607,149 @@ TEST(LessonRoundTrip, EveryPartKindWithEachOfItsLinks) {
             EXPECT_EQ(read.kind, kind) << what;
             EXPECT_EQ(read.link, link ? link->link : kLinkUnused) << what;
             EXPECT_EQ(read.lineZ0, info.hasLineZ0 ? 75 : 0) << what;
+            EXPECT_EQ(read.velocityFactor, info.hasVelocityFactor ? 0.66 : 1) << what;
             EXPECT_NE(lessonFileText(book->tutorial()).find("\n" + part), std::string::npos)
                 << what << " is not written back as it was read";
         }
     }
+}
+
+// --- Measured loads ----------------------------------------------------------------------
+
+constexpr std::string_view kMeasuredLesson = R"([[section]]
+key = "Q"
+title = "Measured"
+
+[[section.example]]
+number = 301
+load = { touchstone = "ant.s1p" }
+frequency_mhz = 140.0
+frequency_step_mhz = 1.0
+sweep = { part = "frequency", steps = 4 }
+pages = ["Example 301"]
+)";
+constexpr std::string_view kMeasuredFile = "# MHz S RI\n140 0.1 0.2\n141 0.2 0.1\n143 0.3 0\n";
+
+// The lesson and its measured load in a folder of their own: the problems, with the
+// folder written as DIR.
+class MeasuredLesson : public ::testing::Test {
+  protected:
+    std::vector<std::string> problemsOf(std::string_view lesson, std::string_view touchstone) {
+        write("ant.s1p", touchstone);
+        std::vector<LessonProblem> problems;
+        book = readLessonFile(write("m.toml", lesson), problems);
+        EXPECT_EQ(book == nullptr, anyError(problems));
+        std::vector<std::string> lines;
+        for (const LessonProblem& problem : problems) {
+            std::string line = formatProblem("m.toml", problem);
+            for (std::size_t at; (at = line.find(folder.path().string())) != std::string::npos;) {
+                line.replace(at, folder.path().string().size(), "DIR");
+            }
+            lines.push_back(line);
+        }
+        return lines;
+    }
+    std::filesystem::path write(const std::string& name, std::string_view text) {
+        const std::filesystem::path path = folder.path() / name;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+
+    testing::TempFolder folder;
+    std::unique_ptr<LessonBook> book;
+};
+
+TEST_F(MeasuredLesson, TheExampleKeepsTheFilesDataAndWritesItsNameBack) {
+    write("data/ant.s1p", kMeasuredFile);
+    EXPECT_THAT(problemsOf(replaced(kMeasuredLesson, "\"ant.s1p\"", "\"data/ant.s1p\""), ""),
+                ::testing::IsEmpty());
+    ASSERT_NE(book, nullptr);
+    const ExampleSetup& setup = book->tutorial().sections[0].examples[0].setup;
+    ASSERT_NE(setup.measuredLoad, nullptr);
+    EXPECT_EQ(setup.measuredLoad->name, "data/ant.s1p");
+    ASSERT_EQ(setup.measuredLoad->data.points.size(), 3u);
+    EXPECT_EQ(setup.measuredLoad->data.points[2].frequencyMHz, 143);
+    EXPECT_NE(lessonFileText(book->tutorial()).find("\nload = { touchstone = \"data/ant.s1p\" }\n"),
+              std::string::npos);
+}
+
+struct MeasuredFault {
+    const char* name;
+    std::string_view from;  // in kMeasuredLesson
+    std::string to;
+    std::string_view touchstone;  // the text of ant.s1p
+    const char* problem;
+};
+
+const MeasuredFault kMeasuredFaults[] = {
+    {"too few numbers", "", "", "# MHz S RI\n140 0.1 0.2\n141 0.2\n",
+     "DIR/ant.s1p:3:8: a data line holds a frequency and two numbers; this one has 2"},
+    {"frequency that goes back", "", "", "# MHz S RI\n140 0.1 0.2\n141 0.2 0.1\n139 0 0\n",
+     "DIR/ant.s1p:4:1: frequency \"139\" does not rise above the one of line 3; frequencies must "
+     "increase from line to line"},
+    {"unknown option", "", "", "# MHz S RI Q\n140 0.1 0.2\n",
+     "DIR/ant.s1p:1:12: unknown option \"Q\"; the option line takes Hz, kHz, MHz or GHz, S, Y or "
+     "Z, MA, DB or RI, and R with the reference resistance"},
+    {"a line of more ports", "", "", "# MHz S RI\n140 0.1 0.2 0.9 0 0.9 0 0.1 0.2\n",
+     "DIR/ant.s1p:2:13: a data line of a one-port file holds a frequency and two numbers; this "
+     "one has 9 (is it a file of more ports?)"},
+    {"a count that disagrees, at the end of the file", "", "",
+     "[Version] 2.0\n# MHz S RI\n[Number of Ports] 1\n[Number of Frequencies] 2\n"
+     "[Network Data]\n140 0 0\n[End]\n",
+     "DIR/ant.s1p:7: [Number of Frequencies] says 2, but the file holds 1"},
+    {"a file named for more ports", "\"ant.s1p\"", "\"ant.s2p\"", kMeasuredFile,
+     "m.toml:7:23: DIR/ant.s2p: the name says it holds a 2-port network; a load is a one-port "
+     "file (.s1p)"},
+    {"a missing file", "\"ant.s1p\"", "\"antenna.s1p\"", kMeasuredFile,
+     "m.toml:7:23: DIR/antenna.s1p: cannot be read: No such file or directory"},
+    {"an absolute name", "\"ant.s1p\"", "\"/etc/ant.s1p\"", kMeasuredFile,
+     "m.toml:7:23: \"load.touchstone\" must name a file in the lesson file's folder or a folder "
+     "below it, not \"/etc/ant.s1p\""},
+    {"a name out of the folder", "\"ant.s1p\"", "\"data/../../ant.s1p\"", kMeasuredFile,
+     "m.toml:7:23: \"load.touchstone\" must name a file in the lesson file's folder or a folder "
+     "below it, not \"data/../../ant.s1p\""},
+    {"no name", "\"ant.s1p\"", "\"\"", kMeasuredFile,
+     "m.toml:7:23: \"load.touchstone\" needs the name of a Touchstone file (.s1p)"},
+    {"a resistance beside it", "\"ant.s1p\" }", "\"ant.s1p\", r = 50.0 }", kMeasuredFile,
+     "m.toml:7:38: \"load.r\" has no place beside \"load.touchstone\": a measured load's "
+     "impedance is the file's"},
+    {"a frequency below the file's", "140.0", "139.5", kMeasuredFile,
+     "m.toml:8:17: the frequency is 139.5 MHz at step 1, outside the 140 to 143 MHz that "
+     "ant.s1p measures"},
+    {"a sweep beyond the file's", "steps = 4", "steps = 6", kMeasuredFile,
+     "m.toml:9:22: the frequency is 144 MHz at step 5, outside the 140 to 143 MHz that ant.s1p "
+     "measures"},
+    {"a sweep that reaches beyond the file's after a switch",
+     "sweep = { part = \"frequency\", steps = 4 }\npages = [\"Example 301\"]\n",
+     "sweep = { part = \"a\", steps = 8 }\nswitch = { at_step = 3, to_part = \"frequency\" }\n"
+     "pages = [\"Example 301\"]\n"
+     "[[section.example.part]]\nslot = \"a\"\nkind = \"resistor\"\nlink = \"series\"\n",
+     kMeasuredFile,
+     "m.toml:9:22: the frequency is 144 MHz at step 7, outside the 140 to 143 MHz that ant.s1p "
+     "measures"},
+};
+
+TEST_F(MeasuredLesson, ReportsEachFaultWithItsFileAndPosition) {
+    for (const MeasuredFault& fault : kMeasuredFaults) {
+        SCOPED_TRACE(fault.name);
+        const std::string lesson = fault.from.empty()
+                                       ? std::string(kMeasuredLesson)
+                                       : replaced(kMeasuredLesson, fault.from, fault.to);
+        EXPECT_EQ(problemsOf(lesson, fault.touchstone), std::vector<std::string>{fault.problem});
+    }
+}
+
+// Two examples of one faulty file: it is read, and reported, once.
+TEST_F(MeasuredLesson, AFileNamedTwiceIsReadAndReportedOnce) {
+    const std::string twice =
+        std::string(kMeasuredLesson) +
+        replaced(kMeasuredLesson.substr(kMeasuredLesson.find("\n[[section.example]]")),
+                 "number = 301", "number = 302");
+    EXPECT_EQ(problemsOf(twice, "# MHz S RI Q\n"),
+              std::vector<std::string>{
+                  "DIR/ant.s1p:1:12: unknown option \"Q\"; the option line takes Hz, kHz, MHz or "
+                  "GHz, S, Y or Z, MA, DB or RI, and R with the reference resistance"});
 }
 
 // --- The README --------------------------------------------------------------------------
@@ -623,13 +775,14 @@ std::string linksCell(const PartKindInfo& kind) {
 // The table of part kinds, row for row as the kinds describe themselves.
 TEST(LessonFormat, TheReadmeListsEveryPartKindAsTheReaderTakesIt) {
     std::string table =
-        "| `kind` | unit of `value` and `step` | `link` | `value` | `z0` |\n"
-        "|---|---|---|---|---|\n";
+        "| `kind` | unit of `value` and `step` | `link` | `value` | `z0` | `velocity_factor` |\n"
+        "|---|---|---|---|---|---|\n";
     for (PartKind kind : kLessonPartKinds) {
         const PartKindInfo info = partKindInfo(kind);
         table += "| " + markdownQuoted(info.lessonName) + " | " + std::string(info.unit) + " | " +
                  linksCell(info) + " | " + (info.valueMayBeNegative ? "any sign" : "at least 0") +
-                 " | " + (info.hasLineZ0 ? "above 0" : "none") + " |\n";
+                 " | " + (info.hasLineZ0 ? "above 0" : "none") + " | " +
+                 (info.hasVelocityFactor ? "above 0, at most 1; 1 when left out" : "none") + " |\n";
     }
     std::ifstream readme(std::string(SMITH_SOURCE_DIR) + "/README.md");
     const std::string text{std::istreambuf_iterator<char>(readme), {}};

@@ -233,6 +233,39 @@ TEST(SchematicPageAdapters, SameDrawingOnEveryAdapterAndScale) {
     }
 }
 
+// Coax shows its velocity factor above its value, in its own cell; an air line (and any
+// kind without one) shows none, as the tutorial's pages always have.
+TEST_F(SchematicPageTest, ACoaxLineOrStubShowsItsVelocityFactor) {
+    resetCircuit();
+    const struct {
+        PartKind kind;
+        char link;
+        double velocityFactor;
+    } parts[] = {{PartKind::line, kLinkSeries, 0.66},
+                 {PartKind::stub, kLinkShortedStub, 0.8},
+                 {PartKind::line, kLinkSeries, 1},
+                 {PartKind::capacitor, kLinkShunt, 0.5}};
+    for (std::int16_t slot = 1; slot <= 4; ++slot) {
+        PartSlot& part = slotAt(slot);
+        part.kind = parts[slot - 1].kind;
+        part.link = parts[slot - 1].link;
+        part.lineZ0 = 50;
+        part.velocityFactor = parts[slot - 1].velocityFactor;
+    }
+    host.typeText("x");
+    ASSERT_EQ(runUntilExit(showSchematicPage), -1);
+
+    std::vector<std::pair<int, std::string>> factors;
+    for (const RecordedEvent& event : host.events()) {
+        if (event.op == TraceOp::outText && event.text.starts_with("VF")) {
+            factors.emplace_back(event.x1, event.text);
+            EXPECT_EQ(event.y1, 108);
+        }
+    }
+    EXPECT_EQ(factors, (std::vector<std::pair<int, std::string>>{{110, "VF = 0.6600"},
+                                                                 {210, "VF = 0.8000"}}));
+}
+
 // Every key continues, Escape included; the page takes exactly one code.
 TEST(SchematicPageKey, OneCodeIsTakenAndEveryKeyContinues) {
     struct KeyCase {

@@ -96,6 +96,46 @@ TEST_F(SchematicDrawingTest, LoadStartsAtColumn50AndReachesRow135) {
     EXPECT_EQ(lit.bottom, 135);
 }
 
+// A measured load: a box on the drop captioned with the file's name, where the plain
+// load has its resistor and reactance.
+TEST_F(SchematicDrawingTest, MeasuredLoadIsABoxNamedAfterItsFile) {
+    setPositionViewport(0);
+    drawMeasuredLoadSymbol("data/dipole.s1p");
+
+    std::vector<std::string> texts;
+    for (const RecordedEvent& event : host.events()) {
+        if (event.op == TraceOp::outText) {
+            texts.push_back(event.text);
+        }
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"dipole.s1p", "measured", "LOAD"}));
+    EXPECT_EQ(recordedDrawing(host, {TraceOp::rectangle}).size(), 1u);
+    EXPECT_NE(framebuffer().at(100, 30), 0) << "joins the line to part A";
+    for (int column = 0; column < 50; ++column) {
+        EXPECT_EQ(framebuffer().at(column, 30), 0) << "left of the load at column " << column;
+    }
+    const LitPixels lit = litPixels();
+    EXPECT_LE(lit.right, 100);
+    EXPECT_EQ(lit.bottom, 135) << "on the same ground as the plain load";
+}
+
+TEST(MeasuredLoadCaption, KeepsTheNameOrItsStartAndExtensionWithinTheBox) {
+    const struct {
+        const char* fileName;
+        const char* caption;
+    } cases[] = {
+        {"dipole.s1p", "dipole.s1p"},         {"measurements/2m/ant.s1p", "ant.s1p"},
+        {"eleven.char", "eleven.char"},       {"myantenna2024.s1p", "myante~.s1p"},
+        {"averyverylongname", "averyveryl~"}, {"antenna.touchstone", "antenna.to~"},
+        {"ant\xC3\xA9.s1p", "ant??.s1p"},
+    };
+    for (const auto& c : cases) {
+        const ShortCaption caption = shortenedCaption(c.fileName);
+        EXPECT_EQ(caption.view(), c.caption) << c.fileName;
+        EXPECT_LE(caption.view().size(), kMeasuredLoadCaptionCharacters);
+    }
+}
+
 // A letter no part kind has; only a cast can put it in a slot.
 constexpr auto kNoSuchKind = static_cast<PartKind>('Q');
 

@@ -3,6 +3,7 @@
 #include "touchstone/touchstone.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <complex>
@@ -246,7 +247,19 @@ TEST_F(TouchstoneFile, NamesAreReadInAnyCaseAndMorePortsAreRefusedUnread) {
     EXPECT_EQ(problem.message,
               "the name says it holds a 2-port network; a load is a one-port file (.s1p)");
     EXPECT_FALSE(readTouchstoneFile(folder / "missing.s1p", data, problem));
-    EXPECT_EQ(problem.message, "cannot be read");
+    EXPECT_EQ(problem.message, "cannot be read: No such file or directory");
+}
+
+// A folder reads as no data and a pipe would keep the program waiting: neither is opened.
+TEST_F(TouchstoneFile, OnlyAPlainFileIsRead) {
+    TouchstoneData data;
+    TouchstoneProblem problem;
+    std::filesystem::create_directory(folder / "ant.s1p");
+    EXPECT_FALSE(readTouchstoneFile(folder / "ant.s1p", data, problem));
+    EXPECT_EQ(problem.message, "is a folder, not a Touchstone file");
+    ASSERT_EQ(::mkfifo((folder / "pipe.s1p").c_str(), 0600), 0);
+    EXPECT_FALSE(readTouchstoneFile(folder / "pipe.s1p", data, problem));
+    EXPECT_EQ(problem.message, "is not a plain file");
 }
 
 TEST_F(TouchstoneFile, TooLargeAFileIsRefused) {

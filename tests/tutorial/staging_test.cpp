@@ -88,6 +88,29 @@ TEST(ApplyExampleSetup, StartsEveryExampleFromTheResetCircuit) {
     EXPECT_EQ(sweepPlan.shownSlotAfterSwitch, 2);
 }
 
+// A measured load is the load from the set-up on, at the example's frequency, for the
+// schematic; a line's velocity factor reaches its slot; the next example has neither.
+TEST(ApplyExampleSetup, AMeasuredLoadAndACoaxLineAreTheExamplesOwn) {
+    clearAllRecords();
+    const MeasuredLoad antenna{
+        .name = "ant.s1p",
+        .data = {.referenceOhms = 50, .points = {{140, 0.2, 0.1}, {150, -0.2, 0.3}}}};
+    ExampleSetup setup{.measuredLoad = &antenna, .frequencyMHz = 145.0};
+    setup.parts[0] = {
+        .slot = 1, .kind = PartKind::line, .value = 13.44, .lineZ0 = 50, .velocityFactor = 0.66};
+    applyExampleSetup(setup);
+    EXPECT_EQ(measuredLoadInUse, &antenna);
+    // Halfway: gamma 0 + j0.2, so z = (1 + j0.2) / (1 - j0.2).
+    EXPECT_NEAR(circuit.loadR, 50 * 0.96 / 1.04, 1e-12);
+    EXPECT_NEAR(circuit.loadX, 50 * 0.4 / 1.04, 1e-12);
+    EXPECT_EQ(slotAt(1).velocityFactor, 0.66);
+
+    applyExampleSetup(example(108).setup);
+    EXPECT_EQ(measuredLoadInUse, nullptr);
+    EXPECT_EQ(slotAt(1).velocityFactor, 1);
+    EXPECT_EQ(circuit.loadR, example(108).setup.loadR);
+}
+
 // The records the evaluation and the sweep read, as text: two stagings of the same
 // network read alike, to the last bit of every number.
 std::string networkRecords() {
@@ -98,7 +121,8 @@ std::string networkRecords() {
     for (std::int16_t slot = kFirstPartSlot; slot <= kFrequencySlot; ++slot) {
         const PartSlot& part = slotAt(slot);
         text << "slot " << slot << ": " << letterOf(part.kind) << ' ' << part.link << ' '
-             << part.value << " step " << part.step << " z0 " << part.lineZ0 << '\n';
+             << part.value << " step " << part.step << " z0 " << part.lineZ0 << " vf "
+             << part.velocityFactor << '\n';
     }
     text << "sweep slot " << sweepPlan.sweepSlot << " shown " << sweepPlan.shownSlot << ", step "
          << sweepPlan.sweepStep << " of " << sweepPlan.sweepSteps << ", switch at "

@@ -73,13 +73,17 @@ const ESCAPE = key('{Esc}', 'Escape');
 // The page keeps a lesson file where this puts it, so that the messages name it alike.
 const lessonPath = (name) => path.join('lessons', name);
 
-// A folder with vq.cfg and, when given, the lesson file { name, bytes }.
+// A folder with vq.cfg and, when given, the lesson file { name, bytes } with the
+// measured loads beside it that it names ({ measured: [{ name, bytes }] }).
 function nativeFolder(adapter, lessons) {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'smith-browser-'));
   fs.writeFileSync(path.join(work, 'vq.cfg'), VIDEO_CONFIG_LETTER[adapter]);
   if (lessons) {
     fs.mkdirSync(path.join(work, 'lessons'));
     fs.writeFileSync(path.join(work, lessonPath(lessons.name)), lessons.bytes);
+    for (const file of lessons.measured || []) {
+      fs.writeFileSync(path.join(work, lessonPath(file.name)), file.bytes);
+    }
   }
   return work;
 }
@@ -131,13 +135,17 @@ let browser;
 // Lesson files on the test's server, next to the site.
 const QUARTER_WAVE = { name: 'quarter-wave.toml', bytes: fs.readFileSync(path.join(here, '../../examples/quarter-wave.toml')) };
 const BAD_LESSONS = { name: 'bad-lessons.toml', bytes: fs.readFileSync(path.join(here, 'bad-lessons.toml')) };
+const examplesDir = path.join(here, '../../examples');
+const DIPOLE_FILE = { name: 'dipole.s1p', bytes: fs.readFileSync(path.join(examplesDir, 'dipole.s1p')) };
+const DIPOLE_MATCH = { name: 'dipole-match.toml', bytes: fs.readFileSync(path.join(examplesDir, 'dipole-match.toml')),
+                       measured: [DIPOLE_FILE] };
 const lessonAddress = (lessons) => `/lessons/${lessons.name}`;
 // An address the server sends on to the quarter-wave file.
 const MOVED_LESSONS = '/lessons/moved.toml';
 
 before(async () => {
-  const served = Object.fromEntries([QUARTER_WAVE, BAD_LESSONS].map(
-      (lessons) => [lessonAddress(lessons), path.join(here, lessons === QUARTER_WAVE ? '../../examples' : '.', lessons.name)]));
+  const served = Object.fromEntries([QUARTER_WAVE, BAD_LESSONS, DIPOLE_MATCH, DIPOLE_FILE].map(
+      (lessons) => [lessonAddress(lessons), path.join(lessons === BAD_LESSONS ? here : examplesDir, lessons.name)]));
   server = await serveSite(siteDir, 0, served, { redirects: { [MOVED_LESSONS]: lessonAddress(QUARTER_WAVE) } });
   origin = `http://127.0.0.1:${server.address().port}`;
   const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
@@ -917,16 +925,41 @@ async function expectBuiltInTutorial(page, what) {
   }
 }
 
-// As a file dropped from the desktop arrives: a drop event with the file in its
-// DataTransfer. The page restarts with it.
+// As files dropped from the desktop arrive: a drop event with the lesson file (and the
+// measured loads it names) in its DataTransfer. The page restarts with them.
 async function dropLessonFile(page, lessons) {
-  await Promise.all([page.waitForNavigation(), page.evaluate(([name, bytes]) => {
+  const files = [lessons, ...(lessons.measured || [])].map((file) => [file.name, [...file.bytes]]);
+  await Promise.all([page.waitForNavigation(), page.evaluate((dropped) => {
     const transfer = new DataTransfer();
-    transfer.items.add(new File([new Uint8Array(bytes)], name));
+    for (const [name, bytes] of dropped) {
+      transfer.items.add(new File([new Uint8Array(bytes)], name));
+    }
     document.getElementById('screen').dispatchEvent(
         new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
-  }, [lessons.name, [...lessons.bytes]])]);
+  }, files)]);
 }
+
+// The measured antenna's first example: its page, its schematic, its chart to the end.
+const DIPOLE_KEYS = [blank, blank, key('H', 'H'), ...blanks(3)];
+
+test('?lessons= fetches the measured load the lesson file names from beside it', { skip: !only('lessons') }, async () => {
+  await expectSameAsNative('vga', DIPOLE_KEYS, DIPOLE_MATCH);
+});
+
+test('a lesson file dropped with its measured load runs as --lessons does', { skip: !only('lessons') }, async () => {
+  const run = nativeRun('vga', DIPOLE_KEYS, DIPOLE_MATCH);
+  const { context, page, problems } = await openPage('?adapter=vga&mute=1');
+  try {
+    await showsText(page, 'press any key');
+    await dropLessonFile(page, DIPOLE_MATCH);
+    await typeScript(page, run, DIPOLE_KEYS, 'the dropped files');
+    await expectShows(page, snapshotOf(run, 'final'), 'the dropped files, after the last key');
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+    fs.rmSync(run.work, { recursive: true, force: true });
+  }
+});
 
 test('?lessons= runs a lesson file of the site as --lessons does', { skip: !only('lessons') }, async () => {
   await expectSameAsNative('ega', LESSON_KEYS, QUARTER_WAVE);
