@@ -70,7 +70,14 @@ bool prepareWorkbenchFrom(const std::filesystem::path& file) {
             }
             return false;
         }
-        form = formFromSetup(book->tutorial().sections.front().examples.front().setup);
+        const ExampleSetup& setup = book->tutorial().sections.front().examples.front().setup;
+        if (const std::string missing = notInTheForm(setup); !missing.empty()) {
+            std::cerr << kProgramName << ": " << file.string()
+                      << ": the workbench's form cannot hold "
+                      << "its first example: " << missing << ". --lessons runs it.\n";
+            return false;
+        }
+        form = formFromSetup(setup);
     }
     prepareWorkbench(form);
     return true;

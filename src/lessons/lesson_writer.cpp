@@ -16,12 +16,6 @@
 
 namespace smith {
 
-namespace {
-
-using namespace lesson_format;
-
-}  // namespace
-
 std::string lessonNumberText(double value) {
     constexpr double kLargestPlainWhole = 1e15;  // whole numbers below it print as they are
     if (value == std::trunc(value) && std::fabs(value) < kLargestPlainWhole) {
@@ -37,6 +31,8 @@ std::string lessonNumberText(double value) {
 }
 
 namespace {
+
+using namespace lesson_format;
 
 // A TOML basic string's escapes for the characters that need them.
 std::string escaped(std::string_view codePage437) {
@@ -149,8 +145,8 @@ void writeExample(const Example& example, std::string& out) {
     if (setup.measuredLoad != nullptr) {
         out += "load = { touchstone = " + quotedFileName(setup.measuredLoad->name) + " }\n";
     } else {
-        out +=
-            "load = { r = " + lessonNumberText(setup.loadR) + ", x = " + lessonNumberText(setup.loadX) + " }\n";
+        out += "load = { r = " + lessonNumberText(setup.loadR) +
+               ", x = " + lessonNumberText(setup.loadX) + " }\n";
     }
     writeOptionalNumber("frequency_mhz", setup.frequencyMHz, out);
     writeOptionalNumber("frequency_step_mhz", setup.frequencyStepMHz, out);

@@ -194,6 +194,19 @@ FormLessonText formLessonText(const WorkbenchForm& form) {
     return out.take();
 }
 
+std::string notInTheForm(const ExampleSetup& setup) {
+    if (setup.measuredLoad != nullptr) {
+        return "its load is measured (a Touchstone file)";
+    }
+    for (const PartSetup& part : setup.parts) {
+        if (part.slot != 0 && partKindInfo(part.kind).hasVelocityFactor &&
+            part.velocityFactor != kAirVelocityFactor) {
+            return "part " + slotName(part.slot) + " has a velocity factor";
+        }
+    }
+    return "";
+}
+
 WorkbenchForm formFromSetup(const ExampleSetup& setup) {
     WorkbenchForm form;
     const WorkbenchForm defaults;

@@ -264,6 +264,33 @@ TEST(WorkbenchE2e, AProblemIsSaidOnTheStatusLineWithTheErrorTone) {
     EXPECT_TRUE(run.recordsOf("graphmode").size() == 1U) << "nothing ran";
 }
 
+TEST(WorkbenchE2e, AFileWhoseNetworkTheFormCannotHoldIsRefusedSayingWhy) {
+    const struct {
+        const char* name;
+        std::string lesson;
+        const char* said;
+    } cases[] = {
+        {"AMeasuredLoad", "", "its load is measured"},
+        {"AVelocityFactor",
+         "[[section]]\nkey = \"Q\"\ntitle = \"V\"\n[[section.example]]\nnumber = 1\n"
+         "sweep = { part = \"a\", steps = 2 }\npages = [\"Example 1\\n\"]\n"
+         "[[section.example.part]]\nslot = \"a\"\nkind = \"line\"\nvalue = 1.0\nstep = 1.0\n"
+         "z0 = 50.0\nvelocity_factor = 0.66\n",
+         "part a has a velocity factor"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        TempFolder files;
+        const fs::path lesson = row.lesson.empty()
+                                    ? fs::path(SMITH_SOURCE_DIR) / "examples" / "dipole-match.toml"
+                                    : writeFile(files, "lesson.toml", row.lesson);
+        const TutorRun run =
+            runTutor({.keys = "{Esc}", .arguments = {"--explore", lesson.string()}});
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_THAT(run.err, ::testing::HasSubstr(row.said));
+    }
+}
+
 TEST(WorkbenchE2e, AFileWithProblemsIsRefusedAsLessonsRefuseIt) {
     TempFolder files;
     const fs::path broken = writeFile(files, "broken.toml", "[[section]]\nkey = 7\n");
