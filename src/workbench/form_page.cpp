@@ -13,16 +13,18 @@ namespace smith {
 
 namespace {
 
-// Colours: the PC's blue form, fields in bright white, the selected one on cyan.
+// Colours: the PC's blue form, fields in bright white, the selected one and the key line
+// in reverse. Chosen to read on a monochrome card too, which shows 0x70 as reverse
+// video, foreground 1 underlined, the intensity bit bright and every other colour plain.
 constexpr std::uint8_t kPageAttribute = 0x17;      // light grey on blue
 constexpr std::uint8_t kTitleAttribute = 0x1E;     // yellow on blue
 constexpr std::uint8_t kValueAttribute = 0x1F;     // bright white on blue
-constexpr std::uint8_t kSelectedAttribute = 0x30;  // black on cyan
-constexpr std::uint8_t kTypingAttribute = 0x70;    // black on light grey
-constexpr std::uint8_t kUnusedAttribute = 0x18;    // dark grey on blue
+constexpr std::uint8_t kSelectedAttribute = 0x70;  // black on light grey: reverse
+constexpr std::uint8_t kTypingAttribute = 0x71;    // blue on light grey: underlined
+constexpr std::uint8_t kUnusedAttribute = 0x17;    // as the labels: dashes, not a value
 constexpr std::uint8_t kMeaningAttribute = 0x1B;   // light cyan on blue
 constexpr std::uint8_t kStatusAttribute = 0x1E;    // yellow on blue
-constexpr std::uint8_t kKeyLineAttribute = 0x30;   // black on cyan
+constexpr std::uint8_t kKeyLineAttribute = 0x70;   // black on light grey: reverse
 
 constexpr std::int16_t kNumberWidth = 12;
 constexpr std::int16_t kFieldColumn = 18;
