@@ -118,11 +118,36 @@ void drawCaptions() {
     writeTextAt(kCaptionColumn, kReactanceRow, "X  =  ");
 }
 
+// The bars plotted since the chart screen was drawn, so that it can be drawn again after
+// a text page shown in its place (an exercise's hint). A bar on the last one's place
+// adds nothing to the picture; past the limit a redraw leaves the newest bars out.
+constexpr std::size_t kMostRememberedBars = 16384;
+std::array<ScreenPoint, kMostRememberedBars> locusTrail{};
+std::size_t locusTrailLength = 0;
+
+void rememberBar(ScreenPoint marker) {
+    const bool repeated = locusTrailLength > 0 &&
+                          locusTrail[locusTrailLength - 1].x == marker.x &&
+                          locusTrail[locusTrailLength - 1].y == marker.y;
+    if (!repeated && locusTrailLength < kMostRememberedBars) {
+        locusTrail[locusTrailLength++] = marker;
+    }
+}
+
 void plotInputGamma() {
     const ScreenPoint marker = gammaToScreen(circuit.gammaRe, circuit.gammaIm);
     displayOptions.markerX = marker.x;
     displayOptions.markerY = marker.y;
     drawLocusMarker();
+    rememberBar(marker);
+}
+
+void drawScreenWithoutLocus() {
+    setGraphMode(displayOptions.graphMode);
+    drawChartGrid();
+    drawBannerAndBoxes();
+    drawCaptions();
+    drawPartsPanel();
 }
 
 void refreshImpedanceReadout() {
@@ -149,6 +174,19 @@ void switchToReflectionNearEnd() {
         displayOptions.showReflection = 1;
         displayOptions.showAdmittance = 0;
     }
+}
+
+// Everything of a point that comes before the sweep's pause.
+void plotPointUpToStar() {
+    floorLoad();
+    evaluateNetwork();
+    plotInputGamma();
+    refreshImpedanceReadout();
+    refreshReadoutArea();
+    if (displayOptions.showTargetMark == 1) {
+        drawTargetCross();
+    }
+    drawStepCursor(partsPanelRow(sweepPlan.shownSlot));
 }
 
 }  // namespace
@@ -202,26 +240,38 @@ void drawTargetCross() {
 }
 
 void drawChartScreen() {
-    setGraphMode(displayOptions.graphMode);
-    drawChartGrid();
-    drawBannerAndBoxes();
-    drawCaptions();
-    drawPartsPanel();
+    locusTrailLength = 0;
+    drawScreenWithoutLocus();
 }
 
-void plotSweepStep() {
-    floorLoad();
-    evaluateNetwork();
-    plotInputGamma();
-    refreshImpedanceReadout();
-    refreshReadoutArea();
-    if (displayOptions.showTargetMark == 1) {
-        drawTargetCross();
+void redrawChartScreen() {
+    drawScreenWithoutLocus();
+    const std::int16_t lastX = displayOptions.markerX;
+    const std::int16_t lastY = displayOptions.markerY;
+    for (std::size_t bar = 0; bar < locusTrailLength; ++bar) {
+        displayOptions.markerX = locusTrail[bar].x;
+        displayOptions.markerY = locusTrail[bar].y;
+        drawLocusMarker();
     }
-    drawStepCursor(partsPanelRow(sweepPlan.shownSlot));
+    displayOptions.markerX = lastX;
+    displayOptions.markerY = lastY;
+    plotNetworkPoint();
+}
+
+void plotSweepPoint() {
+    plotPointUpToStar();
     delayMs(displayOptions.stepDelayMs);
     refreshShownValue();
     switchToReflectionNearEnd();
+}
+
+void plotNetworkPoint() {
+    plotPointUpToStar();
+    refreshShownValue();
+}
+
+void plotSweepStep() {
+    plotSweepPoint();
     if (advanceSweep()) {
         waitAtSweepEnd();
     }

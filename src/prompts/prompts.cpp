@@ -8,6 +8,13 @@ namespace {
 constexpr std::uint16_t kBeepHz = 150;
 constexpr std::uint16_t kBeepToneMs = 30;
 constexpr std::uint16_t kBeepSilenceMs = 50;
+constexpr std::uint16_t kErrorToneHz = 1000;
+constexpr std::uint16_t kErrorToneMs = 100;
+// A fifth up, the second note longer: heard as "done" rather than as a warning.
+constexpr std::uint16_t kSuccessLowHz = 660;
+constexpr std::uint16_t kSuccessHighHz = 990;
+constexpr std::uint16_t kSuccessLowMs = 80;
+constexpr std::uint16_t kSuccessHighMs = 160;
 constexpr std::uint8_t kMenuKeyUpper = 'M';
 constexpr std::uint8_t kMenuKeyLower = 'm';
 }  // namespace
@@ -24,6 +31,22 @@ void beep() {
     delayMs(kBeepToneMs);
     soundOff();
     delayMs(kBeepSilenceMs);
+}
+
+void errorTone() {
+    soundOff();
+    soundOn(kErrorToneHz);
+    delayMs(kErrorToneMs);
+    soundOff();
+}
+
+void successTone() {
+    soundOff();
+    soundOn(kSuccessLowHz);
+    delayMs(kSuccessLowMs);
+    soundOn(kSuccessHighHz);
+    delayMs(kSuccessHighMs);
+    soundOff();
 }
 
 void waitPageKey() {

@@ -15,6 +15,12 @@ inline constexpr std::int16_t kPageTextColor = 14;
 
 // 150 Hz for 30 ms, then 50 ms of silence. Announces a wait for a key.
 void beep();
+// 1000 Hz for 100 ms: input refused (a typed number that does not parse, a value out of
+// its range).
+void errorTone();
+// Two short rising notes: a task done (an exercise's goal met).
+void successTone();
+
 // The prompt below every text page of a section. Returns for any key but Escape
 // (ends the program) and "M"/"m" (throws ReturnToMenu).
 void waitPageKey();

@@ -6,14 +6,13 @@
 #include <string_view>
 
 #include "platform/console.h"
+#include "prompts/prompts.h"
 
 namespace smith {
 
 namespace {
 
 constexpr std::size_t kCountedCharacters = 20;  // the rest of a typed line is dropped
-constexpr std::uint16_t kErrorToneHz = 1000;
-constexpr std::uint16_t kErrorToneMs = 100;
 constexpr char kHexPrefix = '$';
 
 // Beyond this the magnitude stops growing, so that a long number saturates instead of
@@ -68,10 +67,7 @@ std::optional<std::int16_t> parseInteger(std::string_view text) {
 }
 
 void complainAboutInput() {
-    soundOff();
-    soundOn(kErrorToneHz);
-    delayMs(kErrorToneMs);
-    soundOff();
+    errorTone();
     writeLine("There has been an I/O error.  Try again.");
 }
 
