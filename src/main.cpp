@@ -83,6 +83,14 @@ int run(const std::vector<std::string>& arguments) {
             return exitCodeOf(loaded);
         }
     }
+    // Created before the run, so that a name already taken is said before any screen.
+    std::unique_ptr<ExerciseReport> report;
+    if (commandLine.report) {
+        report = openExerciseReport(*commandLine.report, std::cerr);
+        if (!report) {
+            return exitCodeOf(LessonCommandResult::refused);
+        }
+    }
     commandLine.hostRequest.options.adapter = resolveAdapter(commandLine.adapter);
 #ifdef SMITH_WITH_EXPORT
     if (commandLine.exportDir) {

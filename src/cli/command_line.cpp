@@ -87,7 +87,11 @@ void addOptions(Parser& parser, CommandLine& commandLine, const ProgramFeatures&
             exportOption->excludes(app.get_option(interactive));
         }
     }
-    app.add_option("--lessons", commandLine.lessons);
+    CLI::Option* lessons = app.add_option("--lessons", commandLine.lessons);
+    CLI::Option* report = app.add_option("--report", commandLine.report)->needs(lessons);
+    if (features.handoutExport) {
+        report->excludes(app.get_option("--export"));  // the handout tunes nothing
+    }
     CLI::Option* writeLessons = app.add_option("--write-lessons", commandLine.writeLessons);
     CLI::Option* checkLessons = app.add_option("--check-lessons", commandLine.checkLessons);
     // The two file commands run no tutorial: nothing else goes with them.

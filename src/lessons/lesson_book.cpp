@@ -26,6 +26,10 @@ std::span<const Example> LessonBook::keepExamples(std::vector<Example> examples)
     return exampleLists_.emplace_back(std::move(examples));
 }
 
+const Exercise* LessonBook::keepExercise(const Exercise& exercise) {
+    return &exercises_.emplace_back(exercise);
+}
+
 void LessonBook::setContents(std::string_view title, std::vector<TutorialSection> sections) {
     sections_ = std::move(sections);
     tutorial_ = {.title = title, .sections = sections_};

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tutorial/examples.h"
+#include "tutorial/exercise.h"
 
 namespace smith {
 
@@ -27,6 +28,7 @@ class LessonBook {
     ExamplePage keepPage(std::vector<std::string_view> lines);
     std::span<const ExamplePage> keepPages(std::vector<ExamplePage> pages);
     std::span<const Example> keepExamples(std::vector<Example> examples);
+    const Exercise* keepExercise(const Exercise& exercise);
     void setContents(std::string_view title, std::vector<TutorialSection> sections);
 
   private:
@@ -35,6 +37,7 @@ class LessonBook {
     std::deque<std::vector<std::string_view>> pages_;
     std::deque<std::vector<ExamplePage>> pageLists_;
     std::deque<std::vector<Example>> exampleLists_;
+    std::deque<Exercise> exercises_;
     std::vector<TutorialSection> sections_;
     Tutorial tutorial_;
 };

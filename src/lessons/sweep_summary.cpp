@@ -51,20 +51,25 @@ std::string sweepEndLine(const Example& example) {
 
 }  // namespace
 
-std::vector<std::string> sweepEndLines(const Tutorial& tutorial) {
-    const CircuitState circuitBefore = circuit;
-    const SweepPlan planBefore = sweepPlan;
-    const DisplayOptions optionsBefore = displayOptions;
+KeptRecords::KeptRecords()
+    : circuit_(circuit), sweepPlan_(sweepPlan), displayOptions_(displayOptions) {
     setStartupSpeedOfLight();  // lines and stubs need it; nothing else of start-up matters
+}
+
+KeptRecords::~KeptRecords() {
+    circuit = circuit_;
+    sweepPlan = sweepPlan_;
+    displayOptions = displayOptions_;
+}
+
+std::vector<std::string> sweepEndLines(const Tutorial& tutorial) {
+    const KeptRecords kept;
     std::vector<std::string> lines;
     for (const TutorialSection& section : tutorial.sections) {
         for (const Example& example : section.examples) {
             lines.push_back(sweepEndLine(example));
         }
     }
-    circuit = circuitBefore;
-    sweepPlan = planBefore;
-    displayOptions = optionsBefore;
     return lines;
 }
 

@@ -18,6 +18,7 @@ namespace smith {
 namespace {
 
 ExerciseListener* listener = nullptr;
+bool exercisesLive = true;
 
 constexpr double kMsPerSecond = 1000;
 
@@ -250,7 +251,15 @@ void useExerciseListener(ExerciseListener* newListener) {
     listener = newListener;
 }
 
+void useLiveExercises(bool live) {
+    exercisesLive = live;
+}
+
 void runExerciseChart(const Example& example) {
+    if (!exercisesLive) {
+        runChartScreen();
+        return;
+    }
     TuningSlots slots;
     slots.tunable = example.exercise->tunable;
     ExerciseSession session(example);

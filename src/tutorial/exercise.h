@@ -79,6 +79,10 @@ class ExerciseListener {
 // Called by main before the run; nullptr: nobody listens.
 void useExerciseListener(ExerciseListener* listener);
 
+// Called by the handout export, which shows each chart as its sweep ends: an exercise
+// is then staged as a worked example, with no tuning and no goal. Live by default.
+void useLiveExercises(bool live);
+
 // Called by the staging in place of the plain chart screen: the chart with its sweep, then
 // tuning until the goal is met, the student gives up, or Escape ends the program.
 void runExerciseChart(const Example& example);
