@@ -44,7 +44,7 @@ std::string valuesObject(const SlotValues& values) {
     std::string text = "{";
     for (std::int16_t slot = kFirstPartSlot; slot <= kFrequencySlot; ++slot) {
         if (const std::optional<double> value = values[static_cast<std::size_t>(slot)]) {
-            text += (text.size() > 1 ? ", \"" : "\"") + slotKey(slot) + "\": " + shortestText(*value);
+            text += (text.size() > 1 ? ", \"" : "\"") + slotKey(slot) + "\": " + readoutNumber(*value);
         }
     }
     return text + "}";

@@ -12,7 +12,7 @@ namespace smith {
 
 // {"example": 301, "met": true, "gave_up": false, "checks": 2, "values": {"a": 4.5},
 //  "vswr": 1.13, "gamma": 0.061, "return_loss_db": -24.3, "seconds": 48.2}, without the
-// line end. The readouts as the screen shows them; one without a value is null.
+// line end. Values and readouts as the screen shows them; one without a value is null.
 std::string reportLine(const ExerciseResult& result);
 
 class ExerciseReport final : public ExerciseListener {

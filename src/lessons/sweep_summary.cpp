@@ -9,6 +9,7 @@
 #include "calc/startup_values.h"
 #include "calc/sweep.h"
 #include "chart/sweep_plot.h"
+#include "lessons/exercise_check.h"
 
 namespace smith {
 
@@ -49,6 +50,20 @@ std::string sweepEndLine(const Example& example) {
            magnitude + ", VSWR " + readout(circuit.vswr);
 }
 
+// What the student works towards, and where the file's solution gets.
+std::string exerciseLine(const Example& example) {
+    const Exercise& exercise = *example.exercise;
+    std::string line = "example " + std::to_string(example.number) + ": exercise, goal " +
+                       goalText(exercise.goal);
+    const bool solved = std::any_of(exercise.solution.begin(), exercise.solution.end(),
+                                    [](const std::optional<double>& value) { return value; });
+    if (solved) {
+        line += "; the solution gives " +
+                readingText(exercise.goal, solutionReading(example.setup, exercise));
+    }
+    return line;
+}
+
 }  // namespace
 
 KeptRecords::KeptRecords()
@@ -68,6 +83,9 @@ std::vector<std::string> sweepEndLines(const Tutorial& tutorial) {
     for (const TutorialSection& section : tutorial.sections) {
         for (const Example& example : section.examples) {
             lines.push_back(sweepEndLine(example));
+            if (example.exercise != nullptr) {
+                lines.push_back(exerciseLine(example));
+            }
         }
     }
     return lines;

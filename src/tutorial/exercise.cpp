@@ -27,7 +27,7 @@ constexpr double kMsPerSecond = 1000;
 // the banner box and the impedance box, left of the chart's labels.
 constexpr std::int16_t kGoalColumn = 288;
 constexpr std::int16_t kGoalRow = 1;
-constexpr std::int16_t kGoalAreaRight = 719;  // the widest card's last column
+constexpr std::int16_t kGoalAreaRight = 639;  // the design screen's last column
 constexpr std::int16_t kGoalAreaBottom = 9;
 constexpr std::int16_t kStatusColumn = 2;
 constexpr std::int16_t kStatusRow = 25;
