@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "calc/circuit.h"
+#include "chart/live_tuning.h"
 #include "chart/sweep_plot.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -56,6 +57,32 @@ void BM_SweepStep(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SweepStep)->Unit(benchmark::kMicrosecond);
+
+// One live tuning step: the starred capacitor one step up or down, evaluated, plotted
+// with its readouts and value row. Up and down in turn, so it never leaves its range.
+void BM_TuningStep(benchmark::State& state) {
+    startVgaPc(instantHost);
+    stageTargetedSweep(8);
+    drawChartScreen();
+    const long allocationsBefore = allocationsSoFar();
+    std::int64_t steps = 0;
+    int direction = 1;
+    for (auto _ : state) {
+        if (!tuneShownSlot(direction)) {
+            state.SkipWithError("a tuning step was refused");
+            break;
+        }
+        direction = -direction;
+        ++steps;
+    }
+    const long allocations = allocationsSoFar() - allocationsBefore;
+    state.counters["allocationsPerStep"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(steps));
+    if (allocations != 0) {
+        state.SkipWithError("a tuning step allocated from the heap");
+    }
+}
+BENCHMARK(BM_TuningStep)->Unit(benchmark::kMicrosecond);
 
 // The whole chart screen of an eight-step example, beep and key included.
 void BM_WholeChartScreen(benchmark::State& state) {

@@ -4,7 +4,9 @@
 // vq.cfg.
 
 #include <exception>
+#include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,12 +19,15 @@
 #include "hosts/headless/key_script.h"
 #include "hosts/host_factories.h"
 #include "lessons/lesson_commands.h"
+#include "lessons/lesson_file.h"
 #include "output/standard_output.h"
 #include "prompts/product.h"
 #include "prompts/video_choices.h"
 #include "shell/startup.h"
 #include "shell/video_config.h"
 #include "tutorial/examples.h"
+#include "workbench/form_lesson.h"
+#include "workbench/workbench.h"
 
 namespace smith {
 namespace {
@@ -47,16 +52,36 @@ int runExport(const CommandLine& commandLine) {
          .adapter = commandLine.hostRequest.options.adapter,
          .videoConfigLetter = videoConfigLetterFor(commandLine.adapter, kVideoConfigFile),
          .sections = runningTutorial().sections});
-    std::cout << "wrote the handout of " << summary.examples
-              << " examples: " << summary.page.string() << "\n";
+    std::cout << handoutWrittenMessage(summary) << "\n";
     return 0;
 }
 #endif
 
+// --explore FILE: the form starts from the file's first example, checked as --lessons
+// checks a file; false, with the problems on stderr, when it has any.
+bool prepareWorkbenchFrom(const std::filesystem::path& file) {
+    WorkbenchStart start;
+    if (!file.empty()) {
+        std::vector<LessonProblem> problems;
+        const std::unique_ptr<LessonBook> book = readLessonFile(file, problems);
+        if (!book) {
+            for (const LessonProblem& problem : problems) {
+                std::cerr << formatProblem(file.string(), problem) << "\n";
+            }
+            return false;
+        }
+        start.form = formFromSetup(book->tutorial().sections.front().examples.front().setup);
+    }
+    prepareWorkbench(start);
+    return true;
+}
+
 int runOnHost(const CommandLine& commandLine) {
     const bool configUsable = videoChoiceFor(peekVideoConfigLetter(kVideoConfigFile)) != nullptr;
     // The host is gone with the statement: stderr is the terminal's again.
-    const int exitCode = runTutorialOnHost(*startHost(commandLine));
+    const int exitCode = commandLine.explore
+                             ? runProgramOnHost(*startHost(commandLine), runWorkbench)
+                             : runTutorialOnHost(*startHost(commandLine));
     if (!configUsable) {
         std::cerr << kInstallerHint;
     }
@@ -90,6 +115,9 @@ int run(const std::vector<std::string>& arguments) {
         if (!report) {
             return exitCodeOf(LessonCommandResult::refused);
         }
+    }
+    if (commandLine.explore && !prepareWorkbenchFrom(*commandLine.explore)) {
+        return kUsageExitCode;
     }
     commandLine.hostRequest.options.adapter = resolveAdapter(commandLine.adapter);
 #ifdef SMITH_WITH_EXPORT

@@ -45,6 +45,7 @@ void resetCircuit() {
     displayOptions.showReflection = 0;
     sweepPlan.switchAtStep = kNoSwitchStep;
     sweepPlan.switchToSlot = 1;
+    sweepPlan.steppedSlot = 0;
 }
 
 void clearAllRecords() {

@@ -59,6 +59,9 @@ struct SweepPlan {
     std::int16_t switchAtStep = 0;
     std::int16_t sweepSlot = 0;
     std::int16_t shownSlot = 0;
+    // The slot the last step increased: after a switch, still the old one, whose value
+    // the next point uses too. 0 before a sweep's first step.
+    std::int16_t steppedSlot = 0;
 };
 
 struct DisplayOptions {

@@ -11,6 +11,7 @@ bool advanceSweep() {
         PartSlot& swept = slotAt(sweepPlan.sweepSlot);
         swept.value = swept.value + swept.step;
     }
+    sweepPlan.steppedSlot = sweepPlan.sweepSlot;
     // The step just made still belongs to the old slot.
     if (sweepPlan.sweepStep == sweepPlan.switchAtStep) {
         sweepPlan.sweepSlot = sweepPlan.switchToSlot;

@@ -18,11 +18,7 @@ constexpr int kPageSteps = 10;              // PgUp and PgDn
 constexpr double kValueFractionStep = 100;  // a step of 0 moves by 1/100 of the value
 
 bool holdsPart(std::int16_t slot) {
-    return slot == kFrequencySlot || partKindInfo(slotAt(slot).kind).hasValue;
-}
-
-bool tunable(std::int16_t slot, const TuningSlots& slots) {
-    return isSlotNumber(slot) && slots.tunable[static_cast<std::size_t>(slot)] && holdsPart(slot);
+    return slot == kFrequencySlot || slotAt(slot).kind != PartKind::wire;
 }
 
 // A frequency of zero or below has no chart; a part's value may be negative only where
@@ -35,6 +31,11 @@ bool inRange(std::int16_t slot, double value) {
         return value > 0;
     }
     return value >= 0 || partKindInfo(slotAt(slot).kind).valueMayBeNegative;
+}
+
+void stopAtSweepEnd() {
+    restoreCrtMode();
+    endProgram(0);
 }
 
 // The sweep as runChartScreen draws it, but the values of its last plotted point are
@@ -53,22 +54,14 @@ void sweepKeepingLastPoint() {
     sweepPlan.shownSlot = plottedShownSlot;
 }
 
-int stepsOfKey(std::uint8_t scanCode) {
-    switch (scanCode) {
-        case kScanRight:
-            return 1;
-        case kScanLeft:
-            return -1;
-        case kScanPgUp:
-            return kPageSteps;
-        case kScanPgDn:
-            return -kPageSteps;
-        default:
-            return 0;
-    }
-}
-
 }  // namespace
+
+TuningSlots TuningSlots::everySlot() {
+    TuningSlots slots;
+    slots.tunable.fill(true);
+    slots.tunable[0] = false;
+    return slots;
+}
 
 bool tuneShownSlot(int steps) {
     const std::int16_t slot = sweepPlan.shownSlot;
@@ -103,7 +96,7 @@ void moveTuningStar(int direction, const TuningSlots& slots) {
         } else if (slot < kFirstPartSlot) {
             slot = kFrequencySlot;
         }
-        if (tunable(slot, slots)) {
+        if (slots.tunable[static_cast<std::size_t>(slot)] && holdsPart(slot)) {
             sweepPlan.shownSlot = slot;
             drawStepCursor(partsPanelRow(slot));
             return;
@@ -113,7 +106,7 @@ void moveTuningStar(int direction, const TuningSlots& slots) {
 
 void runTunableChartScreen(const TuningSlots& slots, TuningKeys& keys) {
     sweepKeepingLastPoint();
-    if (!tunable(sweepPlan.shownSlot, slots)) {
+    if (!slots.tunable[static_cast<std::size_t>(sweepPlan.shownSlot)]) {
         moveTuningStar(1, slots);
     }
     keys.tuningStarted();
@@ -123,15 +116,35 @@ void runTunableChartScreen(const TuningSlots& slots, TuningKeys& keys) {
         if (extended) {
             code = readKey();
         } else if (code == kKeyEscape) {
-            restoreCrtMode();
-            endProgram(0);
+            stopAtSweepEnd();
         }
-        if (extended && (code == kScanUp || code == kScanDown)) {
-            moveTuningStar(code == kScanDown ? 1 : -1, slots);
-            continue;
+        int steps = 0;
+        if (extended) {
+            switch (code) {
+                case kScanRight:
+                    steps = 1;
+                    break;
+                case kScanLeft:
+                    steps = -1;
+                    break;
+                case kScanPgUp:
+                    steps = kPageSteps;
+                    break;
+                case kScanPgDn:
+                    steps = -kPageSteps;
+                    break;
+                case kScanUp:
+                    moveTuningStar(-1, slots);
+                    continue;
+                case kScanDown:
+                    moveTuningStar(1, slots);
+                    continue;
+                default:
+                    break;
+            }
         }
-        if (const int steps = extended ? stepsOfKey(code) : 0; steps != 0) {
-            if (!tunable(sweepPlan.shownSlot, slots) || !tuneShownSlot(steps)) {
+        if (steps != 0) {
+            if (!tuneShownSlot(steps)) {
                 errorTone();
             }
             continue;

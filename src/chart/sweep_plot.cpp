@@ -176,6 +176,26 @@ void switchToReflectionNearEnd() {
     }
 }
 
+// A wire keeps its "-----" entry; a slot number outside the slots has no row to rewrite.
+void refreshValueRow(std::int16_t slot) {
+    if (!isSlotNumber(slot) || !partKindInfo(slotAt(slot).kind).hasValue) {
+        return;
+    }
+    const std::int16_t row = partsPanelRow(slot);
+    clearArea(kPartsPanelValueColumn, row, kPanelValueRight, shifted(row, kPanelValueHeight));
+    writeReadoutAt(kPartsPanelValueColumn, row, slotAt(slot).value);
+}
+
+// The rows say what the point just plotted used. Right after a switch the part stepped
+// before it has taken one more step, which this point uses: its row is rewritten first.
+void refreshValueRowsOfPoint() {
+    const bool justSwitched = sweepPlan.sweepStep == sweepPlan.switchAtStep;
+    if (justSwitched && sweepPlan.steppedSlot != sweepPlan.shownSlot) {
+        refreshValueRow(sweepPlan.steppedSlot);
+    }
+    refreshShownValue();
+}
+
 // Everything of a point that comes before the sweep's pause.
 void plotPointUpToStar() {
     floorLoad();
@@ -219,15 +239,8 @@ void drawStepCursor(std::int16_t row) {
     writeTextAt(kStarColumn, row, "*");
 }
 
-// A wire keeps its "-----" entry; a shown slot outside the slots has no row to rewrite.
 void refreshShownValue() {
-    const std::int16_t slot = sweepPlan.shownSlot;
-    if (!isSlotNumber(slot) || !partKindInfo(slotAt(slot).kind).hasValue) {
-        return;
-    }
-    const std::int16_t row = partsPanelRow(slot);
-    clearArea(kPartsPanelValueColumn, row, kPanelValueRight, shifted(row, kPanelValueHeight));
-    writeReadoutAt(kPartsPanelValueColumn, row, slotAt(slot).value);
+    refreshValueRow(sweepPlan.shownSlot);
 }
 
 void drawTargetCross() {
@@ -260,8 +273,8 @@ void redrawChartScreen() {
 
 void plotSweepPoint() {
     plotPointUpToStar();
+    refreshValueRowsOfPoint();
     delayMs(displayOptions.stepDelayMs);
-    refreshShownValue();
     switchToReflectionNearEnd();
 }
 

@@ -41,6 +41,8 @@ struct Parser {
     bool help = false;
     std::deque<bool> hostFlags;  // in hostTable()'s order; a deque keeps each bool's place
     std::string terminalGraphics = "auto";
+    std::string exploreFile;  // --explore's FILE, when one is given
+    CLI::Option* explore = nullptr;
 };
 
 // One flag a host, each excluding the others.
@@ -89,8 +91,11 @@ void addOptions(Parser& parser, CommandLine& commandLine, const ProgramFeatures&
     }
     CLI::Option* lessons = app.add_option("--lessons", commandLine.lessons);
     CLI::Option* report = app.add_option("--report", commandLine.report)->needs(lessons);
+    parser.explore = app.add_option("--explore", parser.exploreFile)->expected(0, 1);
+    parser.explore->excludes(lessons);
     if (features.handoutExport) {
         report->excludes(app.get_option("--export"));  // the handout tunes nothing
+        parser.explore->excludes(app.get_option("--export"));
     }
     CLI::Option* writeLessons = app.add_option("--write-lessons", commandLine.writeLessons);
     CLI::Option* checkLessons = app.add_option("--check-lessons", commandLine.checkLessons);
@@ -127,6 +132,9 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments,
     if (chosen != parser.hostFlags.end()) {
         commandLine.host =
             &hostTable()[static_cast<std::size_t>(chosen - parser.hostFlags.begin())];
+    }
+    if (parser.explore->count() > 0) {
+        commandLine.explore = parser.exploreFile;
     }
     commandLine.hostRequest.options.terminalGraphics =
         kTerminalGraphicsNames.at(parser.terminalGraphics);

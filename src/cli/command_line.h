@@ -31,6 +31,8 @@ struct CommandLine {
     std::optional<std::string> writeLessons;  // write the built-in tutorial there
     std::optional<std::string> checkLessons;  // check this lesson file, run nothing
     std::optional<std::filesystem::path> exportDir;
+    // --explore [FILE]: the workbench; an empty path: its default network.
+    std::optional<std::filesystem::path> explore;
 };
 
 // Help, the version or a usage error: what to print, and the exit code.

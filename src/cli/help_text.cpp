@@ -15,7 +15,8 @@ constexpr const char* kUsage =
     "Usage: smith-tutor [--window | --terminal | --headless]\n"
     "         [--adapter auto|cga|ega|vga|hercules|none] [--mute] [--fullscreen]\n"
     "         [--scale N] [--terminal-graphics auto|kitty|sixel|braille]\n"
-    "         [--keys KEYS] [--out DIR] [--lessons FILE [--report FILE]]\n"
+    "         [--keys KEYS] [--out DIR]\n"
+    "         [--lessons FILE [--report FILE] | --explore [FILE]]\n"
     "         [--help] [--version]\n"
     "       smith-tutor --export DIR [--adapter CARD] [--lessons FILE]\n"
     "       smith-tutor --write-lessons FILE | --check-lessons FILE\n";
@@ -129,6 +130,11 @@ std::vector<OptionGroup> optionGroups() {
               "with --lessons: write one JSON line for each exercise of the\n"
               "file as it ends (met, checks, values, readouts, seconds) to\n"
               "FILE, created new (an existing FILE is never overwritten)"},
+             {"--explore", "[FILE]",
+              "the workbench: type a network into a form, run it (F2),\n"
+              "tune its values on the chart and save it as a lesson file\n"
+              "(F3); FILE's first example fills the form, else a 100 +\n"
+              "j50 ohm load at 100 MHz. F1 in the form lists its keys"},
              {"--check-lessons", "FILE",
               "check FILE without running it: \"FILE: ok: ...\" or each\n"
               "problem as FILE:LINE:COLUMN: message"},

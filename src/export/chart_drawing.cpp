@@ -15,12 +15,10 @@ constexpr int kGlyphSize = 8;           // the kernel's 8 x 8 font, in pixels
 constexpr int kGlyphBaseline = 7;       // rows from a text's top to its baseline
 constexpr int kDisplayAspectWidth = 4;  // every monitor shows the screen at 4:3
 constexpr int kDisplayAspectHeight = 3;
+constexpr std::uint8_t kBackgroundIndex = 0;  // what a clear leaves
 
 std::string colorOf(std::uint8_t index) {
-    const Rgb rgb = paletteColor(index);
-    std::array<char, 8> text;
-    std::snprintf(text.data(), text.size(), "#%02x%02x%02x", rgb.r, rgb.g, rgb.b);
-    return text.data();
+    return colourText(paletteColor(index));
 }
 
 // Blanks as no-break spaces: a viewer would fold runs of ordinary ones, and every
@@ -85,7 +83,7 @@ void ChartDrawing::record(const TraceEvent& event) {
             break;
         case TraceOp::setFillStyle:
             fillIndex_ = event.value == kEmptyFill
-                             ? 0
+                             ? kBackgroundIndex
                              : colorIndexOf(static_cast<std::int16_t>(event.color));
             break;
         case TraceOp::outText: {
@@ -134,7 +132,8 @@ void ChartDrawing::clearViewport() {
                bounds.top <= area.bottom && bounds.bottom >= area.top;
     });
     if (overlapped) {
-        items_.push_back({Shape::bar, area.left, area.top, area.right, area.bottom, 0, {}});
+        items_.push_back(
+            {Shape::bar, area.left, area.top, area.right, area.bottom, kBackgroundIndex, {}});
     }
 }
 
@@ -144,22 +143,27 @@ std::size_t ChartDrawing::dotCount() const {
 }
 
 std::string ChartDrawing::svg() const {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + svgElement();
+}
+
+std::string ChartDrawing::svgElement() const {
     const Framebuffer& screen = framebuffer();
     const int displayHeight = screen.width * kDisplayAspectHeight / kDisplayAspectWidth;
-    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\"";
+    std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\"";
     appendAttribute(out, "width", screen.width);
     appendAttribute(out, "height", displayHeight);
     out += " viewBox=\"0 0 " + std::to_string(screen.width) + ' ' + std::to_string(screen.height) +
            "\" preserveAspectRatio=\"none\" font-family=\"monospace\" font-size=\"" +
            std::to_string(kGlyphSize) + "\">\n";
-    out += "<rect width=\"100%\" height=\"100%\" fill=\"" + colorOf(0) + "\"/>\n";
+    out += "<rect class=\"paper\" width=\"100%\" height=\"100%\" fill=\"" +
+           colorOf(kBackgroundIndex) + "\"/>\n";
     for (const Item& item : items_) {
         const std::string color = colorOf(item.colorIndex);
         switch (item.shape) {
             case Shape::dot:
             case Shape::bar:
-                out += item.shape == Shape::dot ? "<rect class=\"dot\"" : "<rect class=\"bar\"";
+                out += item.shape == Shape::dot ? "<rect class=\"dot" : "<rect class=\"bar";
+                out += item.colorIndex == kBackgroundIndex ? " paper\"" : "\"";
                 appendAttribute(out, "x", item.left);
                 appendAttribute(out, "y", item.top);
                 appendAttribute(out, "width", item.right - item.left + 1);

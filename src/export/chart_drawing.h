@@ -17,9 +17,12 @@ class ChartDrawing {
     void clear();
     // Every trace record while graphics are shown; colours are read from the kernel then.
     void record(const TraceEvent& event);
-    // The screen as SVG: the mode's resolution drawn at 4:3, like a monitor shows it.
-    // Called while the mode is still set (its palette gives the colours).
+    // The screen as an SVG file: the mode's resolution drawn at 4:3, like a monitor shows
+    // it. Called while the mode is still set (its palette gives the colours). What the
+    // background colour covers has the class "paper", so a print style can whiten it.
     std::string svg() const;
+    // The same drawing as an element to place inside a page.
+    std::string svgElement() const;
 
     std::size_t dotCount() const;
 

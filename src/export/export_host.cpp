@@ -74,14 +74,18 @@ void ExportHost::keyTaken(std::uint8_t /*code*/, int /*keyIndex*/) {
     }
     ++graphicsKeysOfExample_;
     if (graphicsKeysOfExample_ == 1) {
-        folder_.write(exampleFileName(example.number, "schematic.png"), pngSnapshot(framebuffer()));
+        example.schematicPng = pngSnapshot(framebuffer());
+        example.schematicSvg = drawing_.svgElement();
+        folder_.write(exampleFileName(example.number, "schematic.png"), example.schematicPng);
     } else {
         writeChart(example);
     }
 }
 
 void ExportHost::writeChart(ExportedExample& example) {
-    folder_.write(exampleFileName(example.number, "chart.png"), pngSnapshot(framebuffer()));
+    example.chartPng = pngSnapshot(framebuffer());
+    example.chartSvg = drawing_.svgElement();
+    folder_.write(exampleFileName(example.number, "chart.png"), example.chartPng);
     folder_.write(exampleFileName(example.number, "chart.svg"), drawing_.svg());
     folder_.write(exampleFileName(example.number, "locus.csv"), locusCsv(example.points));
     example.chartWritten = true;

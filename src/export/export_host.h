@@ -29,6 +29,12 @@ struct ExportedExample {
     std::vector<std::string> pages;  // the text screens, as written to NNN-page-K.txt
     std::vector<LocusPoint> points;
     bool chartWritten = false;
+    // Its two graphics screens as written beside the page (PNG) and as <svg> elements
+    // rebuilt from their drawing calls, for the page to hold them itself.
+    std::string schematicPng;
+    std::string schematicSvg;
+    std::string chartPng;
+    std::string chartSvg;
 };
 
 // A section's closing page, the text screen after its last chart.

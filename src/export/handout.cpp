@@ -35,6 +35,11 @@ void runSections(ExportHost& host, std::span<const TutorialSection> sections,
 
 }  // namespace
 
+std::string handoutWrittenMessage(const HandoutSummary& summary) {
+    return "wrote the handout of " + std::to_string(summary.examples) +
+           (summary.examples == 1 ? " example: " : " examples: ") + summary.page.string();
+}
+
 HandoutSummary writeHandout(const HandoutRequest& request) {
     if (request.adapter == Adapter::none) {
         throw HandoutRefused("it needs a graphics card: --adapter none has no screens to show");

@@ -28,10 +28,13 @@ struct HandoutSummary {
     std::filesystem::path page;  // index.html
 };
 
+// "wrote the handout of N examples: PAGE", one example in the singular.
+std::string handoutWrittenMessage(const HandoutSummary& summary);
+
 // Runs every section on an ExportHost and writes the files. Throws HandoutRefused, before
 // the folder is touched, for a PC without a graphics card or a folder that is not one to
-// write into, std::runtime_error naming the file when a write
-// fails or when the tutorial stops before its end.
+// write into, std::runtime_error naming the file when a write fails or when the tutorial
+// stops before its end.
 HandoutSummary writeHandout(const HandoutRequest& request);
 
 // index.html for what the export host wrote, shown on the named display.

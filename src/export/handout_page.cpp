@@ -1,5 +1,6 @@
-// index.html: one self-contained page (its styles inline, no script, nothing from
-// outside the folder) that reads on screen and prints one example a sheet.
+// index.html: one self-contained page (its styles, pictures and drawings inside it, no
+// script) that reads on screen like the PC and prints dark on white, each example and
+// each closing page on a new sheet.
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -7,32 +8,44 @@
 #include "calc/readout_text.h"
 #include "export/handout.h"
 #include "export/markup_text.h"
+#include "hosts/base64.h"
+#include "hosts/console_text.h"
+#include "hosts/monochrome_text.h"
+#include "platform/graphics.h"
 #include "prompts/product.h"
+#include "prompts/prompts.h"
 #include "tutorial/examples.h"
 
 namespace smith {
 
 namespace {
 
+// The screen look: the PC's black, the text pages in the colour of the display's text.
 constexpr std::string_view kStyles = R"(
 body { font-family: sans-serif; margin: 2em auto; max-width: 60em; padding: 0 1em; }
-pre.page { font-family: monospace; background: #000; color: #ff5; padding: 1em;
+pre.page { font-family: monospace; background: #000; color: var(--page-text); padding: 1em;
   display: inline-block; line-height: 1.2; }
 img.screen { display: block; width: 40em; max-width: 100%; height: auto; aspect-ratio: 4 / 3;
   image-rendering: pixelated; border: 1px solid #888; }
-img.in-print { display: none; }
+div.drawing { display: none; }
 figure { margin: 1em 0; }
 table.points { border-collapse: collapse; font-family: monospace; font-size: 0.85em; }
 table.points th, table.points td { border: 1px solid #aaa; padding: 0.1em 0.4em;
   text-align: right; white-space: pre; }
 nav ol ol { display: flex; flex-wrap: wrap; gap: 0 1.5em; list-style: none; padding-left: 1em; }
 @media print {
-  body { margin: 0; max-width: none; }
-  section, article.example + article.example, pre.closing { break-before: page; }
+  body { margin: 0; max-width: none; color: #000; background: #fff; }
+  section, article.example + article.example, div.closing { break-before: page; }
   pre.page { background: none; color: #000; border: 1px solid #000; }
-  img.screen { width: 13cm; break-inside: avoid; }
-  img.on-screen { display: none; }
-  img.in-print { display: block; }
+  pre.page .prompt { display: none; }
+  img.screen { display: none; }
+  div.drawing { display: block; width: 12cm; break-inside: avoid; border: 1px solid #000; }
+  div.drawing svg { display: block; width: 100%; height: auto; aspect-ratio: 4 / 3; }
+  div.drawing .dot, div.drawing text { fill: #000; }
+  div.drawing .bar { fill: #a00000; }
+  div.drawing line, div.drawing .box { stroke: #000; }
+  div.drawing .paper { fill: #fff; }
+  figure { break-inside: avoid; }
   table.points { break-inside: auto; }
   a { color: inherit; text-decoration: none; }
 }
@@ -77,6 +90,50 @@ std::string exampleAnchor(std::int16_t number) {
     return "example-" + std::to_string(number);
 }
 
+std::string closingAnchor(char sectionLetter) {
+    return std::string("section-") + sectionLetter + "-closing";
+}
+
+std::string closingHeading(char sectionLetter) {
+    return std::string("Section ") + sectionLetter + ": closing page";
+}
+
+std::string pngAddress(std::string_view png) {
+    std::string address = "data:image/png;base64,";
+    appendBase64({reinterpret_cast<const std::uint8_t*>(png.data()), png.size()}, address);
+    return address;
+}
+
+// A text page's characters as the display shows them: a Hercules card's monochrome
+// reading of the page attribute, the colour text palette on the others.
+Rgb pageTextColour(Adapter adapter) {
+    constexpr auto kPageAttribute = static_cast<std::uint8_t>(kPageTextColor);  // on black
+    if (adapter == Adapter::hercules) {
+        return phosphorColour(monochromeLookOf(kPageAttribute).foreground);
+    }
+    return textPaletteColor(foregroundOf(kPageAttribute));
+}
+
+// A text screen in a <pre>: the pager's prompt line marked, as it is not printed.
+std::string pageText(std::string_view screen) {
+    std::string out;
+    std::string_view rest = withoutTrailingBlankLines(screen);
+    while (!rest.empty()) {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        const std::string_view line = rest.substr(0, end);
+        if (line == kPagerPrompt) {
+            out += "<span class=\"prompt\">" + text(line) + "</span>";
+        } else {
+            appendMarkupText(out, line);
+        }
+        if (end < rest.size()) {
+            out += '\n';
+        }
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    return out;
+}
+
 class PageWriter {
   public:
     PageWriter(std::span<const TutorialSection> sections, const ExportHost& exported,
@@ -98,7 +155,9 @@ class PageWriter {
         const std::string title = std::string(kProductName) + " Smith Chart Tutorial";
         out_ += "<!DOCTYPE html>\n<html lang=\"en\" xmlns=\"http://www.w3.org/1999/xhtml\">\n";
         out_ += "<head>\n<meta charset=\"utf-8\"/>\n<title>" + text(title) +
-                ": handout</title>\n<style>" + std::string(kStyles) + "</style>\n</head>\n";
+                ": handout</title>\n<style>\n:root { --page-text: " +
+                colourText(pageTextColour(exported_.adapter())) + "; }" + std::string(kStyles) +
+                "</style>\n</head>\n";
         out_ += "<body>\n<h1>" + text(title) + "</h1>\n";
         out_ += "<p>" + text(kNoticeOfRights) + ". Every example as the tutorial shows it on a " +
                 std::string(displayName_) +
@@ -111,38 +170,58 @@ class PageWriter {
         for (const TutorialSection& section : sections_) {
             out_ += "<li><a href=\"#section-" + std::string(1, section.letter) + "\">" +
                     text(section.title) + "</a>\n<ol>\n";
-            for (const ExportedExample& example : examplesOf(section)) {
-                out_ += "<li><a href=\"#" + exampleAnchor(example.number) + "\">Example " +
-                        std::to_string(example.number) + "</a></li>\n";
+            for (const ExportedExample* example : examplesOf(section)) {
+                out_ += "<li><a href=\"#" + exampleAnchor(example->number) + "\">Example " +
+                        std::to_string(example->number) + "</a></li>\n";
+            }
+            if (closingPageOf(section) != nullptr) {
+                out_ += "<li><a href=\"#" + closingAnchor(section.letter) +
+                        "\">Closing page</a></li>\n";
             }
             out_ += "</ol>\n</li>\n";
         }
         out_ += "</ol>\n</nav>\n";
     }
 
-    std::vector<ExportedExample> examplesOf(const TutorialSection& section) const {
-        std::vector<ExportedExample> found;
+    // Pointers, not copies: each example holds its pictures.
+    std::vector<const ExportedExample*> examplesOf(const TutorialSection& section) const {
+        std::vector<const ExportedExample*> found;
         for (const ExportedExample& example : exported_.examples()) {
             if (example.section == &section) {
-                found.push_back(example);
+                found.push_back(&example);
             }
         }
         return found;
     }
 
+    const ExportedClosingPage* closingPageOf(const TutorialSection& section) const {
+        for (const ExportedClosingPage& closing : exported_.closingPages()) {
+            if (closing.section == &section) {
+                return &closing;
+            }
+        }
+        return nullptr;
+    }
+
     void writeSection(const TutorialSection& section) {
         out_ += "<section id=\"section-" + std::string(1, section.letter) + "\">\n<h2>" +
                 text(section.title) + "</h2>\n";
-        for (const ExportedExample& example : examplesOf(section)) {
-            writeExample(example);
+        for (const ExportedExample* example : examplesOf(section)) {
+            writeExample(*example);
         }
-        for (const ExportedClosingPage& closing : exported_.closingPages()) {
-            if (closing.section == &section) {
-                out_ += "<pre class=\"page closing\">" +
-                        text(withoutTrailingBlankLines(closing.text)) + "</pre>\n";
-            }
+        if (const ExportedClosingPage* closing = closingPageOf(section)) {
+            out_ += "<div class=\"closing\" id=\"" + closingAnchor(section.letter) + "\">\n<h3>" +
+                    text(closingHeading(section.letter)) + "</h3>\n<pre class=\"page\">" +
+                    pageText(closing->text) + "</pre>\n</div>\n";
         }
         out_ += "</section>\n";
+    }
+
+    // On screen the picture of the PC's screen, in print its drawing.
+    void writeScreen(std::string_view png, std::string_view svg, const std::string& alt) {
+        out_ += "<img class=\"screen\" src=\"" + pngAddress(png) + "\" alt=\"" + text(alt) +
+                "\"/>\n<div class=\"drawing\" role=\"img\" aria-label=\"" + text(alt) + "\">" +
+                std::string(svg) + "</div>\n";
     }
 
     void writeExample(const ExportedExample& example) {
@@ -151,17 +230,13 @@ class PageWriter {
         out_ += "<article class=\"example\" id=\"" + exampleAnchor(number) + "\">\n<h3>" + name +
                 "</h3>\n";
         for (const std::string& page : example.pages) {
-            out_ += "<pre class=\"page\">" + text(withoutTrailingBlankLines(page)) + "</pre>\n";
+            out_ += "<pre class=\"page\">" + pageText(page) + "</pre>\n";
         }
-        out_ += "<figure>\n<img class=\"screen\" src=\"" +
-                exampleFileName(number, "schematic.png") + "\" alt=\"The network of " + name +
-                "\"/>\n<figcaption>The network.</figcaption>\n"
-                "</figure>\n";
-        out_ += "<figure>\n<img class=\"screen on-screen\" src=\"" +
-                exampleFileName(number, "chart.png") + "\" alt=\"The chart of " + name +
-                "\"/>\n<img class=\"screen in-print\" src=\"" +
-                exampleFileName(number, "chart.svg") + "\" alt=\"The chart of " + name +
-                "\"/>\n<figcaption>The chart at the end of the sweep (<a href=\"" +
+        out_ += "<figure>\n";
+        writeScreen(example.schematicPng, example.schematicSvg, "The network of " + name);
+        out_ += "<figcaption>The network.</figcaption>\n</figure>\n<figure>\n";
+        writeScreen(example.chartPng, example.chartSvg, "The chart of " + name);
+        out_ += "<figcaption>The chart at the end of the sweep (<a href=\"" +
                 exampleFileName(number, "chart.svg") + "\">vector drawing</a>, <a href=\"" +
                 exampleFileName(number, "locus.csv") +
                 "\">points as CSV</a>).</figcaption>\n</figure>\n";

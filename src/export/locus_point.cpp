@@ -55,6 +55,22 @@ void appendField(std::string& out, double value) {
     appendNumber(out, value);
 }
 
+// Before the first step no part has moved: the point names the part the sweep steps.
+std::int16_t slotThatMoved() {
+    return sweepPlan.steppedSlot != 0 ? sweepPlan.steppedSlot : sweepPlan.sweepSlot;
+}
+
+std::array<std::optional<double>, kLocusPartCount> partValues() {
+    std::array<std::optional<double>, kLocusPartCount> values{};
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const PartSlot& part = slotAt(static_cast<std::int16_t>(kFirstPartSlot + i));
+        if (part.kind != PartKind::wire) {
+            values[i] = part.value;
+        }
+    }
+    return values;
+}
+
 }  // namespace
 
 LocusPoint readLocusPoint() {
@@ -62,7 +78,7 @@ LocusPoint readLocusPoint() {
     impedanceToAdmittance();
     gammaToPolar();
     returnLossAndVswr();
-    const std::int16_t slot = sweepPlan.sweepSlot;
+    const std::int16_t slot = slotThatMoved();
     const LocusPoint point{
         .part = partLetter(slot),
         .value = isSlotNumber(slot) ? slotAt(slot).value : 0,
@@ -77,6 +93,7 @@ LocusPoint readLocusPoint() {
         .vswr = circuit.vswr,
         .xPx = displayOptions.markerX,
         .yPx = displayOptions.markerY,
+        .partValues = partValues(),
     };
     circuit = before;
     return point;
@@ -104,6 +121,12 @@ std::string locusCsv(std::span<const LocusPoint> points) {
         appendNumber(csv, point.xPx);
         csv += ',';
         appendNumber(csv, point.yPx);
+        for (const std::optional<double>& value : point.partValues) {
+            csv += ',';
+            if (value) {
+                appendNumber(csv, *value);
+            }
+        }
         csv += '\n';
     }
     return csv;

@@ -2,6 +2,8 @@
 // those points as a CSV table.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -9,9 +11,14 @@
 
 namespace smith {
 
+inline constexpr std::size_t kLocusPartCount = 5;  // parts a to e
+
 struct LocusPoint {
-    std::optional<char> part;  // 'a' to 'e', 'f' for the frequency; none: the plan names no slot
-    double value = 0;          // of the stepped part, in the unit of its kind
+    // The part whose value changed since the previous point: the one stepped to reach it
+    // (after a switch, the part stepped before it), at the first point the one the sweep
+    // steps. 'a' to 'e', 'f' for the frequency; none: the plan names no slot.
+    std::optional<char> part;
+    double value = 0;  // of that part, in the unit of its kind
     double frequencyMHz = 0;
     double rOhm = 0;
     double xOhm = 0;
@@ -23,6 +30,8 @@ struct LocusPoint {
     double vswr = 0;
     std::int16_t xPx = 0;  // the locus bar's centre on the screen
     std::int16_t yPx = 0;
+    // Every part's value at this point; none where the slot holds no part.
+    std::array<std::optional<double>, kLocusPartCount> partValues{};
 };
 
 // Called as the locus bar is drawn, when the step's evaluation is done. The admittance,
@@ -32,7 +41,7 @@ LocusPoint readLocusPoint();
 
 inline constexpr const char* kLocusCsvHeader =
     "point,part,value,frequency_mhz,r_ohm,x_ohm,g_ms,b_ms,gamma_mag,gamma_angle_deg,"
-    "return_loss_db,vswr,x_px,y_px";
+    "return_loss_db,vswr,x_px,y_px,a,b,c,d,e";
 
 // The header, then one row per point (numbered from 1); numbers in the shortest form
 // that reads back to the same double.

@@ -1,10 +1,13 @@
 // Text for the handout's HTML page and SVG drawings.
 #pragma once
 
+#include <array>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "platform/code_page.h"
+#include "platform/graphics.h"
 
 namespace smith {
 
@@ -42,6 +45,13 @@ inline void appendMarkupText(std::string& out, std::string_view text) {
                 }
         }
     }
+}
+
+// A colour as markup writes it: "#rrggbb".
+inline std::string colourText(Rgb colour) {
+    std::array<char, 8> text;
+    std::snprintf(text.data(), text.size(), "#%02x%02x%02x", colour.r, colour.g, colour.b);
+    return text.data();
 }
 
 }  // namespace smith

@@ -49,4 +49,8 @@ bool loadLessonFile(const std::filesystem::path& path, std::vector<LessonProblem
 // sections, examples and pages.
 std::string lessonFileText(const Tutorial& tutorial);
 
+// A number as lesson files write it: the shortest text that reads back as the same
+// double, always a TOML float ("100.0", "0.1", "1e-14").
+std::string lessonNumberText(double value);
+
 }  // namespace smith

@@ -20,8 +20,9 @@ namespace {
 
 using namespace lesson_format;
 
-// The shortest text that reads back as the same double, always a TOML float.
-std::string floatText(double value) {
+}  // namespace
+
+std::string lessonNumberText(double value) {
     constexpr double kLargestPlainWhole = 1e15;  // whole numbers below it print as they are
     if (value == std::trunc(value) && std::fabs(value) < kLargestPlainWhole) {
         std::array<char, 32> digits{};
@@ -34,6 +35,8 @@ std::string floatText(double value) {
     }
     return text;
 }
+
+namespace {
 
 // A TOML basic string's escapes for the characters that need them.
 std::string escaped(std::string_view codePage437) {
@@ -90,17 +93,17 @@ void writePart(const PartSetup& part, std::string& out) {
     if (!kind.links.empty()) {
         out += "link = \"" + std::string(linkName(kind.links, part.link)) + "\"\n";
     }
-    out += "value = " + floatText(part.value) + "\n";
-    out += "step = " + floatText(part.step) + "\n";
+    out += "value = " + lessonNumberText(part.value) + "\n";
+    out += "step = " + lessonNumberText(part.step) + "\n";
     if (kind.hasLineZ0) {
-        out += "z0 = " + floatText(part.lineZ0) + "\n";
+        out += "z0 = " + lessonNumberText(part.lineZ0) + "\n";
     }
 }
 
 void writeOptionalNumber(std::string_view key, const std::optional<double>& value,
                          std::string& out) {
     if (value) {
-        out += std::string(key) + " = " + floatText(*value) + "\n";
+        out += std::string(key) + " = " + lessonNumberText(*value) + "\n";
     }
 }
 
@@ -131,12 +134,12 @@ void writeExercise(const Exercise& exercise, std::string& out) {
             tuned += (tuned.empty() ? "\"" : ", \"") + slotName(slot) + "\"";
         }
         if (const std::optional<double> value = exercise.solution[index]) {
-            solution += (solution.empty() ? "" : ", ") + slotName(slot) + " = " + floatText(*value);
+            solution += (solution.empty() ? "" : ", ") + slotName(slot) + " = " + lessonNumberText(*value);
         }
     }
     out += "tune = [" + tuned + "]\n";
     out += "goal = { " + std::string(goalKey(exercise.goal.kind)) + " = " +
-           floatText(exercise.goal.limit) + " }\n";
+           lessonNumberText(exercise.goal.limit) + " }\n";
     if (!solution.empty()) {
         out += "solution = { " + solution + " }\n";
     }
@@ -149,7 +152,7 @@ void writeExample(const Example& example, std::string& out) {
     const ExampleSetup& setup = example.setup;
     out += "\n[[section.example]]\n";
     out += "number = " + std::to_string(example.number) + "\n";
-    out += "load = { r = " + floatText(setup.loadR) + ", x = " + floatText(setup.loadX) + " }\n";
+    out += "load = { r = " + lessonNumberText(setup.loadR) + ", x = " + lessonNumberText(setup.loadX) + " }\n";
     writeOptionalNumber("frequency_mhz", setup.frequencyMHz, out);
     writeOptionalNumber("frequency_step_mhz", setup.frequencyStepMHz, out);
     writeOptionalNumber("chart_z0", setup.chartZ0, out);
@@ -168,8 +171,8 @@ void writeExample(const Example& example, std::string& out) {
                ", to_part = \"" + slotName(setup.sweepSwitch->toSlot) + "\" }\n";
     }
     if (setup.target) {
-        out += "target = { magnitude = " + floatText(setup.target->magnitude) +
-               ", angle_deg = " + floatText(setup.target->angleDeg) + " }\n";
+        out += "target = { magnitude = " + lessonNumberText(setup.target->magnitude) +
+               ", angle_deg = " + lessonNumberText(setup.target->angleDeg) + " }\n";
     }
     if (example.order == StagingOrder::pagesFirst) {
         out += "pages_first = true\n";

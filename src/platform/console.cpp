@@ -172,6 +172,22 @@ void writeLine(std::string_view text) {
     newLine();
 }
 
+void writeAt(std::int16_t row, std::int16_t column, std::string_view text, std::uint8_t attribute) {
+    if (platform::listening()) {
+        platform::emitTrace(
+            {.op = TraceOp::writeAt, .x1 = column, .y1 = row, .color = attribute, .text = text});
+    }
+    if (row < 0 || row >= kConsoleRows || column < 0) {
+        return;
+    }
+    platform::consoleChanged();
+    auto& cells = console.cells[static_cast<std::size_t>(row)];
+    for (std::size_t at = static_cast<std::size_t>(column), index = 0;
+         at < cells.size() && index < text.size(); ++at, ++index) {
+        cells[at] = {text[index], attribute};
+    }
+}
+
 InputLine readLine() {
     const VisibleCursor cursor;
     InputLine typed;

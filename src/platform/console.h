@@ -53,6 +53,10 @@ void setTextColor(std::int16_t color);
 void resetTextColor();
 void setTextMode(std::int16_t mode);
 void writeLine(std::string_view text);
+// Writes text straight into the cells from (row, column) on, in `attribute`, as a
+// program writing the screen memory does: the cursor stays, nothing wraps or scrolls,
+// what passes the row's end is cut. Called by full-screen text pages (the workbench's form).
+void writeAt(std::int16_t row, std::int16_t column, std::string_view text, std::uint8_t attribute);
 // Reads a line with echo: printable characters appended up to kMaxInputLength,
 // Backspace removes one, Escape the whole line, Enter ends it (and starts a new line).
 InputLine readLine();

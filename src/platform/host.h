@@ -18,6 +18,7 @@ enum class TraceOp : std::uint8_t {
     graphMode,  // text = driver name, value = mode, x2/y2 = width/height
     clearScreen,
     writeLine,    // text
+    writeAt,      // x1 = column, y1 = row, color = attribute, text
     color,        // value = foreground 0..15, or -1 for the normal attribute
     key,          // value = code returned by readKey
     sound,        // value = hz, 0 = off

@@ -50,7 +50,7 @@ void successTone() {
 }
 
 void waitPageKey() {
-    writeLine("  ......press any key to continue, ESC to exit, M to MENU.....");
+    writeLine(kPagerPrompt);
     const std::uint8_t key = waitForKey();
     if (key == kKeyEscape) {
         endProgram(0);

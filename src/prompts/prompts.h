@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace smith {
 
@@ -20,6 +21,9 @@ void beep();
 void errorTone();
 // Two short rising notes: a task done (an exercise's goal met).
 void successTone();
+// The line the pager writes below a page.
+inline constexpr std::string_view kPagerPrompt =
+    "  ......press any key to continue, ESC to exit, M to MENU.....";
 
 // The prompt below every text page of a section. Returns for any key but Escape
 // (ends the program) and "M"/"m" (throws ReturnToMenu).

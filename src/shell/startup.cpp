@@ -41,7 +41,9 @@ void initGraphics() {
     }
 }
 
-void startUp(std::optional<char> videoConfigLetter) {
+namespace {
+
+void startMachine(std::optional<char> videoConfigLetter) {
     initConsole();
     resetGraphicsKernel();
     clearScreen();
@@ -55,6 +57,20 @@ void startUp(std::optional<char> videoConfigLetter) {
     initGraphics();
     setGraphMode(displayOptions.graphMode);  // a mode the card lacks is simply not entered
     restoreCrtMode();
+}
+
+}  // namespace
+
+void startUpWithoutPages() {
+    startMachine(std::nullopt);
+    buildChartGrid();
+    setTextMode(kPageTextMode);
+    clearScreen();
+    setStartupSpeedOfLight();
+}
+
+void startUp(std::optional<char> videoConfigLetter) {
+    startMachine(videoConfigLetter);
     showCreditScreen();
     buildChartGrid();  // scales the grid's rows: vq.cfg must be read before
     setTextMode(kPageTextMode);
@@ -73,10 +89,14 @@ void runTutorial() {
 }
 
 int runTutorialOnHost(Host& host) {
+    return runProgramOnHost(host, runTutorial);
+}
+
+int runProgramOnHost(Host& host, void (*program)()) {
     installHost(host);
     int exitCode = 0;
     try {
-        runTutorial();
+        program();
     } catch (const ProgramExit& exit) {
         exitCode = exit.code;
     }

@@ -13,11 +13,19 @@ namespace smith {
 // Installs the host, runs the tutorial until it ends, lets the host record the end and
 // returns the exit code. Called by main and by the whole-run benchmarks.
 int runTutorialOnHost(Host& host);
+// The same for another program on the emulated PC (the workbench), which ends only by
+// throwing ProgramExit.
+int runProgramOnHost(Host& host, void (*program)());
 
 // Start-up from process start up to the menu. The video configuration is read from
 // vq.cfg, or, given its letter, taken as if vq.cfg held it: the handout export must not
 // depend on (or create) a file in the current folder.
 void startUp(std::optional<char> videoConfigLetter = std::nullopt);
+
+// Start-up for a program other than the menu: the PC, vq.cfg (its error page ends the
+// program as in the tutorial), graphics and the chart grid, without the credit and
+// introduction pages; ends on a cleared text page.
+void startUpWithoutPages();
 
 // Registers the drivers and enters graphics once; without a graphics card it says so
 // and ends the program. A start-up step of runTutorial.

@@ -45,8 +45,10 @@ TEST_F(AdvanceSweep, TheStepThatReachesTheSwitchStillGoesToTheFirstSlot) {
     EXPECT_EQ(slotAt(2).value, 0);
     EXPECT_EQ(sweepPlan.sweepSlot, 2);
     EXPECT_EQ(sweepPlan.shownSlot, 2);
+    EXPECT_EQ(sweepPlan.steppedSlot, 1) << "the point after the switch uses that step";
 
     advanceSweep();
+    EXPECT_EQ(sweepPlan.steppedSlot, 2);
     advanceSweep();
     EXPECT_EQ(slotAt(1).value, 17);
     EXPECT_EQ(slotAt(2).value, 20);

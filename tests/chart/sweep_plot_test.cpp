@@ -372,7 +372,9 @@ Events textsAt(const Events& events, int x, int y) {
     return found;
 }
 
-TEST_F(ChartScreenTest, RewritesTheShownValueAfterThePauseWithThePlottedValue) {
+// The row says what was plotted while the student looks at the point: it is rewritten
+// before the pause, not after it.
+TEST_F(ChartScreenTest, RewritesTheShownValueBeforeThePauseWithThePlottedValue) {
     startPcAfterStartUp(testing::kVga);
     stageResistorSweep(4);
     ASSERT_EQ(run(), -1);
@@ -389,11 +391,11 @@ TEST_F(ChartScreenTest, RewritesTheShownValueAfterThePauseWithThePlottedValue) {
         ASSERT_EQ(stars.size(), 1u);
         EXPECT_EQ(stars.front().text, "*");
 
-        const Events after(slice.begin() + pause, slice.end());
-        const Events values = textsAt(after, 60, 80);
+        const Events before(slice.begin(), slice.begin() + pause);
+        const Events values = textsAt(before, 60, 80);
         ASSERT_EQ(values.size(), 1u);
         EXPECT_EQ(values.front().text, readout(kStartOhms + kStepOhms * static_cast<double>(i)));
-        EXPECT_TRUE(textsAt(Events(slice.begin(), slice.begin() + pause), 60, 80).empty());
+        EXPECT_TRUE(textsAt(Events(slice.begin() + pause, slice.end()), 60, 80).empty());
     }
 }
 
@@ -431,7 +433,10 @@ TEST_F(ChartScreenTest, AShownSlotOutsideTheSlotsRewritesNoValue) {
     }
 }
 
-TEST_F(ChartScreenTest, TheStarFollowsTheSlotSwitch) {
+// Slot 1 steps 10, 30, then 50 ohms with the switch; slot 2 then steps 0, 5 ohms. The
+// first point after the switch uses slot 1's last step: its row is rewritten once more,
+// before the new shown row.
+TEST_F(ChartScreenTest, TheStarAndTheValueRowsFollowTheSlotSwitch) {
     startPcAfterStartUp(testing::kVga);
     stageResistorSweep(5);
     PartSlot& second = slotAt(2);
@@ -443,15 +448,28 @@ TEST_F(ChartScreenTest, TheStarFollowsTheSlotSwitch) {
     sweepPlan.shownSlotAfterSwitch = 2;
     ASSERT_EQ(run(), -1);
 
+    struct PointRows {
+        int starRow;
+        std::vector<std::pair<int, std::string>> valuesWritten;  // row and text, in order
+    };
+    const PointRows expected[] = {
+        {80, {{80, readout(10)}}},
+        {80, {{80, readout(30)}}},
+        {90, {{80, readout(50)}, {90, readout(0)}}},
+        {90, {{90, readout(5)}}},
+    };
     const std::vector<Events> slices = plottedPoints(events());
-    ASSERT_EQ(slices.size(), 4u);
-    const int starRows[] = {80, 80, 90, 90};
+    ASSERT_EQ(slices.size(), std::size(expected));
     for (std::size_t i = 0; i < slices.size(); ++i) {
         SCOPED_TRACE("point " + std::to_string(i));
-        const int row = starRows[i];
-        EXPECT_EQ(textsAt(slices[i], 1, row).size(), 1u);
-        EXPECT_EQ(textsAt(slices[i], 60, row).size(), 1u) << "the shown row is rewritten";
-        EXPECT_TRUE(textsAt(slices[i], 60, row == 80 ? 90 : 80).empty()) << "the other is not";
+        EXPECT_EQ(textsAt(slices[i], 1, expected[i].starRow).size(), 1u);
+        std::vector<std::pair<int, std::string>> written;
+        for (const RecordedEvent& event : slices[i]) {
+            if (event.op == TraceOp::outText && event.x1 == 60 && event.y1 >= 80) {
+                written.emplace_back(event.y1, event.text);
+            }
+        }
+        EXPECT_EQ(written, expected[i].valuesWritten);
     }
 }
 

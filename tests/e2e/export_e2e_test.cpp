@@ -81,6 +81,11 @@ bool wellFormedXml(const fs::path& file) {
     return commandOutput("xmllint --noout '" + file.string() + "' 2>&1").second;
 }
 
+// What an XPath expression gives for a file, as xmllint prints it.
+std::string xpathValue(const fs::path& file, const std::string& xpath) {
+    return commandOutput("xmllint --xpath \"" + xpath + "\" '" + file.string() + "'").first;
+}
+
 class HandoutExport : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { run_ = new TutorRun(exportInto("handout")); }
@@ -164,9 +169,9 @@ TEST_F(HandoutExport, ThePageIsWellFormedAndNamesOnlyWhatItHolds) {
         ids.insert((*it)[1]);
     }
     int links = 0;
-    const std::regex linkPattern(R"re((href|src)="([^"]*)")re");
+    const std::regex linkPattern(R"re(href="([^"]*)")re");
     for (std::sregex_iterator it(html.begin(), html.end(), linkPattern), end; it != end; ++it) {
-        const std::string target = (*it)[2];
+        const std::string target = (*it)[1];
         ++links;
         if (target.starts_with('#')) {
             EXPECT_TRUE(ids.contains(target.substr(1))) << target;
@@ -175,20 +180,95 @@ TEST_F(HandoutExport, ThePageIsWellFormedAndNamesOnlyWhatItHolds) {
             EXPECT_TRUE(fs::is_regular_file(folder() / target)) << target;
         }
     }
-    // Contents, and per example the schematic, two chart pictures and two links.
-    EXPECT_GE(links, kExamples * 6);
+    // Contents, and per example the links to its drawing and its points.
+    EXPECT_GE(links, kExamples * 3);
 }
 
-TEST_F(HandoutExport, EveryDrawingIsWellFormedWithTheWholeGrid) {
+std::string base64Decoded(const std::string& text) {
+    const std::string digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string bytes;
+    std::uint32_t group = 0;
+    int bits = 0;
+    for (char c : text) {
+        const std::size_t digit = digits.find(c);
+        if (digit == std::string::npos) {
+            break;  // the padding
+        }
+        group = group << 6 | static_cast<std::uint32_t>(digit);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            bytes += static_cast<char>((group >> bits) & 0xFF);
+        }
+    }
+    return bytes;
+}
+
+// Mailed alone, the page still shows everything: every picture is inside it, the very
+// PNG written beside it, and every screen also as a drawing for print.
+TEST_F(HandoutExport, ThePageHoldsItsPicturesAndDrawings) {
+    const fs::path page = folder() / "index.html";
+    const std::string html = readWholeFile(page);
+    std::vector<std::string> inside;
+    const std::regex sourcePattern(R"re(src="([^"]*)")re");
+    for (std::sregex_iterator it(html.begin(), html.end(), sourcePattern), end; it != end; ++it) {
+        const std::string source = (*it)[1];
+        ASSERT_TRUE(source.starts_with("data:image/png;base64,")) << source.substr(0, 40);
+        inside.push_back(base64Decoded(source.substr(source.find(',') + 1)));
+    }
+    std::vector<std::string> beside;
+    for (const std::string& name :
+         namesMatching(folder(), std::regex(R"(\d{3}-(schematic|chart)\.png)"))) {
+        beside.push_back(readWholeFile(folder() / name));
+    }
+    ASSERT_EQ(inside.size(), 2u * kExamples);
+    // Sorted by name each example's chart comes before its schematic; the page shows the
+    // schematic first.
+    for (std::size_t i = 0; i + 1 < beside.size(); i += 2) {
+        std::swap(beside[i], beside[i + 1]);
+    }
+    EXPECT_TRUE(inside == beside) << "the page's pictures differ from the files beside it";
+
+    const auto count = [&](const std::string& xpath) { return xpathValue(page, xpath); };
+    EXPECT_EQ(count("count(//*[@class='drawing']/*[local-name()='svg'])"),
+              std::to_string(2 * kExamples) + "\n");
+    // Each example's second figure is its chart: the whole grid in each drawing.
+    EXPECT_EQ(count("count(//*[local-name()='figure'][2]/*[@class='drawing']//*[local-name()="
+                    "'rect'][@class='dot'])"),
+              std::to_string(kExamples * 1065) + "\n");
+}
+
+// What print leaves out and where it starts new sheets is the style's; the page gives it
+// the pieces: each text screen's pager prompt marked, each closing page apart with its
+// heading.
+TEST_F(HandoutExport, ThePageMarksThePromptsAndHeadsTheClosingPages) {
+    const fs::path page = folder() / "index.html";
+    const auto query = [&](const std::string& xpath) { return xpathValue(page, xpath); };
+    const std::size_t screens =
+        namesMatching(folder(), std::regex(R"((\d{3}-page-\d|section-[A-Z]-closing)\.txt)")).size();
+    EXPECT_EQ(query("count(//*[@class='prompt'])"), std::to_string(screens) + "\n");
+    EXPECT_EQ(query("count(//*[local-name()='pre'][contains(., 'press any key')])"),
+              std::to_string(screens) + "\n");
+    EXPECT_EQ(query("string(//*[@id='section-L-closing']/*[local-name()='h3'])"),
+              "Section L: closing page\n");
+    EXPECT_EQ(query("string(//*[@id='section-W-closing']/*[local-name()='h3'])"),
+              "Section W: closing page\n");
+}
+
+TEST_F(HandoutExport, EveryDrawingIsWellFormedWithTheWholeGridOnItsPaper) {
     for (const std::string& name : namesMatching(folder(), std::regex(R"(\d{3}-chart\.svg)"))) {
         SCOPED_TRACE(name);
         const fs::path drawing = folder() / name;
         ASSERT_TRUE(wellFormedXml(drawing));
-        const auto [dots, counted] =
-            commandOutput("xmllint --xpath \"count(//*[local-name()='rect'][@class='dot'])\" '" +
-                          drawing.string() + "'");
+        // The whole grid, and what print whitens marked as paper: the background and
+        // every clear, all of them.
+        const auto [counts, counted] = commandOutput(
+            "xmllint --xpath \"concat(count(//*[local-name()='rect'][@class='dot']), ' ', "
+            "count(//*[local-name()='rect'][@fill=(//*[local-name()='rect'])[1]/@fill]"
+            "[not(contains(@class,'paper'))]))\" '" +
+            drawing.string() + "'");
         ASSERT_TRUE(counted);
-        EXPECT_EQ(dots, "1065\n");
+        EXPECT_EQ(counts, "1065 0\n") << "dots, and rects of the background colour not paper";
     }
 }
 
@@ -224,6 +304,80 @@ TEST(HandoutDrawing, ShowsEachModeAtFourByThree) {
         EXPECT_EQ(std::stoi(root[3]), mode.width);
         EXPECT_EQ(std::stoi(root[4]), mode.height);
     }
+}
+
+// Three one-point examples and a closing page: small enough that, printed without its
+// sheet breaks, the page would take a sheet or two in all.
+constexpr const char* kSmallLessons = R"toml(
+title = "Three small examples"
+
+[[section]]
+key = "S"
+title = "Small"
+closing_page = { text = """
+That is the section.
+""" }
+
+[[section.example]]
+number = 301
+load = { r = 100.0, x = 0.0 }
+sweep = { steps = 1 }
+pages = ["""
+Example 301
+
+A load of 100 ohms.
+"""]
+
+[[section.example]]
+number = 302
+load = { r = 25.0, x = 0.0 }
+sweep = { steps = 1 }
+pages = ["""
+Example 302
+
+A load of 25 ohms.
+"""]
+
+[[section.example]]
+number = 303
+load = { r = 50.0, x = 25.0 }
+sweep = { steps = 1 }
+pages = ["""
+Example 303
+
+A load of 50 + j25 ohms.
+"""]
+)toml";
+
+// The sheets of a PDF: its page objects (not the /Pages tree above them).
+int sheetsOf(const std::string& pdf) {
+    const std::regex pageObject(R"(/Type\s*/Page\b(?!s))");
+    return static_cast<int>(
+        std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), pageObject), {}));
+}
+
+// Printed, the contents and every example and closing page start a sheet of their own;
+// an example takes at most two.
+TEST(HandoutPrint, EachExampleAndClosingPageStartsASheet) {
+    if (!commandOutput("command -v chromium").second) {
+        GTEST_SKIP() << "no chromium to print with";
+    }
+    TempFolder folder("smith-export-print");
+    const fs::path lessons = folder.path() / "small.toml";
+    std::ofstream(lessons) << kSmallLessons;
+    const fs::path handout = folder.path() / "handout";
+    TutorRun run = exportInto(handout, {"--lessons", lessons.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const fs::path pdf = folder.path() / "handout.pdf";
+    ASSERT_TRUE(commandOutput("chromium --headless --no-sandbox --disable-gpu --print-to-pdf='" +
+                              pdf.string() + "' 'file://" + (handout / "index.html").string() +
+                              "' > /dev/null 2>&1")
+                    .second);
+    constexpr int kSmallExamples = 3;
+    constexpr int kClosingPages = 1;
+    const int sheets = sheetsOf(readWholeFile(pdf));
+    EXPECT_GE(sheets, 1 + kSmallExamples + kClosingPages);
+    EXPECT_LE(sheets, 1 + 2 * kSmallExamples + kClosingPages);
 }
 
 TEST_F(HandoutExport, TwoExportsAreByteIdentical) {

@@ -394,6 +394,34 @@ TEST_F(TerminalE2e, LessonProseBeyondAsciiShowsAsItsCharacters) {
     EXPECT_EQ(tutor.waitForExit(), 0) << tutor.standardError();
 }
 
+TEST_F(TerminalE2e, TheWorkbenchFormRunsTunesAndComesBack) {
+    TutorInTmux tutor({"--explore"}, 80, 25);
+    ASSERT_TRUE(tutor.started());
+    const std::string form = tutor.waitForPane("F2 Run");
+    EXPECT_THAT(form, AllOf(HasSubstr("Workbench"), HasSubstr("[         100]"),
+                            HasSubstr("[          50]")))
+        << form;
+    // Part a: a series capacitor of 10 pF, stepped by 1 pF; the chart shows it alone.
+    for (const char* key : {"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Right", "Tab", "Tab", "1",
+                            "0", "Tab", "1", "Enter"}) {
+        tutor.sendKey(key);
+    }
+    EXPECT_THAT(tutor.waitForPane("capacitor"), HasSubstr("capacitor"));
+    tutor.sendKey("F2");
+    const std::string schematic = tutor.waitForPane(kSchematicPrompt);
+    EXPECT_THAT(schematic, HasSubstr("Part A")) << schematic;
+    tutor.sendKey("Space");
+    const std::string chart = tutor.waitForPane("Z-in = R + jX.");
+    EXPECT_THAT(chart, HasSubstr("10.0000")) << chart;
+    tutor.sendKey("Right");
+    EXPECT_THAT(tutor.waitForPane("11.0000"), HasSubstr("11.0000"));
+    tutor.sendKey("Enter");
+    EXPECT_THAT(tutor.waitForPane("[          11]"), HasSubstr("tuned values"));
+    tutor.sendKey("Escape");
+    EXPECT_EQ(tutor.waitForExit(), 0) << tutor.standardError();
+    EXPECT_EQ(tutor.settingsAfter(), tutor.settingsBefore());
+}
+
 TEST_F(TerminalE2e, AFailedStartShowsItsReasonOnStandardErrorAfterRestoring) {
     TutorInTmux tutor({"--adapter", "none"}, 80, 25);
     ASSERT_TRUE(tutor.started());

@@ -4,9 +4,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <fstream>
-#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,7 @@ struct CsvRow {
     double rOhm = 0, xOhm = 0, gMs = 0, bMs = 0;
     double gammaMag = 0, gammaAngleDeg = 0, returnLossDb = 0, vswr = 0;
     int xPx = 0, yPx = 0;
+    std::array<std::string, 5> partColumns;  // a to e as written: empty where no part
 };
 
 double number(const std::string& field) {
@@ -39,12 +42,17 @@ double number(const std::string& field) {
     return value;
 }
 
+constexpr std::size_t kCsvColumns = 19;
+
+// Empty fields count, the last one too.
 std::vector<std::string> fieldsOf(const std::string& line) {
     std::vector<std::string> fields;
-    std::stringstream stream(line);
-    for (std::string field; std::getline(stream, field, ',');) {
-        fields.push_back(field);
+    std::size_t start = 0;
+    for (std::size_t comma; (comma = line.find(',', start)) != std::string::npos;
+         start = comma + 1) {
+        fields.push_back(line.substr(start, comma - start));
     }
+    fields.push_back(line.substr(start));
     return fields;
 }
 
@@ -56,14 +64,25 @@ std::vector<CsvRow> readCsv(const fs::path& path) {
     std::vector<CsvRow> rows;
     while (std::getline(file, line)) {
         const std::vector<std::string> f = fieldsOf(line);
-        EXPECT_EQ(f.size(), 14u) << line;
-        if (f.size() != 14u) {
+        EXPECT_EQ(f.size(), kCsvColumns) << line;
+        if (f.size() != kCsvColumns) {
             break;
         }
         EXPECT_EQ(number(f[0]), static_cast<double>(rows.size() + 1));
-        rows.push_back({f[1], number(f[2]), number(f[3]), number(f[4]), number(f[5]), number(f[6]),
-                        number(f[7]), number(f[8]), number(f[9]), number(f[10]), number(f[11]),
-                        static_cast<int>(number(f[12])), static_cast<int>(number(f[13]))});
+        rows.push_back({f[1],
+                        number(f[2]),
+                        number(f[3]),
+                        number(f[4]),
+                        number(f[5]),
+                        number(f[6]),
+                        number(f[7]),
+                        number(f[8]),
+                        number(f[9]),
+                        number(f[10]),
+                        number(f[11]),
+                        static_cast<int>(number(f[12])),
+                        static_cast<int>(number(f[13])),
+                        {f[14], f[15], f[16], f[17], f[18]}});
     }
     return rows;
 }
@@ -182,6 +201,77 @@ INSTANTIATE_TEST_SUITE_P(Samples, LocusCsvAgainstScreen,
                              return std::string(row.param.name);
                          });
 
+const Example& exampleNumbered(int number) {
+    for (const TutorialSection& section : tutorialSections()) {
+        for (const Example& example : section.examples) {
+            if (example.number == number) {
+                return example;
+            }
+        }
+    }
+    throw std::out_of_range("no example " + std::to_string(number));
+}
+
+const PartSetup* partIn(const ExampleSetup& setup, std::int16_t slot) {
+    for (const PartSetup& part : setup.parts) {
+        if (part.slot == slot && part.kind != PartKind::wire) {
+            return &part;
+        }
+    }
+    return nullptr;
+}
+
+// A part's value at point k (from 1) by the plan: the first slot steps up to the switch
+// point s, where it takes its last step; the second steps from point s + 1 on.
+double plannedValue(const ExampleSetup& setup, const PartSetup& part, int k) {
+    const int s = setup.sweepSwitch->atStep;
+    if (part.slot == setup.sweepSlot) {
+        return part.value + part.step * (std::min(k, s) - 1);
+    }
+    if (part.slot == setup.sweepSwitch->toSlot) {
+        return part.value + part.step * std::max(k - s, 0);
+    }
+    return part.value;
+}
+
+std::string partLetter(std::int16_t slot) {
+    return std::string(1, static_cast<char>('a' + slot - 1));
+}
+
+class LocusCsvAroundTheSwitch : public LocusCsv, public ::testing::WithParamInterface<int> {};
+
+// Each row names the part that moved to reach it, and lists every part's value; the
+// zero values the evaluation stores as 0.000001 read as the screen shows them.
+TEST_P(LocusCsvAroundTheSwitch, NamesThePartThatMovedAndEveryPartsValue) {
+    const ExampleSetup& setup = exampleNumbered(GetParam()).setup;
+    ASSERT_TRUE(setup.sweepSwitch.has_value());
+    const int s = setup.sweepSwitch->atStep;
+    const std::vector<CsvRow> rows = readCsv(csvOf(GetParam()));
+    ASSERT_GT(rows.size(), static_cast<std::size_t>(s));
+    for (int k = s - 1; k <= s + 1; ++k) {
+        SCOPED_TRACE("point " + std::to_string(k));
+        const CsvRow& row = rows[static_cast<std::size_t>(k - 1)];
+        const std::int16_t moved = k <= s ? setup.sweepSlot : setup.sweepSwitch->toSlot;
+        EXPECT_EQ(row.part, partLetter(moved));
+        EXPECT_EQ(shown(row.value), shown(plannedValue(setup, *partIn(setup, moved), k)));
+        for (std::int16_t slot = 1; slot <= 5; ++slot) {
+            const std::string& column = row.partColumns[static_cast<std::size_t>(slot - 1)];
+            const PartSetup* part = partIn(setup, slot);
+            if (part == nullptr) {
+                EXPECT_EQ(column, "") << "column " << partLetter(slot);
+            } else {
+                EXPECT_EQ(shown(number(column)), shown(plannedValue(setup, *part, k)))
+                    << "column " << partLetter(slot);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SwitchedSweeps, LocusCsvAroundTheSwitch, ::testing::Values(107, 115, 123),
+                         [](const ::testing::TestParamInfo<int>& row) {
+                             return "Example" + std::to_string(row.param);
+                         });
+
 // The shortest form reads back to the very double the program computed.
 TEST(LocusCsvText, NumbersReadBackToTheSameDouble) {
     const LocusPoint point{.part = 'c',
@@ -196,13 +286,14 @@ TEST(LocusCsvText, NumbersReadBackToTheSameDouble) {
                            .returnLossDb = -1e300,
                            .vswr = 6004799503160660,
                            .xPx = -32768,
-                           .yPx = 286};
+                           .yPx = 286,
+                           .partValues = {0.1 + 0.2, std::nullopt, -0.0, std::nullopt, 1e-6}};
     const std::string csv = locusCsv(std::span(&point, 1));
     std::string row = csv.substr(csv.find('\n') + 1);
     ASSERT_EQ(row.back(), '\n');
     row.pop_back();
     const std::vector<std::string> f = fieldsOf(row);
-    ASSERT_EQ(f.size(), 14u);
+    ASSERT_EQ(f.size(), kCsvColumns);
     EXPECT_EQ(f[1], "c");
     const double expected[] = {
         point.value, point.frequencyMHz, point.rOhm,          point.xOhm,         point.gMs,
@@ -213,6 +304,11 @@ TEST(LocusCsvText, NumbersReadBackToTheSameDouble) {
     EXPECT_EQ(f[3], "1296");
     EXPECT_EQ(f[12], "-32768");
     EXPECT_EQ(f[13], "286");
+    EXPECT_EQ(number(f[14]), 0.1 + 0.2);
+    EXPECT_EQ(f[15], "") << "no part in slot b";
+    EXPECT_EQ(f[16], "-0");
+    EXPECT_EQ(f[17], "");
+    EXPECT_EQ(number(f[18]), 1e-6);
 }
 
 }  // namespace

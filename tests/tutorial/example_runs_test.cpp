@@ -1,6 +1,7 @@
 // The 24 worked examples run in-process, section by section, as the student sees them:
 // the pages and the pager, the number of plotted points, the impedance and readout
 // values at named points, the parts panel, the star and the target cross.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -9,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "calc/readout_text.h"
+#include "platform/graphics.h"
 #include "prompts/prompts.h"
 #include "tutorial_run.h"
 
@@ -311,12 +314,14 @@ TEST(ExampleRuns, ValueRowsOfThePartsPanel) {
     const PanelCase cases[] = {
         {"105 wire row stays a wire", 105, 1, "  -----", true},
         {"113 wire row stays a wire", 113, 1, "  -----", true},
-        {"107 capacitor keeps 10 pF after the switch", 107, 1, "   10.0000", false},
-        {"118 capacitor keeps 18 pF after the switch", 118, 1, "   18.0000", false},
-        {"120 capacitor keeps 10 pF after the switch", 120, 1, "   10.0000", false},
+        {"107 capacitor shows the 12 pF it keeps after the switch", 107, 1, "   12.0000", false},
+        {"115 line shows the 1.5 in it keeps after the switch", 115, 1, "    1.5000", false},
+        {"118 capacitor shows the 20 pF it keeps after the switch", 118, 1, "   20.0000", false},
+        {"120 capacitor shows the 12 pF it keeps after the switch", 120, 1, "   12.0000", false},
+        {"123 inductor shows the 17 nH it keeps after the switch", 123, 1, "   17.0000", false},
         {"121 part A is fixed", 121, 1, "   10.0000", true},
         {"121 part B is fixed", 121, 2, "  700.0000", true},
-        {"121 part C keeps 30 pF after the switch", 121, 3, "   30.0000", false},
+        {"121 part C shows the 32 pF it keeps after the switch", 121, 3, "   32.0000", false},
         {"121 part D ends at 210 nH", 121, 4, "  210.0000", false},
         {"119 frequency row counts up to 55.5", 119, 6, "   55.5000", false},
         {"122 frequency row counts up to 76.5", 122, 6, "   76.5000", false},
@@ -334,6 +339,66 @@ TEST(ExampleRuns, ValueRowsOfThePartsPanel) {
         if (c.neverRewritten) {
             EXPECT_EQ(written, 1) << c.name;
         }
+    }
+}
+
+// A host that, at every step pause of a chart, compares each value row written on the
+// screen so far with the value of that slot in the network the point was evaluated for.
+class PauseProbe : public ScriptedHost {
+  public:
+    void traceEvent(const TraceEvent& event) override {
+        ScriptedHost::traceEvent(event);
+        if (event.op == TraceOp::graphMode) {
+            rows_.clear();
+        } else if (event.op == TraceOp::outText && event.x1 == kPanelValueColumn) {
+            for (std::int16_t slot = kFirstPartSlot; slot <= kFrequencySlot; ++slot) {
+                if (event.y1 == panelRow(slot)) {
+                    rows_[slot] = std::string(event.text);
+                }
+            }
+        }
+    }
+    // The beep's delays sound a tone or last longer than the step delay.
+    void delay(std::uint16_t milliseconds) override {
+        if (graphicsActive() && toneHz() == 0 && milliseconds == displayOptions.stepDelayMs) {
+            checkRowsAtPause();
+        }
+        ScriptedHost::delay(milliseconds);
+    }
+    int pauses = 0;
+    std::vector<std::string> mismatches;
+
+  private:
+    void checkRowsAtPause() {
+        ++pauses;
+        for (const auto& [slot, shown] : rows_) {
+            if (!partKindInfo(slotAt(slot).kind).hasValue) {
+                continue;  // a wire's "-----"
+            }
+            const std::string expected(formatReadout(slotAt(slot).value).view());
+            if (shown != expected) {
+                mismatches.push_back("pause " + std::to_string(pauses) + ", row of slot " +
+                                     std::to_string(slot) + ": \"" + shown +
+                                     "\", the network has \"" + expected + "\"");
+            }
+        }
+    }
+    std::map<std::int16_t, std::string> rows_;
+};
+
+TEST(ExampleRuns, AtEveryPauseEachValueRowShowsTheValueThePointUses) {
+    for (char letter : kSectionOrder) {
+        SCOPED_TRACE(std::string("section ") + letter);
+        PauseProbe probe;
+        testing::startTutorialPc(probe);
+        testing::typeKeysFor(probe, letter);
+        ASSERT_EQ(testing::runUntilExit([letter] { runSection(letter); }), -1);
+        std::size_t points = 0;
+        for (const Events& chart : chartScreens(probe.events())) {
+            points += plottedPoints(chart).size();
+        }
+        EXPECT_EQ(static_cast<std::size_t>(probe.pauses), points);
+        EXPECT_THAT(probe.mismatches, ::testing::IsEmpty());
     }
 }
 

@@ -91,6 +91,13 @@ void appendTraceLine(std::string& out, std::uint64_t timeMs, const TraceEvent& e
             appendOp(out, timeMs, "writeLine");
             appendField(out, "text", event.text);
             break;
+        case TraceOp::writeAt:
+            appendOp(out, timeMs, "writeAt");
+            appendField(out, "column", event.x1);
+            appendField(out, "row", event.y1);
+            appendField(out, "attribute", event.color);
+            appendField(out, "text", event.text);
+            break;
         case TraceOp::color:
             appendOp(out, timeMs, "color");
             appendField(out, "fg", event.value);

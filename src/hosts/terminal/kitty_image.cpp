@@ -14,9 +14,6 @@ constexpr int kPngBitDepth = 8;
 // Images go out many times a second during a sweep: speed over size.
 constexpr int kPngCompressionLevel = 1;
 
-constexpr std::string_view kBase64Digits =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
 void appendToPng(png_structp png, png_bytep data, png_size_t length) {
     auto* bytes = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
     bytes->insert(bytes->end(), data, data + length);
@@ -57,24 +54,6 @@ bool encodePalettePng(const std::uint8_t* indices, int width, int height,
 }
 
 }  // namespace
-
-void appendBase64(const std::vector<std::uint8_t>& bytes, std::string& out) {
-    const auto at = [&bytes](std::size_t i) { return static_cast<std::uint32_t>(bytes[i]); };
-    std::size_t i = 0;
-    for (; i + 3 <= bytes.size(); i += 3) {
-        const std::uint32_t group = at(i) << 16 | at(i + 1) << 8 | at(i + 2);
-        for (int shift = 18; shift >= 0; shift -= 6) {
-            out += kBase64Digits[(group >> shift) & 0x3F];
-        }
-    }
-    if (const std::size_t left = bytes.size() - i; left > 0) {
-        const std::uint32_t group = at(i) << 16 | (left == 2 ? at(i + 1) << 8 : 0u);
-        out += kBase64Digits[(group >> 18) & 0x3F];
-        out += kBase64Digits[(group >> 12) & 0x3F];
-        out += left == 2 ? kBase64Digits[(group >> 6) & 0x3F] : '=';
-        out += '=';
-    }
-}
 
 bool KittyEncoder::encode(const Framebuffer& screen, const ScreenPalette& palette, int widthPx,
                           int heightPx, std::string& out) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "hosts/base64.h"
 #include "hosts/terminal/scaled_picture.h"
 #include "platform/graphics.h"
 
@@ -39,8 +40,5 @@ class KittyEncoder {
     std::vector<std::uint8_t> png_;
     std::string base64_;
 };
-
-// Standard base64 with padding.
-void appendBase64(const std::vector<std::uint8_t>& bytes, std::string& out);
 
 }  // namespace smith::terminal

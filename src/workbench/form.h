@@ -1,0 +1,140 @@
+// The workbench's form: every value of one lesson example as the student types it, the
+// fields that show them, and the editing of a field by keys.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "calc/circuit.h"
+
+namespace smith {
+
+inline constexpr std::size_t kFormParts = kLastPartSlot;  // parts a to e
+
+enum class FormReadout : std::uint8_t { impedance, admittance, reflection };
+
+struct FormPart {
+    PartKind kind = PartKind::wire;  // a wire: no part in this slot
+    char link = kLinkSeries;
+    double value = 0;    // in the unit of the kind
+    double step = 0;     // per sweep step, and per tuning step
+    double lineZ0 = 50;  // ohms, for the kinds that have one
+};
+
+// The default network: a 100 + j50 ohm load at 100 MHz, no parts.
+struct WorkbenchForm {
+    double loadR = 100;  // ohms
+    double loadX = 50;   // ohms
+    double frequencyMHz = 100;
+    double frequencyStepMHz = 1;
+    double chartZ0 = 50;  // ohms
+    FormReadout readout = FormReadout::impedance;
+    std::array<FormPart, kFormParts> parts{};
+    std::int16_t sweepSlot = kFirstPartSlot;  // a part 1 to 5, or kFrequencySlot
+    std::int64_t sweepSteps = 1;
+    bool switchOn = false;
+    std::int64_t switchAtStep = 2;
+    std::int16_t switchToSlot = kFirstPartSlot;
+    bool targetOn = false;
+    double targetMagnitude = 0.5;
+    double targetAngleDeg = 0;
+
+    const FormPart& part(std::int16_t slot) const {
+        return parts[static_cast<std::size_t>(slot - kFirstPartSlot)];
+    }
+    FormPart& part(std::int16_t slot) {
+        return parts[static_cast<std::size_t>(slot - kFirstPartSlot)];
+    }
+    bool hasPart(std::int16_t slot) const { return part(slot).kind != PartKind::wire; }
+};
+
+enum class FieldName : std::uint8_t {
+    loadR,
+    loadX,
+    frequency,
+    frequencyStep,
+    chartZ0,
+    readout,
+    partKind,
+    partLink,
+    partValue,
+    partStep,
+    partZ0,
+    sweepPart,
+    sweepSteps,
+    switchOn,
+    switchAtStep,
+    switchToPart,
+    targetOn,
+    targetMagnitude,
+    targetAngle,
+};
+
+// One field: its name and, for a part's fields, the part's slot 1 to 5 (else 0).
+struct FieldRef {
+    FieldName name = FieldName::loadR;
+    std::int16_t slot = 0;
+
+    bool operator==(const FieldRef&) const = default;
+};
+
+enum class FieldType : std::uint8_t { choice, number, wholeNumber };
+
+// Every field, in the order Tab and Down move through them.
+std::span<const FieldRef> formFields();
+FieldType fieldType(FieldName name);
+// A field that does not apply (the link of a line, z0 of a capacitor, the values of an
+// empty slot, the switch's fields while it is off) is shown as such and skipped.
+bool fieldApplies(const WorkbenchForm& form, FieldRef field);
+// The field's value as the form shows it.
+std::string fieldText(const WorkbenchForm& form, FieldRef field);
+// What the field means, for the line under the form.
+std::string_view fieldMeaning(FieldName name);
+
+// A number as the form shows it: exact where it fits `width`, else rounded to fit.
+std::string formNumberText(double value, std::size_t width);
+
+// The next (+1) or previous (-1) of a choice field's choices, round the list.
+void cycleChoice(WorkbenchForm& form, FieldRef field, int direction);
+// A typed number into a number field; false (the form unchanged) when the text is no
+// number of the field's type. An empty text keeps the value.
+bool enterNumber(WorkbenchForm& form, FieldRef field, std::string_view typed);
+
+// What a key asks of the workbench, once the form has taken what it can.
+enum class FormRequest : std::uint8_t { none, refused, help, run, save, quit };
+
+// The form with a selected field and the number being typed into it.
+class FormEditor {
+  public:
+    explicit FormEditor(const WorkbenchForm& form = {});
+
+    // One key (`extended`: `code` is a cursor or function key's scan code).
+    FormRequest key(std::uint8_t code, bool extended);
+
+    const WorkbenchForm& form() const { return form_; }
+    WorkbenchForm& form() { return form_; }
+    FieldRef selected() const { return selected_; }
+    // Selects the field, or where it does not apply the next one that does.
+    void select(FieldRef field);
+    bool editing() const { return editing_; }
+    std::string_view typed() const { return typed_; }
+    // The line under the form: what the last key did, a refusal, a problem.
+    const std::string& status() const { return status_; }
+    void setStatus(std::string status) { status_ = std::move(status); }
+
+  private:
+    void move(int direction);
+    bool acceptTyped();
+    FormRequest typeCharacter(std::uint8_t code);
+
+    WorkbenchForm form_;
+    FieldRef selected_{};
+    bool editing_ = false;
+    std::string typed_;
+    std::string status_;
+};
+
+}  // namespace smith

@@ -1,0 +1,200 @@
+#include "workbench/form_page.h"
+
+#include <array>
+#include <string>
+
+#include "platform/console.h"
+#include "prompts/product.h"
+
+namespace smith {
+
+namespace {
+
+// Colours: the PC's blue form, fields in bright white, the selected one on cyan.
+constexpr std::uint8_t kPageAttribute = 0x17;      // light grey on blue
+constexpr std::uint8_t kTitleAttribute = 0x1E;     // yellow on blue
+constexpr std::uint8_t kValueAttribute = 0x1F;     // bright white on blue
+constexpr std::uint8_t kSelectedAttribute = 0x30;  // black on cyan
+constexpr std::uint8_t kTypingAttribute = 0x70;    // black on light grey
+constexpr std::uint8_t kUnusedAttribute = 0x18;    // dark grey on blue
+constexpr std::uint8_t kMeaningAttribute = 0x1B;   // light cyan on blue
+constexpr std::uint8_t kStatusAttribute = 0x1E;    // yellow on blue
+constexpr std::uint8_t kKeyLineAttribute = 0x30;   // black on cyan
+
+constexpr std::int16_t kNumberWidth = 12;
+constexpr std::int16_t kFieldColumn = 18;
+constexpr std::int16_t kSecondFieldColumn = 43;
+constexpr std::int16_t kLoadRow = 2;
+constexpr std::int16_t kFrequencyRow = 3;
+constexpr std::int16_t kChartRow = 4;
+constexpr std::int16_t kPartHeadingRow = 6;
+constexpr std::int16_t kFirstPartRow = 7;
+constexpr std::int16_t kSweepRow = 13;
+constexpr std::int16_t kSwitchRow = 14;
+constexpr std::int16_t kTargetRow = 15;
+
+// The parts' table: one column a field, the unit of the kind last.
+constexpr std::int16_t kPartLetterColumn = 3;
+constexpr std::int16_t kKindColumn = 8;
+constexpr std::int16_t kLinkColumn = 21;
+constexpr std::int16_t kValueColumn = 30;
+constexpr std::int16_t kStepColumn = 45;
+constexpr std::int16_t kZ0Column = 60;
+constexpr std::int16_t kUnitColumn = 74;
+
+constexpr std::int16_t kOffOnWidth = 3;
+constexpr std::int16_t kSlotChoiceWidth = 10;
+constexpr std::int16_t kStepsWidth = 6;
+constexpr std::int16_t kThirdFieldColumn = 58;
+constexpr std::int16_t kNarrowSecondColumn = 35;
+
+struct Label {
+    std::int16_t row;
+    std::int16_t column;
+    std::string_view text;
+};
+
+constexpr std::array kLabels{
+    Label{kLoadRow, 2, "Load"},
+    Label{kLoadRow, 15, "R"},
+    Label{kLoadRow, 32, "ohm"},
+    Label{kLoadRow, 40, "X"},
+    Label{kLoadRow, 57, "ohm"},
+    Label{kFrequencyRow, 2, "Frequency"},
+    Label{kFrequencyRow, 32, "MHz"},
+    Label{kFrequencyRow, 37, "step"},
+    Label{kFrequencyRow, 57, "MHz"},
+    Label{kChartRow, 2, "Chart Z0"},
+    Label{kChartRow, 32, "ohm"},
+    Label{kChartRow, 36, "readout"},
+    Label{kPartHeadingRow, 2,
+          "Part  Kind         Link     Value           Step           Z0 (ohm)"},
+    Label{kPartHeadingRow, kUnitColumn, "Unit"},
+    Label{kSweepRow, 2, "Sweep"},
+    Label{kSweepRow, 12, "part"},
+    Label{kSweepRow, 30, "steps"},
+    Label{kSwitchRow, 2, "Switch"},
+    Label{kSwitchRow, 24, "at step"},
+    Label{kSwitchRow, 46, "to part"},
+    Label{kTargetRow, 2, "Target"},
+    Label{kTargetRow, 24, "magnitude"},
+    Label{kTargetRow, 50, "angle"},
+    Label{kTargetRow, 72, "deg"},
+};
+
+constexpr std::string_view kKeyLine =
+    " F1 Help  F2 Run  F3 Save  Tab \x18\x19 Field  \x1B\x1A Space Choose  Enter Accept  Esc End";
+
+void writeField(const FormEditor& editor, FieldRef field) {
+    const FieldPlace place = fieldPlace(field);
+    const bool applies = fieldApplies(editor.form(), field);
+    const bool selected = editor.selected() == field;
+    const auto width = static_cast<std::size_t>(place.width);
+    std::string text;
+    std::uint8_t attribute = kValueAttribute;
+    if (!applies) {
+        text = std::string(width, '-');
+        attribute = kUnusedAttribute;
+    } else if (selected && editor.editing()) {
+        text = std::string(editor.typed()) + "_";
+        if (text.size() > width) {
+            text = text.substr(text.size() - width);  // the end of what is typed
+        }
+        text.resize(width, ' ');
+        attribute = kTypingAttribute;
+    } else {
+        text = fieldText(editor.form(), field).substr(0, width);
+        // Numbers to the right, as the tutorial's readouts stand; choices to the left.
+        if (fieldType(field.name) == FieldType::choice) {
+            text.resize(width, ' ');
+        } else {
+            text.insert(0, width - text.size(), ' ');
+        }
+        attribute = selected ? kSelectedAttribute : kValueAttribute;
+    }
+    const std::uint8_t brackets = applies ? kPageAttribute : kUnusedAttribute;
+    writeAt(place.row, static_cast<std::int16_t>(place.column - 1), "[", brackets);
+    writeAt(place.row, place.column, text, attribute);
+    writeAt(place.row, static_cast<std::int16_t>(place.column + place.width), "]", brackets);
+}
+
+std::string paddedRow(std::string_view text) {
+    std::string row(text.substr(0, kConsoleColumns));
+    row.resize(kConsoleColumns, ' ');
+    return row;
+}
+
+}  // namespace
+
+FieldPlace fieldPlace(FieldRef field) {
+    const auto partRow = static_cast<std::int16_t>(kFirstPartRow + field.slot - kFirstPartSlot);
+    switch (field.name) {
+        case FieldName::loadR:
+            return {kLoadRow, kFieldColumn, kNumberWidth};
+        case FieldName::loadX:
+            return {kLoadRow, kSecondFieldColumn, kNumberWidth};
+        case FieldName::frequency:
+            return {kFrequencyRow, kFieldColumn, kNumberWidth};
+        case FieldName::frequencyStep:
+            return {kFrequencyRow, kSecondFieldColumn, kNumberWidth};
+        case FieldName::chartZ0:
+            return {kChartRow, kFieldColumn, kNumberWidth};
+        case FieldName::readout:
+            return {kChartRow, kSecondFieldColumn + 2, kNumberWidth - 2};
+        case FieldName::partKind:
+            return {partRow, kKindColumn, 10};
+        case FieldName::partLink:
+            return {partRow, kLinkColumn, 6};
+        case FieldName::partValue:
+            return {partRow, kValueColumn, kNumberWidth};
+        case FieldName::partStep:
+            return {partRow, kStepColumn, kNumberWidth};
+        case FieldName::partZ0:
+            return {partRow, kZ0Column, kNumberWidth};
+        case FieldName::sweepPart:
+            return {kSweepRow, kFieldColumn, kSlotChoiceWidth};
+        case FieldName::sweepSteps:
+            return {kSweepRow, kNarrowSecondColumn + 2, kStepsWidth};
+        case FieldName::switchOn:
+            return {kSwitchRow, kFieldColumn, kOffOnWidth};
+        case FieldName::switchAtStep:
+            return {kSwitchRow, kNarrowSecondColumn, kStepsWidth};
+        case FieldName::switchToPart:
+            return {kSwitchRow, kThirdFieldColumn - 3, kSlotChoiceWidth};
+        case FieldName::targetOn:
+            return {kTargetRow, kFieldColumn, kOffOnWidth};
+        case FieldName::targetMagnitude:
+            return {kTargetRow, kNarrowSecondColumn, kNumberWidth};
+        case FieldName::targetAngle:
+            return {kTargetRow, kThirdFieldColumn, kNumberWidth};
+    }
+    return {};
+}
+
+void drawFormPage(const FormEditor& editor) {
+    const std::string title = std::string(" ") + kProductName + " Smith Chart Tutorial: Workbench";
+    writeAt(0, 0, paddedRow(title), kTitleAttribute);
+    for (std::int16_t row = 1; row < kKeyLineRow; ++row) {
+        writeAt(row, 0, paddedRow(""), kPageAttribute);
+    }
+    for (const Label& label : kLabels) {
+        writeAt(label.row, label.column, label.text, kPageAttribute);
+    }
+    for (std::int16_t slot = kFirstPartSlot; slot <= kLastPartSlot; ++slot) {
+        const auto row = static_cast<std::int16_t>(kFirstPartRow + slot - kFirstPartSlot);
+        writeAt(row, kPartLetterColumn, std::string(1, static_cast<char>('a' + slot - 1)),
+                kPageAttribute);
+        const FormPart& part = editor.form().part(slot);
+        if (part.kind != PartKind::wire) {
+            writeAt(row, kUnitColumn, partKindInfo(part.kind).unit, kPageAttribute);
+        }
+    }
+    for (FieldRef field : formFields()) {
+        writeField(editor, field);
+    }
+    writeAt(kMeaningRow, 2, fieldMeaning(editor.selected().name), kMeaningAttribute);
+    writeAt(kStatusRow, 0, paddedRow(" " + editor.status()), kStatusAttribute);
+    writeAt(kKeyLineRow, 0, paddedRow(kKeyLine), kKeyLineAttribute);
+}
+
+}  // namespace smith

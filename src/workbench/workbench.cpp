@@ -1,0 +1,220 @@
+#include "workbench/workbench.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "calc/circuit.h"
+#include "chart/live_tuning.h"
+#include "lessons/lesson_file.h"
+#include "output/new_file.h"
+#include "platform/console.h"
+#include "prompts/prompts.h"
+#include "schematic/schematic_page.h"
+#include "shell/startup.h"
+#include "tutorial/staging.h"
+#include "workbench/form_lesson.h"
+#include "workbench/form_page.h"
+
+namespace smith {
+
+namespace {
+
+constexpr int kMostSavedFiles = 999;
+constexpr std::string_view kCheckedFileName = "workbench";
+
+WorkbenchStart workbenchStart;
+
+constexpr std::array<std::string_view, 21> kKeysPage{
+    "  THE WORKBENCH: KEYS",
+    "",
+    "  The form holds one network: a load, parts A to E counted from the load",
+    "  towards the input, and the sweep that the chart animates.",
+    "",
+    "  Tab, Down        the next field          Shift-Tab, Up   the one before",
+    "  Left, Right      a choice's other values  (Space: the next one)",
+    "  0-9 . - e        type a number; Backspace takes one back, Esc clears",
+    "                   it, Enter (or leaving the field) accepts it",
+    "  F2               run: the schematic, then the chart with its sweep",
+    "  F3               save the form as a lesson file, workbench-NNN.toml",
+    "  F1               this help          Esc   end the workbench",
+    "",
+    "  On the chart, after the sweep's last point:",
+    "  Right, Left      the starred part one step up or down (a step of 0:",
+    "                   1/100 of its value); PgUp, PgDn ten steps",
+    "  Up, Down         the star to another part, or to the frequency F",
+    "  Enter            back to the form, with the tuned values in it",
+    "  Esc              end the workbench",
+    "",
+    "  A value its part cannot take is refused with the error tone.",
+};
+
+constexpr std::array<std::string_view, 20> kFieldsPage{
+    "  THE WORKBENCH: FIELDS",
+    "",
+    "  Load R, X        the load's resistance and reactance, ohms",
+    "  Frequency, step  the analysis frequency and its step, MHz",
+    "  Chart Z0         the chart's reference impedance, ohms",
+    "  Readout          impedance only, admittance or reflection",
+    "  Kind             none (a wire), capacitor (pF), inductor (nH),",
+    "                   resistor or reactance (ohms), line or stub (inches)",
+    "  Link             series or shunt; for a stub its far end, open or short",
+    "  Value, Step      the part's value and what each sweep step adds",
+    "  Z0               a line's or stub's characteristic impedance, ohms",
+    "  Sweep part       the part, or the frequency, that the sweep steps",
+    "  Sweep steps      the chart plots one point fewer; 1: the network alone",
+    "  Switch           on: at that step the sweep turns to another part",
+    "  Target           on: a cross at that reflection coefficient",
+    "",
+    "  F2 checks the form as a lesson file is checked: a problem is shown on",
+    "  the status line and its field is selected. A field shown as dashes",
+    "  does not apply to its part and is skipped.",
+    "",
+};
+
+constexpr std::array<std::span<const std::string_view>, 2> kHelpPages{kKeysPage, kFieldsPage};
+
+void showHelp() {
+    try {
+        for (std::span<const std::string_view> page : kHelpPages) {
+            clearScreen();
+            setTextColor(kPageTextColor);
+            for (std::string_view line : page) {
+                writeLine(line);
+            }
+            waitPageKey();
+        }
+    } catch (const ReturnToMenu&) {
+        // "M" at the pager: the form is this program's menu.
+    }
+}
+
+// Enter on the chart goes back to the form; every other key is left alone.
+class BackToForm : public TuningKeys {
+  public:
+    TuningReply otherKey(std::uint8_t code, bool extended) override {
+        return !extended && code == kKeyEnter ? TuningReply::stopTuning : TuningReply::keepTuning;
+    }
+};
+
+void takeTunedValues(WorkbenchForm& form) {
+    for (std::int16_t slot = kFirstPartSlot; slot <= kLastPartSlot; ++slot) {
+        if (form.hasPart(slot)) {
+            form.part(slot).value = slotAt(slot).value;
+        }
+    }
+    form.frequencyMHz = frequencyMHz();
+}
+
+void saveForm(FormEditor& editor) {
+    editor.setStatus(workbenchStart.save(formLessonText(editor.form()).text));
+}
+
+}  // namespace
+
+std::string workbenchFileName(int number) {
+    std::array<char, 32> name{};
+    std::snprintf(name.data(), name.size(), "workbench-%03d.toml", number);
+    return name.data();
+}
+
+std::string saveInCurrentFolder(std::string_view text) {
+    for (int number = 1; number <= kMostSavedFiles; ++number) {
+        const std::string name = workbenchFileName(number);
+        int descriptor = -1;
+        try {
+            descriptor = createNewFile(name);
+        } catch (const FileNotCreated& error) {
+            if (error.errorNumber() == EEXIST) {
+                continue;  // taken (a link among them): the next number
+            }
+            return std::string("Not saved: ") + error.what();
+        }
+        const bool written =
+            ::write(descriptor, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        if (::close(descriptor) != 0 || !written) {
+            std::remove(name.c_str());  // made here: no half a lesson file left behind
+            return "Not saved: " + name + " could not be written in full";
+        }
+        return "Saved as " + name;
+    }
+    return "Not saved: workbench-001.toml to workbench-999.toml are all taken";
+}
+
+std::span<const std::span<const std::string_view>> workbenchHelpPages() {
+    return kHelpPages;
+}
+
+bool runForm(FormEditor& editor) {
+    const FormLessonText lesson = formLessonText(editor.form());
+    std::vector<LessonProblem> problems;
+    const std::unique_ptr<LessonBook> book = readLessons(lesson.text, kCheckedFileName, problems);
+    if (!book) {
+        // A warning does not stop a run: the fault to show is the first that does.
+        const auto fault =
+            std::find_if(problems.begin(), problems.end(),
+                         [](const LessonProblem& problem) { return !problem.warning; });
+        const LessonProblem& shown = fault != problems.end() ? *fault : problems.front();
+        if (const std::optional<FieldRef> field = lesson.fieldOfLine(shown.line)) {
+            editor.select(*field);
+        }
+        editor.setStatus(shown.message);
+        errorTone();
+        return false;
+    }
+    const Example& example = book->tutorial().sections.front().examples.front();
+    displayOptions.showTargetMark = 0;  // as the menu does: only a target of its own shows
+    applyExampleSetup(example.setup);
+    // The file names the frequency's step only where the sweep uses it; tuning uses it too.
+    slotAt(kFrequencySlot).step = editor.form().frequencyStepMHz;
+    showSchematicPage();
+    BackToForm keys;
+    runTunableChartScreen(TuningSlots::everySlot(), keys);
+    takeTunedValues(editor.form());
+    editor.setStatus("Back from the chart: the tuned values are in the form.");
+    return true;
+}
+
+void prepareWorkbench(const WorkbenchStart& start) {
+    workbenchStart = start;
+}
+
+void runWorkbench() {
+    startUpWithoutPages();
+    FormEditor editor(workbenchStart.form);
+    editor.setStatus("Type a network, F2 runs it. F1: help.");
+    for (;;) {
+        drawFormPage(editor);
+        std::uint8_t code = waitForKey();
+        const bool extended = code == kKeyExtended;
+        if (extended) {
+            code = readKey();
+        }
+        switch (editor.key(code, extended)) {
+            case FormRequest::none:
+                break;
+            case FormRequest::refused:
+                errorTone();
+                break;
+            case FormRequest::help:
+                showHelp();
+                break;
+            case FormRequest::run:
+                runForm(editor);
+                break;
+            case FormRequest::save:
+                saveForm(editor);
+                break;
+            case FormRequest::quit:
+                endProgram(0);
+        }
+    }
+}
+
+}  // namespace smith

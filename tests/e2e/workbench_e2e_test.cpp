@@ -1,0 +1,262 @@
+// The workbench through the built smith-tutor: the scripts' contract (a file run, tuned
+// three steps and saved draws the sweep exactly as --lessons does, then the next three
+// points), the saved file's round trip, tuning at a range's edge and the frequency row.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tutor_run.h"
+
+namespace smith::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string lessonWithSteps(int steps) {
+    return "[[section]]\nkey = \"Q\"\ntitle = \"Tuning\"\n\n[[section.example]]\nnumber = 7\n"
+           "load = { r = 25.0, x = -10.0 }\nreadout = \"admittance\"\n"
+           "sweep = { part = \"b\", steps = " +
+           std::to_string(steps) +
+           " }\npages = [\"\"\"\nExample 7\n\"\"\"]\n\n"
+           "[[section.example.part]]\nslot = \"a\"\nkind = \"line\"\nvalue = 3.0\nstep = 0.5\n"
+           "z0 = 70.7\n\n"
+           "[[section.example.part]]\nslot = \"b\"\nkind = \"capacitor\"\nlink = \"shunt\"\n"
+           "value = 0.0\nstep = 2.5\n";
+}
+
+fs::path writeFile(const TempFolder& folder, const std::string& name, const std::string& text) {
+    const fs::path path = folder.path() / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+bool sameCall(const TraceRecord& a, const TraceRecord& b) {
+    return a.op == b.op && a.strings == b.strings && a.integers == b.integers;
+}
+
+// The chart screen's records: from its mode set to the first key taken on it.
+std::vector<TraceRecord> chartUpToItsFirstKey(const TutorRun& run) {
+    std::size_t start = 0;
+    for (std::size_t at = 0; at < run.trace.size(); ++at) {
+        if (run.trace[at].op == "graphmode") {
+            start = at;
+        }
+    }
+    std::vector<TraceRecord> records;
+    for (std::size_t at = start; at < run.trace.size() && run.trace[at].op != "key"; ++at) {
+        records.push_back(run.trace[at]);
+    }
+    return records;
+}
+
+std::vector<TraceRecord> bars(const std::vector<TraceRecord>& records) {
+    std::vector<TraceRecord> found;
+    for (const TraceRecord& record : records) {
+        if (record.op == "Bar") {
+            found.push_back(record);
+        }
+    }
+    return found;
+}
+
+// The records after the chart's first key up to the next mode change.
+std::vector<TraceRecord> afterTheSweep(const TutorRun& run) {
+    std::size_t chart = 0;
+    for (std::size_t at = 0; at < run.trace.size(); ++at) {
+        if (run.trace[at].op == "graphmode") {
+            chart = at;
+        }
+    }
+    std::vector<TraceRecord> records;
+    bool tuning = false;
+    for (std::size_t at = chart; at < run.trace.size(); ++at) {
+        if (run.trace[at].op == "textmode") {
+            break;
+        }
+        tuning = tuning || run.trace[at].op == "key";
+        if (tuning) {
+            records.push_back(run.trace[at]);
+        }
+    }
+    return records;
+}
+
+const std::string kLessonsKeys = "  Q  {Esc}";  // start-up, the section, pager, schematic
+
+TEST(WorkbenchE2e, ARunFileTunedThreeStepsDrawsTheSweepThenTheNextThreePoints) {
+    TempFolder files;
+    const fs::path lesson = writeFile(files, "tuning.toml", lessonWithSteps(8));
+    const fs::path longer = writeFile(files, "longer.toml", lessonWithSteps(8 + 3));
+
+    const TutorRun explored =
+        runTutor({.keys = "{F2} {Right}{Right}{Right}{Enter}{F3}{Esc}",
+                  .arguments = {"--adapter", "vga", "--explore", lesson.string()}});
+    ASSERT_EQ(explored.exitCode, 0) << explored.err;
+    const TutorRun lessons = runTutor(
+        {.keys = kLessonsKeys, .arguments = {"--adapter", "vga", "--lessons", lesson.string()}});
+    ASSERT_EQ(lessons.exitCode, 0) << lessons.err;
+
+    const std::vector<TraceRecord> sweep = chartUpToItsFirstKey(lessons);
+    const std::vector<TraceRecord> workbenchSweep = chartUpToItsFirstKey(explored);
+    ASSERT_EQ(workbenchSweep.size(), sweep.size());
+    for (std::size_t at = 0; at < sweep.size(); ++at) {
+        ASSERT_TRUE(sameCall(workbenchSweep[at], sweep[at]))
+            << "record " << at << ": " << workbenchSweep[at].op;
+    }
+    ASSERT_EQ(bars(sweep).size(), 7U);
+
+    // The next three values are the points a sweep three steps longer plots.
+    const TutorRun longerRun = runTutor(
+        {.keys = kLessonsKeys, .arguments = {"--adapter", "vga", "--lessons", longer.string()}});
+    const std::vector<TraceRecord> longerBars = bars(chartUpToItsFirstKey(longerRun));
+    const std::vector<TraceRecord> tunedBars = bars(afterTheSweep(explored));
+    ASSERT_EQ(longerBars.size(), 10U);
+    ASSERT_EQ(tunedBars.size(), 3U);
+    for (std::size_t at = 0; at < 3; ++at) {
+        EXPECT_TRUE(sameCall(tunedBars[at], longerBars[7 + at])) << "tuned point " << at;
+    }
+
+    // Saved with the tuned value: the one the longer sweep's value row shows last.
+    const std::optional<std::string> saved = explored.workFile("workbench-001.toml");
+    ASSERT_TRUE(saved);
+    std::string lastValueRow;
+    for (const TraceRecord& record : chartUpToItsFirstKey(longerRun)) {
+        if (record.op == "OutText" && record.integer("x") == 60 && record.integer("y") == 90) {
+            lastValueRow = record.text("text");
+        }
+    }
+    const std::size_t value = saved->rfind("value = ");
+    ASSERT_NE(value, std::string::npos);
+    std::array<char, 32> shown{};
+    std::snprintf(shown.data(), shown.size(), "%10.4f",
+                  std::strtod(saved->c_str() + value + 8, nullptr));
+    EXPECT_EQ(shown.data(), lastValueRow);
+    const fs::path savedPath = writeFile(files, "saved.toml", *saved);
+    const TutorRun checked = runTutor({.videoConfig = std::nullopt,
+                                       .arguments = {"--check-lessons", savedPath.string()},
+                                       .headless = false,
+                                       .withOut = false});
+    EXPECT_EQ(checked.exitCode, 0) << checked.err;
+}
+
+TEST(WorkbenchE2e, TheSavedFileOpensToTheSameFormAndSavesTheSameFile) {
+    TempFolder files;
+    const fs::path lesson = writeFile(files, "tuning.toml", lessonWithSteps(5));
+    const TutorRun first =
+        runTutor({.keys = "{F3}{Esc}", .arguments = {"--explore", lesson.string()}});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const std::optional<std::string> saved = first.workFile("workbench-001.toml");
+    ASSERT_TRUE(saved);
+    const fs::path savedPath = writeFile(files, "saved.toml", *saved);
+    const TutorRun second = runTutor({.keys = "{F3}{Esc}",
+                                      .arguments = {"--explore", savedPath.string()},
+                                      .sameFolderAs = &first});
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    // The next free number; the first file left as it was.
+    EXPECT_EQ(second.workFile("workbench-001.toml"), saved);
+    EXPECT_EQ(second.workFile("workbench-002.toml"), saved);
+}
+
+TEST(WorkbenchE2e, SavingNeverFollowsALink) {
+    TempFolder files;
+    const TutorRun run = runTutor({.keys = "{Esc}", .arguments = {"--explore"}});
+    fs::create_symlink(files.path() / "elsewhere.toml", run.workDir / "workbench-001.toml");
+    const TutorRun saving =
+        runTutor({.keys = "{F3}{Esc}", .arguments = {"--explore"}, .sameFolderAs = &run});
+    ASSERT_EQ(saving.exitCode, 0) << saving.err;
+    EXPECT_FALSE(fs::exists(files.path() / "elsewhere.toml"));
+    EXPECT_TRUE(saving.workFile("workbench-002.toml"));
+}
+
+std::size_t errorTones(const std::vector<TraceRecord>& records) {
+    std::size_t tones = 0;
+    for (const TraceRecord& record : records) {
+        tones += record.op == "sound" && record.integer("hz") == 1000 ? 1U : 0U;
+    }
+    return tones;
+}
+
+TEST(WorkbenchE2e, TuningAtTheEdgesAndTheFrequencyRow) {
+    struct Case {
+        const char* name;
+        const char* keys;  // on the chart, after the sweep of steps 2: one point at 0 pF
+        std::size_t points;
+        std::size_t refusals;
+    } cases[] = {
+        {"BelowZeroIsRefused", "{Left}", 0, 1},
+        {"TenDownFromZeroIsRefused", "{PgDn}", 0, 1},
+        {"UpThenDownBackToZero", "{Right}{Left}{Left}", 2, 1},
+        {"TenUp", "{PgUp}", 1, 0},
+        {"TheFrequencyBelowTheLine", "{Down}{Right}{Right}", 2, 0},
+        {"UpFromTheLineIsTheFrequency", "{Up}{Up}{Left}", 1, 0},
+    };
+    TempFolder files;
+    const fs::path lesson = writeFile(files, "edge.toml", lessonWithSteps(2));
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        const TutorRun run =
+            runTutor({.keys = std::string("{F2} ") + row.keys + "{Esc}",
+                      .arguments = {"--adapter", "vga", "--explore", lesson.string()}});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const std::vector<TraceRecord> tuning = afterTheSweep(run);
+        EXPECT_EQ(bars(tuning).size(), row.points);
+        EXPECT_EQ(errorTones(tuning), row.refusals);
+    }
+}
+
+TEST(WorkbenchE2e, TuningTheFrequencyRewritesItsRow) {
+    TempFolder files;
+    const fs::path lesson = writeFile(files, "edge.toml", lessonWithSteps(2));
+    const TutorRun run =
+        runTutor({.keys = "{F2} {Down}{Right}{Enter}{Esc}",
+                  .arguments = {"--adapter", "vga", "--explore", lesson.string()}});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    bool rewritten = false;
+    for (const TraceRecord& record : afterTheSweep(run)) {
+        if (record.op == "OutText" && record.integer("y") == 130 && record.integer("x") == 60) {
+            EXPECT_EQ(record.text("text"), "  101.0000");  // 100 MHz and the default 1 MHz step
+            rewritten = true;
+        }
+    }
+    EXPECT_TRUE(rewritten);
+    // Back on the form with the tuned frequency.
+    EXPECT_THAT(run.finalTextSnapshot(),
+                ::testing::Contains(::testing::HasSubstr("[         101]")));
+}
+
+TEST(WorkbenchE2e, AProblemIsSaidOnTheStatusLineWithTheErrorTone) {
+    // Part a a capacitor of -5 pF: Tab to part a's kind, Right, Tab Tab to its value.
+    const TutorRun run =
+        runTutor({.keys = "{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Right}{Tab}{Tab}-5{F2}{Esc}",
+                  .arguments = {"--explore"}});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<std::string> screen = run.finalTextSnapshot();
+    ASSERT_GE(screen.size(), 24U);
+    EXPECT_THAT(screen[23], ::testing::HasSubstr("value"));
+    EXPECT_THAT(screen[23], ::testing::HasSubstr("-5"));
+    EXPECT_EQ(errorTones(run.trace), 1U);
+    EXPECT_TRUE(run.recordsOf("graphmode").size() == 1U) << "nothing ran";
+}
+
+TEST(WorkbenchE2e, AFileWithProblemsIsRefusedAsLessonsRefuseIt) {
+    TempFolder files;
+    const fs::path broken = writeFile(files, "broken.toml", "[[section]]\nkey = 7\n");
+    const TutorRun explored =
+        runTutor({.keys = "{Esc}", .arguments = {"--explore", broken.string()}});
+    const TutorRun checked = runTutor({.videoConfig = std::nullopt,
+                                       .arguments = {"--check-lessons", broken.string()},
+                                       .headless = false,
+                                       .withOut = false});
+    EXPECT_EQ(explored.exitCode, 2);
+    EXPECT_EQ(explored.err, checked.err);
+}
+
+}  // namespace
+}  // namespace smith::e2e

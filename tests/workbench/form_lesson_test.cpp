@@ -1,0 +1,135 @@
+// The form as a lesson file: it reads back as the same form, its problems point at their
+// fields, and its page fits the tutorial's layout.
+#include "workbench/form_lesson.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "lessons/lesson_file.h"
+
+namespace smith {
+namespace {
+
+WorkbenchForm aLadder() {
+    WorkbenchForm form;
+    form.loadR = 12.5;
+    form.loadX = -30.1;
+    form.frequencyMHz = 433.92;
+    form.frequencyStepMHz = 0.5;
+    form.chartZ0 = 75;
+    form.readout = FormReadout::admittance;
+    form.part(1) = {PartKind::capacitor, kLinkShunt, 2.2, 0.1, 50};
+    form.part(2) = {PartKind::line, kLinkUnused, 0.1 + 0.2, 0.25, 70.7};
+    form.part(4) = {PartKind::stub, kLinkOpenStub, 3, 0, 35};
+    form.part(5) = {PartKind::reactance, kLinkSeries, -12, 1, 50};
+    form.sweepSlot = 2;
+    form.sweepSteps = 20;
+    form.switchOn = true;
+    form.switchAtStep = 8;
+    form.switchToSlot = kFrequencySlot;
+    form.targetOn = true;
+    form.targetMagnitude = 0.8;
+    form.targetAngleDeg = 25;
+    return form;
+}
+
+std::unique_ptr<LessonBook> read(const FormLessonText& lesson,
+                                 std::vector<LessonProblem>& problems) {
+    return readLessons(lesson.text, "workbench", problems);
+}
+
+TEST(FormLesson, ReadsBackAsTheSameForm) {
+    for (const WorkbenchForm& form : {WorkbenchForm{}, aLadder()}) {
+        const FormLessonText lesson = formLessonText(form);
+        std::vector<LessonProblem> problems;
+        const std::unique_ptr<LessonBook> book = read(lesson, problems);
+        ASSERT_TRUE(book) << (problems.empty() ? "" : problems.front().message);
+        ASSERT_EQ(book->tutorial().sections.size(), 1U);
+        const TutorialSection& section = book->tutorial().sections.front();
+        EXPECT_EQ(section.letter, kWorkbenchSectionKey);
+        EXPECT_EQ(section.title, kWorkbenchTitle);
+        ASSERT_EQ(section.examples.size(), 1U);
+        const WorkbenchForm back = formFromSetup(section.examples.front().setup);
+        EXPECT_EQ(formLessonText(back).text, lesson.text);
+        EXPECT_EQ(back.part(2).value, form.part(2).value);  // exact, not as the form shows it
+    }
+}
+
+TEST(FormLesson, ItsPageFitsTheTutorialsLayout) {
+    const FormLessonText lesson = formLessonText(aLadder());
+    std::vector<LessonProblem> problems;
+    const std::unique_ptr<LessonBook> book = read(lesson, problems);
+    ASSERT_TRUE(book);
+    const Example& example = book->tutorial().sections.front().examples.front();
+    ASSERT_EQ(example.pages.size(), 1U);
+    const ExamplePage page = example.pages.front();
+    EXPECT_EQ(page.front(), "Example 1");
+    std::string words;
+    for (std::string_view line : page) {
+        words += std::string(line) + " ";
+    }
+    for (const char* said :
+         {"12.5", "433.92", "capacitor", "stub", "reactance", "Part A", "Part D", "Part E"}) {
+        EXPECT_NE(words.find(said), std::string::npos) << said;
+    }
+}
+
+TEST(FormLesson, AProblemPointsAtItsField) {
+    struct Case {
+        const char* name;
+        void (*fault)(WorkbenchForm&);
+        FieldRef field;
+    } cases[] = {
+        {"NegativeCapacitor",
+         [](WorkbenchForm& form) {
+             form.part(1) = {PartKind::capacitor, kLinkSeries, -1, 0, 50};
+         },
+         {FieldName::partValue, 1}},
+        {"LineOfZeroImpedance",
+         [](WorkbenchForm& form) {
+             form.part(3) = {PartKind::line, kLinkUnused, 1, 0, 0};
+         },
+         {FieldName::partZ0, 3}},
+        {"ZeroFrequency",
+         [](WorkbenchForm& form) { form.frequencyMHz = 0; },
+         {FieldName::frequency}},
+        {"NegativeLoadResistance",
+         [](WorkbenchForm& form) { form.loadR = -5; },
+         {FieldName::loadR}},
+        {"TooManySteps",
+         [](WorkbenchForm& form) {
+             form.part(1) = {PartKind::resistor, kLinkSeries, 1, 1, 50};
+             form.sweepSteps = 5000;
+         },
+         {FieldName::sweepSteps}},
+        {"SweepOfAnEmptySlot",
+         [](WorkbenchForm& form) {
+             form.sweepSlot = 3;
+             form.sweepSteps = 4;
+         },
+         {FieldName::sweepPart}},
+        {"SwitchToAnEmptySlot",
+         [](WorkbenchForm& form) {
+             form.part(1) = {PartKind::inductor, kLinkSeries, 1, 1, 50};
+             form.sweepSteps = 4;
+             form.switchOn = true;
+             form.switchToSlot = 2;
+         },
+         {FieldName::switchToPart}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        WorkbenchForm form;
+        row.fault(form);
+        const FormLessonText lesson = formLessonText(form);
+        std::vector<LessonProblem> problems;
+        EXPECT_FALSE(read(lesson, problems));
+        ASSERT_FALSE(problems.empty());
+        EXPECT_EQ(lesson.fieldOfLine(problems.front().line), row.field) << problems.front().message;
+    }
+}
+
+}  // namespace
+}  // namespace smith

@@ -1,0 +1,215 @@
+// The workbench's form: editing a field by keys, the fields that apply, the layout of
+// the page, and the help pages.
+#include "workbench/form.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "hosts/headless/key_script.h"
+#include "platform/console.h"
+#include "prompts/prompts.h"
+#include "tutorial/staging.h"
+#include "workbench/form_page.h"
+#include "workbench/workbench.h"
+
+namespace smith {
+namespace {
+
+// Types a key script into the editor; the requests it answered, in order.
+std::vector<FormRequest> typeKeys(FormEditor& editor, std::string_view script) {
+    std::vector<FormRequest> requests;
+    for (const KeyStroke& stroke : parseKeyScript(script)) {
+        const bool extended = stroke.length == 2;
+        requests.push_back(editor.key(extended ? stroke.codes[1] : stroke.codes[0], extended));
+    }
+    return requests;
+}
+
+bool anyRefused(const std::vector<FormRequest>& requests) {
+    for (FormRequest request : requests) {
+        if (request == FormRequest::refused) {
+            return true;
+        }
+    }
+    return false;
+}
+
+constexpr FieldRef kPartAKind{FieldName::partKind, 1};
+constexpr FieldRef kPartALink{FieldName::partLink, 1};
+constexpr FieldRef kPartAValue{FieldName::partValue, 1};
+constexpr FieldRef kPartAZ0{FieldName::partZ0, 1};
+
+struct EditCase {
+    const char* name;
+    FieldRef field;
+    WorkbenchForm form;  // before the keys
+    const char* keys;
+    const char* shown;  // the field's text after the keys
+    bool refused;       // some key was refused (the error tone)
+};
+
+WorkbenchForm withPartA(PartKind kind, char link) {
+    WorkbenchForm form;
+    form.part(1).kind = kind;
+    form.part(1).link = link;
+    return form;
+}
+
+class FieldEditing : public ::testing::TestWithParam<EditCase> {};
+
+TEST_P(FieldEditing, KeysGiveTheValueOrARefusal) {
+    const EditCase& row = GetParam();
+    FormEditor editor(row.form);
+    editor.select(row.field);
+    ASSERT_EQ(editor.selected(), row.field);
+    const std::vector<FormRequest> requests = typeKeys(editor, row.keys);
+    EXPECT_EQ(fieldText(editor.form(), row.field), row.shown);
+    EXPECT_EQ(anyRefused(requests), row.refused);
+}
+
+const EditCase kEditCases[] = {
+    {"DigitsThenEnter", {FieldName::loadR}, {}, "75{Enter}", "75", false},
+    {"DecimalAndExponent", {FieldName::loadR}, {}, "1.5e3{Enter}", "1500", false},
+    {"NegativeReactance", {FieldName::loadX}, {}, "-25.25{Enter}", "-25.25", false},
+    {"BackspaceTakesOneBack", {FieldName::frequency}, {}, "1234{Backspace}{Enter}", "123", false},
+    {"EscapeClearsTheTypingAndEnterKeeps",
+     {FieldName::frequency},
+     {},
+     "99{Esc}{Enter}",
+     "100",
+     false},
+    {"EnterAloneKeepsTheValue", {FieldName::chartZ0}, {}, "{Enter}", "50", false},
+    {"TabAcceptsWhatIsTyped", {FieldName::chartZ0}, {}, "75{Tab}", "75", false},
+    {"NoNumberIsRefusedAndKept", {FieldName::loadR}, {}, "1.2.3{Enter}", "100", true},
+    {"ALoneSignIsRefused", {FieldName::loadR}, {}, "-{Enter}", "100", true},
+    {"ALetterIsRefused", {FieldName::loadR}, {}, "x", "100", true},
+    {"WholeNumberField", {FieldName::sweepSteps}, {}, "12{Enter}", "12", false},
+    {"WholeNumberRefusesAPoint", {FieldName::sweepSteps}, {}, "1.5", "1", true},
+    {"ChoiceRightCycles", {FieldName::readout}, {}, "{Right}", "admittance", false},
+    {"ChoiceLeftWrapsRound", {FieldName::readout}, {}, "{Left}", "reflection", false},
+    {"ChoiceSpaceIsRight", {FieldName::readout}, {}, "  ", "reflection", false},
+    {"ChoiceRefusesDigits", {FieldName::readout}, {}, "5", "impedance", true},
+    {"KindFromNoneToCapacitor", kPartAKind, {}, "{Right}", "capacitor", false},
+    {"KindBackToNone", kPartAKind, withPartA(PartKind::capacitor, kLinkSeries), "{Left}", "none",
+     false},
+    {"LinkSeriesToShunt", kPartALink, withPartA(PartKind::inductor, kLinkSeries), "{Right}",
+     "shunt", false},
+    {"StubEndOpenToShort", kPartALink, withPartA(PartKind::stub, kLinkOpenStub), "{Right}", "short",
+     false},
+    {"PartValue", kPartAValue, withPartA(PartKind::capacitor, kLinkSeries), "4.7{Enter}", "4.7",
+     false},
+    {"LineZ0", kPartAZ0, withPartA(PartKind::line, kLinkUnused), "70.7{Enter}", "70.7", false},
+    {"SweepPartToFrequency", {FieldName::sweepPart}, {}, "{Left}", "frequency", false},
+    {"SwitchOn", {FieldName::switchOn}, {}, " ", "on", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Form, FieldEditing, ::testing::ValuesIn(kEditCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(FormFields, OnlyFieldsThatApplyAreVisited) {
+    struct Case {
+        const char* name;
+        PartKind kind;
+        char link;
+        std::vector<FieldName> partFields;  // part a's fields that Tab visits
+    } cases[] = {
+        {"None", PartKind::wire, kLinkSeries, {FieldName::partKind}},
+        {"Capacitor",
+         PartKind::capacitor,
+         kLinkShunt,
+         {FieldName::partKind, FieldName::partLink, FieldName::partValue, FieldName::partStep}},
+        {"Line",
+         PartKind::line,
+         kLinkUnused,
+         {FieldName::partKind, FieldName::partValue, FieldName::partStep, FieldName::partZ0}},
+        {"Stub",
+         PartKind::stub,
+         kLinkOpenStub,
+         {FieldName::partKind, FieldName::partLink, FieldName::partValue, FieldName::partStep,
+          FieldName::partZ0}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        FormEditor editor(withPartA(row.kind, row.link));
+        editor.select(kPartAKind);
+        std::vector<FieldName> visited;
+        while (editor.selected().slot == 1) {
+            visited.push_back(editor.selected().name);
+            editor.key(kKeyTab, false);
+        }
+        EXPECT_EQ(visited, row.partFields);
+        EXPECT_EQ(editor.selected(), (FieldRef{FieldName::partKind, 2}));  // b's kind next
+    }
+}
+
+TEST(FormFields, TheSwitchAndTargetFieldsApplyOnlyWhenOn) {
+    WorkbenchForm form;
+    EXPECT_FALSE(fieldApplies(form, {FieldName::switchAtStep}));
+    EXPECT_FALSE(fieldApplies(form, {FieldName::targetAngle}));
+    form.switchOn = true;
+    form.targetOn = true;
+    EXPECT_TRUE(fieldApplies(form, {FieldName::switchAtStep}));
+    EXPECT_TRUE(fieldApplies(form, {FieldName::targetAngle}));
+}
+
+TEST(FormFields, FunctionKeysAndEscapeAskTheWorkbench) {
+    struct Case {
+        const char* name;
+        const char* keys;
+        FormRequest request;
+    } cases[] = {
+        {"Help", "{F1}", FormRequest::help},
+        {"Run", "{F2}", FormRequest::run},
+        {"Save", "{F3}", FormRequest::save},
+        {"EscapeEnds", "{Esc}", FormRequest::quit},
+        {"RunAcceptsTyping", "42{F2}", FormRequest::run},
+        {"RunRefusedWhileTypingIsNoNumber", "4-2{F2}", FormRequest::refused},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        FormEditor editor;
+        EXPECT_EQ(typeKeys(editor, row.keys).back(), row.request);
+    }
+}
+
+TEST(FormNumbers, ExactWhereTheyFitRoundedWhereNot) {
+    EXPECT_EQ(formNumberText(100, 12), "100");
+    EXPECT_EQ(formNumberText(0.1 + 0.2, 20), "0.30000000000000004");
+    EXPECT_LE(formNumberText(0.1 + 0.2, 12).size(), 12U);
+    EXPECT_EQ(formNumberText(0.1 + 0.2, 12), "0.3");
+}
+
+TEST(FormPage, EveryFieldFitsTheScreenAndNoneOverlaps) {
+    const std::span<const FieldRef> fields = formFields();
+    for (FieldRef field : fields) {
+        const FieldPlace place = fieldPlace(field);
+        EXPECT_GE(place.column - 1, 0);
+        EXPECT_LE(place.column + place.width, kConsoleColumns - 1);
+        EXPECT_GT(place.row, 0);
+        EXPECT_LT(place.row, kMeaningRow);
+        for (FieldRef other : fields) {
+            const FieldPlace there = fieldPlace(other);
+            if (other == field || there.row != place.row) {
+                continue;
+            }
+            // Brackets included: [value]
+            const bool apart = place.column + place.width < there.column - 1 ||
+                               there.column + there.width < place.column - 1;
+            EXPECT_TRUE(apart) << place.row << ":" << place.column << " and " << there.column;
+        }
+    }
+}
+
+TEST(HelpPages, EachFitsAboveThePagersPrompt) {
+    for (std::span<const std::string_view> page : workbenchHelpPages()) {
+        EXPECT_LE(page.size(), kMostPageLines);
+        for (std::string_view line : page) {
+            EXPECT_LT(line.size(), static_cast<std::size_t>(kConsoleColumns)) << line;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace smith
