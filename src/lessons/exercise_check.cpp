@@ -47,7 +47,7 @@ std::optional<std::string> solutionFault(const ExampleSetup& setup, const Exerci
 }
 
 std::string goalLimitText(const ExerciseGoal& goal) {
-    const std::string limit = shortestText(goal.limit);
+    const std::string limit = messageText(goal.limit);
     switch (goal.kind) {
         case GoalKind::vswrBelow:
         case GoalKind::gammaBelow:
