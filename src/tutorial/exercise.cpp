@@ -89,8 +89,13 @@ class ExerciseSession final : public TuningKeys {
         return TuningReply::keepTuning;
     }
 
-    // Escape ended the program while the student was tuning.
-    void abandoned() { report(false, false); }
+    // Escape ended the program while the student was tuning: the exercise ends there,
+    // unless it had ended already and waited for the key to go on.
+    void abandoned() {
+        if (!reported_) {
+            report(false, false);
+        }
+    }
 
   private:
     void drawGoal() {
@@ -111,8 +116,8 @@ class ExerciseSession final : public TuningKeys {
         writeGoalLine("Goal met - press any key to go on");
         writeStatus("Matched: " + value);
         successTone();
+        report(true, false);  // before the wait: an Escape there keeps the result
         waitToGoOn();
-        report(true, false);
         return TuningReply::stopTuning;
     }
 
@@ -123,8 +128,8 @@ class ExerciseSession final : public TuningKeys {
             writeStatus("This exercise gives no solution");
         }
         writeGoalLine("Given up - press any key to go on");
-        waitToGoOn();
         report(false, true);
+        waitToGoOn();
         return TuningReply::stopTuning;
     }
 
@@ -163,6 +168,7 @@ class ExerciseSession final : public TuningKeys {
     }
 
     void report(bool met, bool gaveUp) {
+        reported_ = true;
         if (listener == nullptr) {
             return;
         }
@@ -184,6 +190,7 @@ class ExerciseSession final : public TuningKeys {
     const Exercise& exercise_;
     std::uint64_t startMs_ = 0;
     int checks_ = 0;
+    bool reported_ = false;
 };
 
 }  // namespace

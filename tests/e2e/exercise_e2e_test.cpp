@@ -142,6 +142,30 @@ TEST(ExerciseE2e, MeetingTheGoalSoundsARisingTwoToneAndAnyKeyGoesOn) {
     EXPECT_THAT(run.linesWritten(), Contains("Example 302")) << "the next page follows";
 }
 
+// The exercise has ended when its goal is met or given up: Escape at the key that
+// would go on ends the program and keeps that result, once.
+TEST(ExerciseE2e, EscapeAfterTheEndKeepsTheResult) {
+    struct Case {
+        const char* name;
+        std::string keys;
+        const char* met;
+        const char* gaveUp;
+    };
+    const Case cases[] = {
+        {"met", kTuneShortOfTheGoal + kOneStepMore + "{Enter}{Esc}", "true", "false"},
+        {"given up", "G{Esc}", "false", "true"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TutorRun run = runExercises(kToTheFirstExercise + c.keys);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const std::vector<std::string> lines = reportLines(run);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(jsonValue(lines[0], "met"), c.met);
+        EXPECT_EQ(jsonValue(lines[0], "gave_up"), c.gaveUp);
+    }
+}
+
 TEST(ExerciseE2e, GivingUpSetsAndPlotsTheSolution) {
     const TutorRun run = runExercises(kToTheFirstExercise + "G {Esc}");
     ASSERT_EQ(run.exitCode, 0) << run.err;
