@@ -66,9 +66,10 @@ function(smith_site)
                                                LINK_DEPENDS ${library})
     # Asyncify turns the tutorial's blocking waits into yields to the browser. It must
     # instrument every function that can be on the stack during a wait; left out are
-    # those that never are (the command line, streams, strings, vectors and formatting,
-    # the library's internals, the drawing of a picture, the headless host, the reading
-    # of lesson files, before the tutorial starts), a third of the download.
+    # those that never are (the command line and its help, streams, strings, containers,
+    # sorting and formatting, the library's internals, the drawing of a picture, the
+    # headless host, the reading, checking and writing of lesson files, before the
+    # tutorial starts), a third of the download.
     set(never_waiting
         "CLI::*" "std::__2::basic_*stream*" "std::__2::locale*" "std::__2::num_*"
         "std::__2::*ctype*" "std::__2::*regex*" "std::__2::__*" "__*" "*printf*" "*scanf*"
@@ -76,10 +77,35 @@ function(smith_site)
         "smith::HeadlessHost*" "smith::TraceWriter*" "smith::console_picture::*" "smith::web::*"
         "smith::parseKeyScript*" "smith::*Snapshot*" "smith::*NewFile*"
         "toml::*" "smith::TomlChecker*" "smith::*Lesson*" "smith::(anonymous namespace)::Reader*"
-        "smith::fillPage*" "smith::*FromUtf8*")
+        "smith::fillPage*" "smith::*FromUtf8*" "std::__2::time_*" "std::__2::money_*"
+        "std::__2::deque*" "*__stable_sort*" "*__inplace_merge*" "smith::optionGroups*"
+        "smith::helpText*" "smith::usageErrorText*" "smith::hostTable*" "smith::resolveAdapter*"
+        "smith::(anonymous namespace)::Parser*" "smith::(anonymous namespace)::add*Options*"
+        "smith::(anonymous namespace)::wrapped*" "smith::(anonymous namespace)::hostOptions*"
+        "smith::(anonymous namespace)::keysText*" "smith::(anonymous namespace)::appendOption*"
+        "smith::lessonFileText*" "smith::(anonymous namespace)::writeExample*"
+        "smith::(anonymous namespace)::floatText*" "smith::(anonymous namespace)::escaped*"
+        "smith::(anonymous namespace)::quotedString*" "smith::(anonymous namespace)::pageText*"
+        "smith::(anonymous namespace)::slotName*" "smith::(anonymous namespace)::fillParagraph*"
+        "smith::(anonymous namespace)::collectWords*"
+        "smith::(anonymous namespace)::describeUnshown*"
+        "smith::(anonymous namespace)::nearestKey*" "smith::(anonymous namespace)::namedKey*"
+        "smith::(anonymous namespace)::removeEarlierRun*"
+        "smith::(anonymous namespace)::createOutputFolder*"
+        "smith::(anonymous namespace)::startHeadlessHost*" "smith::sweepValueMessage*"
+        "smith::syntaxProblem*" "smith::printSweepEnds*" "smith::withControlsEscaped*"
+        "smith::(anonymous namespace)::keyGivenTwice*" "smith::(anonymous namespace)::sweepEndLine*"
+        "smith::(anonymous namespace)::unitAdviceOfKey*" "smith::(anonymous namespace)::firstFault*"
+        "smith::(anonymous namespace)::kindsWithLineZ0*"
+        "smith::(anonymous namespace)::lessonPartKindList*"
+        "smith::(anonymous namespace)::writeOptionalNumber*")
     list(JOIN never_waiting "','" never_waiting)
-    # emmalloc: the smaller allocator; the program allocates little while it runs.
+    # emmalloc: the smaller allocator; the program allocates little while it runs. An ES
+    # module whose default export makes the program, for the page's import.
     target_link_options(smith-web PRIVATE ${smith_web_link_options} -sENVIRONMENT=web
+                                          -sMODULARIZE=1 -sEXPORT_ES6=1
+                                          -sEXPORT_NAME=createTutor
+                                          "-sEXPORTED_RUNTIME_METHODS=['FS']"
                                           -sMALLOC=emmalloc -sASYNCIFY
                                           "-sASYNCIFY_IMPORTS=['smith_web_wait']"
                                           "-sASYNCIFY_REMOVE=['${never_waiting}']"
@@ -98,14 +124,39 @@ function(smith_site)
                        DEPENDS chart-icon-svg
                        COMMENT "The site's icon")
 
+    # The icons of an installed app and of a phone's home screen, as PNG.
+    add_executable(chart-icon-rgba tools/web/chart_icon_rgba.cpp)
+    target_compile_options(chart-icon-rgba PRIVATE ${SMITH_WARNINGS})
+    target_link_libraries(chart-icon-rgba PRIVATE smith_icon)
+    target_link_options(chart-icon-rgba PRIVATE ${smith_web_link_options} -sENVIRONMENT=node
+                                                -sNODERAWFS=1)
+    set(png_icons ${site}/icon-192.png ${site}/icon-512.png ${site}/icon-maskable-512.png
+                  ${site}/apple-touch-icon.png)
+    add_custom_command(OUTPUT ${png_icons}
+                       COMMAND node --no-experimental-fetch ${CMAKE_SOURCE_DIR}/tools/web/png_icons.mjs
+                               $<TARGET_FILE:chart-icon-rgba> ${site}
+                       DEPENDS chart-icon-rgba ${CMAKE_SOURCE_DIR}/tools/web/png_icons.mjs
+                       COMMENT "The site's PNG icons")
+
+    # The facts the page takes from the program's headers (page_contract.h).
+    add_executable(page-constants-js tools/web/page_constants.cpp)
+    target_compile_options(page-constants-js PRIVATE ${SMITH_WARNINGS})
+    target_link_libraries(page-constants-js PRIVATE smith_host_web smith_prompts)
+    target_link_options(page-constants-js PRIVATE ${smith_web_link_options} -sENVIRONMENT=node)
+    add_custom_command(OUTPUT ${site}/page-constants.js
+                       COMMAND node --no-experimental-fetch $<TARGET_FILE:page-constants-js>
+                               > ${site}/page-constants.js
+                       DEPENDS page-constants-js
+                       COMMENT "The page's constants")
+
     file(GLOB page_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
-    add_custom_command(OUTPUT ${site}/service-worker.js
+    add_custom_command(OUTPUT ${site}/site-build.js
                        COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}/web -DSITE=${site}
                                -P ${CMAKE_SOURCE_DIR}/cmake/web_site.cmake
-                       DEPENDS smith-web ${site}/icon.svg ${page_files}
-                               ${CMAKE_SOURCE_DIR}/cmake/web_site.cmake
+                       DEPENDS smith-web ${site}/icon.svg ${png_icons} ${site}/page-constants.js
+                               ${page_files} ${CMAKE_SOURCE_DIR}/cmake/web_site.cmake
                        COMMENT "The site: build-web/site")
-    add_custom_target(smith_site ALL DEPENDS ${site}/service-worker.js)
+    add_custom_target(smith_site ALL DEPENDS ${site}/site-build.js)
 endfunction()
 
 function(smith_web_programs)

@@ -1,9 +1,11 @@
-# Copies the page into the site folder next to the program, and gives the service worker
-# the list of the site's files and a cache named after their contents.
+# Copies the page into the site folder next to the program, and writes site-build.js:
+# the build's name (from the contents of every file) and the list of the site's files,
+# which the service worker keeps for use offline.
 #   cmake -DSOURCE=web -DSITE=build-web/site -P web_site.cmake
-set(page_files index.html page.css page.js manifest.webmanifest)
-# Built, not copied: the program and the icon (the product's picture).
-set(built_files smith-tutor.js smith-tutor.wasm icon.svg)
+set(page_files index.html page.css page.js manifest.webmanifest service-worker.js)
+# Built, not copied: the program, the page's constants and the icons.
+set(built_files smith-tutor.js smith-tutor.wasm page-constants.js icon.svg icon-192.png
+                icon-512.png icon-maskable-512.png apple-touch-icon.png)
 set(digest_input "")
 foreach(name ${page_files})
     file(COPY ${SOURCE}/${name} DESTINATION ${SITE})
@@ -15,9 +17,11 @@ foreach(name ${built_files})
     string(APPEND digest_input ${file_digest})
 endforeach()
 string(SHA256 digest "${digest_input}")
-string(SUBSTRING ${digest} 0 16 SITE_VERSION)
-# Everything the service worker keeps for use offline.
+string(SUBSTRING ${digest} 0 16 version)
+# The worker is not a file it keeps: the browser fetches it itself.
+list(REMOVE_ITEM page_files service-worker.js)
 list(APPEND page_files ${built_files})
-list(JOIN page_files "', '" SITE_FILES)
-set(SITE_FILES "'${SITE_FILES}'")
-configure_file(${SOURCE}/service-worker.js ${SITE}/service-worker.js @ONLY)
+list(JOIN page_files "', '" files)
+file(WRITE ${SITE}/site-build.js
+     "// Written by the build: this build's name and the files the service worker keeps.\n"
+     "self.SITE_BUILD = Object.freeze({ version: '${version}', files: ['./', '${files}'] });\n")

@@ -1,6 +1,6 @@
 #!/usr/bin/env node
 // The browser build's figures (a measurement, not a test):
-//   - the download: index.html, page.css, page.js, smith-tutor.js and .wasm, gzip -9;
+//   - the download: index.html, page.css, page.js, page-constants.js, smith-tutor.js and .wasm, gzip -9;
 //   - the first frame: navigation start to the credit page on the canvas;
 //   - the CPU of the page's renderer process while the menu waits, over 10 s.
 //
@@ -16,7 +16,7 @@ const siteDir = path.resolve(process.argv[2] || 'build-web/site');
 const here = path.dirname(new URL(import.meta.url).pathname);
 const { chromium } = createRequire(path.join(here, '../tests/web/package.json'))('playwright-core');
 
-const DOWNLOAD = ['index.html', 'page.css', 'page.js', 'smith-tutor.js', 'smith-tutor.wasm'];
+const DOWNLOAD = ['index.html', 'page.css', 'page.js', 'page-constants.js', 'smith-tutor.js', 'smith-tutor.wasm'];
 const IDLE_SECONDS = 10;
 
 function gzipSizes() {

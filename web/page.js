@@ -1,349 +1,608 @@
 // The page around the tutorial: which PC to emulate (the display adapter, the sound),
-// the on-screen keys, fullscreen, lesson files, and what to say when something is
-// missing. The program itself (smith-tutor.js and .wasm) draws on #screen through
-// Module.smithPage.
-'use strict';
+// the keyboard and the on-screen keys, fullscreen, lesson files, new builds of the
+// site, and what to say when something is missing. The program (smith-tutor.js and
+// .wasm) draws on #screen; src/hosts/web/page_contract.h says what it and the page
+// agree on, page-constants.js holds the facts the build takes from the program.
+import {
+  ADAPTERS, SUGGESTED_ADAPTER, DOS_KEYS, EXTENDED_KEYS, EXTENDED_KEY_BASE, TYPED_CHARACTER_BASE,
+} from './page-constants.js';
 
-(function () {
-  const ADAPTERS = { cga: 'C', ega: 'E', vga: 'V', hercules: 'H' };  // the vq.cfg letter of each
-  const DEFAULT_ADAPTER = 'vga';
-  const CONTINUE_KEY = 32;  // a blank: every "press any key" of the tutorial takes it
-  // The web host takes a DOS code as itself and a typed character as this plus its code
-  // point (web_host.cpp).
-  const TYPED_CHARACTER = 512;
-  const typedCharacter = (c) => TYPED_CHARACTER + c.codePointAt(0);
-  const TOUCH_KEYS = [
-    ['Esc', 27], ['Enter', 13], ['\u232B', 8, 'Backspace'],
-    ...'0123456789RLTMWNAD'.split('').map((c) => [c, typedCharacter(c)]),
-    ['continue', CONTINUE_KEY, 'Continue (any key)'],
-  ];
+const adapterNamed = (name) => ADAPTERS.find((adapter) => adapter.name === name) || null;
+const typedCharacter = (c) => TYPED_CHARACTER_BASE + c.codePointAt(0);
+const CONTINUE_KEY = typedCharacter(' ');  // every "press any key" of the tutorial takes it
+// The pager's key back to the menu, which a menu need not offer.
+const PAGER_MENU_LETTER = 'M';
+// A tap that moves farther than this is a pan or a scroll, not a tap.
+const TAP_SLOP_PX = 10;
+// A click this soon after a touch on the same key is that touch's, already typed.
+const TOUCH_CLICK_MS = 1000;
 
-  const $ = (id) => document.getElementById(id);
-  const canvas = $('screen');
-  const query = new URLSearchParams(location.search);
+const $ = (id) => document.getElementById(id);
+const canvas = $('screen');
+const query = new URLSearchParams(location.search);
+let tutor = null;  // the program's module object, once it loads
+let ended = false;
 
-  // Web storage may be blocked (private modes, cookie settings): then nothing is kept.
-  // localStorage keeps the choices of the page, sessionStorage a lesson file over the
-  // restart that runs it.
-  function keptIn(area) {
-    return {
-      get(name) {
-        try { return window[area].getItem('smith-tutor.' + name); } catch (error) { return null; }
-      },
-      // Whether it was kept (a large file may not fit).
-      set(name, value) {
-        try { window[area].setItem('smith-tutor.' + name, value); return true; } catch (error) { return false; }
-      },
-      remove(name) {
-        try { window[area].removeItem('smith-tutor.' + name); } catch (error) { /* nothing kept */ }
-      },
-    };
+// Web storage may be blocked (private modes, cookie settings): then nothing is kept.
+// localStorage keeps the choices of the page, sessionStorage a lesson file over the
+// restart that runs it.
+function keptIn(area) {
+  return {
+    get(name) {
+      try { return window[area].getItem('smith-tutor.' + name); } catch (error) { return null; }
+    },
+    // Whether it was kept (a large file may not fit).
+    set(name, value) {
+      try { window[area].setItem('smith-tutor.' + name, value); return true; } catch (error) { return false; }
+    },
+    remove(name) {
+      try { window[area].removeItem('smith-tutor.' + name); } catch (error) { /* nothing kept */ }
+    },
+  };
+}
+const storage = keptIn('localStorage');
+const session = keptIn('sessionStorage');
+
+// --- Dialogs ----------------------------------------------------------------------
+// Each closes with its Close button or Escape, and gives the keys back to the screen.
+
+function closeDialog(dialog) {
+  dialog.hidden = true;
+  canvas.focus();
+}
+
+function notice(text) {
+  $('notice-text').textContent = text;
+  $('notice').hidden = false;
+}
+
+// The dialog that Escape closes now: the last one open that has a Close button.
+function closableDialog() {
+  const open = [...document.querySelectorAll('.dialog:not([hidden])')].filter((d) => d.querySelector('.close'));
+  return open.pop() || null;
+}
+
+function setUpDialogs() {
+  for (const button of document.querySelectorAll('.dialog .close')) {
+    button.addEventListener('click', () => closeDialog(button.closest('.dialog')));
   }
-  const storage = keptIn('localStorage');
-  const session = keptIn('sessionStorage');
+}
 
-  function notice(text) {
-    const element = $('notice');
-    element.textContent = text;
-    element.hidden = false;
+// --- The address ------------------------------------------------------------------
+
+function addressWithout(name) {
+  const changed = new URLSearchParams(location.search);
+  changed.delete(name);
+  const search = changed.toString();
+  return location.pathname + (search ? '?' + search : '') + location.hash;
+}
+
+function restartWithout(name) {
+  location.replace(addressWithout(name));
+}
+
+const adapterFromQuery = () => adapterNamed((query.get('adapter') || '').toLowerCase());
+const storedAdapter = () => adapterNamed(storage.get('adapter') || '');
+
+// ?mute=1 starts silent; unticking Mute takes it out of the address, so that a reload
+// keeps what the user chose last.
+let muted = query.get('mute') === '1' || storage.get('mute') === '1';
+
+// --- Lesson files -----------------------------------------------------------------
+// A lesson file reaches the program as a file of its file system named by --lessons,
+// as on the command line, so that the program's own check judges it. A dropped or
+// chosen file waits in sessionStorage over the restart that runs it; a file the
+// program refuses leaves its problems there for the restart with the built-in tutorial.
+const LESSON_FOLDER = 'lessons';
+const BYTES_PER_CHUNK = 0x8000;  // String.fromCharCode takes this many arguments safely
+
+// The user's name as far as a file name can hold it: the program's messages name the
+// file, and the user knows it by that name. Only a folder separator or a leading dot
+// (which would make it another file) is replaced.
+function lessonFileName(name) {
+  const safe = name.replace(/[/\\\u0000-\u001f]/g, '_').replace(/^\.+/, '');
+  return safe || 'lessons.toml';
+}
+
+function base64Of(bytes) {
+  let binary = '';
+  for (let i = 0; i < bytes.length; i += BYTES_PER_CHUNK) {
+    binary += String.fromCharCode(...bytes.subarray(i, i + BYTES_PER_CHUNK));
   }
+  return btoa(binary);
+}
 
-  function restartWithout(name) {
-    query.delete(name);
-    const search = query.toString();
-    location.replace(location.pathname + (search ? '?' + search : ''));
+const bytesOf = (base64) => Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+
+function keptLessonFile() {
+  try {
+    const kept = JSON.parse(session.get('lesson-file'));
+    return kept && { name: kept.name, bytes: bytesOf(kept.data) };
+  } catch (error) {
+    return null;
   }
+}
 
-  function adapterFromQuery() {
-    const name = (query.get('adapter') || '').toLowerCase();
-    return name in ADAPTERS ? name : null;
+// The file a ?lessons= address names, from this site only; null, said why, otherwise.
+async function fetchLessonFile(address) {
+  let url;
+  try {
+    url = new URL(address, location.href);
+  } catch (error) {
+    notice(`"${address}" is not the address of a lesson file. The built-in tutorial runs.`);
+    return null;
   }
-
-  function storedAdapter() {
-    const name = storage.get('adapter');
-    return name in ADAPTERS ? name : null;
+  if (url.origin !== location.origin) {
+    notice(`The lesson file ${url.href} is on another site. This page opens lesson files of its own ` +
+           `site (${location.origin}) only; the built-in tutorial runs.`);
+    return null;
   }
-
-  let muted = query.get('mute') === '1' || storage.get('mute') === '1';
-
-  // --- Lesson files -----------------------------------------------------------------
-  // A lesson file reaches the program as a file of its file system named by --lessons,
-  // as on the command line, so that the program's own check judges it. A dropped or
-  // chosen file waits in sessionStorage over the restart that runs it; a file the
-  // program refuses leaves its problems there for the restart with the built-in tutorial.
-  const LESSON_FOLDER = 'lessons';
-  const BYTES_PER_CHUNK = 0x8000;  // String.fromCharCode takes this many arguments safely
-
-  // Only letters, digits, dots, dashes and underscores: the name is a path in the
-  // program's file system and appears in its messages.
-  function lessonFileName(name) {
-    const safe = name.replace(/[^\w.-]/g, '_').replace(/^\.+/, '');
-    return safe || 'lessons.toml';
+  let response;
+  try {
+    // Past the HTTP cache: an edited lesson file shows as it is now. A redirect is not
+    // followed: it may lead off the site.
+    response = await fetch(url, { cache: 'no-store', redirect: 'manual' });
+  } catch (error) {
+    notice(`The lesson file ${url.pathname} could not be fetched (is the network on?). The built-in tutorial runs.`);
+    return null;
   }
+  if (response.type === 'opaqueredirect') {
+    notice(`The site sends the lesson file ${url.pathname} on to another address, which this page does ` +
+           'not follow. Name the file where it is now; the built-in tutorial runs.');
+    return null;
+  }
+  if (!response.ok) {
+    notice(`The lesson file ${url.pathname} could not be fetched: the site answered ` +
+           `${response.status} ${response.statusText}. The built-in tutorial runs.`);
+    return null;
+  }
+  const name = decodeURIComponent(url.pathname.split('/').pop());
+  return { name: lessonFileName(name), bytes: new Uint8Array(await response.arrayBuffer()) };
+}
 
-  function base64Of(bytes) {
-    let binary = '';
-    for (let i = 0; i < bytes.length; i += BYTES_PER_CHUNK) {
-      binary += String.fromCharCode(...bytes.subarray(i, i + BYTES_PER_CHUNK));
+async function openLessonFile(file) {
+  const bytes = new Uint8Array(await file.arrayBuffer());
+  if (!session.set('lesson-file', JSON.stringify({ name: lessonFileName(file.name), data: base64Of(bytes) }))) {
+    notice(`This browser would not keep ${file.name} for the page (${bytes.length} bytes), so it cannot ` +
+           'run it here. smith-tutor --lessons runs it on a PC.');
+    return;
+  }
+  session.remove('lesson-problems');
+  restartWithout('lessons');  // the file given now wins over the address's
+}
+
+function setUpLessonControls(lessons) {
+  const choice = $('lesson-choice');
+  $('open-lessons').addEventListener('click', () => choice.click());
+  choice.addEventListener('change', () => {
+    if (choice.files.length > 0) {
+      openLessonFile(choice.files[0]);
     }
-    return btoa(binary);
+  });
+  document.addEventListener('dragover', (event) => {
+    if (event.dataTransfer && event.dataTransfer.types.includes('Files')) {
+      event.preventDefault();  // a file may be dropped here
+    }
+  });
+  document.addEventListener('drop', (event) => {
+    event.preventDefault();  // the browser would open the file in place of the page
+    const file = event.dataTransfer && event.dataTransfer.files[0];
+    if (file) {
+      openLessonFile(file);
+    }
+  });
+  const builtIn = $('built-in');
+  builtIn.hidden = !lessons;
+  builtIn.addEventListener('click', () => {
+    session.remove('lesson-file');
+    restartWithout('lessons');
+  });
+}
+
+function showLessonProblems(refused) {
+  $('lesson-problems-title').textContent =
+      `${refused.name} was not opened: it has these problems. The built-in tutorial runs instead.`;
+  $('lesson-problems-list').textContent = refused.lines.join('\n');
+  $('lesson-problems').hidden = false;
+}
+
+function showKeptLessonProblems() {
+  let refused = null;
+  try {
+    refused = JSON.parse(session.get('lesson-problems'));
+  } catch (error) { /* none */ }
+  session.remove('lesson-problems');
+  if (refused) {
+    showLessonProblems(refused);
   }
+}
 
-  const bytesOf = (base64) => Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-
-  function keptLessonFile() {
-    try {
-      const kept = JSON.parse(session.get('lesson-file'));
-      return kept && { name: kept.name, bytes: bytesOf(kept.data) };
-    } catch (error) {
-      return null;
-    }
+// The program ended before its host started: it refused the file, and said why.
+function lessonFileRefused(lessons, lines) {
+  session.remove('lesson-file');
+  const refused = { name: lessons.name, lines };
+  if (session.set('lesson-problems', JSON.stringify(refused))) {
+    restartWithout('lessons');
+  } else {
+    showLessonProblems(refused);  // nothing kept over a restart: the built-in button restarts
+    $('built-in').hidden = false;
   }
+}
 
-  // The file a ?lessons= address names, from this site only; null, said why, otherwise.
-  async function fetchLessonFile(address) {
-    let url;
-    try {
-      url = new URL(address, location.href);
-    } catch (error) {
-      notice(`"${address}" is not the address of a lesson file. The built-in tutorial runs.`);
-      return null;
-    }
-    const foreign = (where) => where.origin !== location.origin;
-    const refuseForeign = () => notice(`The lesson file ${url.href} is on another site. This page opens ` +
-                                       `lesson files of its own site (${location.origin}) only; the built-in tutorial runs.`);
-    if (foreign(url)) {
-      refuseForeign();
-      return null;
-    }
-    let response;
-    try {
-      // Past the HTTP cache: an edited lesson file shows as it is now.
-      response = await fetch(url, { cache: 'no-store' });
-    } catch (error) {
-      notice(`The lesson file ${url.pathname} could not be fetched (is the network on?). The built-in tutorial runs.`);
-      return null;
-    }
-    if (foreign(new URL(response.url))) {
-      refuseForeign();
-      return null;
-    }
-    if (!response.ok) {
-      notice(`The lesson file ${url.pathname} could not be fetched: the site answered ` +
-             `${response.status} ${response.statusText}. The built-in tutorial runs.`);
-      return null;
-    }
-    const name = decodeURIComponent(url.pathname.split('/').pop());
-    return { name: lessonFileName(name), bytes: new Uint8Array(await response.arrayBuffer()) };
+// --- Keys -------------------------------------------------------------------------
+
+function typeKey(key) {
+  if (tutor && tutor.smithTypeKey && !ended) {
+    tutor.smithStartAudio();
+    tutor.smithTypeKey(key);
   }
+}
 
-  async function openLessonFile(file) {
-    const bytes = new Uint8Array(await file.arrayBuffer());
-    if (!session.set('lesson-file', JSON.stringify({ name: lessonFileName(file.name), data: base64Of(bytes) }))) {
-      notice(`This browser would not keep ${file.name} for the page (${bytes.length} bytes), so it cannot ` +
-             'run it here. smith-tutor --lessons runs it on a PC.');
+// The key a keydown gives the PC, or null for one it would not see: Tab moves between
+// the page's controls, and chords with Ctrl, Alt or Meta stay the browser's and the
+// system's shortcuts.
+function keyOf(event) {
+  if (event.ctrlKey || event.altKey || event.metaKey || event.key === 'Tab') {
+    return null;
+  }
+  if (event.key in DOS_KEYS) {
+    return DOS_KEYS[event.key];
+  }
+  if (event.key in EXTENDED_KEYS) {
+    return EXTENDED_KEY_BASE + EXTENDED_KEYS[event.key];
+  }
+  const characters = Array.from(event.key);
+  return characters.length === 1 ? typedCharacter(characters[0]) : null;  // not Shift, Dead ...
+}
+
+// Keys typed into the page's own controls and dialogs stay theirs; the rest are the PC's.
+function ownedByThePage(target) {
+  return target instanceof Element && target !== canvas &&
+         (target.closest('.dialog, .toolbar, #touch-keys') !== null || /^(INPUT|SELECT|TEXTAREA)$/.test(target.tagName));
+}
+
+function onKeyDown(event) {
+  if (event.key === 'Escape' && !event.ctrlKey && !event.altKey && !event.metaKey) {
+    const dialog = closableDialog();
+    if (dialog) {
+      event.preventDefault();
+      closeDialog(dialog);
       return;
     }
-    session.remove('lesson-problems');
-    restartWithout('lessons');  // the file given now wins over the address's
   }
-
-  function setUpLessonControls(lessons) {
-    const choice = $('lesson-choice');
-    $('open-lessons').addEventListener('click', () => choice.click());
-    choice.addEventListener('change', () => {
-      if (choice.files.length > 0) {
-        openLessonFile(choice.files[0]);
-      }
-    });
-    document.addEventListener('dragover', (event) => {
-      if (event.dataTransfer && event.dataTransfer.types.includes('Files')) {
-        event.preventDefault();  // a file may be dropped here
-      }
-    });
-    document.addEventListener('drop', (event) => {
-      event.preventDefault();  // the browser would open the file in place of the page
-      const file = event.dataTransfer && event.dataTransfer.files[0];
-      if (file) {
-        openLessonFile(file);
-      }
-    });
-    const builtIn = $('built-in');
-    builtIn.hidden = !lessons;
-    builtIn.addEventListener('click', () => {
-      session.remove('lesson-file');
-      restartWithout('lessons');
-    });
-    $('lesson-problems-close').addEventListener('click', () => {
-      $('lesson-problems').hidden = true;
-      canvas.focus();
-    });
+  if (ownedByThePage(event.target)) {
+    return;
   }
-
-  function showLessonProblems(refused) {
-    $('lesson-problems-title').textContent =
-        `${refused.name} was not opened: it has these problems. The built-in tutorial runs instead.`;
-    $('lesson-problems-list').textContent = refused.lines.join('\n');
-    $('lesson-problems').hidden = false;
+  const key = keyOf(event);
+  if (key !== null) {
+    event.preventDefault();  // keep Backspace, the arrows, F1-F10 and space from the browser
+    typeKey(key);
   }
+}
 
-  function showKeptLessonProblems() {
-    let refused = null;
-    try {
-      refused = JSON.parse(session.get('lesson-problems'));
-    } catch (error) { /* none */ }
-    session.remove('lesson-problems');
-    if (refused) {
-      showLessonProblems(refused);
+// Acts on a click (a mouse, a screen reader's double tap, Enter or Space on the focused
+// control) and at once on a touch, without a second time for the click that follows it.
+function onActivate(element, act) {
+  let touchedAt = -Infinity;
+  element.addEventListener('pointerdown', (event) => {
+    if (event.pointerType !== 'mouse' && event.isPrimary) {
+      event.preventDefault();  // no wait for a double-tap zoom; the focus stays where it is
+      touchedAt = event.timeStamp;
+      act();
     }
-  }
-
-  // The program ended before its host started: it refused the file, and said why.
-  function lessonFileRefused(lessons, lines) {
-    session.remove('lesson-file');
-    const refused = { name: lessons.name, lines };
-    if (session.set('lesson-problems', JSON.stringify(refused))) {
-      restartWithout('lessons');
-    } else {
-      showLessonProblems(refused);  // nothing kept over a restart: the built-in button restarts
-      $('built-in').hidden = false;
+  });
+  element.addEventListener('click', (event) => {
+    if (event.timeStamp - touchedAt < TOUCH_CLICK_MS) {
+      touchedAt = -Infinity;
+      return;
     }
-  }
+    act();
+  });
+}
 
-  function setUpControls(adapter, lessons) {
-    const choice = $('adapter-choice');
-    choice.value = adapter;
-    choice.addEventListener('change', () => {
-      storage.set('adapter', choice.value);
-      // The PC gets its new card at a fresh start; a card in the address would win.
-      restartWithout('adapter');
-    });
-    const mute = $('mute');
-    mute.checked = muted;
-    mute.addEventListener('change', () => {
-      muted = mute.checked;
-      storage.set('mute', muted ? '1' : '0');
-    });
-    const fullscreen = $('fullscreen');
-    if (!document.fullscreenEnabled) {
-      fullscreen.hidden = true;
-    }
-    fullscreen.addEventListener('click', () => {
-      if (document.fullscreenElement) {
-        document.exitFullscreen();
-      } else {
-        // The whole page, so that its controls (this button too) stay at hand.
-        document.documentElement.requestFullscreen()
-            .catch(() => notice('This browser would not show the tutorial on the whole screen.'));
-      }
-    });
-    setUpTouchKeys();
-    setUpLessonControls(lessons);
-    $('run-again').addEventListener('click', () => location.reload());
-  }
+// --- On-screen keys ---------------------------------------------------------------
+// The offered letters (the menu's) and the pager's M, the digits of the delay entry,
+// the keys that type no text, "continue", and Esc apart at the end: it asks first.
 
-  function typeKey(key) {
-    if (Module.smithTypeKey) {
-      Module.smithStartAudio();
-      Module.smithTypeKey(key);
-    }
-  }
+let offeredLetters = '';
 
-  function setUpTouchKeys() {
-    const row = $('touch-keys');
-    for (const [label, key, name] of TOUCH_KEYS) {
-      const button = document.createElement('button');
-      button.type = 'button';
-      button.textContent = label;
-      button.dataset.key = String(key);
-      if (name) {
-        button.setAttribute('aria-label', name);
-      }
-      // pointerdown: no wait for the click of a double-tap zoom; focus stays on the screen.
-      button.addEventListener('pointerdown', (event) => {
-        event.preventDefault();
-        typeKey(key);
-      });
-      row.appendChild(button);
-    }
-    const toggle = $('touch-toggle');
-    const show = (shown) => {
-      row.hidden = !shown;
-      toggle.setAttribute('aria-pressed', String(shown));
-    };
-    // A device whose only pointer is a finger, and no keyboard to speak of.
-    show(matchMedia('(pointer: coarse)').matches && !matchMedia('(any-pointer: fine)').matches);
-    toggle.addEventListener('click', () => show(row.hidden));
-    canvas.addEventListener('pointerdown', () => {
-      canvas.focus();
-      typeKey(CONTINUE_KEY);  // tapping the screen continues where any key does
-    });
+function keyButton(label, key, name) {
+  const button = document.createElement('button');
+  button.type = 'button';
+  button.textContent = label;
+  button.dataset.key = String(key);
+  if (name) {
+    button.setAttribute('aria-label', name);
   }
+  onActivate(button, () => typeKey(key));
+  return button;
+}
 
-  function start(adapter, lessons) {
-    setUpControls(adapter, lessons);
-    const lessonPath = lessons && LESSON_FOLDER + '/' + lessons.name;
-    const errorLines = [];
-    window.Module = {
-      arguments: ['--adapter', adapter, ...(lessons ? ['--lessons', lessonPath] : [])],
-      // The tutorial reads its video configuration from the folder it runs in.
-      preRun: [() => {
-        FS.writeFile('vq.cfg', ADAPTERS[adapter]);
-        if (lessons) {
-          FS.mkdir(LESSON_FOLDER);
-          FS.writeFile(lessonPath, lessons.bytes);
-        }
-      }],
-      print: (text) => console.log(text),
-      printErr: (text) => {
-        errorLines.push(text);
-        console.warn(text);
-      },
-      onExit: (exitCode) => {
-        if (lessons && exitCode !== 0 && !Module.smithTypeKey) {
-          lessonFileRefused(lessons, errorLines);
-        }
-      },
-      onAbort: (reason) => notice('The tutorial stopped with an error: ' + reason + '. Reload the page to start again.'),
-      smithPage: {
-        canvas,
-        AudioContext: window.AudioContext || window.webkitAudioContext || null,
-        muted: () => muted,
-        showText(text) { $('console-text').textContent = text; },
-        programEnded(exitCode) {
-          document.body.dataset.exitCode = String(exitCode);
-          $('end').hidden = false;
-          $('run-again').focus();
-        },
-      },
-    };
-    const script = document.createElement('script');
-    script.src = 'smith-tutor.js';
-    script.onerror = () => notice('The tutorial could not be loaded. Check the connection and reload the page.');
-    document.body.appendChild(script);
+function showTouchKeys() {
+  const letters = [...new Set([...offeredLetters, PAGER_MENU_LETTER])];
+  const row = $('touch-keys');
+  // Asks before it ends the tutorial: a stray tap ends nothing.
+  const escape = document.createElement('button');
+  escape.type = 'button';
+  escape.textContent = 'Esc';
+  escape.className = 'apart';
+  escape.setAttribute('aria-label', 'Escape (ends the tutorial)');
+  onActivate(escape, () => {
+    $('end-question').hidden = false;
+    $('end-no').focus();
+  });
+  row.replaceChildren(
+      ...letters.map((c) => keyButton(c, typedCharacter(c))),
+      ...'0123456789'.split('').map((c) => keyButton(c, typedCharacter(c))),
+      keyButton('\u232B', DOS_KEYS.Backspace, 'Backspace'),
+      keyButton('Enter', DOS_KEYS.Enter),
+      keyButton('continue', CONTINUE_KEY, 'Continue (any key)'),
+      escape);
+}
+
+function setUpTouchKeys() {
+  const row = $('touch-keys');
+  const toggle = $('touch-toggle');
+  const show = (shown) => {
+    row.hidden = !shown;
+    toggle.setAttribute('aria-pressed', String(shown));
+  };
+  // A device whose only pointer is a finger, and no keyboard to speak of.
+  show(matchMedia('(pointer: coarse)').matches && !matchMedia('(any-pointer: fine)').matches);
+  toggle.addEventListener('click', () => show(row.hidden));
+  showTouchKeys();
+  $('end-yes').addEventListener('click', () => {
+    $('end-question').hidden = true;
     canvas.focus();
-  }
+    typeKey(DOS_KEYS.Escape);
+  });
+}
 
-  function askForAdapter(lessons) {
-    $('adapter-choice').value = DEFAULT_ADAPTER;
-    const form = $('adapter-question');
-    form.hidden = false;
-    form.querySelector('input[value="' + DEFAULT_ADAPTER + '"]').focus();
-    form.addEventListener('submit', (event) => {
-      event.preventDefault();
-      const adapter = new FormData(form).get('adapter') || DEFAULT_ADAPTER;
-      storage.set('adapter', adapter);
-      form.hidden = true;
-      start(adapter, lessons);
-    }, { once: true });
-  }
+// A tap on the screen continues where any key does: a mouse press at once; a finger
+// once it lifts, when it was the only one and did not move (a pinch or a pan types
+// nothing).
+function setUpScreenTaps() {
+  let tap = null;
+  canvas.addEventListener('pointerdown', (event) => {
+    canvas.focus();
+    if (event.pointerType === 'mouse') {
+      typeKey(CONTINUE_KEY);
+      return;
+    }
+    tap = event.isPrimary ? { id: event.pointerId, x: event.clientX, y: event.clientY } : null;
+  });
+  const moved = (event) => Math.hypot(event.clientX - tap.x, event.clientY - tap.y) > TAP_SLOP_PX;
+  canvas.addEventListener('pointermove', (event) => {
+    if (tap && (event.pointerId !== tap.id || moved(event))) {
+      tap = null;
+    }
+  });
+  canvas.addEventListener('pointerup', (event) => {
+    if (tap && event.pointerId === tap.id && !moved(event)) {
+      typeKey(CONTINUE_KEY);
+    }
+    tap = null;
+  });
+  canvas.addEventListener('pointercancel', () => { tap = null; });
+}
 
+// --- The screen's words -----------------------------------------------------------
+// #console-text holds the whole screen for reading; the live region says only what
+// changed where the screen is the same page (a typed character, an error line), and
+// the whole of a new page.
+
+const firstWords = (lines) => lines.find((line) => line.trim() !== '') ?? '';
+
+function whatChanged(before, after) {
+  const old = before.split('\n');
+  const now = after.split('\n');
+  const changed = now.map((line, i) => [line, old[i] ?? '']).filter(([line, was]) => line !== was);
+  const samePage = firstWords(old) !== '' && firstWords(old) === firstWords(now) && changed.length < now.length / 2;
+  if (!samePage) {
+    return after;
+  }
+  return changed.map(([line, was]) => (line.startsWith(was) ? line.slice(was.length) : line).trim())
+      .filter((text) => text !== '').join('\n');
+}
+
+function showText(text) {
+  const whole = $('console-text');
+  const news = whatChanged(whole.textContent, text);
+  whole.textContent = text;
+  if (news !== '') {
+    $('screen-news').textContent = news;
+  }
+}
+
+// --- Controls ---------------------------------------------------------------------
+
+// The cards the program knows; the one running (or suggested, while the page asks).
+function listAdapters(shown) {
+  const choice = $('adapter-choice');
+  choice.replaceChildren(...ADAPTERS.map(({ name, label }) => new Option(label, name)));
+  choice.value = shown.name;
+}
+
+function setUpAdapterChoice(adapter) {
+  const choice = $('adapter-choice');
+  choice.value = adapter.name;
+  choice.addEventListener('change', () => {
+    storage.set('adapter', choice.value);
+    // The PC gets its new card at a fresh start; a card in the address would win.
+    restartWithout('adapter');
+  });
+}
+
+function setUpControls(adapter, lessons) {
+  setUpAdapterChoice(adapter);
+  const mute = $('mute');
+  mute.checked = muted;
+  mute.addEventListener('change', () => {
+    muted = mute.checked;
+    storage.set('mute', muted ? '1' : '0');
+    if (!muted && query.get('mute') === '1') {
+      history.replaceState(history.state, '', addressWithout('mute'));
+    }
+  });
+  const fullscreen = $('fullscreen');
+  if (!document.fullscreenEnabled) {
+    fullscreen.hidden = true;
+  }
+  fullscreen.addEventListener('click', () => {
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+    } else {
+      // The whole page, so that its controls (this button too) stay at hand.
+      document.documentElement.requestFullscreen()
+          .catch(() => notice('This browser would not show the tutorial on the whole screen.'));
+    }
+  });
+  setUpTouchKeys();
+  setUpScreenTaps();
+  setUpLessonControls(lessons);
+  // A toolbar control, once used, gives the keys back to the screen: Space after Mute
+  // is for the tutorial, not another toggle.
+  const toolbar = document.querySelector('.toolbar');
+  toolbar.addEventListener('change', () => canvas.focus());
+  toolbar.addEventListener('click', (event) => {
+    if (event.target.closest('button')) {
+      canvas.focus();
+    }
+  });
+  $('run-again').addEventListener('click', () => location.reload());
+  document.addEventListener('keydown', onKeyDown);
+}
+
+// --- The program ------------------------------------------------------------------
+
+async function start(adapter, lessons) {
+  setUpControls(adapter, lessons);
+  const lessonPath = lessons && LESSON_FOLDER + '/' + lessons.name;
+  const errorLines = [];
+  const loading = $('loading');
+  loading.hidden = false;
+  canvas.focus();
+  let createTutor;
+  try {
+    ({ default: createTutor } = await import('./smith-tutor.js'));
+  } catch (error) {
+    loading.hidden = true;
+    notice('The tutorial could not be loaded. Check the connection and reload the page.');
+    return;
+  }
+  const module = {
+    arguments: ['--adapter', adapter.name, ...(lessons ? ['--lessons', lessonPath] : [])],
+    // The tutorial reads its video configuration from the folder it runs in.
+    preRun: [() => {
+      module.FS.writeFile('vq.cfg', adapter.videoConfigLetter);
+      if (lessons) {
+        module.FS.mkdir(LESSON_FOLDER);
+        module.FS.writeFile(lessonPath, lessons.bytes);
+      }
+    }],
+    print: (text) => console.log(text),
+    printErr: (text) => {
+      errorLines.push(text);
+      console.warn(text);
+    },
+    onExit: (exitCode) => {
+      if (lessons && exitCode !== 0 && !module.smithTypeKey) {
+        loading.hidden = true;
+        lessonFileRefused(lessons, errorLines);
+      }
+    },
+    onAbort: (reason) => notice('The tutorial stopped with an error: ' + reason + '. Reload the page to start again.'),
+    smithPage: {
+      canvas,
+      AudioContext: window.AudioContext || window.webkitAudioContext || null,
+      muted: () => muted,
+      showText,
+      offerKeys(letters) {
+        if (letters !== offeredLetters) {  // the same keys keep their place, and the focus
+          offeredLetters = letters;
+          showTouchKeys();
+        }
+      },
+      firstPictureShown() { loading.hidden = true; },
+      programEnded(exitCode) {
+        ended = true;
+        document.body.dataset.exitCode = String(exitCode);
+        $('end').hidden = false;
+        $('run-again').focus();
+      },
+    },
+  };
+  tutor = module;
+  createTutor(module).catch(() => { /* onAbort has said why */ });
+}
+
+function askForAdapter(lessons) {
+  const form = $('adapter-question');
+  const suggested = adapterNamed(SUGGESTED_ADAPTER);
+  form.querySelector('.choices').replaceChildren(...ADAPTERS.map(({ name, label }) => {
+    const choice = document.createElement('label');
+    const radio = Object.assign(document.createElement('input'), { type: 'radio', name: 'adapter', value: name });
+    radio.checked = name === suggested.name;
+    choice.append(radio, ' ' + label);
+    return choice;
+  }));
+  form.hidden = false;
+  form.querySelector(`input[value="${suggested.name}"]`).focus();
+  form.addEventListener('submit', (event) => {
+    event.preventDefault();
+    const adapter = adapterNamed(new FormData(form).get('adapter')) || suggested;
+    storage.set('adapter', adapter.name);
+    form.hidden = true;
+    start(adapter, lessons);
+  }, { once: true });
+}
+
+// --- New builds of the site -------------------------------------------------------
+// A new build's worker waits while this page runs the old one: the page says so, and
+// on Reload lets it take over, then loads the new build whole.
+
+function offerNewVersion(worker) {
+  $('new-version').hidden = false;
+  $('new-version-reload').onclick = () => {
+    navigator.serviceWorker.addEventListener('controllerchange', () => location.reload(), { once: true });
+    worker.postMessage('take over');
+  };
+}
+
+async function keepForOffline() {
+  let registration;
+  try {
+    // The worker and its list of files from the server each time it checks for a build.
+    registration = await navigator.serviceWorker.register('service-worker.js', { updateViaCache: 'none' });
+  } catch (error) {
+    return;  // online only
+  }
+  const whenInstalled = (worker) => {
+    const check = () => {
+      if (worker.state === 'installed' && navigator.serviceWorker.controller) {
+        offerNewVersion(worker);
+      }
+    };
+    worker.addEventListener('statechange', check);
+    check();
+  };
+  if (registration.waiting) {
+    whenInstalled(registration.waiting);
+  }
+  registration.addEventListener('updatefound', () => whenInstalled(registration.installing));
+}
+
+// --- Start ------------------------------------------------------------------------
+
+function main() {
+  setUpDialogs();
+  listAdapters(adapterFromQuery() || storedAdapter() || adapterNamed(SUGGESTED_ADAPTER));
   if (typeof WebAssembly !== 'object') {
     notice('This browser cannot run the tutorial: it has no WebAssembly. Any current browser has it.');
     return;
   }
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-    navigator.serviceWorker.register('service-worker.js').catch(() => { /* online only */ });
+    keepForOffline();
   }
   showKeptLessonProblems();
   const lessonsReady = query.has('lessons') ? fetchLessonFile(query.get('lessons')) : Promise.resolve(keptLessonFile());
@@ -355,4 +614,6 @@
       askForAdapter(lessons);
     }
   });
-})();
+}
+
+main();

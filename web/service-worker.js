@@ -1,10 +1,22 @@
-// Keeps the site for use without a network. The cache is named after the build, so a
-// new build's files replace the old ones, whose cache is then dropped.
-const CACHE = 'smith-tutor-@SITE_VERSION@';
-const FILES = ['./', @SITE_FILES@];
+// Keeps the site for use without a network. The cache is named after the build
+// (site-build.js, written by the build), so a new build's files replace the old ones.
+// A new build waits while a page of the old one is open, so that no page mixes the two;
+// the page offers to reload, and tells the waiting worker so.
+importScripts('site-build.js');
+const { version, files } = self.SITE_BUILD;
+const CACHE = `smith-tutor-${version}`;
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+  // From the server, past the browser's HTTP cache: it may still hold the old build's
+  // files and call them fresh.
+  const requests = files.map((file) => new Request(file, { cache: 'reload' }));
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(requests)));
+});
+
+self.addEventListener('message', (event) => {
+  if (event.data === 'take over') {
+    self.skipWaiting();
+  }
 });
 
 self.addEventListener('activate', (event) => {

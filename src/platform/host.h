@@ -69,6 +69,9 @@ class Host {
     virtual void setTone(std::uint16_t hz) = 0;
     // readKey is about to hand out `code`; keyIndex counts from 1.
     virtual void keyTaken(std::uint8_t /*code*/, int /*keyIndex*/) {}
+    // The letters that choose something on the screen now (a menu's), for a host that
+    // shows keys to tap; every wait for a key also takes any other key.
+    virtual void offerKeys(std::string_view /*letters*/) {}
     // The listener that hears every platform call (platform/frame.h), or none. Asked once,
     // by installHost.
     virtual TraceListener* traceListener() { return nullptr; }

@@ -115,6 +115,10 @@ std::uint8_t readKey() {
     return code;
 }
 
+void offerKeys(std::string_view letters) {
+    host().offerKeys(letters);
+}
+
 std::uint8_t upperCase(std::uint8_t code) {
     constexpr std::uint8_t kCaseDistance = 'a' - 'A';
     return code >= 'a' && code <= 'z' ? static_cast<std::uint8_t>(code - kCaseDistance) : code;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace smith {
 
@@ -56,6 +57,9 @@ void queueKey(std::uint8_t code);
 // so a full queue never keeps a lone 0 that would swallow the next key.
 void queueExtendedKey(std::uint8_t scanCode);
 bool keyQueueFull();
+// Tells the host which letters choose something now (a menu's, in its order): a host
+// with keys to tap shows them. Not a platform call of the trace.
+void offerKeys(std::string_view letters);
 
 // --- Time and sound ------------------------------------------------------------------
 

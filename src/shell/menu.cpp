@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <iterator>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "calc/circuit.h"
@@ -70,11 +71,14 @@ void showMenuPage() {
         writeJoinedLine({kTitleIndent, tutorial.title});
         writeLine("");
     }
+    std::string letters;
     for (const TutorialSection& section : tutorial.sections) {
-        const char letter[] = {section.letter};
-        writeJoinedLine({kKeyIndent, std::string_view(letter, 1), kKeyToTitleGap, section.title});
+        letters += section.letter;
+        writeJoinedLine(
+            {kKeyIndent, std::string_view(&section.letter, 1), kKeyToTitleGap, section.title});
     }
     writeLines(kMenuLinesAfterSections);
+    offerKeys(letters + kMenuAllSectionsKey + kMenuDelayKey);
 }
 
 void runCompleteTutorial() {

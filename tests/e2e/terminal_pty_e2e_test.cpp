@@ -18,6 +18,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../support/model_terminal.h"
@@ -31,9 +32,11 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 
 constexpr auto kTimeLimit = 10s;
+constexpr auto kLinkSettleTime = 100ms;  // for the model's answers to be written
 constexpr std::string_view kAskAttributes = "\x1b[c";
 constexpr std::string_view kAskCellSize = "\x1b[16t";
-constexpr std::string_view kAskSixelLimit = "\x1b[?2;1S";
+// XTSMGRAPHICS in the three-parameter form; like xterm, the model answers no other.
+constexpr std::string_view kAskSixelLimit = "\x1b[?2;1;0S";
 constexpr std::string_view kAskKittyGraphics = "\x1b_Gi=31,";
 constexpr std::string_view kImageStart = "\x1bP";
 constexpr std::string_view kGraphicsCommandStart = "\x1b_G";
@@ -46,11 +49,15 @@ struct TerminalSetup {
     unsigned short widthPx = 0;   // the window's size in pixels, 0 when unknown
     unsigned short heightPx = 0;
     bool muted = true;               // run with --mute
-    std::string sixelLimit = {};     // to XTSMGRAPHICS, ESC [ ? 2 ; 1 S
+    std::string sixelLimit = {};     // to XTSMGRAPHICS, ESC [ ? 2 ; 1 ; 0 S
     std::string kittyGraphics = {};  // to the kitty graphics query
     unsigned short columns = 80;
     unsigned short rows = 25;
     std::vector<const char*> arguments = {};  // more options for the program
+    // The link's delay each way: an answer arrives twice this after its question left.
+    std::chrono::milliseconds linkDelay = {};
+    bool insideTmux = false;            // run as a program in a tmux pane is (TMUX, TERM)
+    std::string typedBeforeStart = {};  // in the terminal's input before the program starts
 };
 
 int occurrences(std::string_view text, std::string_view part) {
@@ -77,6 +84,9 @@ class TutorOnPty {
             return;
         }
         tcgetattr(terminal, &found_);
+        if (!setup_.typedBeforeStart.empty()) {
+            type(setup_.typedBeforeStart);  // waiting in the terminal when the program starts
+        }
         shell_ = fork();
         if (shell_ == 0) {
             close(pty_);
@@ -113,7 +123,7 @@ class TutorOnPty {
         return now;
     }
     pid_t pid() const { return tutor_; }
-    // Bytes of complete lines left in the terminal for the shell once the program ended.
+    // Bytes left in the terminal for the shell once the program ended.
     int inputLeftForTheShell() const {
         int pending = -1;
         std::ifstream(folder_.path() / kPendingInputFile) >> pending;
@@ -191,6 +201,16 @@ class TutorOnPty {
             timeoutMs = 0;
         }
         answerQuestions();
+        sendDueAnswers();
+    }
+
+    // The answers whose round trip over the link is over, in the order they were given.
+    void sendDueAnswers() {
+        const auto now = std::chrono::steady_clock::now();
+        while (!answers_.empty() && answers_.front().first <= now) {
+            type(answers_.front().second);
+            answers_.erase(answers_.begin());
+        }
     }
 
     // What a shell does for a command: its own process group in the foreground of the
@@ -209,6 +229,11 @@ class TutorOnPty {
             }
             arguments.insert(arguments.end(), setup_.arguments.begin(), setup_.arguments.end());
             arguments.push_back(nullptr);
+            unsetenv("TMUX");
+            setenv("TERM", setup_.insideTmux ? "tmux-256color" : "xterm-256color", 1);
+            if (setup_.insideTmux) {
+                setenv("TMUX", "/tmp/tmux-1000/default,4242,0", 1);
+            }
             if (chdir(folder_.path().c_str()) == 0) {
                 execv(SMITH_TUTOR_PATH, const_cast<char* const*>(arguments.data()));
             }
@@ -219,13 +244,23 @@ class TutorOnPty {
         int status = 0;
         while (waitpid(tutor, &status, 0) != tutor) {
         }
-        int pending = 0;  // what the shell would read as its next command lines
+        // What the shell would read: every byte left, once what was on its way when the
+        // program ended has crossed the link.
+        std::this_thread::sleep_for(2 * setup_.linkDelay + kLinkSettleTime);
+        termios cooked{};
+        tcgetattr(STDIN_FILENO, &cooked);
+        termios everyByte = cooked;
+        everyByte.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+        tcsetattr(STDIN_FILENO, TCSANOW, &everyByte);
+        int pending = 0;
         ioctl(STDIN_FILENO, FIONREAD, &pending);
+        tcsetattr(STDIN_FILENO, TCSANOW, &cooked);
         std::ofstream(folder_.path() / kPendingInputFile) << pending;
         _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
     }
 
-    // Answers the questions in the order they were asked, as a terminal does.
+    // Answers the questions in the order they were asked, as a terminal does, once the
+    // question and its answer have crossed the link.
     void answerQuestions() {
         const std::pair<std::string_view, const std::string*> questions[] = {
             {kAskAttributes, &setup_.attributes},
@@ -250,7 +285,8 @@ class TutorOnPty {
             }
             answeredUpTo_ = first + length;
             if (!reply->empty()) {
-                type(*reply);
+                answers_.emplace_back(std::chrono::steady_clock::now() + 2 * setup_.linkDelay,
+                                      *reply);
             }
         }
     }
@@ -264,6 +300,7 @@ class TutorOnPty {
     std::string output_;
     testing::ModelTerminal screen_{setup_.columns, setup_.rows};
     std::size_t answeredUpTo_ = 0;
+    std::vector<std::pair<std::chrono::steady_clock::time_point, std::string>> answers_;
     std::optional<int> exitStatus_;
 };
 
@@ -344,6 +381,7 @@ std::optional<ShownImage> lastKittyImage(const testing::ModelTerminal& screen) {
 enum class Drawn { kitty, sixel, braille };
 
 const std::string kSixelAttributes = "\x1b[?62;4;22c";
+constexpr std::string_view kNoAnswerNotice = "the terminal did not answer its start-up questions";
 const std::string kKittyAnswer = "\x1b_Gi=31;OK\x1b\\";
 
 // The pictures of the terminals that users run it in: the protocol the terminal has
@@ -356,6 +394,7 @@ TEST(TerminalPty, EachTerminalGetsItsBestPictureAtFourByThree) {
         Drawn drawn;
         ShownImage image;  // for kitty and sixel
         bool asksCellSize;
+        bool asksKitty = true;
     } const cases[] = {
         {"xterm 132 x 42 with sixel and its 1000 x 1000 limit",
          {.attributes = kSixelAttributes,
@@ -366,6 +405,51 @@ TEST(TerminalPty, EachTerminalGetsItsBestPictureAtFourByThree) {
           .rows = 42},
          Drawn::sixel,
          {1000, 750, {10, 0}},
+         false},
+        {"xterm told a smaller limit, answering only the three-parameter form",
+         {.attributes = kSixelAttributes,
+          .widthPx = 1188,
+          .heightPx = 798,
+          .sixelLimit = "\x1b[?2;0;800;600S",
+          .columns = 132,
+          .rows = 42},
+         Drawn::sixel,
+         {800, 600, {21, 4}},
+         false},
+        {"a sixel terminal that tells no limit: 1000 x 1000 assumed",
+         {.attributes = kSixelAttributes,
+          .widthPx = 1188,
+          .heightPx = 798,
+          .columns = 132,
+          .rows = 42},
+         Drawn::sixel,
+         {1000, 750, {10, 0}},
+         false},
+        {"xterm over a slow link, 150 ms each way",
+         {.attributes = kSixelAttributes,
+          .cellSize = "\x1b[6;20;10t",
+          .sixelLimit = "\x1b[?2;0;1000;1000S",
+          .linkDelay = 150ms},
+         Drawn::sixel,
+         {640, 480, {8, 0}},
+         true},
+        {"inside tmux with sixel: no kitty query, which tmux would keep as the title",
+         {.attributes = kSixelAttributes,
+          .cellSize = "\x1b[6;20;10t",
+          .kittyGraphics = kKittyAnswer,
+          .insideTmux = true},
+         Drawn::sixel,
+         {640, 480, {8, 0}},
+         true,
+         false},
+        {"replies typed before start-up are not the terminal's",
+         {.attributes = "\x1b[?1;2c",
+          .cellSize = "\x1b[6;20;10t",
+          .insideTmux = true,
+          .typedBeforeStart = "\x1b[?62;4c" + kKittyAnswer},
+         Drawn::braille,
+         {},
+         true,
          false},
         {"mlterm: sixel, cells asked, no limit told",
          {.attributes = kSixelAttributes, .cellSize = "\x1b[6;16;8t"},
@@ -401,18 +485,20 @@ TEST(TerminalPty, EachTerminalGetsItsBestPictureAtFourByThree) {
           .arguments = {"--terminal-graphics", "sixel"}},
          Drawn::sixel,
          {640, 480, {8, 0}},
-         true},
+         true,
+         false},
         {"braille forced on a sixel terminal",
          {.attributes = kSixelAttributes, .arguments = {"--terminal-graphics", "braille"}},
          Drawn::braille,
          {},
-         true},
+         true,
+         false},
         {"no graphics",
          {.attributes = "\x1b[?62;22c", .cellSize = "\x1b[6;20;10t"},
          Drawn::braille,
          {},
          true},
-        {"no answer at all", {}, Drawn::braille, {}, false},
+        {"no answer at all", {}, Drawn::braille, {}, true},
     };
     for (const Case& c : cases) {
         TutorOnPty tutor(c.setup);
@@ -452,8 +538,12 @@ TEST(TerminalPty, EachTerminalGetsItsBestPictureAtFourByThree) {
                   c.drawn == Drawn::kitty)
             << c.name << ": kitty images";
         EXPECT_EQ(occurrences(tutor.output(), kAskCellSize), c.asksCellSize ? 1 : 0) << c.name;
+        EXPECT_EQ(occurrences(tutor.output(), kAskKittyGraphics), c.asksKitty ? 1 : 0) << c.name;
         tutor.type("\x1b");  // at the key wait after the sweep
         EXPECT_EQ(tutor.exitCode(), 0) << c.name;
+        EXPECT_EQ(tutor.output().find(kNoAnswerNotice) != std::string::npos,
+                  c.setup.attributes.empty())
+            << c.name << ": the notice of a terminal that did not answer";
         EXPECT_TRUE(sameModes(tutor.settingsNow(), tutor.settingsFound())) << c.name;
         EXPECT_THAT(tutor.screen().unknownSequences(), ::testing::IsEmpty()) << c.name;
         expectHandedBack(tutor.screen(), c.name);
@@ -545,6 +635,38 @@ TEST(TerminalPty, CtrlZHandsTheTerminalBackAndFgTakesItAgain) {
     EXPECT_EQ(tutor.exitCode(), 128 + SIGTERM);
     EXPECT_TRUE(sameModes(tutor.settingsNow(), tutor.settingsFound()));
     expectHandedBack(tutor.screen(), "at the end");
+}
+
+// An answer still crossing the link when the program is asked to end is waited for,
+// so that it does not reach the shell as typed text; one slower than the start-up's
+// wait is waited for again on the way out, and the run says the terminal did not answer.
+TEST(TerminalPty, AnAnswerOnItsWayAtTheEndNeverReachesTheShell) {
+    struct Case {
+        const char* name;
+        std::chrono::milliseconds linkDelay;
+        bool endAtOnce;  // Ctrl-C as soon as the first question is out; else at the credits
+        int exitCode;
+        bool notice;
+    } const cases[] = {
+        {"Ctrl-C within the round trip", 150ms, true, 128 + SIGINT, false},
+        {"a terminal slower than the start-up's wait", 1100ms, false, 128 + SIGTERM, true},
+    };
+    for (const Case& c : cases) {
+        TutorOnPty tutor({.attributes = kSixelAttributes,
+                          .cellSize = "\x1b[6;20;10t",
+                          .linkDelay = c.linkDelay});
+        if (c.endAtOnce) {
+            ASSERT_TRUE(tutor.readUntilWritten(kAskAttributes)) << c.name;
+            kill(tutor.pid(), SIGINT);
+        } else {
+            ASSERT_TRUE(tutor.readUntilShown(kCreditPrompt)) << c.name;
+            kill(tutor.pid(), SIGTERM);
+        }
+        EXPECT_EQ(tutor.exitCode(), c.exitCode) << c.name;
+        EXPECT_EQ(tutor.inputLeftForTheShell(), 0) << c.name;
+        EXPECT_EQ(tutor.output().find(kNoAnswerNotice) != std::string::npos, c.notice) << c.name;
+        EXPECT_TRUE(sameModes(tutor.settingsNow(), tutor.settingsFound())) << c.name;
+    }
 }
 
 // A paste longer than the program reads at once, Escape first: the program ends at the

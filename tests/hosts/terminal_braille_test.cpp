@@ -1,14 +1,14 @@
-// Graphics screens on a terminal without images: braille dots that lose no pixel, the
-// texts of the screen laid over as characters, and the record of those texts kept from
-// the kernel's trace.
+// Graphics screens on a terminal without images: braille dots that lose no pixel, and
+// the texts of the screen laid over as characters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "hosts/screen_texts/screen_texts.h"
 #include "hosts/terminal/braille_picture.h"
-#include "hosts/terminal/screen_texts.h"
 #include "platform/font8x8.h"
 
 namespace smith::terminal {
@@ -181,9 +181,12 @@ TEST(TerminalBraille, ATextStaysOneWordWhateverTheCellSize) {
         const char* name;
         int width, height, columns, rows;
         int firstColumn;  // the cell under the middle of the first glyph
+        std::u32string shown;
     } const cases[] = {
-        {"Hercules: cells wider than glyphs", 720, 348, 80, 25, 4 * 80 / 720},
-        {"a larger terminal: cells narrower", 640, 200, 120, 37, (100 + 4) * 120 / 640},
+        // Its blanks shrink where one character a cell would carry it past its place.
+        {"Hercules: cells wider than glyphs", 720, 348, 80, 25, 4 * 80 / 720, U"R-Load = 12.5"},
+        {"a larger terminal: cells narrower", 640, 200, 120, 37, (100 + 4) * 120 / 640,
+         U"R-Load =  12.5"},
     };
     for (const Case& c : cases) {
         auto screen = blankScreen(c.width, c.height);
@@ -193,8 +196,9 @@ TEST(TerminalBraille, ATextStaysOneWordWhateverTheCellSize) {
         CellGrid grid(c.columns, c.rows);
         picture.draw(*screen, texts, kIdentityColours, grid);
         const int row = (40 + 4) * c.rows / c.height;
-        EXPECT_EQ(rowText(grid, row, c.firstColumn, 14), U"R-Load =  12.5") << c.name;
-        EXPECT_EQ(rowText(grid, row, c.firstColumn + 14, 3), U"   ") << c.name;
+        const int length = static_cast<int>(c.shown.size());
+        EXPECT_EQ(rowText(grid, row, c.firstColumn, length), c.shown) << c.name;
+        EXPECT_EQ(rowText(grid, row, c.firstColumn + length, 3), U"   ") << c.name;
     }
 }
 
@@ -236,86 +240,88 @@ TEST(TerminalBraille, TextsCloserThanACellMoveDownRatherThanOverwriteEachOther) 
     EXPECT_EQ(rowText(grid, (200 + 4) * 25 / 348, 0, 5), U"apart") << "others stay in place";
 }
 
-// A screen's texts as the trace shows them, from the kernel's calls.
-class ScreenTextsTest : public ::testing::Test {
-  protected:
-    void graphMode(int width, int height) {
-        texts_.follow({.op = TraceOp::graphMode, .x2 = width, .y2 = height});
-    }
-    void outText(int x, int y, std::string_view text) {
-        texts_.follow({.op = TraceOp::outText, .x1 = x, .y1 = y, .text = text});
-    }
-    void clearArea(int x1, int y1, int x2, int y2) {
-        texts_.follow({.op = TraceOp::setViewPort, .x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2});
-        texts_.follow({.op = TraceOp::clearViewPort});
-        texts_.follow({.op = TraceOp::graphDefaults});
-    }
-    std::vector<std::string> shown() const {
-        std::vector<std::string> texts;
-        for (const ScreenText& text : texts_.texts()) {
-            texts.push_back(std::to_string(text.x) + "," + std::to_string(text.y) + " " +
-                            std::string(text.view()));
+// Moved down or not, lines keep their order down the screen, whatever order they were
+// drawn in.
+TEST(TerminalBraille, LinesMovedDownKeepTheirOrder) {
+    auto screen = blankScreen(720, 348);
+    const std::vector<ScreenText> texts = {
+        drawText(*screen, 10, 180, "VSWR", 15),  // drawn first, one row below in pixels
+        drawText(*screen, 10, 170, "Loss", 15),
+    };
+    BraillePicture picture;
+    CellGrid grid(80, 20);
+    picture.draw(*screen, texts, kIdentityColours, grid);
+    const int column = (10 + 4) * 80 / 720;
+    const int sharedRow = (170 + 4) * 20 / 348;
+    ASSERT_EQ((180 + 4) * 20 / 348, sharedRow) << "the case needs lines that share a row";
+    EXPECT_EQ(rowText(grid, sharedRow, column, 4), U"Loss");
+    EXPECT_EQ(rowText(grid, sharedRow + 1, column, 4), U"VSWR");
+}
+
+// The chart's panels, written in pieces: a letter into the blanks of a label, a value
+// inside its label's blanks or just after it, under the edge of the readout's box. Each
+// shows as the one line the PC shows, one character a cell; where cells are wider than
+// glyphs, its blanks shrink to keep it over its place, clear of the next text.
+TEST(TerminalBraille, PiecesOfOneLineAreLaidOverAsThatLine) {
+    struct Piece {
+        int left;
+        const char* text;
+    };
+    struct Case {
+        const char* name;
+        int top;
+        std::vector<Piece> pieces;  // in drawing order
+        // From the cell under the leftmost piece's first glyph: where cells are as wide
+        // as glyphs or narrower, and where they are wider.
+        std::u32string shown;
+        std::u32string shownInWiderCells;
+    } const cases[] = {
+        {"a part's letter and its value",
+         80,
+         {{12, "R"}, {1, "   [a]= "}, {1, "*"}, {60, "  140.0000"}},
+         U"*R [a]=  140.0000",
+         U"*R [a]= 140.0000"},
+        {"the frequency inside its label",
+         130,
+         {{1, "    F =                MHz."}, {60, "  100.0000"}},
+         U"    F =  100.0000      MHz.",
+         U"   F =  100.0000   MHz."},
+        {"a readout in its box",
+         60,
+         {{2, "X  =  "}, {50, "    0.0000"}},
+         U"X  =      0.0000",
+         U"X  =    0.0000"},
+        {"a heading's value, and the next text apart",
+         1,
+         {{150, "Chart Z0 ="}, {230, "   50.0000"}, {350, "F = "}},
+         U"Chart Z0 =   50.0000",
+         U"Chart Z0 = 50.0000   F ="},
+    };
+    for (const auto& [columns, rows] : {std::pair{66, 25}, std::pair{80, 25}, std::pair{132, 43}}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " in " + std::to_string(columns) + " columns");
+            auto screen = blankScreen(640, 200);
+            std::vector<ScreenText> texts;
+            for (const Piece& piece : c.pieces) {
+                texts.push_back(drawText(*screen, piece.left, c.top, piece.text, 15));
+            }
+            for (int x = 0; x < 240; ++x) {
+                setPixel(*screen, x, c.top + 9, 15);  // a box's edge under the line
+            }
+            BraillePicture picture;
+            CellGrid grid(columns, rows);
+            picture.draw(*screen, texts, kIdentityColours, grid);
+            const int row = (c.top + 4) * rows / 200;
+            const int lineLeft =
+                std::min_element(c.pieces.begin(), c.pieces.end(), [](auto& a, auto& b) {
+                    return a.left < b.left;
+                })->left;
+            const int firstColumn = (lineLeft + 4) * columns / 640;
+            const std::u32string& shown =
+                columns * kGlyphWidth < 640 ? c.shownInWiderCells : c.shown;
+            EXPECT_EQ(rowText(grid, row, firstColumn, static_cast<int>(shown.size())), shown);
         }
-        return texts;
     }
-
-    ScreenTexts texts_;
-};
-
-TEST_F(ScreenTextsTest, AClearedAreaForgetsTheCharactersItTouches) {
-    graphMode(640, 200);
-    outText(50, 50, "140.0000");   // 50..113 x 50..57: the readout that is rewritten
-    outText(50, 60, "0.0000");     // just below the cleared area
-    outText(2, 50, "R  =  ");      // just left of it
-    outText(139, 55, "x");         // reaching into it from the right
-    outText(100, 40, "abcdefgh");  // 100..163: only its last characters are cleared
-    clearArea(50, 50, 139, 59);
-    outText(50, 50, "145.0000");
-    EXPECT_EQ(shown(), (std::vector<std::string>{"50,60 0.0000", "2,50 R  =  ", "100,40 abcdefgh",
-                                                 "50,50 145.0000"}));
-
-    clearArea(116, 40, 131, 47);  // the cells of the third and fourth characters
-    EXPECT_EQ(shown()[2], "100,40 ab  efgh");
-
-    // The chart's star column is cleared at every step, through the panel labels.
-    outText(1, 80, "   [a]= ");
-    clearArea(1, 80, 8, 139);
-    EXPECT_EQ(shown().back(), "1,80    [a]= ");
-
-    texts_.follow({.op = TraceOp::clearViewPort});  // after GraphDefaults: the whole screen
-    EXPECT_TRUE(shown().empty());
-}
-
-TEST_F(ScreenTextsTest, TheSameTextDrawnAgainInItsPlaceIsKeptOnce) {
-    graphMode(640, 200);
-    outText(10, 10, "Part A");
-    outText(10, 10, "Part A");
-    outText(10, 20, "Part A");
-    outText(10, 10, "Part B");
-    EXPECT_EQ(shown(), (std::vector<std::string>{"10,10 Part A", "10,20 Part A", "10,10 Part B"}));
-}
-
-TEST_F(ScreenTextsTest, ANewModeOrTextModeForgetsEverything) {
-    graphMode(640, 200);
-    outText(0, 0, "schematic");
-    graphMode(640, 200);
-    EXPECT_TRUE(shown().empty());
-    outText(0, 0, "chart");
-    texts_.follow({.op = TraceOp::textMode, .value = 2});
-    EXPECT_TRUE(shown().empty());
-}
-
-TEST_F(ScreenTextsTest, AViewportTheKernelRefusesChangesNothing) {
-    graphMode(640, 200);
-    outText(100, 100, "kept");
-    texts_.follow({.op = TraceOp::setViewPort, .x1 = 0, .y1 = 0, .x2 = 10, .y2 = 10});
-    for (const TraceEvent refused :
-         {TraceEvent{.op = TraceOp::setViewPort, .x1 = 20, .y1 = 0, .x2 = 10, .y2 = 10},
-          TraceEvent{.op = TraceOp::setViewPort, .x1 = 0, .y1 = 0, .x2 = 640, .y2 = 10}}) {
-        texts_.follow(refused);
-    }
-    texts_.follow({.op = TraceOp::clearViewPort});  // still the 0..10 viewport
-    EXPECT_EQ(shown(), (std::vector<std::string>{"100,100 kept"}));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // whole, split over several reads, and the lone Escape that only a pause tells apart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -120,34 +122,122 @@ TEST(TerminalKeys, WaitsOnlyWhileASequenceIsIncomplete) {
     EXPECT_TRUE(codes.empty()) << "its rest, after the pause, types nothing either";
 }
 
-TEST(TerminalReplies, FindsTheAnswersAmongTypedKeys) {
-    struct ReplyCase {
-        const char* name;
-        std::string bytes;
-        const char* prefix;
-        char finalByte;
-        bool found;
-        std::string parameters;
-        std::size_t begin;
-        std::size_t end;
-    } const cases[] = {
-        {"alone", "\x1b[?62;4c", "?", 'c', true, "?62;4", 0, 8},
-        {"between keys", "ab\x1b[?1;2cde", "?", 'c', true, "?1;2", 2, 9},
-        {"after a cursor key", "\x1b[A\x1b[?6c", "?", 'c', true, "?6", 3, 8},
-        {"not yet complete", "\x1b[?62;", "?", 'c', false, "", 0, 0},
-        {"another reply only", "\x1b[>0;95;0c", "?", 'c', false, "", 0, 0},
-        {"the cell size", "\x1b[6;20;10t", "6;", 't', true, "6;20;10", 0, 10},
-        {"the window size is not the cell size", "\x1b[4;480;800t", "6;", 't', false, "", 0, 0},
+// What a terminal sends during a round of questions: the replies, in turn and before
+// the fence's, and keys typed among them.
+TEST(TerminalReplies, TakesRepliesInTheOrderAskedAndPassesTheRestAsKeys) {
+    using enum Question;
+    struct Answer {
+        Question question;
+        const char* parameters;
     };
-    for (const ReplyCase& c : cases) {
-        const std::optional<TerminalReply> reply = findReply(c.bytes, c.prefix, c.finalByte);
-        ASSERT_EQ(reply.has_value(), c.found) << c.name;
-        if (reply) {
-            EXPECT_EQ(reply->parameters, c.parameters) << c.name;
-            EXPECT_EQ(reply->begin, c.begin) << c.name;
-            EXPECT_EQ(reply->end, c.end) << c.name;
+    struct RoundCase {
+        const char* name;
+        std::vector<Question> asked;
+        std::vector<std::string> reads;
+        std::string keys;
+        bool fenced;
+        std::vector<Answer> answers;  // and no others
+    } const cases[] = {
+        {"the fence alone",
+         {deviceAttributes},
+         {"\x1b[?62;4c"},
+         "",
+         true,
+         {{deviceAttributes, "?62;4"}}},
+        {"keys before, between and after the replies",
+         {kittyGraphics, deviceAttributes},
+         {"ab\x1b_Gi=31;OK\x1b\\cd\x1b[?1;2cef"},
+         "abcdef",
+         true,
+         {{kittyGraphics, "i=31;OK"}, {deviceAttributes, "?1;2"}}},
+        {"a cursor key is a key",
+         {deviceAttributes},
+         {"\x1b[A\x1b[?6c"},
+         "\x1b[A",
+         true,
+         {{deviceAttributes, "?6"}}},
+        {"replies split across reads",
+         {cellSize, sixelLimit, deviceAttributes},
+         {"\x1b[6;2", "0;10t\x1b[?2;0;80", "0;600S\x1b", "[?62c"},
+         "",
+         true,
+         {{cellSize, "6;20;10"}, {sixelLimit, "?2;0;800;600"}, {deviceAttributes, "?62"}}},
+        {"a question left unanswered",
+         {sixelLimit, deviceAttributes},
+         {"\x1b[?62;4c"},
+         "",
+         true,
+         {{deviceAttributes, "?62;4"}}},
+        {"not complete yet", {deviceAttributes}, {"x\x1b[?62;"}, "x", false, {}},
+        {"replies that answer nothing asked are typed",
+         {cellSize, deviceAttributes},
+         {"\x1b[>0;95;0c\x1b[4;480;800t\x1b_Xa\x1b\\\x1b[?62c"},
+         "\x1b[>0;95;0c\x1b[4;480;800t\x1b_Xa\x1b\\",
+         true,
+         {{deviceAttributes, "?62"}}},
+        {"an answer out of turn is dropped",
+         {cellSize, sixelLimit, deviceAttributes},
+         {"\x1b[?2;0;800;600S\x1b[6;20;10t\x1b[?62c"},
+         "",
+         true,
+         {{sixelLimit, "?2;0;800;600"}, {deviceAttributes, "?62"}}},
+        {"an answer to a question not asked is dropped",
+         {deviceAttributes},
+         {"\x1b_Gi=31;OK\x1b\\\x1b[?62;4c"},
+         "",
+         true,
+         {{deviceAttributes, "?62;4"}}},
+        {"after the fence, replies are typed text",
+         {kittyGraphics, deviceAttributes},
+         {"\x1b[?62c\x1b_Gi=31;OK\x1b\\", "\x1b[?62;4c"},
+         "\x1b_Gi=31;OK\x1b\\\x1b[?62;4c",
+         true,
+         {{deviceAttributes, "?62"}}},
+        {"a reply with a long paste after it in the same read",
+         {deviceAttributes},
+         {"\x1b[?62c" + std::string(600, 'k')},
+         std::string(600, 'k'),
+         true,
+         {{deviceAttributes, "?62"}}},
+        {"a sequence longer than any reply is no reply",
+         {deviceAttributes},
+         {"\x1b_G" + std::string(600, 'A')},
+         "\x1b_G" + std::string(600, 'A'),
+         false,
+         {}},
+    };
+    for (const RoundCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RoundOfReplies replies(c.asked);
+        std::string keys;
+        for (const std::string& read : c.reads) {
+            replies.feed(read, keys);
+        }
+        EXPECT_EQ(keys, c.keys);
+        EXPECT_EQ(replies.fenced(), c.fenced);
+        for (Question question : {kittyGraphics, cellSize, sixelLimit, deviceAttributes}) {
+            const auto answer =
+                std::find_if(c.answers.begin(), c.answers.end(),
+                             [&](const Answer& a) { return a.question == question; });
+            EXPECT_EQ(replies.reply(question), answer == c.answers.end()
+                                                   ? std::nullopt
+                                                   : std::optional<std::string>(answer->parameters))
+                << static_cast<int>(question);
         }
     }
+}
+
+// A round that ends without its fence hands what it kept to the keys: an Escape typed
+// last must not wait for a reply that never comes.
+TEST(TerminalReplies, AFlushGivesTheUnfinishedSequenceAsKeys) {
+    RoundOfReplies replies({Question::deviceAttributes});
+    std::string keys;
+    replies.feed("a\x1b", keys);
+    EXPECT_EQ(keys, "a");
+    replies.flush(keys);
+    EXPECT_EQ(keys, "a\x1b");
+    replies.feed("\x1b[?62c", keys);
+    EXPECT_TRUE(replies.fenced()) << "a late fence still counts";
 }
 
 TEST(TerminalReplies, ReadsSixelSupportAndCellSize) {
@@ -176,27 +266,9 @@ TEST(TerminalReplies, ReadsSixelSupportAndCellSize) {
 }
 
 TEST(TerminalReplies, ReadsTheKittyAnswerAndTheSixelLimit) {
-    struct GraphicsCase {
-        const char* name;
-        std::string bytes;
-        bool found;
-        bool kitty;
-    } const graphicsCases[] = {
-        {"kitty's OK", "\x1b_Gi=31;OK\x1b\\", true, true},
-        {"between keys", "a\x1b_Gi=31;OK\x1b\\b", true, true},
-        {"an error", "\x1b_Gi=31;EINVAL:bad\x1b\\", true, false},
-        {"another image's answer", "\x1b_Gi=3;OK\x1b\\", true, false},
-        {"not yet complete", "\x1b_Gi=31;OK", false, false},
-        {"a device attributes reply", "\x1b[?62;c", false, false},
-    };
-    for (const GraphicsCase& c : graphicsCases) {
-        const std::optional<TerminalReply> reply = findGraphicsReply(c.bytes);
-        ASSERT_EQ(reply.has_value(), c.found) << c.name;
-        if (reply) {
-            EXPECT_EQ(reportsKittyGraphics(reply->parameters, 31), c.kitty) << c.name;
-            EXPECT_EQ(c.bytes.substr(reply->begin, 3), "\x1b_G") << c.name;
-            EXPECT_TRUE(c.bytes.substr(0, reply->end).ends_with("\x1b\\")) << c.name;
-        }
+    EXPECT_TRUE(reportsKittyGraphics("i=31;OK", 31));
+    for (const char* refusal : {"i=31;EINVAL:bad", "i=3;OK", "i=31;OKAY", ""}) {
+        EXPECT_FALSE(reportsKittyGraphics(refusal, 31)) << refusal;
     }
 
     EXPECT_EQ(sixelLimitOf("?2;0;1000;1000"), (PixelBox{1000, 1000}));

@@ -152,6 +152,14 @@ TEST_F(MenuTest, MenuPage) {
     EXPECT_EQ(consoleState().cells[0][2].attribute & 0x0F, 14);
 }
 
+// Every menu page offers a host with keys to tap the sections' letters, then A and D;
+// none of it is a trace record.
+TEST_F(MenuTest, EveryMenuPageOffersItsLetters) {
+    host_.typeCodes({'D', kKeyEnter, kKeyEscape});
+    ASSERT_EQ(runMenuToEnd(), 0);
+    EXPECT_EQ(host_.offeredKeys(), (std::vector<std::string>{"RLTMWNAD", "RLTMWNAD"}));
+}
+
 // Each row: the codes of one key press, then what follows until the program ends
 // (Escape at the section's first pager, or Enter at the delay entry and Escape).
 TEST_F(MenuTest, KeyDispatch) {

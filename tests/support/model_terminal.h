@@ -152,7 +152,7 @@ class ModelTerminal {
             cells_.assign(cells_.size(), Cell{U' ', foreground_, background_, false, false, false});
             ++clears_;
         } else if (command == 'c' || (parameters == "16" && command == 't') ||
-                   (parameters == "?2;1" && command == 'S')) {
+                   (parameters == "?2;1;0" && command == 'S')) {
             // the host's questions to the terminal
         } else if (!setMode(parameters, command)) {
             unknown_.push_back(pending_.substr(escape, end + 1 - escape));

@@ -43,6 +43,7 @@ class ScriptedHost : public Host, public TraceListener {
     // Runs out of script: ends the program with exit code 124, like the headless host.
     void waitForInput(int timeoutMs) override;
     void setTone(std::uint16_t hz) override { toneHz_ = hz; }
+    void offerKeys(std::string_view letters) override { offeredKeys_.emplace_back(letters); }
     TraceListener* traceListener() override { return this; }
     void traceEvent(const TraceEvent& event) override;
 
@@ -53,6 +54,8 @@ class ScriptedHost : public Host, public TraceListener {
     void clearEvents() { events_.clear(); }
     std::uint16_t toneHz() const { return toneHz_; }
     bool scriptUsedUp() const { return script_.empty(); }
+    // The letters offered to tap, one entry per offer.
+    const std::vector<std::string>& offeredKeys() const { return offeredKeys_; }
 
   private:
     Adapter adapter_;
@@ -60,6 +63,7 @@ class ScriptedHost : public Host, public TraceListener {
     std::uint16_t toneHz_ = 0;
     std::deque<std::vector<std::uint8_t>> script_;  // one entry per key
     std::vector<RecordedEvent> events_;
+    std::vector<std::string> offeredKeys_;
 };
 
 // A ScriptedHost that lets a test look at (or change) the records as each key is taken.

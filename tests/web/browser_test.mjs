@@ -5,7 +5,7 @@
 //
 //   node browser_test.mjs SITE_DIR NATIVE_SMITH_TUTOR [GROUP]
 //
-// GROUP: adapters, tour, keys, end, touch, offline, sound, idle, visit or lessons (all
+// GROUP: adapters, tour, keys, end, touch, access, offline, sound, idle, visit or lessons (all
 // when left out). Exits 77 (a skip
 // for ctest) with the reason when chromium, playwright-core or the site is missing.
 import { spawnSync } from 'node:child_process';
@@ -129,11 +129,13 @@ let browser;
 const QUARTER_WAVE = { name: 'quarter-wave.toml', bytes: fs.readFileSync(path.join(here, '../../examples/quarter-wave.toml')) };
 const BAD_LESSONS = { name: 'bad-lessons.toml', bytes: fs.readFileSync(path.join(here, 'bad-lessons.toml')) };
 const lessonAddress = (lessons) => `/lessons/${lessons.name}`;
+// An address the server sends on to the quarter-wave file.
+const MOVED_LESSONS = '/lessons/moved.toml';
 
 before(async () => {
   const served = Object.fromEntries([QUARTER_WAVE, BAD_LESSONS].map(
       (lessons) => [lessonAddress(lessons), path.join(here, lessons === QUARTER_WAVE ? '../../examples' : '.', lessons.name)]));
-  server = await serveSite(siteDir, 0, served);
+  server = await serveSite(siteDir, 0, served, { redirects: { [MOVED_LESSONS]: lessonAddress(QUARTER_WAVE) } });
   origin = `http://127.0.0.1:${server.address().port}`;
   const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'];
@@ -288,7 +290,7 @@ test('keys reach the program as in the window and the browser does not act on th
   // The delay entry echoes what it takes: a shifted letter, a character of another
   // layout (code page 437's é), Backspace, digits; cursor and function keys it ignores.
   const keys = [blank, blank, key('D', 'D'), key('Q', 'Shift+KeyQ'), key('{Backspace}', 'Backspace'),
-                key('{Down}', 'ArrowDown'), key('{F5}', 'F5'), key('{Tab}', 'Tab'),
+                key('{Down}', 'ArrowDown'), key('{F5}', 'F5'),
                 key('{x82}', 'é'), key('{Backspace}', 'Backspace'), ...typed('37'), ENTER,
                 key('R', 'r')];
   const run = nativeRun('ega', keys);
@@ -301,13 +303,39 @@ test('keys reach the program as in the window and the browser does not act on th
     await typeScript(page, run, keys, 'typing');
     await expectShows(page, snapshotOf(run, 'final'), 'after the keys');
     const kept = Object.fromEntries(await page.evaluate(() => window.kept));
-    for (const name of ['Backspace', 'ArrowDown', 'F5', 'Tab', ' ']) {
+    for (const name of ['Backspace', 'ArrowDown', 'F5', ' ']) {
       assert.equal(kept[name], true, `${name} kept from the browser`);
     }
     assert.deepEqual(problems, []);
   } finally {
     await context.close();
     fs.rmSync(run.work, { recursive: true, force: true });
+  }
+});
+
+// The live region: a typed character or a new error line alone, not the page again.
+test('at a prompt a screen reader hears what changed, the page stays readable whole', { skip: !only('keys') }, async () => {
+  const { context, page, problems } = await openPage('?adapter=vga&mute=1');
+  const news = () => page.locator('#screen-news').textContent();
+  try {
+    await showsText(page, 'press any key');
+    await page.keyboard.press('Space');
+    await page.keyboard.press('Space');
+    await showsText(page, 'MENU');
+    await page.keyboard.press('D');
+    await showsText(page, 'Enter the desired');
+    assert.match(await news(), /Enter the desired/, 'a new page is heard whole');
+    for (const typedKey of ['2', 'x']) {
+      await page.keyboard.press(typedKey);
+      await page.waitForFunction((c) => document.getElementById('screen-news').textContent === c, typedKey);
+    }
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => /error/.test(document.getElementById('screen-news').textContent));
+    assert.doesNotMatch(await news(), /Enter the desired|2x/, 'only the new line');
+    assert.match(await page.locator('#console-text').textContent(), /Enter the desired[^]*2x[^]*error/);
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
   }
 });
 
@@ -356,6 +384,157 @@ test('on a touch screen the on-screen keys and a tap on the screen type', { skip
   }
 });
 
+const PHONE_PORTRAIT = { width: 390, height: 844 };
+const PHONE_LANDSCAPE = { width: 844, height: 390 };
+const TABLET = { width: 820, height: 1180 };
+const touchDevice = (viewport) => ({ viewport, hasTouch: true, isMobile: true });
+
+// The last line of the screen with anything on it: where the delay entry echoes.
+const lastLine = (page) => page.evaluate(() =>
+  document.getElementById('console-text').textContent.split('\n').filter((line) => line.trim() !== '').pop());
+
+async function waitForLastLine(page, expected, what) {
+  await page.waitForFunction((want) => document.getElementById('console-text').textContent.split('\n')
+      .filter((line) => line.trim() !== '').pop() === want, expected).catch(async () => {
+    assert.fail(`${what}: the last line is "${await lastLine(page)}", not "${expected}"`);
+  });
+}
+
+// What a screen reader's double tap sends, and what a keyboard's Enter on a focused key does.
+const ACTIVATIONS = {
+  'click()': (button) => button.evaluate((element) => element.click()),
+  Enter: async (button) => {
+    await button.focus();
+    await button.press('Enter');
+  },
+};
+
+test('every on-screen key types by click() and by Enter, Esc after asking', { skip: !only('touch') }, async () => {
+  const { context, page, problems } = await openPage('?adapter=vga&mute=1', touchDevice(PHONE_PORTRAIT));
+  const keyButton = (label) => page.locator('#touch-keys button', { hasText: new RegExp(`^${label}$`) });
+  try {
+    await showsText(page, 'press any key');
+    await ACTIVATIONS['click()'](keyButton('continue'));
+    await showsText(page, 'Introduction');
+    await ACTIVATIONS.Enter(keyButton('continue'));
+    await showsText(page, 'MENU');
+    await ACTIVATIONS.Enter(keyButton('D'));
+    await showsText(page, 'Enter the desired');
+    const prompt = await lastLine(page);
+    // The delay entry echoes each letter and digit; Backspace takes it back.
+    const letters = await page.locator('#touch-keys button').evaluateAll(
+        (buttons) => buttons.map((b) => b.textContent).filter((label) => /^[A-Z0-9]$/.test(label)));
+    assert.ok(letters.includes('R') && letters.includes('0'), `the keys: ${letters}`);
+    for (const [how, activate] of Object.entries(ACTIVATIONS)) {
+      for (const letter of letters) {
+        await activate(keyButton(letter));
+        await waitForLastLine(page, letter, `${letter} by ${how}`);
+        await activate(page.locator('#touch-keys button[aria-label="Backspace"]'));
+        await waitForLastLine(page, prompt, `Backspace by ${how}`);
+      }
+    }
+    await ACTIVATIONS['click()'](keyButton('2'));
+    await ACTIVATIONS.Enter(keyButton('Enter'));
+    await showsText(page, 'MENU');
+    // Esc asks first: "Go on" leaves the tutorial running, End ends it.
+    for (const [how, activate] of Object.entries(ACTIVATIONS)) {
+      await activate(page.locator('#touch-keys button[aria-label^="Escape"]'));
+      await page.locator('#end-question').waitFor({ state: 'visible' });
+      await activate(page.locator('#end-no'));
+      assert.equal(await page.locator('#end-question').isVisible(), false, `Go on by ${how}`);
+    }
+    await showsText(page, 'MENU');
+    await ACTIVATIONS.Enter(page.locator('#touch-keys button[aria-label^="Escape"]'));
+    await ACTIVATIONS['click()'](page.locator('#end-yes'));
+    await page.locator('#run-again').waitFor({ state: 'visible' });
+    assert.equal(await page.evaluate(() => document.body.dataset.exitCode), '0');
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
+// The box a finger hits: a control's own, or its label's when it sits in one.
+const tooSmallControls = (page) => page.evaluate(() => {
+  const small = [];
+  for (const control of document.querySelectorAll('button, select, input:not([type="file"]), [tabindex="0"]')) {
+    const target = control.closest('label') || control;
+    const box = target.getBoundingClientRect();
+    if (box.width > 0 && box.height > 0 && (box.width < 44 || box.height < 44)) {
+      small.push(`${control.id || control.textContent || control.value}: ${box.width} x ${box.height}`);
+    }
+  }
+  return small;
+});
+
+for (const [name, viewport] of Object.entries({ 'phone portrait': PHONE_PORTRAIT, 'phone landscape': PHONE_LANDSCAPE, tablet: TABLET })) {
+  test(`on a touch ${name} every control is at least 44 x 44`, { skip: !only('touch') }, async () => {
+    const { context, page, problems } = await openPage('', touchDevice(viewport));
+    try {
+      await page.locator('#adapter-question').waitFor({ state: 'visible' });
+      assert.deepEqual(await tooSmallControls(page), [], 'the adapter question');
+      await page.locator('#adapter-question button[type="submit"]').click();
+      await showsText(page, 'press any key');
+      await page.locator('#touch-keys').waitFor({ state: 'visible' });
+      assert.deepEqual(await tooSmallControls(page), [], 'the tutorial');
+      assert.deepEqual(problems, []);
+    } finally {
+      await context.close();
+    }
+  });
+}
+
+test('a phone on its side shows the screen at least as large as upright', { skip: !only('touch') }, async () => {
+  const widths = {};
+  for (const [name, viewport] of Object.entries({ portrait: PHONE_PORTRAIT, landscape: PHONE_LANDSCAPE })) {
+    const { context, page } = await openPage('?adapter=vga&mute=1', touchDevice(viewport));
+    try {
+      await showsText(page, 'press any key');
+      const screen = await page.locator('#screen').boundingBox();
+      const keys = await page.locator('#touch-keys').boundingBox();
+      assert.ok(keys && keys.width > 0, `${name}: the keys are shown`);
+      assert.ok(screen.x + screen.width <= viewport.width && screen.y + screen.height <= viewport.height,
+                `${name}: the screen fits`);
+      widths[name] = screen.width;
+    } finally {
+      await context.close();
+    }
+  }
+  assert.ok(widths.landscape >= widths.portrait, `landscape ${widths.landscape} px, portrait ${widths.portrait} px wide`);
+});
+
+// Real touch points through the browser's input, as fingers send them.
+const touch = (cdp, type, points) =>
+  cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points.map(([x, y], id) => ({ x, y, id })) });
+
+test('a pinch or a pan on the screen types nothing, a tap continues', { skip: !only('touch') }, async () => {
+  const { context, page, problems } = await openPage('?adapter=vga&mute=1', touchDevice(PHONE_PORTRAIT));
+  try {
+    await showsText(page, 'press any key');
+    const box = await page.locator('#screen').boundingBox();
+    const [x, y] = [box.x + box.width / 2, box.y + box.height / 2];
+    const cdp = await context.newCDPSession(page);
+    // A pinch: two fingers down, apart, up.
+    await touch(cdp, 'touchStart', [[x - 20, y], [x + 20, y]]);
+    await touch(cdp, 'touchMove', [[x - 80, y], [x + 80, y]]);
+    await touch(cdp, 'touchEnd', []);
+    // A pan: one finger down, along, up.
+    await touch(cdp, 'touchStart', [[x, y]]);
+    await touch(cdp, 'touchMove', [[x, y + 60]]);
+    await touch(cdp, 'touchEnd', []);
+    // A tap: the one key typed, which leaves the credit page for the introduction.
+    await touch(cdp, 'touchStart', [[x, y]]);
+    await touch(cdp, 'touchEnd', []);
+    await showsText(page, 'Introduction');
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    assert.equal(await page.evaluate(() => document.getElementById('console-text').textContent.includes('MENU')), false,
+                 'only the tap typed');
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
 test('after the first visit the site runs with the network off', { skip: !only('offline') }, async () => {
   const run = nativeRun('ega', [blank]);
   const { context, page, problems } = await openPage('?adapter=ega&mute=1');
@@ -369,6 +548,67 @@ test('after the first visit the site runs with the network off', { skip: !only('
   } finally {
     await context.close();
     fs.rmSync(run.work, { recursive: true, force: true });
+  }
+});
+
+// A copy of the site whose files are a month old, as a site copied to a server long ago.
+function agedCopyOfTheSite() {
+  const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'smith-site-'));
+  fs.cpSync(siteDir, copy, { recursive: true });
+  const monthAgo = new Date(Date.now() - 30 * 24 * 3600 * 1000);
+  for (const name of fs.readdirSync(copy)) {
+    fs.utimesSync(path.join(copy, name), monthAgo, monthAgo);
+  }
+  return copy;
+}
+
+// What a rebuild does: a new page.js (which marks the page with its build) and a new
+// build name for the worker.
+function rebuild(site, build) {
+  fs.appendFileSync(path.join(site, 'page.js'), `\ndocument.documentElement.dataset.build = '${build}';\n`);
+  const buildFile = path.join(site, 'site-build.js');
+  fs.writeFileSync(buildFile, fs.readFileSync(buildFile, 'utf8').replace(/version: '([^']*)'/, `version: '$1-${build}'`));
+}
+
+const buildOf = (page) => page.evaluate(() => document.documentElement.dataset.build || null);
+
+// A server that sends Last-Modified lets the browser keep the old files in its HTTP
+// cache; the new build must reach the visitor all the same, and never mixed with the old.
+test('a rebuilt site reaches a returning visitor by the second visit', { skip: !only('offline') }, async () => {
+  const site = agedCopyOfTheSite();
+  const aged = await serveSite(site, 0, {}, { lastModified: true });
+  const address = `http://127.0.0.1:${aged.address().port}/?adapter=vga&mute=1`;
+  const context = await browser.newContext();
+  const visit = async () => {
+    const page = await context.newPage();
+    await page.goto(address);
+    await showsText(page, 'press any key');
+    return page;
+  };
+  try {
+    const first = await visit();
+    await first.evaluate(() => navigator.serviceWorker.ready);
+    await first.close();
+    rebuild(site, 'second');
+    const returning = await visit();
+    await returning.locator('#new-version').waitFor({ state: 'visible' });
+    assert.equal(await buildOf(returning), null, 'the open page stays the old build');
+    await returning.close();
+    const next = await visit();
+    assert.equal(await buildOf(next), 'second', 'the next visit has the new build');
+    // Once more, with the page left open: its Reload brings the new build.
+    rebuild(site, 'third');
+    await next.reload();
+    await showsText(next, 'press any key');
+    await next.locator('#new-version').waitFor({ state: 'visible' });
+    await Promise.all([next.waitForNavigation(), next.locator('#new-version-reload').click()]);
+    await showsText(next, 'press any key');
+    assert.match(await buildOf(next), /third$/);
+    assert.equal((await next.evaluate(() => caches.keys())).length, 1, 'the old builds are dropped');
+  } finally {
+    await context.close();
+    aged.close();
+    fs.rmSync(site, { recursive: true, force: true });
   }
 });
 
@@ -489,6 +729,22 @@ test('the first visit asks for the adapter, VGA preselected, and keeps the answe
   }
 });
 
+test('?mute=1 sets the first state only: unticked, a reload stays unmuted', { skip: !only('visit') }, async () => {
+  const { context, page, problems } = await openPage('?adapter=vga&mute=1');
+  try {
+    await showsText(page, 'press any key');
+    assert.equal(await page.locator('#mute').isChecked(), true);
+    await page.locator('#mute').uncheck();
+    await page.reload();
+    await showsText(page, 'press any key');
+    assert.equal(await page.locator('#mute').isChecked(), false);
+    assert.equal(new URL(page.url()).searchParams.get('adapter'), 'vga', 'the rest of the address stays');
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
 test('the fullscreen button fills the screen with the page, the picture still 4:3', { skip: !only('visit') }, async () => {
   const { context, page, problems } = await openPage('?adapter=vga&mute=1', { viewport: { width: 1000, height: 600 } });
   try {
@@ -527,6 +783,113 @@ test('with localStorage blocked and no WebAudio the tutorial still runs', { skip
     await showsText(page, 'press any key');
     await page.keyboard.press('Space');  // the beep, silent here
     await showsText(page, 'Introduction');
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
+// --- Keyboard-only use and screen readers ---------------------------------------------
+
+// The visible controls a keyboard can reach, in the page's order.
+const focusableControls = (page) => page.evaluate(() =>
+  [...document.querySelectorAll('button, select, input:not([type="file"]), [tabindex="0"]')]
+      .filter((element) => element.getClientRects().length > 0 && !element.disabled)
+      .map((element) => element.id || element.getAttribute('aria-label') || element.textContent));
+
+const focused = (page) => page.evaluate(() => {
+  const element = document.activeElement;
+  if (element === document.body) {
+    return null;  // past the last control, before the first again
+  }
+  return element.id || element.getAttribute('aria-label') || element.textContent;
+});
+
+// Presses `key` until the focus is back on the screen: the controls it went through.
+async function tabRound(page, key, most) {
+  const visited = [];
+  while (visited.at(-1) !== 'screen' && visited.length < most) {
+    await page.keyboard.press(key);
+    const now = await focused(page);
+    if (now !== null) {
+      visited.push(now);
+    }
+  }
+  return visited;
+}
+
+test('Tab reaches every control and Shift+Tab comes back, the tutorial never sees them', { skip: !only('access') }, async () => {
+  const { context, page, problems } = await openPage('?adapter=vga&mute=1');
+  try {
+    await showsText(page, 'press any key');
+    await page.locator('#touch-toggle').click();  // the on-screen keys too
+    assert.equal(await focused(page), 'screen', 'a used toolbar button gives the keys back to the screen');
+    const controls = await focusableControls(page);
+    const forward = await tabRound(page, 'Tab', controls.length);
+    assert.deepEqual([...forward].sort(), [...controls].sort(), 'every control once, back to the screen');
+    const backward = await tabRound(page, 'Shift+Tab', controls.length);
+    assert.deepEqual(backward, [...forward.slice(0, -1)].reverse().concat('screen'));
+    assert.notEqual(await page.locator('#screen').evaluate((screen) => getComputedStyle(screen).outlineStyle), 'none',
+                    'the screen shows where the keys go');
+    assert.equal(await page.getByRole('application', { name: 'Tutorial screen' }).count(), 1);
+    await showsText(page, 'press any key');  // still the credit page
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('after a toolbar control is used the keys go to the tutorial', { skip: !only('access') }, async () => {
+  const { context, page, problems } = await openPage('?adapter=vga&mute=1');
+  try {
+    await showsText(page, 'press any key');
+    await page.locator('#mute').click();
+    assert.equal(await page.locator('#mute').isChecked(), false);
+    await page.keyboard.press('Space');
+    await showsText(page, 'Introduction');
+    assert.equal(await page.locator('#mute').isChecked(), false, 'Space went to the tutorial, not to Mute');
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
+// From the menu: "R", its first page, its schematic, to the first chart at its end.
+async function walkToTheFirstChart(page) {
+  for (const pressed of ['R', 'Space', 'Space']) {
+    await page.keyboard.press(pressed);
+  }
+  await showsText(page, 'Gamma Magnitude');
+}
+
+// axe-core from tests/web's lockfile, in the page.
+const AXE_SOURCE = (() => {
+  try {
+    return fs.readFileSync(createRequire(path.join(here, 'package.json')).resolve('axe-core/axe.min.js'), 'utf8');
+  } catch (error) {
+    return null;
+  }
+})();
+
+async function accessibilityViolations(page) {
+  await page.addScriptTag({ content: AXE_SOURCE });
+  return page.evaluate(async () => (await window.axe.run(document)).violations.map(
+      (violation) => `${violation.id}: ${violation.nodes.map((node) => node.target.join(' ')).join(', ')}`));
+}
+
+test('axe-core finds no violation on the first visit, the menu and a chart', { skip: !only('access') || (!AXE_SOURCE && 'axe-core is not installed') }, async () => {
+  const { context, page, problems } = await openPage('');
+  try {
+    await page.locator('#adapter-question').waitFor({ state: 'visible' });
+    assert.deepEqual(await accessibilityViolations(page), [], 'the first visit');
+    await page.locator('#adapter-question button[type="submit"]').click();
+    await showsText(page, 'press any key');
+    await page.keyboard.press('Space');
+    await page.keyboard.press('Space');
+    await showsText(page, 'MENU');
+    assert.deepEqual(await accessibilityViolations(page), [], 'the menu');
+    await walkToTheFirstChart(page);
+    assert.deepEqual(await accessibilityViolations(page), [], 'a chart');
     assert.deepEqual(problems, []);
   } finally {
     await context.close();
@@ -586,7 +949,8 @@ test('a dropped lesson file runs as --lessons does, and the built-in tutorial co
 });
 
 // A file that is not UTF-8 must reach the program as its bytes, for the program to say so.
-const NOT_UTF8 = { name: 'latin-1.toml', bytes: Buffer.from('title = "Smith, caf\xe9"\n', 'latin1') };
+// Its name, as the user gave it, is the one the messages use.
+const NOT_UTF8 = { name: 'latin 1 café.toml', bytes: Buffer.from('title = "Smith, caf\xe9"\n', 'latin1') };
 for (const [what, lessons, open] of [
   ['named by ?lessons=', BAD_LESSONS, (lessons) => openPage(`?adapter=vga&mute=1&lessons=${lessonAddress(lessons)}`)],
   ['dropped', NOT_UTF8, async (lessons) => {
@@ -626,7 +990,44 @@ test('a lesson file of another site is refused in plain words', { skip: !only('l
   try {
     await page.locator('#notice').waitFor({ state: 'visible' });
     assert.match(await page.locator('#notice').textContent(), /is on another site/);
+    await page.keyboard.press('Escape');
+    assert.equal(await page.locator('#notice').isVisible(), false, 'Escape closes the notice');
     await expectBuiltInTutorial(page, 'after the refused address');
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a lesson address that the site redirects is not followed, and the page says so', { skip: !only('lessons') }, async () => {
+  const { context, page, problems } = await openPage(`?adapter=vga&mute=1&lessons=${MOVED_LESSONS}`);
+  try {
+    await page.locator('#notice').waitFor({ state: 'visible' });
+    assert.match(await page.locator('#notice').textContent(), /sends the lesson file \/lessons\/moved\.toml on to another address/);
+    await page.locator('#notice button').click();
+    assert.equal(await page.locator('#notice').isVisible(), false, 'Close closes the notice');
+    await expectBuiltInTutorial(page, 'after the redirected address');
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test("the on-screen keys offer a lesson file's menu letters", { skip: !only('lessons') }, async () => {
+  const { context, page, problems } = await openPage(`?adapter=vga&mute=1&lessons=${lessonAddress(QUARTER_WAVE)}`);
+  const letters = () => page.locator('#touch-keys button').evaluateAll(
+      (buttons) => buttons.map((b) => b.textContent).filter((label) => /^[A-Z]$/.test(label)));
+  try {
+    await page.locator('#touch-toggle').click();
+    await showsText(page, 'press any key');
+    await page.keyboard.press('Space');
+    await page.keyboard.press('Space');
+    await showsText(page, 'MENU');
+    const offered = await letters();
+    assert.ok(offered.includes('Q'), `the keys: ${offered}`);
+    assert.ok(!offered.includes('R'), `the built-in sections are not offered: ${offered}`);
+    await page.locator('#touch-keys button', { hasText: /^Q$/ }).click();
+    await showsText(page, 'Example 201');  // the file's section runs
     assert.deepEqual(problems, []);
   } finally {
     await context.close();

@@ -8,15 +8,22 @@ import path from 'node:path';
 
 const CONTENT_TYPES = {
   '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.css': 'text/css', '.svg': 'image/svg+xml', '.webmanifest': 'application/manifest+json',
+  '.css': 'text/css', '.svg': 'image/svg+xml', '.png': 'image/png', '.webmanifest': 'application/manifest+json',
 };
 
 // Resolves to the listening server; port 0 takes a free one (server.address().port).
 // extraFiles: more files to serve, { '/address': 'path/of/the/file' }.
-export function serveSite(siteDir, port = 0, extraFiles = {}) {
+// Options: redirects, { '/address': 'where it sends to' }; lastModified: whether to send
+// Last-Modified and answer If-Modified-Since, as common servers do (browsers then keep
+// files in their HTTP cache for a while without asking).
+export function serveSite(siteDir, port = 0, extraFiles = {}, { redirects = {}, lastModified = false } = {}) {
   const root = path.resolve(siteDir);
   const server = http.createServer((request, response) => {
     let name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    if (redirects[name]) {
+      response.writeHead(302, { location: redirects[name] }).end();
+      return;
+    }
     if (name.endsWith('/')) {
       name += 'index.html';
     }
@@ -30,7 +37,17 @@ export function serveSite(siteDir, port = 0, extraFiles = {}) {
         response.writeHead(404).end();
         return;
       }
-      response.writeHead(200, { 'content-type': CONTENT_TYPES[path.extname(file)] || 'application/octet-stream' });
+      const headers = { 'content-type': CONTENT_TYPES[path.extname(file)] || 'application/octet-stream' };
+      if (lastModified) {
+        const modified = new Date(Math.floor(fs.statSync(file).mtimeMs / 1000) * 1000);
+        const since = Date.parse(request.headers['if-modified-since'] || '');
+        if (since >= modified.getTime()) {
+          response.writeHead(304).end();
+          return;
+        }
+        headers['last-modified'] = modified.toUTCString();
+      }
+      response.writeHead(200, headers);
       response.end(bytes);
     });
   });

@@ -1,5 +1,7 @@
 #include "hosts/terminal/braille_picture.h"
 
+#include <algorithm>
+
 #include "hosts/terminal/pixel_spans.h"
 #include "platform/font8x8.h"
 
@@ -74,48 +76,70 @@ void BraillePicture::draw(const Framebuffer& screen, std::span<const ScreenText>
 void BraillePicture::placeTexts(const Framebuffer& screen, std::span<const ScreenText> texts,
                                 const CellGrid& grid) {
     overlay_.assign(static_cast<std::size_t>(grid.columns() * grid.rows()), OverlayCell{});
-    for (const ScreenText& text : texts) {
-        const int firstMiddleX = text.x + kGlyphMiddleX;
-        const int middleY = text.y + kGlyphMiddleY;
+    // Top to bottom, so that lines moved down to a free row keep their order.
+    std::vector<ScreenLine> lines = screenLines(texts);
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const ScreenLine& a, const ScreenLine& b) { return a.y < b.y; });
+    for (const ScreenLine& line : lines) {
+        const int firstMiddleX = line.x + kGlyphMiddleX;
+        const int middleY = line.y + kGlyphMiddleY;
         if (firstMiddleX < 0 || firstMiddleX >= screen.width || middleY < 0 ||
             middleY >= screen.height) {
             continue;
         }
         // One character a cell, so a text reads as a word whether cells are narrower
         // than glyphs (a large terminal) or wider (720 pixels over 80 columns).
-        findVisibleCharacters(screen, text, firstMiddleX * grid.columns() / screen.width,
+        findVisibleCharacters(screen, line, firstMiddleX * grid.columns() / screen.width,
                               grid.columns());
         const int row = freeRow(middleY * grid.rows() / screen.height, grid);
         for (const VisibleCharacter& visible : visible_) {
             overlayAt(grid, visible.column, row) = {visible.character, visible.colour};
             if (visible.character != ' ') {
-                eraseGlyph(screen, glyph8x8(visible.character), visible.left, text.y);
+                eraseGlyph(screen, glyph8x8(visible.character), visible.left, line.y);
             }
         }
     }
 }
 
-void BraillePicture::findVisibleCharacters(const Framebuffer& screen, const ScreenText& text,
+void BraillePicture::findVisibleCharacters(const Framebuffer& screen, const ScreenLine& line,
                                            int firstColumn, int columns) {
     visible_.clear();
-    for (std::size_t i = 0; i < text.length; ++i) {
-        const int column = firstColumn + static_cast<int>(i);
-        const char character = text.characters[i];
+    int previousColumn = 0;
+    int previousSlot = -1;
+    for (const LineCharacter& shown : line.characters) {
+        const int column =
+            cellOf(shown, screen.width, firstColumn, columns, previousColumn, previousSlot);
+        previousColumn = column;
+        previousSlot = shown.slot;
+        const char character = shown.character;
         if (column >= columns || character <= kFirstGlyph || character > kLastGlyph) {
-            continue;  // a blank sets no pixel and hides nothing
+            continue;  // a character without a glyph sets no pixel and hides nothing
         }
-        const int left = text.x + static_cast<int>(i) * kGlyphWidth;
-        const std::uint8_t colour = litGlyphColour(screen, glyph8x8(character), left, text.y);
+        const std::uint8_t colour = litGlyphColour(screen, glyph8x8(character), shown.left, line.y);
         if (colour != 0) {  // else drawn over or cleared since
             // The blanks between this and the character before stand for the text too:
             // the dots of a line under the text would run through its words.
             const int gapStart = visible_.empty() ? column : visible_.back().column + 1;
             for (int gap = gapStart; gap < column; ++gap) {
-                visible_.push_back({gap, left, ' ', colour});
+                visible_.push_back({gap, shown.left, ' ', colour});
             }
-            visible_.push_back({column, left, character, colour});
+            visible_.push_back({column, shown.left, character, colour});
         }
     }
+}
+
+// One character a cell from the line's first; where cells are wider than glyphs that
+// would carry a line past where its words are on the screen, into the next text, so
+// its runs of blanks shrink (to one blank at least) to bring it back.
+int BraillePicture::cellOf(const LineCharacter& shown, int screenWidth, int firstColumn,
+                           int columns, int previousColumn, int previousSlot) {
+    const int onScreen = (shown.left + kGlyphMiddleX) * columns / screenWidth;
+    const int column = std::min(firstColumn + shown.slot, onScreen);
+    if (previousSlot < 0) {
+        return column;
+    }
+    const int afterBlank = shown.slot - previousSlot > 1 ? 1 : 0;
+    return std::max(column, previousColumn + 1 + afterBlank);
 }
 
 // The first row from wantedRow down where the text covers no other text's character;

@@ -9,8 +9,9 @@
 #include <span>
 #include <vector>
 
+#include "hosts/screen_texts/screen_lines.h"
+#include "hosts/screen_texts/screen_texts.h"
 #include "hosts/terminal/cell_grid.h"
-#include "hosts/terminal/screen_texts.h"
 #include "platform/font8x8.h"
 #include "platform/graphics.h"
 
@@ -29,7 +30,8 @@ class BraillePicture {
     // A cell's dots take the colour most of its lit pixels have. A text whose glyphs
     // are still on the screen is written over the dots from the cell under the middle
     // of its first glyph, one character a cell, and its glyph pixels draw no dots; its
-    // whole extent shows the text, the blanks between its words included.
+    // whole extent shows the text, the blanks between its words included. Pieces that
+    // make one line on the screen (screen_lines.h) are laid over as that line.
     // Where cells are taller than the rows between texts (Hercules' 348 rows in 25),
     // a text that would overwrite another moves down a row or two.
     void draw(const Framebuffer& screen, std::span<const ScreenText> texts,
@@ -49,9 +51,11 @@ class BraillePicture {
 
     void placeTexts(const Framebuffer& screen, std::span<const ScreenText> texts,
                     const CellGrid& grid);
-    // The visible characters of a text, with the cells they would take.
-    void findVisibleCharacters(const Framebuffer& screen, const ScreenText& text, int firstColumn,
+    // The visible characters of a line, with the cells they would take.
+    void findVisibleCharacters(const Framebuffer& screen, const ScreenLine& line, int firstColumn,
                                int columns);
+    static int cellOf(const LineCharacter& shown, int screenWidth, int firstColumn, int columns,
+                      int previousColumn, int previousSlot);
     int freeRow(int wantedRow, const CellGrid& grid) const;
     void eraseGlyph(const Framebuffer& screen, const Glyph8x8& glyph, int left, int top);
     void drawDots(int width, int height, const TextColours& colours, CellGrid& grid) const;

@@ -25,14 +25,13 @@ namespace terminal {
 
 namespace {
 
-// The start-up questions end with a request for the primary device attributes, which
-// every terminal answers, and answers in order: once its reply is in, any answer to
-// the questions before it is too. A terminal that gives none delays the start by this
-// much once.
-constexpr int kAttributesTimeoutMs = 200;
-constexpr std::string_view kAskAttributes = "\x1b[c";
-constexpr std::string_view kAskCellSize = "\x1b[16t";
-constexpr std::string_view kAskSixelLimit = "\x1b[?2;1S";  // XTSMGRAPHICS: the largest image
+// How long the start-up questions wait for the fence's reply (terminal_replies.h): the
+// round trip of a slow link with room to spare. A terminal that never answers delays
+// the start by this much, and the end by as much again (its answer, should it come
+// late, must not reach the shell).
+constexpr int kFenceTimeoutMs = 2000;
+// A sixel terminal that does not tell its largest image shows at least this.
+constexpr PixelBox kAssumedSixelLimit{1000, 1000};
 
 constexpr std::string_view kBell = "\a";
 constexpr int kExitCodeOfSignal = 128;  // as the shell reports a process a signal ended
@@ -95,7 +94,14 @@ class TerminalHost final : public Host, private TraceListener {
         screen_.removeImage(out_);
         session_->write(out_);
         out_.clear();
+        awaitFenceBeforeLeaving();
         session_->restore();
+        if (!answeredInTime_) {
+            std::fprintf(stderr,
+                         "smith-tutor: the terminal did not answer its start-up questions "
+                         "within %d s; --terminal-graphics chooses how graphics are drawn\n",
+                         kFenceTimeoutMs / 1000);
+        }
         if (endedBySignal_) {
             return;
         }
@@ -109,12 +115,10 @@ class TerminalHost final : public Host, private TraceListener {
   private:
     void traceEvent(const TraceEvent& event) override { screen_.follow(event); }
     void probeGraphics();
-    std::optional<std::string> ask(std::string_view question, std::string_view prefix,
-                                   char finalByte, int timeoutMs);
-    std::optional<std::string> askFenced();
-    std::optional<std::string> takeReply(std::string_view prefix, char finalByte);
-    std::optional<std::string> takeGraphicsReply();
-    std::optional<std::string> takeOut(const std::optional<TerminalReply>& reply);
+    void ask(std::vector<Question> questions);
+    bool awaitFence(std::uint64_t deadlineMs);
+    std::string_view withoutReplies(std::string_view bytes);
+    void awaitFenceBeforeLeaving();
 
     void show(bool beforeKeyWait);
     void checkSignals();
@@ -136,7 +140,13 @@ class TerminalHost final : public Host, private TraceListener {
     std::string out_;
     bool endedBySignal_ = false;
 
-    std::string typedAhead_;  // bytes read while waiting for the start-up answers
+    std::string typedAhead_;  // keys read while waiting for the start-up answers
+    // The start-up questions' replies; while their fence is out, what the terminal sends
+    // is sorted by them.
+    std::optional<RoundOfReplies> replies_;
+    bool answeredInTime_ = true;
+    bool hungUp_ = false;
+    std::string keysBetweenReplies_;
     KeyDecoder decoder_;
     std::vector<std::uint8_t> codes_;
     std::uint64_t escapeDeadlineMs_ = 0;
@@ -144,17 +154,59 @@ class TerminalHost final : public Host, private TraceListener {
 
 // --- Start-up ------------------------------------------------------------------------
 
+// A terminal multiplexer between us and the terminal takes a kitty graphics query for
+// a title (tmux, screen) and passes no kitty images on.
+bool insideMultiplexer() {
+    const char* tmux = std::getenv("TMUX");
+    const char* term = std::getenv("TERM");
+    const std::string_view name = term != nullptr ? term : "";
+    return (tmux != nullptr && *tmux != '\0') || name.starts_with("tmux") ||
+           name.starts_with("screen");
+}
+
+std::string_view questionText(Question question) {
+    switch (question) {
+        case Question::kittyGraphics:
+            return kKittyQuery;
+        case Question::cellSize:
+            return kAskCellSize;
+        case Question::sixelLimit:
+            return kAskSixelLimit;
+        case Question::deviceAttributes:
+            return kAskDeviceAttributes;
+    }
+    return {};
+}
+
 // Kitty graphics, then sixel images, then braille: the first the terminal has, unless
-// the command line chose. Then the size of the cells, and the largest sixel image.
+// the command line chose. Then the size of the cells, and the largest sixel image. All
+// is asked at once: over a slow link each round of questions costs a round trip.
 void TerminalHost::probeGraphics() {
+    const TerminalGraphics chosen = options_.terminalGraphics;
+    const bool automatic = chosen == TerminalGraphics::automatic;
+    std::optional<CellPixels> cell = cellPixelsOfWindow(session_->size());
+    std::vector<Question> questions;
+    if (automatic && !insideMultiplexer()) {
+        questions.push_back(Question::kittyGraphics);
+    }
+    if (!cell) {
+        questions.push_back(Question::cellSize);
+    }
+    if (kSixelBuiltIn && (automatic || chosen == TerminalGraphics::sixel)) {
+        questions.push_back(Question::sixelLimit);
+    }
+    if (automatic || !questions.empty()) {
+        ask(std::move(questions));
+    }
+    const auto reply = [this](Question question) {
+        return replies_ ? replies_->reply(question) : std::nullopt;
+    };
+
     ImageProtocol protocol = ImageProtocol::none;
-    bool answers = true;  // the terminal answers questions at all
-    switch (options_.terminalGraphics) {
+    switch (chosen) {
         case TerminalGraphics::automatic: {
-            session_->write(kKittyQuery);
-            const std::optional<std::string> attributes = askFenced();
-            answers = attributes.has_value();
-            const std::optional<std::string> kitty = takeGraphicsReply();
+            const std::optional<std::string> kitty = reply(Question::kittyGraphics);
+            const std::optional<std::string> attributes = reply(Question::deviceAttributes);
             if (kitty && reportsKittyGraphics(*kitty, kKittyQueryImageId)) {
                 protocol = ImageProtocol::kitty;
             } else if (kSixelBuiltIn && attributes && reportsSixel(*attributes)) {
@@ -171,65 +223,71 @@ void TerminalHost::probeGraphics() {
         case TerminalGraphics::braille:
             break;
     }
-    std::optional<CellPixels> cell = cellPixelsOfWindow(session_->size());
-    const bool asksLimit = protocol == ImageProtocol::sixel;
-    if (answers && (!cell || asksLimit)) {
-        session_->write(std::string(cell ? "" : kAskCellSize) +
-                        std::string(asksLimit ? kAskSixelLimit : ""));
-        askFenced();
+    if (const std::optional<std::string> cellReply = reply(Question::cellSize);
+        !cell && cellReply) {
+        cell = cellPixelsOf(*cellReply);
     }
-    if (!cell) {
-        const std::optional<std::string> reply = takeReply("6;", 't');
-        cell = reply ? cellPixelsOf(*reply) : std::nullopt;
-    }
-    const std::optional<std::string> limit = asksLimit ? takeReply("?2;", 'S') : std::nullopt;
+    const std::optional<std::string> limit = reply(Question::sixelLimit);
     screen_.setCellPixels(cell.value_or(kDefaultCellPixels));
-    screen_.drawImages(protocol, limit ? sixelLimitOf(*limit).value_or(PixelBox{}) : PixelBox{});
+    screen_.drawImages(
+        protocol, protocol != ImageProtocol::sixel
+                      ? PixelBox{}
+                      : (limit ? sixelLimitOf(*limit) : std::nullopt).value_or(kAssumedSixelLimit));
 }
 
-// Asks for the device attributes after the questions already written, and waits for
-// the reply; their answers, and keys typed meanwhile, are kept for later.
-std::optional<std::string> TerminalHost::askFenced() {
-    return ask(kAskAttributes, "?", 'c', kAttributesTimeoutMs);
-}
-
-// A reply that came before the fence's, taken out of the bytes kept.
-std::optional<std::string> TerminalHost::takeReply(std::string_view prefix, char finalByte) {
-    return takeOut(findReply(typedAhead_, prefix, finalByte));
-}
-
-std::optional<std::string> TerminalHost::takeGraphicsReply() {
-    return takeOut(findGraphicsReply(typedAhead_));
-}
-
-std::optional<std::string> TerminalHost::takeOut(const std::optional<TerminalReply>& reply) {
-    if (!reply) {
-        return std::nullopt;
+// Asks the questions, the fence after them, and waits for the fence's reply. Keys typed
+// meanwhile are kept for later; keys typed before are dropped, since a reply among them
+// would be taken for the terminal's.
+void TerminalHost::ask(std::vector<Question> questions) {
+    session_->discardInput();
+    questions.push_back(Question::deviceAttributes);
+    std::string text;
+    for (Question question : questions) {
+        text += questionText(question);
     }
-    std::string parameters(reply->parameters);
-    typedAhead_.erase(reply->begin, reply->end - reply->begin);
-    return parameters;
+    replies_.emplace(std::move(questions));
+    session_->write(text);
+    answeredInTime_ = awaitFence(nowMs() + kFenceTimeoutMs);
 }
 
-// Asks the terminal and waits for its reply; keys typed meanwhile are kept for later.
-std::optional<std::string> TerminalHost::ask(std::string_view question, std::string_view prefix,
-                                             char finalByte, int timeoutMs) {
-    session_->write(question);
-    const std::uint64_t deadline = nowMs() + static_cast<std::uint64_t>(timeoutMs);
-    for (;;) {
-        if (std::optional<std::string> reply = takeReply(prefix, finalByte)) {
-            return reply;
-        }
-        const int waitMs = msUntil(deadline);
+// Reads until the fence's reply is in, the deadline passes or the terminal hangs up;
+// true when the reply came.
+bool TerminalHost::awaitFence(std::uint64_t deadlineMs) {
+    while (!replies_->fenced() && !hungUp_) {
+        const int waitMs = msUntil(deadlineMs);
         if (waitMs == 0) {
-            return std::nullopt;
+            return false;
         }
         const WaitResult result = session_->wait(true, waitMs);
         if (result.input) {
-            typedAhead_ += session_->readAvailable();
+            replies_->feed(session_->readAvailable(), typedAhead_);
         } else if (result.hangup) {
-            return std::nullopt;
+            hungUp_ = true;
         }
+    }
+    if (!replies_->fenced()) {
+        replies_->flush(typedAhead_);  // an Escape typed last must not wait for more
+        return false;
+    }
+    return true;
+}
+
+// The bytes read once the tutorial runs, less any reply to questions whose fence is
+// still out. A reply comes in one write; what is left unfinished is typed keys.
+std::string_view TerminalHost::withoutReplies(std::string_view bytes) {
+    if (!replies_ || replies_->fenced()) {
+        return bytes;
+    }
+    keysBetweenReplies_.clear();
+    replies_->feed(bytes, keysBetweenReplies_);
+    replies_->flush(keysBetweenReplies_);
+    return keysBetweenReplies_;
+}
+
+// A reply that is still on its way would reach the shell once the terminal is back.
+void TerminalHost::awaitFenceBeforeLeaving() {
+    if (replies_ && !replies_->fenced()) {
+        awaitFence(nowMs() + kFenceTimeoutMs);
     }
 }
 
@@ -334,7 +392,7 @@ void TerminalHost::waitUntilLargeEnough() {
         show(true);
         const WaitResult result = session_->wait(true, -1);
         if (result.input) {
-            session_->readAvailable();
+            withoutReplies(session_->readAvailable());
         } else if (result.hangup) {
             endAfterHangup();
         }
@@ -347,7 +405,7 @@ bool TerminalHost::readKeys() {
     if (bytes.empty()) {
         endAfterHangup();  // ready to read, yet nothing there: the terminal has gone
     }
-    return decode(bytes);
+    return decode(withoutReplies(bytes));
 }
 
 // Decodes the bytes and queues the codes of the keys they complete (and those a flush

@@ -4,29 +4,62 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace smith::terminal {
 
-// Where a reply sits among the bytes read, and its parameter bytes.
-struct TerminalReply {
-    std::size_t begin;  // its ESC
-    std::size_t end;    // one past its final byte
-    std::string_view parameters;
-};
+// The questions the host asks at start-up. A round of them ends with the device
+// attributes, the fence: every terminal answers it, and answers in order, so once its
+// reply is in, any answer to the questions before it is too.
+enum class Question : std::uint8_t { kittyGraphics, cellSize, sixelLimit, deviceAttributes };
 
-// The first complete reply "ESC [ <parameters> <finalByte>" whose parameters begin with
-// `prefix`; nullopt while there is none (yet). Typed keys around it are left alone.
-std::optional<TerminalReply> findReply(std::string_view bytes, std::string_view prefix,
-                                       char finalByte);
+// What "ESC [ ? 2 ; 1 ; 0 S" asks (XTSMGRAPHICS: the largest sixel image). Some terminals
+// (xterm) answer only this three-parameter form.
+inline constexpr std::string_view kAskSixelLimit = "\x1b[?2;1;0S";
+inline constexpr std::string_view kAskCellSize = "\x1b[16t";
+inline constexpr std::string_view kAskDeviceAttributes = "\x1b[c";
+
+// Sorts what the terminal sends during a round of questions into the replies to them and
+// the keys typed meanwhile. A reply counts only in the order the questions were asked
+// and before the fence's: one out of turn, or to a question not asked, is dropped (as
+// keys its ESC would end the tutorial); after the fence, everything is typed text. The
+// start of a sequence is kept until its end arrives.
+class RoundOfReplies {
+  public:
+    // `asked` in the order asked; the last is the fence, deviceAttributes.
+    explicit RoundOfReplies(std::vector<Question> asked);
+
+    // Takes the bytes as read; the keys among them are appended to `keys`.
+    void feed(std::string_view bytes, std::string& keys);
+    // The start of a sequence kept so far, as keys: nothing more is coming for it.
+    void flush(std::string& keys);
+    // The fence's reply has come: every answer there is, is in.
+    bool fenced() const { return fenced_; }
+    // The parameters of the reply to `question` ("?62;4" for "ESC [ ? 62 ; 4 c", the
+    // payload of a kitty graphics reply), nullopt while there is none.
+    std::optional<std::string> reply(Question question) const;
+
+  private:
+    // Takes what `pending_` holds from its start: one reply or one key's bytes; false
+    // when it holds only the start of a sequence.
+    bool takeOne(std::string& keys);
+    void accept(Question question, std::string_view parameters);
+
+    std::vector<Question> asked_;
+    std::size_t nextAnswer_ = 0;  // asked_[nextAnswer_ ...] may still be answered
+    std::vector<std::pair<Question, std::string>> replies_;
+    std::string pending_;
+    bool fenced_ = false;
+};
 
 // The parameters of a primary device attributes reply ("?62;4;22") list 4, sixel graphics.
 bool reportsSixel(std::string_view parameters);
 
-// The first complete kitty graphics reply "ESC _ G <payload> ESC \" among the bytes;
-// nullopt while there is none (yet). `parameters` is its payload ("i=31;OK").
-std::optional<TerminalReply> findGraphicsReply(std::string_view bytes);
 // The payload answers the query of image `imageId` with OK.
 bool reportsKittyGraphics(std::string_view payload, int imageId);
 
@@ -37,7 +70,7 @@ struct PixelBox {
     friend bool operator==(const PixelBox&, const PixelBox&) = default;
 };
 
-// The parameters of the reply to "CSI ? 2 ; 1 S": "?2;0;<width>;<height>", the largest
+// The parameters of the reply to kAskSixelLimit: "?2;0;<width>;<height>", the largest
 // sixel image the terminal shows; nullopt for a refusal or an implausible size.
 std::optional<PixelBox> sixelLimitOf(std::string_view parameters);
 

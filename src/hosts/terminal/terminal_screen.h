@@ -8,12 +8,12 @@
 #include <optional>
 #include <string>
 
+#include "hosts/screen_texts/screen_texts.h"
 #include "hosts/terminal/braille_picture.h"
 #include "hosts/terminal/cell_grid.h"
 #include "hosts/terminal/frame_painter.h"
 #include "hosts/terminal/kitty_image.h"
 #include "hosts/terminal/screen_layout.h"
-#include "hosts/terminal/screen_texts.h"
 #include "hosts/terminal/sixel_image.h"
 #include "hosts/terminal/terminal_replies.h"
 #include "hosts/terminal/terminal_session.h"

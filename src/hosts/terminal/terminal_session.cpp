@@ -254,6 +254,10 @@ void TerminalSession::write(std::string_view bytes) {
     writeAll(bytes);
 }
 
+void TerminalSession::discardInput() {
+    tcflush(STDIN_FILENO, TCIFLUSH);
+}
+
 std::string_view TerminalSession::readAvailable() {
     for (;;) {
         const ssize_t count = ::read(STDIN_FILENO, readBuffer_, sizeof readBuffer_);

@@ -41,6 +41,8 @@ class TerminalSession {
     // Writes all of `bytes` to the terminal; a terminal that has gone is ignored here
     // (the next wait reports the hangup).
     void write(std::string_view bytes);
+    // Drops what has arrived and not been read.
+    void discardInput();
     // Reads what has arrived, without waiting; "" when nothing has.
     std::string_view readAvailable();
     // Waits up to timeoutMs (-1: without limit) for a signal, or also for input when

@@ -1,66 +1,138 @@
 #include "hosts/web/screen_captions.h"
 
-#include <iterator>
+#include <algorithm>
+#include <cstdint>
+#include <numeric>
+#include <string_view>
+#include <vector>
+
+#include "hosts/screen_texts/screen_lines.h"
+#include "platform/font8x8.h"
 
 namespace smith::web {
 
-void ScreenCaptions::record(const TraceEvent& event) {
-    switch (event.op) {
-        case TraceOp::textMode:
-        case TraceOp::graphMode:
-            texts_.clear();
-            viewportSet_ = false;
-            break;
-        case TraceOp::setViewPort:
-            viewportX1_ = event.x1;
-            viewportY1_ = event.y1;
-            viewportX2_ = event.x2;
-            viewportY2_ = event.y2;
-            viewportSet_ = true;
-            break;
-        case TraceOp::graphDefaults:
-            viewportSet_ = false;
-            break;
-        case TraceOp::clearViewPort:
-            if (viewportSet_) {
-                coverArea(viewportX1_, viewportY1_, viewportX2_, viewportY2_);
-            } else {
-                texts_.clear();
-            }
-            break;
-        case TraceOp::bar:
-            coverArea(event.x1, event.y1, event.x2, event.y2);
-            break;
-        case TraceOp::outText:
-            texts_[{event.y1, event.x1}] = std::string(event.text);
-            break;
-        default:
-            break;
+namespace {
+
+// Lines of one area stand one under another, overlapping across, at most this far apart
+// (the tutorial's panels use 10 pixels), or side by side with at most this gap between
+// them (the schematic's heading: "Chart Z0 = ...", "F = ", its value, "MHz.").
+constexpr std::int32_t kLinePitchLimitPx = kGlyphHeight + kGlyphHeight / 2;
+constexpr std::int32_t kSideGapLimitPx = 6 * kGlyphWidth;
+
+struct Caption {
+    std::int32_t left;
+    std::int32_t top;
+    std::int32_t right;
+    std::string words;  // the line's text, its runs of blanks one blank, trimmed
+};
+
+std::string collapseBlanks(std::string_view text) {
+    std::string words;
+    for (char character : text) {
+        if (character != ' ' || (!words.empty() && words.back() != ' ')) {
+            words += character;
+        }
     }
+    if (!words.empty() && words.back() == ' ') {
+        words.pop_back();
+    }
+    return words;
 }
 
-void ScreenCaptions::coverArea(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
-    for (auto text = texts_.begin(); text != texts_.end();) {
-        const auto [y, x] = text->first;
-        const bool covered = x >= x1 && x <= x2 && y >= y1 && y <= y2;
-        text = covered ? texts_.erase(text) : std::next(text);
+bool nextInArea(const Caption& a, const Caption& b) {
+    if (a.top == b.top) {
+        const std::int32_t gap = std::max(a.left, b.left) - std::min(a.right, b.right);
+        return gap <= kSideGapLimitPx;
     }
+    const std::int32_t apart = a.top > b.top ? a.top - b.top : b.top - a.top;
+    return apart <= kLinePitchLimitPx && a.left < b.right && b.left < a.right;
 }
+
+bool readsBefore(const Caption& a, const Caption& b) {
+    return a.top != b.top ? a.top < b.top : a.left < b.left;
+}
+
+// The areas' members: each caption's area is the smallest index of those it reaches.
+std::vector<std::size_t> areasOf(const std::vector<Caption>& captions) {
+    std::vector<std::size_t> area(captions.size());
+    std::iota(area.begin(), area.end(), std::size_t{0});
+    const auto root = [&area](std::size_t at) {
+        while (area[at] != at) {
+            at = area[at] = area[area[at]];
+        }
+        return at;
+    };
+    for (std::size_t a = 0; a < captions.size(); ++a) {
+        for (std::size_t b = a + 1; b < captions.size(); ++b) {
+            if (nextInArea(captions[a], captions[b])) {
+                const std::size_t rootA = root(a);
+                const std::size_t rootB = root(b);
+                area[rootA] = area[rootB] = std::min(rootA, rootB);
+            }
+        }
+    }
+    for (std::size_t at = 0; at < captions.size(); ++at) {
+        area[at] = root(at);
+    }
+    return area;
+}
+
+// Captions in reading order, one line per row, lines of a row two blanks apart.
+std::string rowsOf(std::vector<const Caption*> members) {
+    std::sort(members.begin(), members.end(),
+              [](const Caption* a, const Caption* b) { return readsBefore(*a, *b); });
+    std::string rows;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        if (i > 0) {
+            rows += members[i]->top == members[i - 1]->top ? "  " : "\n";
+        }
+        rows += members[i]->words;
+    }
+    return rows;
+}
+
+}  // namespace
 
 std::string ScreenCaptions::text() const {
-    std::string lines;
-    std::int32_t row = 0;
-    bool first = true;
-    for (const auto& [origin, words] : texts_) {
-        if (first) {
-            first = false;
-        } else {
-            lines += origin.first == row ? "  " : "\n";
+    std::vector<Caption> captions;
+    for (const ScreenLine& line : screenLines(texts_.texts())) {
+        if (std::string words = collapseBlanks(line.text()); !words.empty()) {
+            captions.push_back({line.x, line.y, line.right, std::move(words)});
         }
-        row = origin.first;
-        lines += words;
     }
-    return lines;
+    // The captions' indexes are in reading order, so an area's root is its first line.
+    std::sort(captions.begin(), captions.end(), readsBefore);
+    const std::vector<std::size_t> area = areasOf(captions);
+
+    std::vector<std::vector<const Caption*>> passages;
+    std::vector<const Caption*> labels;
+    for (std::size_t root = 0; root < captions.size(); ++root) {
+        if (area[root] != root) {
+            continue;
+        }
+        std::vector<const Caption*> members;
+        for (std::size_t at = root; at < captions.size(); ++at) {
+            if (area[at] == root) {
+                members.push_back(&captions[at]);
+            }
+        }
+        const bool loneWords = std::none_of(members.begin(), members.end(), [](const Caption* c) {
+            return c->words.find(' ') != std::string::npos;
+        });
+        if (loneWords) {
+            labels.insert(labels.end(), members.begin(), members.end());
+        } else {
+            passages.push_back(std::move(members));
+        }
+    }
+    std::string text;
+    for (const std::vector<const Caption*>& passage : passages) {
+        text += (text.empty() ? "" : "\n\n") + rowsOf(passage);
+    }
+    if (!labels.empty()) {
+        text += (text.empty() ? "" : "\n\n") + rowsOf(std::move(labels));
+    }
+    return text;
 }
 
 }  // namespace smith::web

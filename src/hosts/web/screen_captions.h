@@ -1,13 +1,11 @@
-// The words on a graphics screen, for a screen reader: the texts the program wrote with
-// OutText that are still to be seen (a bar or a cleared viewport over a text's origin
-// covers it), read top to bottom and left to right.
+// The words on a graphics screen, for a screen reader: the texts still to be seen, as
+// the lines they make there (a label and its value together), grouped by the areas of
+// the screen they sit in.
 #pragma once
 
-#include <cstdint>
-#include <map>
 #include <string>
-#include <utility>
 
+#include "hosts/screen_texts/screen_texts.h"
 #include "platform/host.h"
 
 namespace smith::web {
@@ -15,18 +13,15 @@ namespace smith::web {
 class ScreenCaptions {
   public:
     // Every trace record of the program, in order.
-    void record(const TraceEvent& event);
-    // One line per text row, the texts of a row in order with two blanks between them.
+    void record(const TraceEvent& event) { texts_.follow(event); }
+    // The screen's passages (lines one under another, such as a panel of readouts) top
+    // to bottom, a blank line between them, each read line by line, then the labels of
+    // its drawing (lone words: a chart's axis values, a part's name) in reading order.
+    // Lines side by side are separated by two blanks.
     std::string text() const;
 
   private:
-    void coverArea(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
-
-    // Keyed by (y, x) of the text's origin: a text written again in its place replaces
-    // the one before, as the readouts are.
-    std::map<std::pair<std::int32_t, std::int32_t>, std::string> texts_;
-    std::int32_t viewportX1_ = 0, viewportY1_ = 0, viewportX2_ = 0, viewportY2_ = 0;
-    bool viewportSet_ = false;
+    ScreenTexts texts_;
 };
 
 }  // namespace smith::web

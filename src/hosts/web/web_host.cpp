@@ -1,5 +1,6 @@
 // The host in a web page: the screen on a canvas, the speaker on WebAudio, the keys of
-// the page. Its JavaScript half is web_host.js; waits yield to the browser (Asyncify).
+// the page. Its JavaScript half is web_host.js, what it and the page agree on is
+// page_contract.h; waits yield to the browser (Asyncify).
 #include <emscripten.h>
 
 #include <algorithm>
@@ -7,11 +8,13 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "hosts/console_picture/console_font.h"
 #include "hosts/console_picture/text_page.h"
 #include "hosts/host_factories.h"
+#include "hosts/web/page_contract.h"
 #include "hosts/web/screen_captions.h"
 #include "output/snapshot.h"
 #include "platform/code_page.h"
@@ -19,30 +22,12 @@
 #include "platform/frame.h"
 #include "platform/graphics.h"
 
-// The page's half of the host (web_host.js).
-extern "C" {
-// Shows `width` x `height` RGBA pixels at the next animation frame.
-void smith_web_show_picture(const std::uint8_t* rgba, int width, int height);
-// The screen's words for a screen reader (UTF-8).
-void smith_web_show_text(const char* text);
-// Yields to the browser for timeoutMs (negative: until a key, with no timer); a key
-// ends the wait early when wakeOnKey.
-void smith_web_wait(int timeoutMs, bool wakeOnKey);
-// The next key the page has queued: a DOS code, 256 + scan code for an extended key, or
-// a typed character as 512 + its code point; -1 when there is none.
-int smith_web_next_key();
-void smith_web_tone(int hz);
-void smith_web_program_ended(int exitCode);
-// From now on the page's keys and taps go to this host.
-void smith_web_attach();
-}
-
 namespace smith {
 
 namespace {
 
-constexpr int kExtendedKeyBase = 256;
-constexpr int kTypedCharacterBase = 512;
+using web::kExtendedKeyBase;
+using web::kTypedCharacterBase;
 constexpr int kUntilKey = -1;
 constexpr std::size_t kBytesPerPixel = 4;  // RGBA, as a canvas's ImageData holds them
 constexpr std::uint8_t kOpaque = 0xFF;
@@ -113,6 +98,10 @@ class WebHost final : public Host, private TraceListener {
     void setTone(std::uint16_t hz) override {
         busy_ = true;
         smith_web_tone(hz);
+    }
+
+    void offerKeys(std::string_view letters) override {
+        smith_web_offer_keys(std::string(letters).c_str());
     }
 
     TraceListener* traceListener() override { return this; }

@@ -1,7 +1,7 @@
 // The page's half of the web host, linked into the program with --js-library: the
-// picture on the canvas, the keys of the page, the waits, the speaker on WebAudio.
-// The page (web/page.js) hands it the canvas and the text element through
-// Module.smithPage before the program starts.
+// picture on the canvas, the queue of the page's keys, the waits, the speaker on
+// WebAudio. The page (web/page.js) hands it what it needs through Module.smithPage;
+// page_contract.h says what each side provides.
 
 mergeInto(LibraryManager.library, {
   $SmithWeb: {
@@ -11,61 +11,15 @@ mergeInto(LibraryManager.library, {
     wakeOnKey: null,
     picture: null,
     frameRequested: false,
+    pictureShown: false,
     audio: null,
     oscillator: null,
-
-    // How the keys are queued for smith_web_next_key: a DOS code as itself, a cursor or
-    // function key as extended + its scan code, a typed character as typed + its code
-    // point.
-    extended: 256,
-    typed: 512,
-
-    // The DOS code, or the scan code of an extended key, of each key that types no
-    // text: the window host's table, in the names of KeyboardEvent.key.
-    codes: { Enter: 13, Escape: 27, Backspace: 8, Tab: 9 },
-    scanCodes: {
-      ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77, Home: 71, End: 79,
-      PageUp: 73, PageDown: 81, Insert: 82, Delete: 83,
-      F1: 59, F2: 60, F3: 61, F4: 62, F5: 63, F6: 64, F7: 65, F8: 66, F9: 67, F10: 68,
-    },
-
-    // The key a keydown gives, or null for one the PC would not see: chords with Ctrl,
-    // Alt or Meta stay the browser's and the system's shortcuts, and keys typed into
-    // the page's own controls (the adapter choice, the buttons) stay theirs.
-    keyOf: function(event) {
-      if (event.ctrlKey || event.altKey || event.metaKey ||
-          (event.target && /^(INPUT|SELECT|BUTTON|TEXTAREA)$/.test(event.target.tagName))) {
-        return null;
-      }
-      if (event.key in SmithWeb.codes) {
-        return SmithWeb.codes[event.key];
-      }
-      if (event.key in SmithWeb.scanCodes) {
-        return SmithWeb.extended + SmithWeb.scanCodes[event.key];
-      }
-      var characters = Array.from(event.key);
-      if (characters.length !== 1) {
-        return null;  // Shift, Dead, Unidentified ...
-      }
-      return SmithWeb.typed + characters[0].codePointAt(0);  // what the layout types
-    },
 
     typeKey: function(key) {
       SmithWeb.keys.push(key);
       if (SmithWeb.wakeOnKey) {
         SmithWeb.wakeOnKey();
       }
-    },
-
-    onKeyDown: function(event) {
-      var key = SmithWeb.keyOf(event);
-      if (key === null) {
-        return;
-      }
-      // Keep Backspace, Tab, the arrows, F1-F10 and space from the browser.
-      event.preventDefault();
-      SmithWeb.startAudio();
-      SmithWeb.typeKey(key);
     },
 
     // Browsers let a page make sound only after a key or a tap.
@@ -94,6 +48,10 @@ mergeInto(LibraryManager.library, {
         canvas.height = picture.height;
       }
       canvas.getContext('2d').putImageData(picture, 0, 0);
+      if (!SmithWeb.pictureShown) {
+        SmithWeb.pictureShown = true;
+        page.firstPictureShown();
+      }
     },
   },
 
@@ -110,6 +68,11 @@ mergeInto(LibraryManager.library, {
   smith_web_show_text__deps: ['$SmithWeb'],
   smith_web_show_text: function(text) {
     Module.smithPage.showText(UTF8ToString(text));
+  },
+
+  smith_web_offer_keys__deps: ['$SmithWeb'],
+  smith_web_offer_keys: function(letters) {
+    Module.smithPage.offerKeys(UTF8ToString(letters));
   },
 
   smith_web_wait__deps: ['$SmithWeb'],
@@ -167,7 +130,6 @@ mergeInto(LibraryManager.library, {
 
   smith_web_program_ended__deps: ['$SmithWeb'],
   smith_web_program_ended: function(exitCode) {
-    document.removeEventListener('keydown', SmithWeb.onKeyDown);
     Module.smithPage.programEnded(exitCode);
   },
 
@@ -176,6 +138,5 @@ mergeInto(LibraryManager.library, {
   smith_web_attach: function() {
     Module.smithTypeKey = SmithWeb.typeKey;
     Module.smithStartAudio = SmithWeb.startAudio;
-    document.addEventListener('keydown', SmithWeb.onKeyDown);
   },
 });

@@ -1,6 +1,7 @@
-// The texts on the current graphics screen, followed from the kernel's trace events.
-// A braille picture is too coarse to read the 8 x 8 font in, so the host lays these
-// texts over it as characters.
+// The texts on the current graphics screen, followed from the kernel's trace events, as
+// the kernel's calls leave them: a clear blanks the characters it touches. The terminal
+// lays them over its braille picture, too coarse to read the 8 x 8 font in; the page
+// hands them to screen readers.
 #pragma once
 
 #include <array>
@@ -11,7 +12,7 @@
 
 #include "platform/host.h"
 
-namespace smith::terminal {
+namespace smith {
 
 // The longest text that fits across the widest screen.
 inline constexpr std::size_t kMaxScreenTextLength = 96;
@@ -52,4 +53,4 @@ class ScreenTexts {
     Rectangle viewport_;
 };
 
-}  // namespace smith::terminal
+}  // namespace smith

@@ -1,10 +1,10 @@
-#include "hosts/terminal/screen_texts.h"
+#include "hosts/screen_texts/screen_texts.h"
 
 #include <algorithm>
 
 #include "platform/font8x8.h"
 
-namespace smith::terminal {
+namespace smith {
 
 void ScreenTexts::follow(const TraceEvent& event) {
     switch (event.op) {
@@ -82,4 +82,4 @@ void ScreenTexts::forgetTextsIn(const Rectangle& area) {
     count_ = static_cast<std::size_t>(end - texts_.begin());
 }
 
-}  // namespace smith::terminal
+}  // namespace smith

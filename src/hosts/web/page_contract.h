@@ -1,0 +1,83 @@
+// What the page (web/page.js) and the program agree on, in one place.
+//
+// The page loads the program (smith-tutor.js, an ES module whose default export makes
+// one instance) with a module object that holds `smithPage`:
+//   canvas          the <canvas> the picture goes to
+//   AudioContext    the browser's WebAudio constructor, or null
+//   muted()         whether the speaker is silent now
+//   showText(text)  the screen's words for a screen reader, where the program waits
+//   offerKeys(keys) the letters that choose something now (a menu's), to tap
+//   firstPictureShown()  once, when the first picture is on the canvas
+//   programEnded(exitCode)
+// Once the host has started (smith_web_attach), the module object holds
+// `smithTypeKey(key)`, which queues a key encoded as below, and `smithStartAudio()`,
+// which the page calls on a tap so that the browser lets the speaker sound.
+//
+// The facts the page needs from here and from the platform (the key encoding, the
+// browser's names of the keys that type no text, the adapters) reach it through
+// page-constants.js, which tools/web/page_constants.cpp writes at build time.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/keyboard.h"
+
+// The page's half of the host (web_host.js).
+extern "C" {
+// Shows `width` x `height` RGBA pixels at the next animation frame.
+void smith_web_show_picture(const std::uint8_t* rgba, int width, int height);
+// The screen's words for a screen reader (UTF-8).
+void smith_web_show_text(const char* text);
+// The letters that choose something now, for the page's on-screen keys (ASCII).
+void smith_web_offer_keys(const char* letters);
+// Yields to the browser for timeoutMs (negative: until a key, with no timer); a key
+// ends the wait early when wakeOnKey.
+void smith_web_wait(int timeoutMs, bool wakeOnKey);
+// The next key the page has queued, encoded as below; -1 when there is none.
+int smith_web_next_key();
+void smith_web_tone(int hz);
+void smith_web_program_ended(int exitCode);
+// From now on the page's keys and taps go to this host.
+void smith_web_attach();
+}
+
+namespace smith::web {
+
+// How the page encodes a key for the program: a DOS code as itself, a cursor or
+// function key as this base plus its scan code, a typed character as the next base plus
+// its code point (the program maps it to code page 437).
+inline constexpr int kExtendedKeyBase = 256;
+inline constexpr int kTypedCharacterBase = 512;
+
+// A key that types no text, by its name in the browser's KeyboardEvent.key.
+struct BrowserKey {
+    std::string_view name;
+    std::uint8_t code;  // a DOS code, or a scan code for an extended key
+};
+
+inline constexpr std::array kBrowserDosKeys{
+    BrowserKey{"Enter", kKeyEnter},
+    BrowserKey{"Escape", kKeyEscape},
+    BrowserKey{"Backspace", kKeyBackspace},
+    BrowserKey{"Tab", kKeyTab},
+};
+
+inline constexpr std::array kBrowserExtendedKeys{
+    BrowserKey{"ArrowUp", kScanUp},     BrowserKey{"ArrowDown", kScanDown},
+    BrowserKey{"ArrowLeft", kScanLeft}, BrowserKey{"ArrowRight", kScanRight},
+    BrowserKey{"Home", kScanHome},      BrowserKey{"End", kScanEnd},
+    BrowserKey{"PageUp", kScanPgUp},    BrowserKey{"PageDown", kScanPgDn},
+    BrowserKey{"Insert", kScanInsert},  BrowserKey{"Delete", kScanDelete},
+    BrowserKey{"F1", kScanF1},          BrowserKey{"F2", kScanF2},
+    BrowserKey{"F3", kScanF3},          BrowserKey{"F4", kScanF4},
+    BrowserKey{"F5", kScanF5},          BrowserKey{"F6", kScanF6},
+    BrowserKey{"F7", kScanF7},          BrowserKey{"F8", kScanF8},
+    BrowserKey{"F9", kScanF9},          BrowserKey{"F10", kScanF10},
+};
+
+// The card a first visit offers, for a user who does not know theirs.
+inline constexpr std::string_view kSuggestedAdapter = "vga";
+
+}  // namespace smith::web
