@@ -94,6 +94,9 @@ let muted = query.get('mute') === '1' || storage.get('mute') === '1';
 // chosen file waits in sessionStorage over the restart that runs it; a file the
 // program refuses leaves its problems there for the restart with the built-in tutorial.
 const LESSON_FOLDER = 'lessons';
+// Where --report writes the results of a lesson file's exercises, one JSON line each as
+// it ends: the page's own file system is fresh at every start, so the file is new.
+const REPORT_PATH = 'results.jsonl';
 const BYTES_PER_CHUNK = 0x8000;  // String.fromCharCode takes this many arguments safely
 
 // The user's name as far as a file name can hold it: the program's messages name the
@@ -460,6 +463,7 @@ function setUpControls(adapter, lessons) {
   setUpTouchKeys();
   setUpScreenTaps();
   setUpLessonControls(lessons);
+  setUpResultControls(lessons);
   // A toolbar control, once used, gives the keys back to the screen: Space after Mute
   // is for the tutorial, not another toggle.
   const toolbar = document.querySelector('.toolbar');
@@ -471,6 +475,37 @@ function setUpControls(adapter, lessons) {
   });
   $('run-again').addEventListener('click', () => location.reload());
   document.addEventListener('keydown', onKeyDown);
+}
+
+// --- Results of exercises ---------------------------------------------------------
+
+// The report's lines so far, downloaded as a file; a notice when no exercise has ended.
+function saveResults() {
+  const fs = tutor && tutor.FS;
+  let lines = '';
+  try {
+    lines = fs ? fs.readFile(REPORT_PATH, { encoding: 'utf8' }) : '';
+  } catch (error) {
+    lines = '';  // not there yet
+  }
+  if (!lines) {
+    notice('No exercise has ended yet: its result is saved once its goal is met or given up.');
+    return;
+  }
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(new Blob([lines], { type: 'application/jsonl' }));
+  link.download = REPORT_PATH;
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 0);
+}
+
+function setUpResultControls(lessons) {
+  for (const id of ['save-results', 'end-save-results']) {
+    $(id).hidden = !lessons;
+    $(id).addEventListener('click', saveResults);
+  }
 }
 
 // --- The program ------------------------------------------------------------------
@@ -491,7 +526,8 @@ async function start(adapter, lessons) {
     return;
   }
   const module = {
-    arguments: ['--adapter', adapter.name, ...(lessons ? ['--lessons', lessonPath] : [])],
+    arguments: ['--adapter', adapter.name,
+                ...(lessons ? ['--lessons', lessonPath, '--report', REPORT_PATH] : [])],
     // The tutorial reads its video configuration from the folder it runs in.
     preRun: [() => {
       module.FS.writeFile('vq.cfg', adapter.videoConfigLetter);
