@@ -61,7 +61,7 @@ function(smith_site)
     smith_command_line(smith_cli_page smith_host_headless smith_host_web)
     target_compile_definitions(smith_cli_page PRIVATE SMITH_WITH_WEB=1)
     # No handout export: the page has no folder to write it into.
-    target_link_libraries(smith-web PRIVATE smith_cli_page smith_lessons)
+    target_link_libraries(smith-web PRIVATE smith_cli_page smith_lessons smith_workbench)
     set_target_properties(smith-web PROPERTIES OUTPUT_NAME smith-tutor RUNTIME_OUTPUT_DIRECTORY ${site}
                                                LINK_DEPENDS ${library})
     # Asyncify turns the tutorial's blocking waits into yields to the browser. It must
@@ -84,7 +84,7 @@ function(smith_site)
         "smith::(anonymous namespace)::wrapped*" "smith::(anonymous namespace)::hostOptions*"
         "smith::(anonymous namespace)::keysText*" "smith::(anonymous namespace)::appendOption*"
         "smith::lessonFileText*" "smith::(anonymous namespace)::writeExample*"
-        "smith::(anonymous namespace)::floatText*" "smith::(anonymous namespace)::escaped*"
+        "smith::lessonNumberText*" "smith::(anonymous namespace)::escaped*"
         "smith::(anonymous namespace)::quotedString*" "smith::(anonymous namespace)::pageText*"
         "smith::(anonymous namespace)::slotName*" "smith::(anonymous namespace)::fillParagraph*"
         "smith::(anonymous namespace)::collectWords*"
@@ -98,7 +98,10 @@ function(smith_site)
         "smith::(anonymous namespace)::unitAdviceOfKey*" "smith::(anonymous namespace)::firstFault*"
         "smith::(anonymous namespace)::kindsWithLineZ0*"
         "smith::(anonymous namespace)::lessonPartKindList*"
-        "smith::(anonymous namespace)::writeOptionalNumber*")
+        "smith::(anonymous namespace)::writeOptionalNumber*"
+        "smith::FormEditor::*" "smith::formLessonText*" "smith::formFromSetup*" "smith::fieldText*"
+        "smith::formNumberText*" "smith::cycleChoice*" "smith::enterNumber*" "smith::fieldApplies*"
+        "smith::drawFormPage*" "smith::fieldPlace*" "smith::slotName*" "smith::FormLessonText*")
     list(JOIN never_waiting "','" never_waiting)
     # emmalloc: the smaller allocator; the program allocates little while it runs. An ES
     # module whose default export makes the program, for the page's import.

@@ -60,7 +60,7 @@ int runExport(const CommandLine& commandLine) {
 // --explore FILE: the form starts from the file's first example, checked as --lessons
 // checks a file; false, with the problems on stderr, when it has any.
 bool prepareWorkbenchFrom(const std::filesystem::path& file) {
-    WorkbenchStart start;
+    WorkbenchForm form;
     if (!file.empty()) {
         std::vector<LessonProblem> problems;
         const std::unique_ptr<LessonBook> book = readLessonFile(file, problems);
@@ -70,9 +70,9 @@ bool prepareWorkbenchFrom(const std::filesystem::path& file) {
             }
             return false;
         }
-        start.form = formFromSetup(book->tutorial().sections.front().examples.front().setup);
+        form = formFromSetup(book->tutorial().sections.front().examples.front().setup);
     }
-    prepareWorkbench(start);
+    prepareWorkbench(form);
     return true;
 }
 

@@ -75,6 +75,10 @@ class Host {
     // The listener that hears every platform call (platform/frame.h), or none. Asked once,
     // by installHost.
     virtual TraceListener* traceListener() { return nullptr; }
+    // A file the program hands to the student (the workbench's saved lesson file). A
+    // host that offers it itself (the browser, as a download) does so and returns true;
+    // the others return false and the program writes it in the current folder.
+    virtual bool offerFile(std::string_view /*name*/, std::string_view /*bytes*/) { return false; }
     // main calls this once the program has ended, before the host is torn down.
     virtual void programEnded(int /*exitCode*/) {}
 };

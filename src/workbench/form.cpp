@@ -83,13 +83,6 @@ std::size_t cycled(std::size_t index, std::size_t count, int direction) {
     return static_cast<std::size_t>(((static_cast<long>(index) + direction) % size + size) % size);
 }
 
-std::string slotText(std::int16_t slot) {
-    if (slot == kFrequencySlot) {
-        return "frequency";
-    }
-    return std::string(1, kSlotNames[static_cast<std::size_t>(slot - kFirstPartSlot)]);
-}
-
 std::string_view linkText(const FormPart& part) {
     for (const LinkName& link : partKindInfo(part.kind).links) {
         if (link.link == part.link) {
@@ -201,6 +194,17 @@ bool typeableIn(FieldType type, std::uint8_t code) {
 
 }  // namespace
 
+std::string slotName(std::int16_t slot) {
+    if (slot == kFrequencySlot) {
+        return "frequency";
+    }
+    return std::string(1, kSlotNames[static_cast<std::size_t>(slot - kFirstPartSlot)]);
+}
+
+std::string_view readoutName(FormReadout readout) {
+    return kReadoutNames[static_cast<std::size_t>(readout)];
+}
+
 std::span<const FieldRef> formFields() {
     return kFields;
 }
@@ -263,18 +267,18 @@ std::string fieldText(const WorkbenchForm& form, FieldRef field) {
     const FormPart* part = field.slot != 0 ? &form.part(field.slot) : nullptr;
     switch (field.name) {
         case FieldName::readout:
-            return std::string(kReadoutNames[static_cast<std::size_t>(form.readout)]);
+            return std::string(readoutName(form.readout));
         case FieldName::partKind:
             return part->kind == PartKind::wire ? std::string(kNoPartName)
                                                 : std::string(partKindInfo(part->kind).lessonName);
         case FieldName::partLink:
             return std::string(linkText(*part));
         case FieldName::sweepPart:
-            return slotText(form.sweepSlot);
+            return slotName(form.sweepSlot);
         case FieldName::switchOn:
             return std::string(kOffOn[form.switchOn ? 1 : 0]);
         case FieldName::switchToPart:
-            return slotText(form.switchToSlot);
+            return slotName(form.switchToSlot);
         case FieldName::targetOn:
             return std::string(kOffOn[form.targetOn ? 1 : 0]);
         case FieldName::sweepSteps:

@@ -94,6 +94,10 @@ std::string fieldText(const WorkbenchForm& form, FieldRef field);
 // What the field means, for the line under the form.
 std::string_view fieldMeaning(FieldName name);
 
+// The names lesson files and the form share: a slot "a" to "e" or "frequency", a readout.
+std::string slotName(std::int16_t slot);
+std::string_view readoutName(FormReadout readout);
+
 // A number as the form shows it: exact where it fits `width`, else rounded to fit.
 std::string formNumberText(double value, std::size_t width);
 

@@ -9,15 +9,7 @@ namespace smith {
 
 namespace {
 
-constexpr std::string_view kSlotLetters = "abcde";
 constexpr std::size_t kShownDigits = 12;
-
-std::string slotName(std::int16_t slot) {
-    if (slot == kFrequencySlot) {
-        return "frequency";
-    }
-    return std::string(1, kSlotLetters[static_cast<std::size_t>(slot - kFirstPartSlot)]);
-}
 
 std::string inQuotes(std::string_view word) {
     return "\"" + std::string(word) + "\"";
@@ -110,18 +102,6 @@ class LessonTextBuilder {
   private:
     FormLessonText result_;
 };
-
-std::string_view readoutName(FormReadout readout) {
-    switch (readout) {
-        case FormReadout::impedance:
-            return "impedance";
-        case FormReadout::admittance:
-            return "admittance";
-        case FormReadout::reflection:
-            return "reflection";
-    }
-    return "impedance";
-}
 
 void writeParts(const WorkbenchForm& form, LessonTextBuilder& out) {
     for (std::int16_t slot = kFirstPartSlot; slot <= kLastPartSlot; ++slot) {

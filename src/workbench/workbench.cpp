@@ -15,6 +15,7 @@
 #include "lessons/lesson_file.h"
 #include "output/new_file.h"
 #include "platform/console.h"
+#include "platform/host.h"
 #include "prompts/prompts.h"
 #include "schematic/schematic_page.h"
 #include "shell/startup.h"
@@ -29,7 +30,8 @@ namespace {
 constexpr int kMostSavedFiles = 999;
 constexpr std::string_view kCheckedFileName = "workbench";
 
-WorkbenchStart workbenchStart;
+WorkbenchForm startingForm;
+int filesOffered = 0;  // by a host that offers them itself
 
 constexpr std::array<std::string_view, 21> kKeysPage{
     "  THE WORKBENCH: KEYS",
@@ -113,17 +115,11 @@ void takeTunedValues(WorkbenchForm& form) {
 }
 
 void saveForm(FormEditor& editor) {
-    editor.setStatus(workbenchStart.save(formLessonText(editor.form()).text));
+    editor.setStatus(saveLessonText(formLessonText(editor.form()).text));
 }
 
-}  // namespace
-
-std::string workbenchFileName(int number) {
-    std::array<char, 32> name{};
-    std::snprintf(name.data(), name.size(), "workbench-%03d.toml", number);
-    return name.data();
-}
-
+// The next free name in the current folder: a name taken, by a file or a link, is
+// never written over.
 std::string saveInCurrentFolder(std::string_view text) {
     for (int number = 1; number <= kMostSavedFiles; ++number) {
         const std::string name = workbenchFileName(number);
@@ -132,7 +128,7 @@ std::string saveInCurrentFolder(std::string_view text) {
             descriptor = createNewFile(name);
         } catch (const FileNotCreated& error) {
             if (error.errorNumber() == EEXIST) {
-                continue;  // taken (a link among them): the next number
+                continue;
             }
             return std::string("Not saved: ") + error.what();
         }
@@ -145,6 +141,23 @@ std::string saveInCurrentFolder(std::string_view text) {
         return "Saved as " + name;
     }
     return "Not saved: workbench-001.toml to workbench-999.toml are all taken";
+}
+
+}  // namespace
+
+std::string workbenchFileName(int number) {
+    std::array<char, 32> name{};
+    std::snprintf(name.data(), name.size(), "workbench-%03d.toml", number);
+    return name.data();
+}
+
+std::string saveLessonText(std::string_view text) {
+    const std::string offered = workbenchFileName(filesOffered + 1);
+    if (host().offerFile(offered, text)) {
+        ++filesOffered;
+        return "Offered as a download: " + offered;
+    }
+    return saveInCurrentFolder(text);
 }
 
 std::span<const std::span<const std::string_view>> workbenchHelpPages() {
@@ -181,13 +194,13 @@ bool runForm(FormEditor& editor) {
     return true;
 }
 
-void prepareWorkbench(const WorkbenchStart& start) {
-    workbenchStart = start;
+void prepareWorkbench(const WorkbenchForm& form) {
+    startingForm = form;
 }
 
 void runWorkbench() {
     startUpWithoutPages();
-    FormEditor editor(workbenchStart.form);
+    FormEditor editor(startingForm);
     editor.setStatus("Type a network, F2 runs it. F1: help.");
     for (;;) {
         drawFormPage(editor);

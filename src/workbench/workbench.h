@@ -10,21 +10,14 @@
 
 namespace smith {
 
-// Where F3 puts the form's lesson file: a new file in the current folder, or in the
-// browser a download. Returns the status line's words for what happened.
-using SaveLessonText = std::string (*)(std::string_view text);
-
-// F3 natively: workbench-NNN.toml, the next free number from 001, always created as a
-// new file (never replacing one, never through a link).
-std::string saveInCurrentFolder(std::string_view text);
-
-struct WorkbenchStart {
-    WorkbenchForm form{};
-    SaveLessonText save = saveInCurrentFolder;
-};
+// F3: the form's lesson file as workbench-NNN.toml. A host that offers files itself
+// (the browser) gets it, numbered by the saves of this run; else it is written in the
+// current folder under the next free number from 001, always as a new file (never
+// replacing one, never through a link). Returns the status line's words for it.
+std::string saveLessonText(std::string_view text);
 
 // Called by main before runWorkbench; the workbench starts from this form.
-void prepareWorkbench(const WorkbenchStart& start);
+void prepareWorkbench(const WorkbenchForm& form);
 
 // The whole workbench program on the emulated PC: start-up without the tutorial's pages,
 // then the form. Ends only by throwing ProgramExit (Escape).

@@ -120,6 +120,25 @@ TEST(CommandLine, TheLessonCommandsTakeTheirFile) {
     EXPECT_EQ(write.run->writeLessons, "b.toml");
 }
 
+TEST(CommandLine, ExploreTakesAFileOrNone) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::optional<std::filesystem::path> explore;
+    } cases[] = {
+        {"no workbench", {"--headless"}, std::nullopt},
+        {"the default network", {"--explore"}, ""},
+        {"a file's network", {"--explore", "mine.toml"}, "mine.toml"},
+        {"headless, with keys after it", {"--explore", "--headless", "--keys", "{F2}"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ParsedCommandLine parsed = parseCommandLine(c.arguments, kWithExport);
+        ASSERT_TRUE(parsed.run.has_value()) << parsed.answer.standardError;
+        EXPECT_EQ(parsed.run->explore, c.explore);
+    }
+}
+
 TEST(CommandLine, HelpAndVersionAnswerOnStandardOutput) {
     for (const char* flag : {"--help", "-h"}) {
         SCOPED_TRACE(flag);
@@ -162,6 +181,9 @@ const UsageCase kUsageCases[] = {
     {"a lesson command with a run's lessons",
      {"--write-lessons", "a", "--lessons", "b"},
      "excludes"},
+    {"the workbench with a run's lessons", {"--explore", "--lessons", "b"}, "excludes"},
+    {"the workbench's handout", {"--explore", "a", "--export", "h"}, "excludes"},
+    {"the workbench with a lesson command", {"--check-lessons", "a", "--explore"}, "excludes"},
 };
 
 TEST(CommandLine, UsageErrorsAnswerOnStandardErrorWithExit2) {

@@ -511,6 +511,34 @@ TEST_F(WindowHostTest, AnExerciseIsTunedAndCheckedAsHeadless) {
         << line;
 }
 
+TEST_F(WindowHostTest, TheWorkbenchRunsAndTunesAsItsHeadlessRunDoes) {
+    TempFolder lessons;
+    const fs::path file = lessons.path() / "lesson.toml";
+    std::ofstream(file) << "[[section]]\nkey = \"Q\"\ntitle = \"Tuning\"\n"
+                           "[[section.example]]\nnumber = 7\nsweep = { part = \"a\", steps = 6 }\n"
+                           "pages = [\"Example 7\\n\"]\n"
+                           "[[section.example.part]]\nslot = \"a\"\nkind = \"inductor\"\n"
+                           "link = \"series\"\nvalue = 10.0\nstep = 20.0\n";
+    // F2 and Right are two codes each: the chart after its sweep is before the fourth
+    // code, the tuned one before the sixth (Enter).
+    TutorRun reference = runTutor({.videoConfig = "V",
+                                   .keys = "{F2} {Right}{Enter}{Esc}",
+                                   .arguments = {"--explore", file.string()}});
+    ASSERT_EQ(reference.exitCode, 0) << reference.err;
+    const Picture swept = snapshotPicture(reference, 4);
+    const Picture tuned = snapshotPicture(reference, 6);
+    ASSERT_EQ(tuned.width, 640);
+
+    startTutor("V", {"--scale", "1", "--explore", file.string()});  // 640 x 480
+    const Frame whole{0, 0, 640, 480};
+    type({"F2", "space"});
+    EXPECT_TRUE(eventually([&](const Picture& p) { return compareWithScreen(p, whole, swept); }));
+    type({"Right"});
+    EXPECT_TRUE(eventually([&](const Picture& p) { return compareWithScreen(p, whole, tuned); }));
+    type({"Return", "Escape"});
+    closeEndScreen(0);
+}
+
 TEST_F(WindowHostTest, ClosingTheWindowMidSweepEndsWithExitCodeZero) {
     // A step delay of 3 s makes the sweep last about 20 s.
     const TutorRun reference = headlessReference("V", "  d3000{Enter}r  {Esc}");
