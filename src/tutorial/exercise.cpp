@@ -115,8 +115,10 @@ class ExerciseSession final : public TuningKeys {
         }
         writeGoalLine("Goal met - press any key to go on");
         writeStatus("Matched: " + value);
+        // Before the tone and the wait: the result is kept as soon as the screen says
+        // so, and an Escape at the wait keeps it.
+        report(true, false);
         successTone();
-        report(true, false);  // before the wait: an Escape there keeps the result
         waitToGoOn();
         return TuningReply::stopTuning;
     }

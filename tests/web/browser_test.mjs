@@ -85,10 +85,10 @@ function nativeFolder(adapter, lessons) {
 
 const lessonArguments = (lessons) => (lessons ? ['--lessons', lessonPath(lessons.name)] : []);
 
-function nativeRun(adapter, keys, lessons = null) {
+function nativeRun(adapter, keys, lessons = null, more = []) {
   const work = nativeFolder(adapter, lessons);
   const out = path.join(work, 'out');
-  const result = spawnSync(nativeTutor, ['--headless', '--adapter', adapter, ...lessonArguments(lessons), '--keys',
+  const result = spawnSync(nativeTutor, ['--headless', '--adapter', adapter, ...lessonArguments(lessons), ...more, '--keys',
                                          keys.map((k) => k.headless).join(''), '--out', out], { cwd: work });
   assert.ok(fs.existsSync(path.join(out, 'trace.jsonl')), `the native run failed: ${result.stderr}`);
   return { work, out };
@@ -128,13 +128,14 @@ let browser;
 // Lesson files on the test's server, next to the site.
 const QUARTER_WAVE = { name: 'quarter-wave.toml', bytes: fs.readFileSync(path.join(here, '../../examples/quarter-wave.toml')) };
 const BAD_LESSONS = { name: 'bad-lessons.toml', bytes: fs.readFileSync(path.join(here, 'bad-lessons.toml')) };
+const EXERCISES = { name: 'single-stub-exercise.toml', bytes: fs.readFileSync(path.join(here, '../../examples/single-stub-exercise.toml')) };
 const lessonAddress = (lessons) => `/lessons/${lessons.name}`;
 // An address the server sends on to the quarter-wave file.
 const MOVED_LESSONS = '/lessons/moved.toml';
 
 before(async () => {
-  const served = Object.fromEntries([QUARTER_WAVE, BAD_LESSONS].map(
-      (lessons) => [lessonAddress(lessons), path.join(here, lessons === QUARTER_WAVE ? '../../examples' : '.', lessons.name)]));
+  const served = Object.fromEntries([QUARTER_WAVE, BAD_LESSONS, EXERCISES].map(
+      (lessons) => [lessonAddress(lessons), path.join(here, lessons === BAD_LESSONS ? '.' : '../../examples', lessons.name)]));
   server = await serveSite(siteDir, 0, served, { redirects: { [MOVED_LESSONS]: lessonAddress(QUARTER_WAVE) } });
   origin = `http://127.0.0.1:${server.address().port}`;
   const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
@@ -982,6 +983,64 @@ for (const [what, lessons, open] of [
     }
   });
 }
+
+// The shipped exercise: the line a step up, the stub 31 steps up (short of the goal),
+// checked, one step more, checked again (met); the chart waits for the key that goes on.
+const EXERCISE_KEYS = [blank, blank, key('S', 's'), blank, blank, key('{Right}', 'ArrowRight'),
+                       key('{Down}', 'ArrowDown'), ...Array(3).fill(key('{PgUp}', 'PageUp')),
+                       key('{Right}', 'ArrowRight'), ENTER, key('{Right}', 'ArrowRight'), ENTER];
+const REPORT = 'results.jsonl';
+
+// The lines of a report, the seconds (the host's clock: 0 under the native run's
+// virtual time) left out.
+function withoutSeconds(lines) {
+  return lines.replace(/"seconds": [0-9.e+-]+/g, '"seconds": _');
+}
+
+async function downloadOf(page, control) {
+  const [download] = await Promise.all([page.waitForEvent('download'), page.locator(control).click()]);
+  assert.equal(download.suggestedFilename(), REPORT);
+  return fs.readFileSync(await download.path(), 'utf8');
+}
+
+test('an exercise tunes as --lessons does, and Save results downloads what --report writes', { skip: !only('lessons') }, async () => {
+  const run = nativeRun('vga', EXERCISE_KEYS, EXERCISES, ['--report', REPORT]);
+  const { context, page, problems } = await openPage(`?adapter=vga&mute=1&lessons=${lessonAddress(EXERCISES)}`);
+  try {
+    await typeScript(page, run, EXERCISE_KEYS, 'the exercise');
+    await expectShows(page, snapshotOf(run, 'final'), 'the exercise, its goal met');
+    const native = fs.readFileSync(path.join(run.work, REPORT), 'utf8');
+    assert.match(native, /"met": true/);
+    const saved = await downloadOf(page, '#save-results');
+    assert.equal(withoutSeconds(saved), withoutSeconds(native));
+    assert.match(saved, /"seconds": [0-9.]+\}/);
+    // The end notice offers the same lines.
+    await page.locator('#screen').press('Escape');
+    await page.locator('#end').waitFor({ state: 'visible' });
+    assert.equal(withoutSeconds(await downloadOf(page, '#end-save-results')), withoutSeconds(native));
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+    fs.rmSync(run.work, { recursive: true, force: true });
+  }
+});
+
+test('Save results before any exercise has ended says so, and the built-in tutorial has none', { skip: !only('lessons') }, async () => {
+  const { context, page, problems } = await openPage(`?adapter=vga&mute=1&lessons=${lessonAddress(EXERCISES)}`);
+  try {
+    await showsText(page, 'press any key');
+    await page.locator('#save-results').click();
+    await page.locator('#notice').waitFor({ state: 'visible' });
+    assert.match(await page.locator('#notice').textContent(), /No exercise has ended yet/);
+    await page.keyboard.press('Escape');
+    await Promise.all([page.waitForNavigation(), page.locator('#built-in').click()]);
+    await expectBuiltInTutorial(page, 'the built-in tutorial');
+    assert.equal(await page.locator('#save-results').isVisible(), false);
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
 
 test('a lesson file of another site is refused in plain words', { skip: !only('lessons') }, async () => {
   // The same server under another name is another origin to the browser.
