@@ -12,17 +12,6 @@ function(smith_header_only_cli11)
     target_include_directories(CLI11::CLI11 SYSTEM INTERFACE ${include_dir})
 endfunction()
 
-# toml++ for the lesson files, header-only: the browser build cannot link Debian's library.
-function(smith_header_only_toml)
-    find_path(toml_root toml++/toml.h PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-    set(include_dir ${CMAKE_BINARY_DIR}/toml-include)
-    file(MAKE_DIRECTORY ${include_dir})
-    file(CREATE_LINK ${toml_root}/toml++ ${include_dir}/toml++ SYMBOLIC)
-    add_library(tomlplusplus::tomlplusplus INTERFACE IMPORTED GLOBAL)
-    target_include_directories(tomlplusplus::tomlplusplus SYSTEM INTERFACE ${include_dir})
-    target_compile_definitions(tomlplusplus::tomlplusplus INTERFACE TOML_HEADER_ONLY=1)
-endfunction()
-
 set(smith_web_link_options -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
 
 function(smith_node_program)

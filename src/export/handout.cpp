@@ -1,5 +1,7 @@
 #include "export/handout.h"
 
+#include <new>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -33,14 +35,15 @@ void runSections(ExportHost& host, std::span<const TutorialSection> sections,
     }
 }
 
-}  // namespace
-
-std::string handoutWrittenMessage(const HandoutSummary& summary) {
-    return "wrote the handout of " + std::to_string(summary.examples) +
-           (summary.examples == 1 ? " example: " : " examples: ") + summary.page.string();
+int exampleCount(std::span<const TutorialSection> sections) {
+    int count = 0;
+    for (const TutorialSection& section : sections) {
+        count += static_cast<int>(section.examples.size());
+    }
+    return count;
 }
 
-HandoutSummary writeHandout(const HandoutRequest& request) {
+HandoutSummary writeHandoutFiles(const HandoutRequest& request) {
     if (request.adapter == Adapter::none) {
         throw HandoutRefused("it needs a graphics card: --adapter none has no screens to show");
     }
@@ -54,6 +57,28 @@ HandoutSummary writeHandout(const HandoutRequest& request) {
     folder.finish();
     return {.examples = static_cast<int>(host.examples().size()),
             .page = request.folder / kPageName};
+}
+
+}  // namespace
+
+std::string handoutWrittenMessage(const HandoutSummary& summary) {
+    return "wrote the handout of " + std::to_string(summary.examples) +
+           (summary.examples == 1 ? " example: " : " examples: ") + summary.page.string();
+}
+
+// The handout keeps every example's pages and points for its page: a lesson file of
+// many long sweeps can need more memory than there is.
+HandoutSummary writeHandout(const HandoutRequest& request) {
+    try {
+        return writeHandoutFiles(request);
+    } catch (const std::bad_alloc&) {
+        const int examples = exampleCount(request.sections);
+        throw std::runtime_error("out of memory: the handout of " + std::to_string(examples) +
+                                 (examples == 1 ? " example" : " examples") +
+                                 " does not fit; export fewer examples at a time (the next "
+                                 "export into " +
+                                 request.folder.string() + " replaces what was written)");
+    }
 }
 
 }  // namespace smith

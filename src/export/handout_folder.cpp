@@ -1,19 +1,18 @@
 #include "export/handout_folder.h"
 
-#include <sys/stat.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
 #include <vector>
 
-#include "output/new_file.h"
-#include "output/whole_file.h"
+#include "output/file_record.h"
 
 namespace smith {
 
@@ -25,41 +24,33 @@ constexpr std::string_view kMarkerHeading =
     "smith-tutor handout: the files below were written by the export and are replaced by "
     "the next one\n";
 
-// A name the export could have written: one plain file name inside the folder.
-bool isPlainName(std::string_view name) {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
-}
-
-// The files an earlier export listed, or nothing when the marker is not ours.
-std::optional<std::vector<std::string>> earlierExportFiles(const fs::path& markerPath) {
-    std::ifstream marker(markerPath, std::ios::binary);
-    std::string heading;
-    if (!marker || !std::getline(marker, heading) || heading + '\n' != kMarkerHeading) {
-        return std::nullopt;
-    }
-    std::vector<std::string> names;
-    for (std::string name; std::getline(marker, name);) {
-        if (isPlainName(name)) {
-            names.push_back(name);
-        }
-    }
-    return names;
-}
-
-// Only regular files: a link or a folder by one of those names is not the export's.
-void removeIfRegularFile(const fs::path& path) {
-    struct stat status {};
-    if (lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
-        return;
-    }
-    if (unlink(path.c_str()) != 0) {
-        throw std::runtime_error("cannot remove the earlier export's " + path.string() + ": " +
+// An exclusive lock on the folder itself: no file is added to it, and the lock goes
+// with the export however it ends. Returns the locked folder, or -1 where the file
+// system has no locks for folders (some network file systems): the export then runs
+// as it would alone.
+int lockFolder(const fs::path& folder) {
+    const int handle = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0) {
+        throw std::runtime_error("cannot open the folder " + folder.string() + ": " +
                                  std::strerror(errno));
     }
+    int locked = 0;
+    do {
+        locked = flock(handle, LOCK_EX | LOCK_NB);
+    } while (locked != 0 && errno == EINTR);
+    if (locked == 0) {
+        return handle;
+    }
+    const int reason = errno;
+    close(handle);
+    if (reason == EWOULDBLOCK) {
+        throw HandoutRefused("another export is writing into " + folder.string() +
+                             " now; export again when it has finished");
+    }
+    return -1;
 }
 
 void prepareExistingFolder(const fs::path& folder) {
-    const fs::path markerPath = folder / kHandoutMarkerName;
     std::error_code error;
     const bool empty = fs::is_empty(folder, error);
     if (error) {
@@ -69,21 +60,14 @@ void prepareExistingFolder(const fs::path& folder) {
     if (empty) {
         return;
     }
-    struct stat status {};
-    const bool markerIsFile = lstat(markerPath.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-    std::optional<std::vector<std::string>> earlier =
-        markerIsFile ? earlierExportFiles(markerPath) : std::nullopt;
+    const std::optional<std::vector<std::string>> earlier =
+        readFileRecord(folder / kHandoutMarkerName, kMarkerHeading);
     if (!earlier) {
         throw HandoutRefused("the folder " + folder.string() +
                              " holds files that are not an earlier handout; "
                              "export into an empty or new folder");
     }
-    for (const std::string& name : *earlier) {
-        if (name != kHandoutMarkerName) {
-            removeIfRegularFile(folder / name);
-        }
-    }
-    removeIfRegularFile(markerPath);
+    removeRecordedFiles(folder, kHandoutMarkerName, *earlier);
 }
 
 }  // namespace
@@ -94,37 +78,35 @@ HandoutFolder::HandoutFolder(fs::path folder) : folder_(std::move(folder)) {
     if (fs::exists(status) && !fs::is_directory(status)) {
         throw HandoutRefused(folder_.string() + " is not a folder");
     }
-    if (fs::exists(status)) {
-        prepareExistingFolder(folder_);
-    } else if (!fs::create_directories(folder_, error) && error) {
+    if (!fs::exists(status) && !fs::create_directories(folder_, error) && error) {
         throw std::runtime_error("cannot create the folder " + folder_.string() + ": " +
                                  error.message());
     }
-    openMarker();
+    lock_ = lockFolder(folder_);
+    try {
+        prepareExistingFolder(folder_);
+        marker_ = std::make_unique<FileRecord>(folder_, kHandoutMarkerName, kMarkerHeading);
+    } catch (...) {
+        if (lock_ >= 0) {
+            close(lock_);
+        }
+        throw;
+    }
 }
 
 HandoutFolder::~HandoutFolder() {
-    if (marker_ >= 0) {
-        close(marker_);
+    marker_.reset();
+    if (lock_ >= 0) {
+        close(lock_);  // and with it the lock
     }
-}
-
-void HandoutFolder::openMarker() {
-    const fs::path markerPath = folder_ / kHandoutMarkerName;
-    marker_ = createNewFile(markerPath);
-    writeAllBytes(marker_, kMarkerHeading, markerPath);
 }
 
 void HandoutFolder::finish() {
-    const int marker = std::exchange(marker_, -1);
-    if (close(marker) != 0) {
-        failWriting(folder_ / kHandoutMarkerName, std::strerror(errno));
-    }
+    marker_->finish();
 }
 
 void HandoutFolder::write(std::string_view name, std::string_view bytes) {
-    writeAllBytes(marker_, std::string(name) + '\n', folder_ / kHandoutMarkerName);
-    writeNewFile(folder_ / name, bytes);
+    marker_->writeFile(name, bytes);
 }
 
 }  // namespace smith

@@ -20,6 +20,7 @@
 #include "lessons/lesson_format.h"
 #include "lessons/number_text.h"
 #include "lessons/page_text.h"
+#include "lessons/parser_guard.h"
 #include "lessons/part_rules.h"
 #include "lessons/plain_words.h"
 #include "lessons/sweep_values.h"
@@ -914,9 +915,11 @@ std::optional<LessonProblem> firstNonUtf8(std::string_view text) {
 std::unique_ptr<LessonBook> readLessons(std::string_view text, std::string_view fileName,
                                         std::vector<LessonProblem>& problems) {
     problems.clear();
-    if (std::optional<LessonProblem> problem = firstNonUtf8(text)) {
-        problems.push_back(*problem);
-        return nullptr;
+    for (auto firstFault : {firstNonUtf8, firstParserHazard}) {
+        if (std::optional<LessonProblem> problem = firstFault(text)) {
+            problems.push_back(*problem);
+            return nullptr;
+        }
     }
     toml::table root;
     try {

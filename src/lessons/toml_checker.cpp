@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -66,6 +68,30 @@ std::optional<std::string_view> nearestKey(std::string_view key,
 std::optional<std::string> numberAsText(const toml::node& node, std::string_view unit) {
     const auto* text = node.as_string();
     return text != nullptr ? adviceOnNumberAsText(text->get(), unit) : std::nullopt;
+}
+
+// Beyond these sizes a network's squared magnitudes overflow, or its products of small
+// values vanish, and the chart would read "no value". The tutorial's own values lie
+// far inside.
+constexpr double kLargestNumber = 1e12;
+constexpr double kSmallestNumber = 1e-12;
+
+bool withinEvaluatedRange(double value) {
+    const double size = std::fabs(value);
+    return size == 0 || (size >= kSmallestNumber && size <= kLargestNumber);
+}
+
+// Any double in the fewest digits that read back as it: "1e+308", "1.0000001e+12".
+std::string compactNumberText(double value) {
+    constexpr int kMostDigits = 17;  // always enough for a double
+    char text[32];
+    for (int digits = 1; digits <= kMostDigits; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, value);
+        if (std::strtod(text, nullptr) == value) {
+            break;
+        }
+    }
+    return text;
 }
 
 }  // namespace
@@ -234,6 +260,13 @@ std::optional<double> TomlChecker::number(const toml::node& node, std::string_vi
     }
     if (!std::isfinite(value)) {
         report(node, inQuotes(path) + " must be a finite number");
+        return std::nullopt;
+    }
+    if (!withinEvaluatedRange(value)) {
+        report(node, inQuotes(path) +
+                         " is outside the range the chart evaluates (0, or sizes from " +
+                         compactNumberText(kSmallestNumber) + " to " +
+                         compactNumberText(kLargestNumber) + "): " + compactNumberText(value));
         return std::nullopt;
     }
     return value;

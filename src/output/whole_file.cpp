@@ -24,7 +24,10 @@ void writeAllBytes(int file, std::string_view bytes, const std::filesystem::path
 }
 
 void writeNewFile(const std::filesystem::path& path, std::string_view bytes) {
-    const int file = createNewFile(path);
+    fillNewFile(createNewFile(path), bytes, path);
+}
+
+void fillNewFile(int file, std::string_view bytes, const std::filesystem::path& path) {
     try {
         writeAllBytes(file, bytes, path);
     } catch (const std::runtime_error&) {

@@ -15,4 +15,8 @@ void writeAllBytes(int file, std::string_view bytes, const std::filesystem::path
 // Throws std::runtime_error naming it when it cannot; a file it had begun is removed.
 void writeNewFile(const std::filesystem::path& path, std::string_view bytes);
 
+// The second half of writeNewFile: writes the bytes into `file`, just created as `path`,
+// and closes it. When either fails, removes the file and throws std::runtime_error.
+void fillNewFile(int file, std::string_view bytes, const std::filesystem::path& path);
+
 }  // namespace smith

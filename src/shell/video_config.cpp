@@ -97,11 +97,15 @@ int openForReading(const char* path) {
 }
 
 // The deciding letter: the last byte before the physical end or the first end-of-file
-// mark; nothing when no byte comes before that. Returns false (errno set) when a read fails.
+// mark; nothing when no byte comes before that, or when neither comes within
+// kLargestVideoConfigBytes. Returns false (errno set) when a read fails.
 bool scanDecidingLetter(int file, std::optional<char>& letter) {
     std::array<char, kReadBlockBytes> block;
-    for (;;) {
-        const ssize_t got = read(file, block.data(), block.size());
+    for (std::size_t scanned = 0;;) {
+        // The byte after the largest file is read alone: only an end-of-file mark there
+        // still leaves the letter before it.
+        const std::size_t wanted = std::min(block.size(), kLargestVideoConfigBytes + 1 - scanned);
+        const ssize_t got = read(file, block.data(), wanted);
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
@@ -111,6 +115,7 @@ bool scanDecidingLetter(int file, std::optional<char>& letter) {
         if (got == 0) {
             return true;
         }
+        scanned += static_cast<std::size_t>(got);
         const char* blockStart = block.data();
         const char* blockEnd = blockStart + got;
         const char* mark = std::find(blockStart, blockEnd, kEndOfFileMark);
@@ -118,6 +123,10 @@ bool scanDecidingLetter(int file, std::optional<char>& letter) {
             letter = *(mark - 1);
         }
         if (mark != blockEnd) {
+            return true;
+        }
+        if (scanned > kLargestVideoConfigBytes) {
+            letter.reset();
             return true;
         }
     }

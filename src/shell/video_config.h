@@ -1,13 +1,19 @@
 // Reading vq.cfg at start-up, and peeking at it for the command line.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
 namespace smith {
 
+// The installer writes one byte. A file whose deciding letter lies further in than this
+// is no configuration, and no more than this and one byte of any file is read.
+inline constexpr std::size_t kLargestVideoConfigBytes = 1024 * 1024;
+
 // The deciding letter of a video configuration file without touching it: nothing if
-// the file is missing, unreadable or has no character before its end. Used by main
+// the file is missing, unreadable, has no character before its end or is larger than
+// kLargestVideoConfigBytes before its first end-of-file mark. Used by main
 // to give the emulated PC the adapter the configuration names.
 std::optional<char> peekVideoConfigLetter(const char* path);
 

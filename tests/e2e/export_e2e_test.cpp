@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -460,6 +463,181 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"NoGraphicsCard", {"--adapter", "none"}, "graphics card", {}},
                       Refusal{"WithAnotherHost", {"--headless"}, "--export", {}}),
     [](const ::testing::TestParamInfo<Refusal>& row) { return std::string(row.param.name); });
+
+// A file of the user's by a name the export writes ends every export into the folder,
+// the second as the first: a refused export leaves no record that would make the next
+// one take the file for its own.
+TEST(HandoutFolder, AUsersFileByAnExportsNameIsNeverReplaced) {
+    const std::string lessons = std::string(SMITH_SOURCE_DIR) + "/examples/quarter-wave.toml";
+    TutorRun first = exportInto("handout", {"--lessons", lessons});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const fs::path mine = first.workDir / "handout" / "101-page-1.txt";
+    std::ofstream(mine) << "my notes";
+    for (const char* attempt : {"first", "second"}) {
+        SCOPED_TRACE(attempt);
+        TutorRun again = exportInto("handout", {}, &first);
+        EXPECT_EQ(again.exitCode, 1);
+        EXPECT_THAT(again.err, HasSubstr("101-page-1.txt"));
+        EXPECT_EQ(readWholeFile(mine), "my notes");
+    }
+}
+
+// The names the marker lists after its heading.
+std::set<std::string> markedNames(const fs::path& folder) {
+    std::set<std::string> names;
+    std::ifstream marker(folder / kMarker);
+    std::string line;
+    std::getline(marker, line);
+    while (std::getline(marker, line)) {
+        names.insert(line);
+    }
+    return names;
+}
+
+// Exports into one folder at once: each one either writes the whole handout or is
+// refused because another one is writing, and the folder ends as one export's, which
+// the next export takes.
+TEST(HandoutFolder, ConcurrentExportsLeaveOneWholeHandout) {
+    const TempFolder shared;
+    const fs::path folder = shared.path() / "handout";
+    constexpr int kExports = 4;
+    std::vector<std::future<TutorRun>> exports;
+    for (int i = 0; i < kExports; ++i) {
+        exports.push_back(std::async(std::launch::async, [&] { return exportInto(folder); }));
+    }
+    int written = 0;
+    for (std::future<TutorRun>& running : exports) {
+        const TutorRun run = running.get();
+        if (run.exitCode == 0) {
+            ++written;
+        } else {
+            EXPECT_EQ(run.exitCode, 2) << run.err;
+            EXPECT_THAT(run.err, HasSubstr("another export is writing into"));
+        }
+    }
+    EXPECT_GE(written, 1);
+    std::set<std::string> present;
+    for (const auto& [name, bytes] : filesOf(folder)) {
+        present.insert(name);
+    }
+    present.erase(kMarker);
+    EXPECT_EQ(markedNames(folder), present);
+    EXPECT_TRUE(present.contains("index.html"));
+    EXPECT_EQ(exportInto(folder).exitCode, 0);
+}
+
+// A lesson file of many long sweeps keeps more points than memory holds: the export
+// says so in words and leaves a folder the next export takes.
+TEST(HandoutFolder, AnExportOutOfMemorySaysSo) {
+#ifdef SMITH_SANITIZED_BUILD
+    GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
+#endif
+    constexpr int kLongSweeps = 300;
+    constexpr std::size_t kMemoryLimitBytes = std::size_t{120} * 1024 * 1024;
+    std::string lessons = "[[section]]\nkey = \"B\"\ntitle = \"Long sweeps\"\n";
+    for (int number = 1; number <= kLongSweeps; ++number) {
+        lessons += "[[section.example]]\nnumber = " + std::to_string(number) +
+                   "\nsweep = { part = \"a\", steps = 1000 }\npages = [\"Example\"]\n"
+                   "[[section.example.part]]\nslot = \"a\"\nkind = \"line\"\nvalue = 0.0\n"
+                   "step = 0.1\nz0 = 35.0\n";
+    }
+    const TempFolder folder;
+    std::ofstream(folder.path() / "long.toml") << lessons;
+    const fs::path handout = folder.path() / "handout";
+    const TutorRun run = runTutor({.videoConfig = std::nullopt,
+                                   .arguments = {"--export", handout.string(), "--lessons",
+                                                 (folder.path() / "long.toml").string()},
+                                   .headless = false,
+                                   .withOut = false,
+                                   .memoryLimitBytes = kMemoryLimitBytes});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_THAT(run.err, HasSubstr("memory"));
+    EXPECT_THAT(run.err, Not(HasSubstr("bad_alloc")));
+    EXPECT_EQ(exportInto(handout).exitCode, 0) << "the folder is taken again";
+}
+
+std::vector<std::string> csvFields(const std::string& row) {
+    std::vector<std::string> fields;
+    std::istringstream cells(row + ',');
+    for (std::string cell; std::getline(cells, cell, ',');) {
+        fields.push_back(cell);
+    }
+    return fields;
+}
+
+// Networks at the edges of the numbers a lesson file may hold: every point the check
+// accepted has finite readouts; only the VSWR on the rim (|Gamma| exactly 1) is infinite.
+TEST(HandoutLocus, ValuesAtTheEdgesOfTheRangeGiveFiniteReadouts) {
+    struct Edge {
+        const char* name;
+        const char* example;  // the keys of one example besides its number and pages
+    };
+    const char* kLongSweepOf = "sweep = { part = \"a\", steps = 1000 }\n";
+    const Edge edges[] = {
+        {"the largest load", "load = { r = 1e12, x = -1e12 }\nsweep = { steps = 1 }\n"},
+        {"the largest frequency", "frequency_mhz = 1e12\nsweep = { steps = 1 }\n"},
+        {"the largest reactance step",
+         "[[section.example.part]]\nslot = \"a\"\nkind = \"reactance\"\nlink = \"series\"\n"
+         "value = -1e12\nstep = 1e12\n"},
+        {"the largest frequency step",
+         "frequency_mhz = 1e12\nfrequency_step_mhz = 1e12\n"
+         "sweep = { part = \"frequency\", steps = 1000 }\n"},
+        {"a shunt inductor, small at a small frequency",
+         "frequency_mhz = 1e-12\n[[section.example.part]]\nslot = \"a\"\nkind = \"inductor\"\n"
+         "link = \"shunt\"\nvalue = 1e-12\nstep = 1e-12\n"},
+        {"a line of the smallest impedance before the largest load",
+         "load = { r = 1e12, x = 1e12 }\n[[section.example.part]]\nslot = \"a\"\n"
+         "kind = \"line\"\nvalue = 1e12\nstep = 1e12\nz0 = 1e-12\n"},
+        {"an open stub of the largest impedance on the smallest chart",
+         "chart_z0 = 1e-12\n[[section.example.part]]\nslot = \"a\"\nkind = \"stub\"\n"
+         "link = \"open\"\nvalue = 1e-12\nstep = 1e12\nz0 = 1e12\n"},
+        {"a shunt capacitor, large at the largest frequency",
+         "frequency_mhz = 1e12\nchart_z0 = 1e12\n[[section.example.part]]\nslot = \"a\"\n"
+         "kind = \"capacitor\"\nlink = \"shunt\"\nvalue = 1e12\nstep = 1e12\n"},
+    };
+    std::string lessons = "[[section]]\nkey = \"B\"\ntitle = \"Edges\"\n";
+    int number = 0;
+    for (const Edge& edge : edges) {
+        const std::string example = edge.example;
+        lessons += "[[section.example]]\nnumber = " + std::to_string(++number) +
+                   "\npages = [\"x\"]\n" +
+                   (example.find("sweep =") == std::string::npos ? kLongSweepOf : "") + example;
+    }
+    const TempFolder folder;
+    std::ofstream(folder.path() / "edges.toml") << lessons;
+    const TutorRun run = exportInto(folder.path() / "handout",
+                                    {"--lessons", (folder.path() / "edges.toml").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    number = 0;
+    for (const Edge& edge : edges) {
+        SCOPED_TRACE(edge.name);
+        char name[32];
+        std::snprintf(name, sizeof name, "%03d-locus.csv", ++number);
+        std::istringstream csv(readWholeFile(folder.path() / "handout" / name));
+        std::string row;
+        std::getline(csv, row);
+        const std::vector<std::string> header = csvFields(row);
+        const auto column = [&](std::string_view title) {
+            return static_cast<std::size_t>(std::find(header.begin(), header.end(), title) -
+                                            header.begin());
+        };
+        const std::size_t gammaMag = column("gamma_mag");
+        const std::size_t vswr = column("vswr");
+        ASSERT_LT(vswr, header.size());
+        int rows = 0;
+        while (std::getline(csv, row)) {
+            ++rows;
+            const std::vector<std::string> fields = csvFields(row);
+            ASSERT_EQ(fields.size(), header.size()) << row;
+            for (std::size_t i = column("frequency_mhz"); i < fields.size(); ++i) {
+                const bool rimVswr = i == vswr && fields[gammaMag] == "1";
+                EXPECT_TRUE(fields[i].empty() || std::isfinite(std::stod(fields[i])) || rimVswr)
+                    << header[i] << " in " << row;
+            }
+        }
+        EXPECT_GT(rows, 0);
+    }
+}
 
 // A name in the way that the export did not write (here a link an earlier export's
 // marker names, and a path out of the folder) is neither followed nor removed: the

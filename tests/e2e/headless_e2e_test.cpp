@@ -167,6 +167,25 @@ TEST(HeadlessRun, ARerunIntoTheSameFolderKeepsNoStaleSnapshots) {
     EXPECT_TRUE(fs::exists(out / "screen-final.txt"));
 }
 
+// A user's file by a snapshot's name ends the run, and the next one too: an earlier run
+// is known by the files it recorded, not by a trace.jsonl beside them.
+TEST(HeadlessRun, AUsersSnapshotNameIsNeverTakenForAnEarlierRuns) {
+    TutorRun folder = runTutor({.keys = "", .withOut = false});
+    const fs::path out = folder.workDir / "snapshots";
+    fs::create_directory(out);
+    std::ofstream(out / "screen-0002.txt") << "mine";
+    for (const char* attempt : {"first", "second"}) {
+        SCOPED_TRACE(attempt);
+        TutorRun run = runTutor({.keys = kKeysToFirstSchematic,
+                                 .arguments = {"--out", out.string()},
+                                 .withOut = false,
+                                 .sameFolderAs = &folder});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_THAT(run.err, HasSubstr("screen-0002.txt"));
+        EXPECT_EQ(readWholeFile(out / "screen-0002.txt"), "mine");
+    }
+}
+
 // A shared folder where someone planted a link by one of our names: the run ends with 1
 // and the name, and the file the link points to stays as it was.
 TEST(HeadlessRun, APlantedLinkEndsTheRunAndIsNotFollowed) {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -235,7 +236,8 @@ struct ProcessOutcome {
 ProcessOutcome runProcess(const fs::path& program, const std::vector<std::string>& arguments,
                           const EnvironmentChanges& environment, const fs::path& workDir,
                           const fs::path& stdoutPath, const fs::path& stderrPath,
-                          std::chrono::seconds timeLimit, StandardOutput standardOutput) {
+                          std::chrono::seconds timeLimit, StandardOutput standardOutput,
+                          std::optional<std::size_t> memoryLimitBytes) {
     std::vector<std::string> argv{program.string()};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<char*> argvPointers = pointersTo(argv);
@@ -263,6 +265,12 @@ ProcessOutcome runProcess(const fs::path& program, const std::vector<std::string
         }
         if (standardOutput == StandardOutput::closed) {
             close(STDOUT_FILENO);
+        }
+        if (memoryLimitBytes) {
+            const rlimit limit{.rlim_cur = *memoryLimitBytes, .rlim_max = *memoryLimitBytes};
+            if (setrlimit(RLIMIT_AS, &limit) != 0) {
+                _exit(kExecFailedExitCode);
+            }
         }
         execve(argvPointers[0], argvPointers.data(), environmentPointers.data());
         _exit(kExecFailedExitCode);
@@ -333,8 +341,9 @@ TutorRun runPrepared(TutorRun run, const fs::path& program,
     fs::path stdoutPath = run.folder->path() / "stdout.txt";
     fs::path stderrPath = run.folder->path() / "stderr.txt";
     std::chrono::seconds timeLimit = options.timeLimit;
-    ProcessOutcome outcome = runProcess(program, arguments, options.environment, run.workDir,
-                                        stdoutPath, stderrPath, timeLimit, options.standardOutput);
+    ProcessOutcome outcome =
+        runProcess(program, arguments, options.environment, run.workDir, stdoutPath, stderrPath,
+                   timeLimit, options.standardOutput, options.memoryLimitBytes);
     run.exitCode = outcome.exitCode;
     run.signal = outcome.signal;
     run.timedOut = outcome.timedOut;

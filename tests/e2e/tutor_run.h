@@ -92,6 +92,8 @@ struct RunOptions {
     EnvironmentChanges environment = {};
     std::chrono::seconds timeLimit = kDefaultTimeLimit;
     StandardOutput standardOutput = StandardOutput::captured;
+    // The most address space the program may take (RLIMIT_AS), for a run out of memory.
+    std::optional<std::size_t> memoryLimitBytes = std::nullopt;
 };
 
 // What one run of a program left behind.

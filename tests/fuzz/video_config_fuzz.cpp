@@ -1,5 +1,6 @@
-// vq.cfg's deciding letter: the file's last byte before its end or its first byte 26,
-// and the choice that letter names, for any contents. The file lives in memory.
+// vq.cfg's deciding letter: the file's last byte before its end or its first byte 26, if
+// within its first kLargestVideoConfigBytes, and the choice that letter names, for any
+// contents. The file lives in memory.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -20,7 +21,7 @@ constexpr std::uint8_t kEndOfFileMark = 26;
 
 std::optional<char> modelLetter(const std::uint8_t* data, std::size_t size) {
     const std::uint8_t* end = std::find(data, data + size, kEndOfFileMark);
-    if (end == data) {
+    if (end == data || static_cast<std::size_t>(end - data) > smith::kLargestVideoConfigBytes) {
         return std::nullopt;
     }
     return static_cast<char>(*(end - 1));

@@ -27,6 +27,10 @@ std::string contentsOf(const fs::path& path) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
+std::string firstLineOf(const std::string& text) {
+    return text.substr(0, text.find('\n'));
+}
+
 std::vector<std::string> linesOf(const fs::path& path) {
     std::ifstream file(path);
     std::vector<std::string> lines;
@@ -53,6 +57,24 @@ class HeadlessHostTest : public testing::TempFolderTest {
             return exit.code;
         }
         return -1;
+    }
+
+    // A whole run into `out`: a page before each key, and the end.
+    void runInto(const fs::path& out, std::string_view keys) {
+        HeadlessHost host(Adapter::vga, parseKeyScript(keys), out);
+        start(host);
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            writeLine("a page");
+            readKey();
+        }
+        host.programEnded(0);
+    }
+
+    // What a run leaves as its record.
+    std::string recordOfARun() {
+        const fs::path out = folder_ / "a-run";
+        runInto(out, "");
+        return contentsOf(out / ".smith-tutor-run");
     }
 
     void enterGraphics() {
@@ -142,37 +164,67 @@ std::vector<std::string> namesIn(const fs::path& folder) {
     return names;
 }
 
-TEST_F(HeadlessHostTest, AnOutputFolderDropsOnlyEarlierSnapshots) {
-    for (const char* name : {"trace.jsonl", "screen-0001.txt", "screen-0042.png",
-                             "screen-final.png", "screen-12345.txt", "notes.txt", "screen-1.txt"}) {
-        std::ofstream(folder_ / name) << "old";
+constexpr const char* kRecord = ".smith-tutor-run";
+
+// The files of an earlier run are known by its record, never by their names: of those
+// here only the ones the first run wrote are removed.
+TEST_F(HeadlessHostTest, ARerunRemovesOnlyWhatTheEarlierRunRecorded) {
+    runInto(folder_, "12");
+    for (const char* name : {"notes.txt", "screen-0099.txt", "screen-final.png"}) {
+        std::ofstream(folder_ / name) << "someone's";
     }
-    HeadlessHost host(Adapter::vga, {}, folder_);
-    start(host);
-    host.programEnded(0);
+    runInto(folder_, "");
     EXPECT_THAT(namesIn(folder_),
-                ElementsAre("notes.txt", "screen-1.txt", "screen-final.txt", "trace.jsonl"));
+                ElementsAre(kRecord, "notes.txt", "screen-0099.txt", "screen-final.png",
+                            "screen-final.txt", "trace.jsonl"));
+    EXPECT_EQ(contentsOf(folder_ / "screen-0099.txt"), "someone's");
 }
 
-// Pictures of the same names that no run of ours left (no trace beside them) stay.
-TEST_F(HeadlessHostTest, AFolderWithoutAnEarlierTraceKeepsItsFiles) {
+// A record from another program, or one cut short by a full disk, names only what it
+// holds in whole lines under our heading.
+TEST_F(HeadlessHostTest, OnlyWholeLinesOfOurRecordCount) {
+    struct Record {
+        const char* name;
+        std::string text;
+    };
+    const std::string heading = firstLineOf(recordOfARun());
+    const Record records[] = {
+        {"another heading", "a record of files\nscreen-0001.txt\n"},
+        {"a last line cut short", heading + "\nscreen-0001.txt"},
+        {"a path out of the folder", heading + "\n../screen-0001.txt\n"},
+    };
+    for (const Record& record : records) {
+        SCOPED_TRACE(record.name);
+        const fs::path out = folder_ / "out";
+        fs::remove_all(out);
+        fs::create_directory(out);
+        std::ofstream(out / "screen-0001.txt") << "someone's";
+        std::ofstream(out / kRecord) << record.text;
+        std::ofstream(folder_ / "screen-0001.txt") << "someone's";
+        EXPECT_THROW(runInto(out, "x"), std::runtime_error);
+        EXPECT_EQ(contentsOf(out / "screen-0001.txt"), "someone's");
+        EXPECT_EQ(contentsOf(folder_ / "screen-0001.txt"), "someone's");
+    }
+}
+
+// Pictures of the same names that no run of ours left stay.
+TEST_F(HeadlessHostTest, AFolderWithoutARecordKeepsItsFiles) {
     for (const char* name : {"screen-0001.png", "screen-0002.txt"}) {
         std::ofstream(folder_ / name) << "someone's";
     }
-    HeadlessHost host(Adapter::vga, {}, folder_);
-    start(host);
-    host.programEnded(0);
-    EXPECT_THAT(namesIn(folder_), ElementsAre("screen-0001.png", "screen-0002.txt",
+    runInto(folder_, "");
+    EXPECT_THAT(namesIn(folder_), ElementsAre(kRecord, "screen-0001.png", "screen-0002.txt",
                                               "screen-final.txt", "trace.jsonl"));
     EXPECT_EQ(contentsOf(folder_ / "screen-0001.png"), "someone's");
 }
 
-// A name this run would write that no earlier run of ours left: a user's file, or a
-// link planted to make us write elsewhere. The run stops with the name, and neither the
-// file nor what a link points to changes.
+// A name this run would write that no earlier run of ours recorded: a user's file, or a
+// link planted to make us write elsewhere (also in place of a file a run recorded). The
+// run stops with the name, and neither the file nor what a link points to changes, on
+// the first run and on the next.
 struct TakenName {
     const char* label;
-    bool earlierTrace;  // an earlier run's trace.jsonl is in the folder
+    bool earlierRun;  // a run wrote into the folder before the name was taken
     const char* name;
     bool asLink;  // a link to a file outside the folder, else a file of its own
 };
@@ -186,8 +238,9 @@ TEST_P(HeadlessHostTakenNameTest, IsRefusedAndLeftAsItWas) {
     const fs::path outside = folder_ / "precious";
     fs::create_directory(out);
     std::ofstream(outside) << "precious";
-    if (taken.earlierTrace) {
-        std::ofstream(out / "trace.jsonl") << "old";
+    if (taken.earlierRun) {
+        runInto(out, "");
+        fs::remove(out / taken.name);
     }
     if (taken.asLink) {
         fs::create_symlink(outside, out / taken.name);
@@ -195,21 +248,16 @@ TEST_P(HeadlessHostTakenNameTest, IsRefusedAndLeftAsItWas) {
         std::ofstream(out / taken.name) << "someone's";
     }
 
-    EXPECT_THAT(
-        [&] {
-            HeadlessHost host(Adapter::vga, parseKeyScript("x"), out);
-            start(host);
-            writeLine("a page");
-            readKey();
-            host.programEnded(0);
-        },
-        ::testing::ThrowsMessage<std::runtime_error>(HasSubstr(taken.name)));
-
-    EXPECT_EQ(contentsOf(outside), "precious");
-    if (taken.asLink) {
-        EXPECT_TRUE(fs::is_symlink(out / taken.name)) << "a link is not ours to remove";
-    } else {
-        EXPECT_EQ(contentsOf(out / taken.name), "someone's");
+    for (const char* attempt : {"first", "second"}) {
+        SCOPED_TRACE(attempt);
+        EXPECT_THAT([&] { runInto(out, "x"); },
+                    ::testing::ThrowsMessage<std::runtime_error>(HasSubstr(taken.name)));
+        EXPECT_EQ(contentsOf(outside), "precious");
+        if (taken.asLink) {
+            EXPECT_TRUE(fs::is_symlink(out / taken.name)) << "a link is not ours to remove";
+        } else {
+            EXPECT_EQ(contentsOf(out / taken.name), "someone's");
+        }
     }
 }
 
@@ -217,9 +265,10 @@ INSTANTIATE_TEST_SUITE_P(
     Names, HeadlessHostTakenNameTest,
     ::testing::Values(TakenName{"UsersSnapshot", false, "screen-0001.txt", false},
                       TakenName{"UsersFinalSnapshot", false, "screen-final.txt", false},
+                      TakenName{"UsersTrace", false, "trace.jsonl", false},
                       TakenName{"LinkAsTrace", false, "trace.jsonl", true},
-                      TakenName{"LinkAsSnapshotBesideOurTrace", true, "screen-0001.txt", true},
-                      TakenName{"LinkAsFinalBesideOurTrace", true, "screen-final.txt", true}),
+                      TakenName{"LinkAsRecordedTrace", true, "trace.jsonl", true},
+                      TakenName{"LinkAsRecordedFinal", true, "screen-final.txt", true}),
     [](const ::testing::TestParamInfo<TakenName>& row) { return std::string(row.param.label); });
 
 TEST_F(HeadlessHostTest, ADanglingLinkIsNotFollowedToMakeAFile) {

@@ -66,7 +66,14 @@ const Case kCases[] = {
     {"stops_at_end_of_file_mark", std::string("H") + kEof + "C", 'H', true, 0, 1.544},
     {"nul_bytes_before", std::string("\0\0C", 3), 'C', true, 4, 1.0},
     {"nul_byte_decides", std::string("V\0", 2), '\0', false, 0, 0},
-    {"ten_megabytes_ending_in_v", std::string(10 * 1024 * 1024, 'x') + "V", 'V', true, 0, 1.0},
+    {"the_largest_ending_in_v", std::string(kLargestVideoConfigBytes - 1, 'x') + "V", 'V', true, 0,
+     1.0},
+    {"the_largest_then_the_mark", std::string(kLargestVideoConfigBytes - 1, 'x') + "V" + kEof, 'V',
+     true, 0, 1.0},
+    {"one_byte_larger", std::string(kLargestVideoConfigBytes, 'x') + "V", std::nullopt, false, 0,
+     0},
+    {"ten_megabytes_ending_in_v", std::string(10 * 1024 * 1024, 'x') + "V", std::nullopt, false, 0,
+     0},
 };
 
 TEST_F(VideoConfigTest, DecidingLetterTable) {
@@ -137,6 +144,23 @@ TEST_F(VideoConfigTest, EndOfFileMarkAtAnyOffset) {
         EXPECT_EQ(readConfig(), -1);
         EXPECT_EQ(displayOptions.verticalScale, 1.544);
     }
+}
+
+// Only the first bytes are read: a huge file (here sparse, 20 GiB of nothing and a "V")
+// is refused as at once as a small one.
+TEST_F(VideoConfigTest, AHugeFileIsRejectedUnreadPastItsFirstBytes) {
+    constexpr off_t kHugeBytes = off_t{20} * 1024 * 1024 * 1024;
+    writeFile("vq.cfg", "");
+    const int file = open(pathOf("vq.cfg").c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(file, 0);
+    const bool written = pwrite(file, "V", 1, kHugeBytes - 1) == 1;
+    close(file);
+    if (!written) {
+        GTEST_SKIP() << "this file system holds no sparse file of 20 GiB";
+    }
+    EXPECT_EQ(peek(), std::nullopt);
+    EXPECT_EQ(readConfig(), 0);
+    EXPECT_EQ(countOf(host_.linesWritten(), kErrorPageLine), 1);
 }
 
 TEST_F(VideoConfigTest, MissingFileIsCreatedEmptyAndRejected) {

@@ -952,14 +952,18 @@ test('a dropped lesson file runs as --lessons does, and the built-in tutorial co
 // A file that is not UTF-8 must reach the program as its bytes, for the program to say so.
 // Its name, as the user gave it, is the one the messages use.
 const NOT_UTF8 = { name: 'latin 1 café.toml', bytes: Buffer.from('title = "Smith, caf\xe9"\n', 'latin1') };
+// A key of 35,000 dotted parts, deeper than the browser's stack could parse.
+const DEEP_KEY = { name: 'deep-key.toml', bytes: Buffer.from(`${Array(35000).fill('k').join('.')} = 1\n`) };
+async function openAndDrop(lessons) {
+  const opened = await openPage('?adapter=vga&mute=1');
+  await showsText(opened.page, 'press any key');
+  await dropLessonFile(opened.page, lessons);
+  return opened;
+}
 for (const [what, lessons, open] of [
   ['named by ?lessons=', BAD_LESSONS, (lessons) => openPage(`?adapter=vga&mute=1&lessons=${lessonAddress(lessons)}`)],
-  ['dropped', NOT_UTF8, async (lessons) => {
-    const opened = await openPage('?adapter=vga&mute=1');
-    await showsText(opened.page, 'press any key');
-    await dropLessonFile(opened.page, lessons);
-    return opened;
-  }],
+  ['dropped', NOT_UTF8, openAndDrop],
+  ['dropped, with a key nested too deeply,', DEEP_KEY, openAndDrop],
   ['chosen with Open lesson file', BAD_LESSONS, async (lessons) => {
     const opened = await openPage('?adapter=vga&mute=1');
     await showsText(opened.page, 'press any key');

@@ -1,11 +1,12 @@
 #include "hosts/headless/headless_host.h"
 
 #include <cstdio>
-#include <regex>
 #include <stdexcept>
+#include <string>
 #include <system_error>
 
 #include "hosts/headless/trace_writer.h"
+#include "output/file_record.h"
 #include "output/snapshot.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -18,6 +19,11 @@ namespace {
 
 constexpr const char* kTraceFileName = "trace.jsonl";
 constexpr const char* kFinalSnapshotName = "screen-final";
+// The record of what a run wrote into its folder: only those files are an earlier run's.
+constexpr const char* kRecordName = ".smith-tutor-run";
+constexpr std::string_view kRecordHeading =
+    "smith-tutor --out: the files below were written by a headless run and are replaced by "
+    "the next one\n";
 
 void createOutputFolder(const fs::path& folder) {
     std::error_code error;
@@ -28,31 +34,6 @@ void createOutputFolder(const fs::path& folder) {
     }
 }
 
-// Only regular files count: a link of one of our names is never ours, and removing a
-// name never follows a link. A file that stays is refused when this run comes to it.
-bool isRegularFile(const fs::path& path) {
-    std::error_code error;
-    return fs::is_regular_file(fs::symlink_status(path, error));
-}
-
-// Only a folder that an earlier run wrote its trace into holds our snapshots; anywhere
-// else, files of those names are someone else's.
-void removeEarlierRun(const fs::path& folder) {
-    const fs::path tracePath = folder / kTraceFileName;
-    if (!isRegularFile(tracePath)) {
-        return;
-    }
-    static const std::regex snapshotName(R"(screen-(\d{4,}|final)\.(txt|png))");
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-        if (std::regex_match(entry.path().filename().string(), snapshotName) &&
-            isRegularFile(entry.path())) {
-            fs::remove(entry.path(), error);
-        }
-    }
-    fs::remove(tracePath, error);
-}
-
 }  // namespace
 
 HeadlessHost::HeadlessHost(Adapter adapter, std::vector<KeyStroke> keys,
@@ -60,8 +41,12 @@ HeadlessHost::HeadlessHost(Adapter adapter, std::vector<KeyStroke> keys,
     : VirtualTimeHost(adapter), keys_(std::move(keys)), outDir_(std::move(outDir)) {
     if (outDir_) {
         createOutputFolder(*outDir_);
-        removeEarlierRun(*outDir_);
+        if (auto earlier = readFileRecord(*outDir_ / kRecordName, kRecordHeading)) {
+            removeRecordedFiles(*outDir_, kRecordName, *earlier);
+        }
+        record_ = std::make_unique<FileRecord>(*outDir_, kRecordName, kRecordHeading);
         trace_ = std::make_unique<TraceWriter>(*outDir_ / kTraceFileName);
+        record_->add(kTraceFileName);
     }
 }
 
@@ -98,16 +83,19 @@ void HeadlessHost::programEnded(int exitCode) {
     trace_->write(nowMs(), TraceEvent{.op = TraceOp::exit, .value = exitCode});
     trace_->finish();
     writeSnapshot(kFinalSnapshotName);
+    record_->finish();
 }
 
 void HeadlessHost::writeSnapshot(const char* baseName) {
-    fs::path path = *outDir_ / baseName;
+    const std::string name(baseName);
     if (!graphicsActive()) {
-        writeTextSnapshot(path.replace_extension(".txt"), consoleState());
+        writeTextSnapshot(*outDir_ / (name + ".txt"), consoleState());
+        record_->add(name + ".txt");
         return;
     }
 #ifdef SMITH_WITH_PNG
-    writePngSnapshot(path.replace_extension(".png"), framebuffer());
+    writePngSnapshot(*outDir_ / (name + ".png"), framebuffer());
+    record_->add(name + ".png");
 #endif
 }
 

@@ -16,6 +16,7 @@
 
 namespace smith {
 
+class FileRecord;
 class TraceWriter;
 
 inline constexpr int kKeyScriptExhaustedExitCode = 124;
@@ -23,10 +24,10 @@ inline constexpr int kKeyScriptExhaustedExitCode = 124;
 class HeadlessHost final : public VirtualTimeHost, private TraceListener {
   public:
     // Creates the output folder when it is missing and starts its trace; throws
-    // std::runtime_error when either cannot be done. When an earlier run left its trace
-    // in the folder, that trace and its snapshots are removed, so that every one there
+    // std::runtime_error when either cannot be done. The files an earlier run recorded
+    // in the folder (FileRecord) are removed, so that every trace and snapshot there
     // belongs to this run. Every output file is created new: a name that is already
-    // taken (a folder without a trace keeps all its files) ends the run with an error.
+    // taken (by a file no run recorded) ends the run with an error.
     HeadlessHost(Adapter adapter, std::vector<KeyStroke> keys,
                  std::optional<std::filesystem::path> outDir);
     ~HeadlessHost() override;
@@ -48,6 +49,7 @@ class HeadlessHost final : public VirtualTimeHost, private TraceListener {
     std::vector<KeyStroke> keys_;
     std::size_t nextKey_ = 0;
     std::optional<std::filesystem::path> outDir_;
+    std::unique_ptr<FileRecord> record_;
     std::unique_ptr<TraceWriter> trace_;
 };
 
