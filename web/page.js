@@ -232,6 +232,89 @@ function lessonFileRefused(lessons, lines) {
   }
 }
 
+// --- The workbench ----------------------------------------------------------------
+// ?explore=1 runs the workbench (--explore), with a lesson file when one is open. A link
+// to a network holds its lesson file in the fragment, deflate-raw and base64url, so that
+// nothing is sent to a server; opening it runs the workbench on it, checked as any
+// lesson file is.
+
+const LESSON_LINK_PREFIX = '#lesson=';
+const LINKED_LESSON_NAME = 'linked-network.toml';
+const LARGEST_LESSON_BYTES = 1024 * 1024;  // the program refuses a larger lesson file
+const linkedLesson = () => location.hash.startsWith(LESSON_LINK_PREFIX);
+const exploring = query.get('explore') === '1' || linkedLesson();
+let sharedLesson = null;  // the form as a lesson file, as the program last said
+
+const base64UrlOf = (bytes) => base64Of(bytes).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+
+async function bytesThrough(bytes, transform, limit) {
+  const reader = new Blob([bytes]).stream().pipeThrough(transform).getReader();
+  const chunks = [];
+  let length = 0;
+  for (let part = await reader.read(); !part.done; part = await reader.read()) {
+    length += part.value.length;
+    if (length > limit) {
+      reader.cancel();
+      throw new RangeError('too large');
+    }
+    chunks.push(part.value);
+  }
+  const joined = new Uint8Array(length);
+  chunks.reduce((at, chunk) => (joined.set(chunk, at), at + chunk.length), 0);
+  return joined;
+}
+
+async function lessonFromLink() {
+  const code = location.hash.slice(LESSON_LINK_PREFIX.length).replace(/-/g, '+').replace(/_/g, '/');
+  try {
+    const packed = bytesOf(code + '='.repeat((4 - code.length % 4) % 4));
+    const bytes = await bytesThrough(packed, new DecompressionStream('deflate-raw'), LARGEST_LESSON_BYTES);
+    return { name: LINKED_LESSON_NAME, bytes };
+  } catch (error) {
+    notice('This link holds no network the workbench can read (it may have been cut short). ' +
+           'The workbench starts from its own network.');
+    return null;
+  }
+}
+
+async function copyLessonLink() {
+  if (sharedLesson === null) {
+    return;
+  }
+  const packed = await bytesThrough(new TextEncoder().encode(sharedLesson),
+                                    new CompressionStream('deflate-raw'), Infinity);
+  const link = location.origin + addressWithout('lessons').replace(/#.*$/, '') +
+               LESSON_LINK_PREFIX + base64UrlOf(packed);
+  history.replaceState(history.state, '', link);
+  try {
+    await navigator.clipboard.writeText(link);
+    notice('The link to this network is copied. Whoever opens it gets the workbench with it.');
+  } catch (error) {
+    notice('The link to this network is in the address bar; copy it from there.');
+  }
+}
+
+function offerFile(name, bytes) {
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/toml' }));
+  link.download = name;
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+}
+
+function setUpWorkbenchControls() {
+  const explore = $('explore');
+  explore.hidden = exploring;
+  explore.addEventListener('click', () => {
+    const address = new URLSearchParams(location.search);
+    address.set('explore', '1');
+    location.assign(location.pathname + '?' + address.toString());
+  });
+  $('copy-link').addEventListener('click', copyLessonLink);
+}
+
 // --- Keys -------------------------------------------------------------------------
 
 function typeKey(key) {
@@ -308,6 +391,12 @@ function onActivate(element, act) {
 // the keys that type no text, "continue", and Esc apart at the end: it asks first.
 
 let offeredLetters = '';
+let offeredExtendedKeys = [];
+const EXTENDED_KEY_LABELS = {
+  ArrowUp: ['\u2191', 'Up'], ArrowDown: ['\u2193', 'Down'], ArrowLeft: ['\u2190', 'Left'],
+  ArrowRight: ['\u2192', 'Right'], PageUp: ['PgUp', 'Page up'], PageDown: ['PgDn', 'Page down'],
+  F1: ['F1 Help', 'F1, help'], F2: ['F2 Run', 'F2, run'], F3: ['F3 Save', 'F3, save'],
+};
 
 function keyButton(label, key, name) {
   const button = document.createElement('button');
@@ -337,6 +426,10 @@ function showTouchKeys() {
   row.replaceChildren(
       ...letters.map((c) => keyButton(c, typedCharacter(c))),
       ...'0123456789'.split('').map((c) => keyButton(c, typedCharacter(c))),
+      ...offeredExtendedKeys.filter((name) => name in EXTENDED_KEYS).map((name) => {
+        const [label, spoken] = EXTENDED_KEY_LABELS[name] || [name, name];
+        return keyButton(label, EXTENDED_KEY_BASE + EXTENDED_KEYS[name], spoken);
+      }),
       keyButton('\u232B', DOS_KEYS.Backspace, 'Backspace'),
       keyButton('Enter', DOS_KEYS.Enter),
       keyButton('continue', CONTINUE_KEY, 'Continue (any key)'),
@@ -464,6 +557,7 @@ function setUpControls(adapter, lessons) {
   setUpScreenTaps();
   setUpLessonControls(lessons);
   setUpResultControls(lessons);
+  setUpWorkbenchControls();
   // A toolbar control, once used, gives the keys back to the screen: Space after Mute
   // is for the tutorial, not another toggle.
   const toolbar = document.querySelector('.toolbar');
@@ -503,7 +597,7 @@ function saveResults() {
 
 function setUpResultControls(lessons) {
   for (const id of ['save-results', 'end-save-results']) {
-    $(id).hidden = !lessons;
+    $(id).hidden = !lessons || exploring;  // the workbench runs no exercise
     $(id).addEventListener('click', saveResults);
   }
 }
@@ -527,7 +621,8 @@ async function start(adapter, lessons) {
   }
   const module = {
     arguments: ['--adapter', adapter.name,
-                ...(lessons ? ['--lessons', lessonPath, '--report', REPORT_PATH] : [])],
+                ...(exploring ? ['--explore', ...(lessons ? [lessonPath] : [])]
+                              : lessons ? ['--lessons', lessonPath, '--report', REPORT_PATH] : [])],
     // The tutorial reads its video configuration from the folder it runs in.
     preRun: [() => {
       module.FS.writeFile('vq.cfg', adapter.videoConfigLetter);
@@ -544,6 +639,9 @@ async function start(adapter, lessons) {
     onExit: (exitCode) => {
       if (lessons && exitCode !== 0 && !module.smithTypeKey) {
         loading.hidden = true;
+        if (linkedLesson()) {
+          history.replaceState(history.state, '', addressWithout('explore').replace(/#.*$/, ''));
+        }
         lessonFileRefused(lessons, errorLines);
       }
     },
@@ -558,6 +656,17 @@ async function start(adapter, lessons) {
           offeredLetters = letters;
           showTouchKeys();
         }
+      },
+      offerExtendedKeys(names) {
+        if (names.join(' ') !== offeredExtendedKeys.join(' ')) {
+          offeredExtendedKeys = names;
+          showTouchKeys();
+        }
+      },
+      offerFile,
+      shareFile(name, text) {
+        sharedLesson = text;
+        $('copy-link').hidden = false;
       },
       firstPictureShown() { loading.hidden = true; },
       programEnded(exitCode) {
@@ -641,7 +750,8 @@ function main() {
     keepForOffline();
   }
   showKeptLessonProblems();
-  const lessonsReady = query.has('lessons') ? fetchLessonFile(query.get('lessons')) : Promise.resolve(keptLessonFile());
+  const lessonsReady = linkedLesson() ? lessonFromLink()
+      : query.has('lessons') ? fetchLessonFile(query.get('lessons')) : Promise.resolve(keptLessonFile());
   lessonsReady.then((lessons) => {
     const adapter = adapterFromQuery() || storedAdapter();
     if (adapter) {

@@ -1,5 +1,6 @@
 #include "chart/live_tuning.h"
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -14,6 +15,8 @@ namespace smith {
 
 namespace {
 
+constexpr std::array<std::uint8_t, 6> kTuningKeys{kScanUp,    kScanDown, kScanLeft,
+                                                  kScanRight, kScanPgUp, kScanPgDn};
 constexpr int kPageSteps = 10;              // PgUp and PgDn
 constexpr double kValueFractionStep = 100;  // a step of 0 moves by 1/100 of the value
 
@@ -106,6 +109,7 @@ void moveTuningStar(int direction, const TuningSlots& slots) {
 
 void runTunableChartScreen(const TuningSlots& slots, TuningKeys& keys) {
     sweepKeepingLastPoint();
+    offerExtendedKeys(kTuningKeys);
     if (!slots.tunable[static_cast<std::size_t>(sweepPlan.shownSlot)]) {
         moveTuningStar(1, slots);
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace smith {
@@ -72,6 +73,13 @@ class Host {
     // The letters that choose something on the screen now (a menu's), for a host that
     // shows keys to tap; every wait for a key also takes any other key.
     virtual void offerKeys(std::string_view /*letters*/) {}
+    // The cursor and function keys (their scan codes) that do something now, for a host
+    // that shows keys to tap: the workbench's arrows and function keys. The tutorial
+    // offers none.
+    virtual void offerExtendedKeys(std::span<const std::uint8_t> /*scanCodes*/) {}
+    // The file that the screen stands for now (the workbench's form as a lesson file),
+    // for a host that can share it (the browser's link); told again whenever it changes.
+    virtual void shareFile(std::string_view /*name*/, std::string_view /*bytes*/) {}
     // The listener that hears every platform call (platform/frame.h), or none. Asked once,
     // by installHost.
     virtual TraceListener* traceListener() { return nullptr; }

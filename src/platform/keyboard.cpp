@@ -119,6 +119,10 @@ void offerKeys(std::string_view letters) {
     host().offerKeys(letters);
 }
 
+void offerExtendedKeys(std::span<const std::uint8_t> scanCodes) {
+    host().offerExtendedKeys(scanCodes);
+}
+
 std::uint8_t upperCase(std::uint8_t code) {
     constexpr std::uint8_t kCaseDistance = 'a' - 'A';
     return code >= 'a' && code <= 'z' ? static_cast<std::uint8_t>(code - kCaseDistance) : code;

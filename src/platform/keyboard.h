@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace smith {
@@ -60,6 +61,8 @@ bool keyQueueFull();
 // Tells the host which letters choose something now (a menu's, in its order): a host
 // with keys to tap shows them. Not a platform call of the trace.
 void offerKeys(std::string_view letters);
+// The same for the cursor and function keys that do something now, by scan code.
+void offerExtendedKeys(std::span<const std::uint8_t> scanCodes);
 
 // --- Time and sound ------------------------------------------------------------------
 

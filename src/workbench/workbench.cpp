@@ -30,6 +30,11 @@ namespace {
 constexpr int kMostSavedFiles = 999;
 constexpr std::string_view kCheckedFileName = "workbench";
 
+// The keys the form reads besides letters and digits, and the characters of a number.
+constexpr std::array<std::uint8_t, 7> kFormKeys{kScanUp, kScanDown, kScanLeft, kScanRight,
+                                                kScanF1, kScanF2,   kScanF3};
+constexpr std::string_view kNumberCharacters = ".-e";
+
 WorkbenchForm startingForm;
 int filesOffered = 0;  // by a host that offers them itself
 
@@ -204,6 +209,9 @@ void runWorkbench() {
     editor.setStatus("Type a network, F2 runs it. F1: help.");
     for (;;) {
         drawFormPage(editor);
+        offerKeys(kNumberCharacters);
+        offerExtendedKeys(kFormKeys);
+        host().shareFile(workbenchFileName(filesOffered + 1), formLessonText(editor.form()).text);
         std::uint8_t code = waitForKey();
         const bool extended = code == kKeyExtended;
         if (extended) {

@@ -7,6 +7,10 @@
 //   muted()         whether the speaker is silent now
 //   showText(text)  the screen's words for a screen reader, where the program waits
 //   offerKeys(keys) the letters that choose something now (a menu's), to tap
+//   offerExtendedKeys(names)  the cursor and function keys that do something now, by
+//                   their names below (the workbench's), to tap
+//   offerFile(name, bytes)    a file to download (the workbench's F3)
+//   shareFile(name, text)     the file the screen stands for now, for a link to it
 //   firstPictureShown()  once, when the first picture is on the canvas
 //   programEnded(exitCode)
 // Once the host has started (smith_web_attach), the module object holds
@@ -32,6 +36,13 @@ void smith_web_show_picture(const std::uint8_t* rgba, int width, int height);
 void smith_web_show_text(const char* text);
 // The letters that choose something now, for the page's on-screen keys (ASCII).
 void smith_web_offer_keys(const char* letters);
+// The cursor and function keys that do something now, by their browser names below,
+// separated by blanks.
+void smith_web_offer_extended_keys(const char* names);
+// A file for the page to offer as a download.
+void smith_web_offer_file(const char* name, const std::uint8_t* bytes, int length);
+// The file (UTF-8 text) that the screen stands for now.
+void smith_web_share_file(const char* name, const char* text, int length);
 // Yields to the browser for timeoutMs (negative: until a key, with no timer); a key
 // ends the wait early when wakeOnKey.
 void smith_web_wait(int timeoutMs, bool wakeOnKey);

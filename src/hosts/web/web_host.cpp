@@ -104,6 +104,30 @@ class WebHost final : public Host, private TraceListener {
         smith_web_offer_keys(std::string(letters).c_str());
     }
 
+    void offerExtendedKeys(std::span<const std::uint8_t> scanCodes) override {
+        std::string names;
+        for (std::uint8_t code : scanCodes) {
+            for (const web::BrowserKey& key : web::kBrowserExtendedKeys) {
+                if (key.code == code) {
+                    names += (names.empty() ? "" : " ") + std::string(key.name);
+                }
+            }
+        }
+        smith_web_offer_extended_keys(names.c_str());
+    }
+
+    bool offerFile(std::string_view name, std::string_view bytes) override {
+        smith_web_offer_file(std::string(name).c_str(),
+                             reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                             static_cast<int>(bytes.size()));
+        return true;
+    }
+
+    void shareFile(std::string_view name, std::string_view bytes) override {
+        smith_web_share_file(std::string(name).c_str(), bytes.data(),
+                             static_cast<int>(bytes.size()));
+    }
+
     TraceListener* traceListener() override { return this; }
 
     void programEnded(int exitCode) override {

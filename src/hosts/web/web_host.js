@@ -75,6 +75,22 @@ mergeInto(LibraryManager.library, {
     Module.smithPage.offerKeys(UTF8ToString(letters));
   },
 
+  smith_web_offer_extended_keys__deps: ['$SmithWeb'],
+  smith_web_offer_extended_keys: function(names) {
+    var text = UTF8ToString(names);
+    Module.smithPage.offerExtendedKeys(text ? text.split(' ') : []);
+  },
+
+  smith_web_offer_file__deps: ['$SmithWeb'],
+  smith_web_offer_file: function(name, bytes, length) {
+    Module.smithPage.offerFile(UTF8ToString(name), HEAPU8.slice(bytes, bytes + length));
+  },
+
+  smith_web_share_file__deps: ['$SmithWeb'],
+  smith_web_share_file: function(name, text, length) {
+    Module.smithPage.shareFile(UTF8ToString(name), UTF8ToString(text, length));
+  },
+
   smith_web_wait__deps: ['$SmithWeb'],
   smith_web_wait: function(timeoutMs, wakeOnKey) {
     return Asyncify.handleSleep(function(wakeUp) {
