@@ -1,7 +1,9 @@
 #include "tutorial/exercise.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <span>
 #include <string_view>
 
 #include "calc/readouts.h"
@@ -36,7 +38,11 @@ constexpr std::int16_t kStatusAreaTop = 22;
 constexpr std::int16_t kStatusAreaRight = 276;
 constexpr std::int16_t kStatusAreaBottom = 35;
 
-constexpr std::uint8_t kGiveUpKey = 'G';
+constexpr char kGiveUpKey = 'G';
+// For a host with keys to tap: what the live chart of an exercise reads.
+constexpr std::array<std::uint8_t, 7> kExerciseKeys{kScanUp,   kScanDown, kScanLeft, kScanRight,
+                                                    kScanPgUp, kScanPgDn, kScanF1};
+constexpr std::size_t kKeysWithoutHint = kExerciseKeys.size() - 1;
 
 std::string fixed(double value, int decimals) {
     if (!std::isfinite(value)) {
@@ -73,6 +79,9 @@ class ExerciseSession final : public TuningKeys {
 
     void tuningStarted() override {
         startMs_ = host().nowMs();
+        offerKeys(std::string_view(&kGiveUpKey, 1));
+        offerExtendedKeys(std::span(kExerciseKeys.data(),
+                                    exercise_.hint.empty() ? kKeysWithoutHint : kExerciseKeys.size()));
         drawGoal();
     }
 
@@ -80,7 +89,7 @@ class ExerciseSession final : public TuningKeys {
         if (!extended && code == kKeyEnter) {
             return check();
         }
-        if (!extended && upperCase(code) == kGiveUpKey) {
+        if (!extended && upperCase(code) == static_cast<std::uint8_t>(kGiveUpKey)) {
             return giveUp();
         }
         if (extended && code == kScanF1 && !exercise_.hint.empty()) {
@@ -278,6 +287,8 @@ void runExerciseChart(const Example& example) {
         session.abandoned();
         throw;
     }
+    offerKeys("");
+    offerExtendedKeys({});
 }
 
 }  // namespace smith

@@ -1029,6 +1029,31 @@ test('an exercise tunes as --lessons does, and Save results downloads what --rep
   }
 });
 
+// The same exercise by touch: the on-screen keys offer what the live chart reads.
+test('an exercise is tuned and checked with the on-screen keys as --lessons does', { skip: !only('touch') }, async () => {
+  const run = nativeRun('vga', EXERCISE_KEYS, EXERCISES);
+  const { context, page, problems } = await openPage(`?adapter=vga&mute=1&lessons=${lessonAddress(EXERCISES)}`,
+      { hasTouch: true, isMobile: true, viewport: { width: 800, height: 600 } });
+  const tapKey = (label) => page.locator('#touch-keys button', { hasText: label }).tap();
+  const taps = ['continue', 'continue', /^S$/, 'continue', 'continue', '\u2192', '\u2193', 'PgUp', 'PgUp', 'PgUp',
+                '\u2192', /^Enter$/, '\u2192', /^Enter$/];
+  try {
+    await page.locator('#touch-keys').waitFor({ state: 'visible' });
+    let codesTaken = 0;
+    for (const [index, label] of taps.entries()) {
+      await expectShows(page, snapshotOf(run, codesTaken + 1), `by touch, before tap ${index + 1}`);
+      await tapKey(label);
+      codesTaken += EXERCISE_KEYS[index].codes;
+    }
+    await expectShows(page, snapshotOf(run, 'final'), 'by touch, its goal met');
+    assert.equal(await page.locator('#touch-keys button', { hasText: /^G$/ }).count(), 1, 'G gives up');
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+    fs.rmSync(run.work, { recursive: true, force: true });
+  }
+});
+
 test('Save results before any exercise has ended says so, and the built-in tutorial has none', { skip: !only('lessons') }, async () => {
   const { context, page, problems } = await openPage(`?adapter=vga&mute=1&lessons=${lessonAddress(EXERCISES)}`);
   try {
