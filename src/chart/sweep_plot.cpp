@@ -126,8 +126,7 @@ std::array<ScreenPoint, kMostRememberedBars> locusTrail{};
 std::size_t locusTrailLength = 0;
 
 void rememberBar(ScreenPoint marker) {
-    const bool repeated = locusTrailLength > 0 &&
-                          locusTrail[locusTrailLength - 1].x == marker.x &&
+    const bool repeated = locusTrailLength > 0 && locusTrail[locusTrailLength - 1].x == marker.x &&
                           locusTrail[locusTrailLength - 1].y == marker.y;
     if (!repeated && locusTrailLength < kMostRememberedBars) {
         locusTrail[locusTrailLength++] = marker;

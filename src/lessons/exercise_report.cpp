@@ -44,7 +44,8 @@ std::string valuesObject(const SlotValues& values) {
     std::string text = "{";
     for (std::int16_t slot = kFirstPartSlot; slot <= kFrequencySlot; ++slot) {
         if (const std::optional<double> value = values[static_cast<std::size_t>(slot)]) {
-            text += (text.size() > 1 ? ", \"" : "\"") + slotKey(slot) + "\": " + readoutNumber(*value);
+            text +=
+                (text.size() > 1 ? ", \"" : "\"") + slotKey(slot) + "\": " + readoutNumber(*value);
         }
     }
     return text + "}";
@@ -59,8 +60,8 @@ std::string flagText(bool flag) {
 std::string reportLine(const ExerciseResult& result) {
     constexpr double kTenthsPerSecond = 10;
     const double seconds = std::round(result.seconds * kTenthsPerSecond) / kTenthsPerSecond;
-    return "{\"example\": " + std::to_string(result.example) + ", \"met\": " +
-           flagText(result.met) + ", \"gave_up\": " + flagText(result.gaveUp) +
+    return "{\"example\": " + std::to_string(result.example) +
+           ", \"met\": " + flagText(result.met) + ", \"gave_up\": " + flagText(result.gaveUp) +
            ", \"checks\": " + std::to_string(result.checks) +
            ", \"values\": " + valuesObject(result.values) +
            ", \"vswr\": " + readoutNumber(result.reading.vswr) +
@@ -79,8 +80,7 @@ ExerciseReport::~ExerciseReport() {
 void ExerciseReport::exerciseEnded(const ExerciseResult& result) {
     const std::string line = reportLine(result) + "\n";
     errno = 0;
-    if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() ||
-        std::fflush(file_) != 0) {
+    if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fflush(file_) != 0) {
         failWriting(path_, std::strerror(errno != 0 ? errno : EIO));
     }
 }

@@ -77,8 +77,7 @@ LessonCommandResult loadLessonsForRun(const std::string& fileName, std::ostream&
     return LessonCommandResult::done;
 }
 
-std::unique_ptr<ExerciseReport> openExerciseReport(const std::string& fileName,
-                                                   std::ostream& err) {
+std::unique_ptr<ExerciseReport> openExerciseReport(const std::string& fileName, std::ostream& err) {
     try {
         auto report = std::make_unique<ExerciseReport>(fileName);
         useExerciseListener(report.get());

@@ -34,7 +34,6 @@ LessonCommandResult loadLessonsForRun(const std::string& fileName, std::ostream&
 
 // --report: the file each exercise's result goes to, created new before the run and
 // listened to by the exercises; nothing, with the reason on `err`, when it cannot be.
-std::unique_ptr<ExerciseReport> openExerciseReport(const std::string& fileName,
-                                                   std::ostream& err);
+std::unique_ptr<ExerciseReport> openExerciseReport(const std::string& fileName, std::ostream& err);
 
 }  // namespace smith

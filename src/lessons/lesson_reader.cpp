@@ -37,8 +37,8 @@ using namespace lesson_format;
 constexpr std::string_view kTopKeys[] = {"title", "section"};
 constexpr std::string_view kSectionKeys[] = {"key", "title", "closing_page", "example"};
 constexpr std::string_view kExampleKeys[] = {
-    "number", "load",   "frequency_mhz", "frequency_step_mhz", "chart_z0", "readout",
-    "sweep",  "switch", "target",        "pages_first",        "pages",    "part",
+    "number",  "load",   "frequency_mhz", "frequency_step_mhz", "chart_z0", "readout",
+    "sweep",   "switch", "target",        "pages_first",        "pages",    "part",
     "exercise"};
 constexpr std::string_view kLoadKeys[] = {"r", "x"};
 constexpr std::string_view kSweepKeys[] = {"part", "steps"};
@@ -404,8 +404,7 @@ class Reader : private TomlChecker {
     }
 
     bool readTune(const toml::node& node, Exercise& exercise) {
-        if (!expectType(node, toml::node_type::array, "exercise.tune",
-                        "an array of part names")) {
+        if (!expectType(node, toml::node_type::array, "exercise.tune", "an array of part names")) {
             return false;
         }
         const toml::array& names = *node.as_array();
@@ -442,8 +441,8 @@ class Reader : private TomlChecker {
                 continue;
             }
             if (limit != nullptr) {
-                report(*given, "\"exercise.goal\" holds one goal; " + inQuotes(name.key) +
-                                   " is a second");
+                report(*given,
+                       "\"exercise.goal\" holds one goal; " + inQuotes(name.key) + " is a second");
                 return false;
             }
             limit = given;
@@ -451,8 +450,9 @@ class Reader : private TomlChecker {
         }
         if (limit == nullptr) {
             if (table->empty()) {
-                report(node, "\"exercise.goal\" needs one of \"vswr_below\", \"gamma_below\", "
-                             "\"return_loss_above_db\" or \"near_target\"");
+                report(node,
+                       "\"exercise.goal\" needs one of \"vswr_below\", \"gamma_below\", "
+                       "\"return_loss_above_db\" or \"near_target\"");
             }
             return false;
         }
@@ -468,9 +468,10 @@ class Reader : private TomlChecker {
             case GoalKind::gammaBelow:
                 limit = numberFrom(node, "exercise.goal.gamma_below", 0, true);
                 if (limit && *limit > kHighestGammaLimit) {
-                    report(node, "\"exercise.goal.gamma_below\" must be at most 1, the rim of "
-                                 "the chart, not " +
-                                     shortestText(*limit));
+                    report(node,
+                           "\"exercise.goal.gamma_below\" must be at most 1, the rim of "
+                           "the chart, not " +
+                               shortestText(*limit));
                     limit.reset();
                 }
                 break;

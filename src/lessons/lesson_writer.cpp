@@ -134,7 +134,8 @@ void writeExercise(const Exercise& exercise, std::string& out) {
             tuned += (tuned.empty() ? "\"" : ", \"") + slotName(slot) + "\"";
         }
         if (const std::optional<double> value = exercise.solution[index]) {
-            solution += (solution.empty() ? "" : ", ") + slotName(slot) + " = " + lessonNumberText(*value);
+            solution +=
+                (solution.empty() ? "" : ", ") + slotName(slot) + " = " + lessonNumberText(*value);
         }
     }
     out += "tune = [" + tuned + "]\n";
@@ -152,7 +153,8 @@ void writeExample(const Example& example, std::string& out) {
     const ExampleSetup& setup = example.setup;
     out += "\n[[section.example]]\n";
     out += "number = " + std::to_string(example.number) + "\n";
-    out += "load = { r = " + lessonNumberText(setup.loadR) + ", x = " + lessonNumberText(setup.loadX) + " }\n";
+    out += "load = { r = " + lessonNumberText(setup.loadR) +
+           ", x = " + lessonNumberText(setup.loadX) + " }\n";
     writeOptionalNumber("frequency_mhz", setup.frequencyMHz, out);
     writeOptionalNumber("frequency_step_mhz", setup.frequencyStepMHz, out);
     writeOptionalNumber("chart_z0", setup.chartZ0, out);

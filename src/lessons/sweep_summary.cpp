@@ -53,8 +53,8 @@ std::string sweepEndLine(const Example& example) {
 // What the student works towards, and where the file's solution gets.
 std::string exerciseLine(const Example& example) {
     const Exercise& exercise = *example.exercise;
-    std::string line = "example " + std::to_string(example.number) + ": exercise, goal " +
-                       goalText(exercise.goal);
+    std::string line =
+        "example " + std::to_string(example.number) + ": exercise, goal " + goalText(exercise.goal);
     const bool solved = std::any_of(exercise.solution.begin(), exercise.solution.end(),
                                     [](const std::optional<double>& value) { return value; });
     if (solved) {

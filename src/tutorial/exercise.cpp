@@ -80,8 +80,9 @@ class ExerciseSession final : public TuningKeys {
     void tuningStarted() override {
         startMs_ = host().nowMs();
         offerKeys(std::string_view(&kGiveUpKey, 1));
-        offerExtendedKeys(std::span(kExerciseKeys.data(),
-                                    exercise_.hint.empty() ? kKeysWithoutHint : kExerciseKeys.size()));
+        offerExtendedKeys(std::span(kExerciseKeys.data(), exercise_.hint.empty()
+                                                              ? kKeysWithoutHint
+                                                              : kExerciseKeys.size()));
         drawGoal();
     }
 
@@ -150,7 +151,8 @@ class ExerciseSession final : public TuningKeys {
         const std::int16_t starred = sweepPlan.shownSlot;
         bool any = false;
         for (std::int16_t slot = kFirstPartSlot; slot <= kFrequencySlot; ++slot) {
-            if (const std::optional<double> value = exercise_.solution[static_cast<std::size_t>(slot)]) {
+            if (const std::optional<double> value =
+                    exercise_.solution[static_cast<std::size_t>(slot)]) {
                 slotAt(slot).value = *value;
                 sweepPlan.shownSlot = slot;
                 refreshShownValue();
@@ -183,8 +185,8 @@ class ExerciseSession final : public TuningKeys {
         if (listener == nullptr) {
             return;
         }
-        ExerciseResult result{.example = example_.number, .met = met, .gaveUp = gaveUp,
-                              .checks = checks_};
+        ExerciseResult result{
+            .example = example_.number, .met = met, .gaveUp = gaveUp, .checks = checks_};
         for (std::int16_t slot = kFirstPartSlot; slot <= kFrequencySlot; ++slot) {
             if (exercise_.tunable[static_cast<std::size_t>(slot)]) {
                 result.values[static_cast<std::size_t>(slot)] = slotAt(slot).value;

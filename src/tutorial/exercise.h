@@ -62,7 +62,7 @@ struct ExerciseResult {
     std::int16_t example = 0;
     bool met = false;
     bool gaveUp = false;
-    int checks = 0;  // presses of Enter
+    int checks = 0;       // presses of Enter
     SlotValues values{};  // the tuned slots' values at the end
     GoalReading reading{};
     double seconds = 0;  // from the chart going live to the end, on the host's clock

@@ -50,8 +50,8 @@ double jsonNumber(const std::string& line, const std::string& key) {
 }
 
 TutorRun runExercises(const std::string& keys, std::vector<std::string> more = {}) {
-    std::vector<std::string> arguments = {"--adapter", "vga", "--lessons", kExercises.string(),
-                                          "--report", "results.jsonl"};
+    std::vector<std::string> arguments = {"--adapter",         "vga",      "--lessons",
+                                          kExercises.string(), "--report", "results.jsonl"};
     arguments.insert(arguments.end(), more.begin(), more.end());
     return runTutor({.keys = keys, .arguments = arguments});
 }
@@ -92,9 +92,8 @@ std::vector<std::int64_t> tones(const TutorRun& run) {
 }
 
 TEST(ExerciseE2e, EnoughStepsMeetTheGoalAndTheReportHoldsWhatTheScreenShowed) {
-    const TutorRun run =
-        runExercises(kToTheFirstExercise + kTuneShortOfTheGoal + "{Enter}" + kOneStepMore +
-                     "{Enter} {Esc}");
+    const TutorRun run = runExercises(kToTheFirstExercise + kTuneShortOfTheGoal + "{Enter}" +
+                                      kOneStepMore + "{Enter} {Esc}");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::vector<std::string> texts = textsOf(run);
     EXPECT_THAT(texts, Contains("Goal: VSWR below 1.20"));
@@ -133,8 +132,8 @@ TEST(ExerciseE2e, ACheckShortOfTheGoalSoundsTheErrorToneAndTuningGoesOn) {
 }
 
 TEST(ExerciseE2e, MeetingTheGoalSoundsARisingTwoToneAndAnyKeyGoesOn) {
-    const TutorRun run = runExercises(kToTheFirstExercise + kTuneShortOfTheGoal + kOneStepMore +
-                                      "{Enter}x{Esc}");
+    const TutorRun run =
+        runExercises(kToTheFirstExercise + kTuneShortOfTheGoal + kOneStepMore + "{Enter}x{Esc}");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::vector<std::int64_t> hz = tones(run);
     ASSERT_GE(hz.size(), 2u);

@@ -198,7 +198,9 @@ class TutorInTmux {
     std::string settingsAfter() const { return modes(folder_.path() / "stty-after"); }
     std::string standardError() const { return readFile(folder_.path() / "stderr"); }
     // A file the program wrote in its folder, its current directory.
-    std::string fileWritten(const std::string& name) const { return readFile(folder_.path() / name); }
+    std::string fileWritten(const std::string& name) const {
+        return readFile(folder_.path() / name);
+    }
 
   private:
     static std::string modes(const fs::path& sttyOutput) {
@@ -427,9 +429,10 @@ TEST_F(TerminalE2e, TheWorkbenchFormRunsTunesAndComesBack) {
 // The shipped exercise on a braille chart: the goal and each check's answer are texts
 // laid over the picture, and the report is written as in a headless run.
 TEST_F(TerminalE2e, AnExerciseIsTunedCheckedAndReported) {
-    const std::string lessons = std::string(SMITH_SOURCE_DIR) + "/examples/single-stub-exercise.toml";
-    TutorInTmux tutor({"--terminal-graphics", "braille", "--lessons", lessons, "--report", "r.jsonl"},
-                      80, 25);
+    const std::string lessons =
+        std::string(SMITH_SOURCE_DIR) + "/examples/single-stub-exercise.toml";
+    TutorInTmux tutor(
+        {"--terminal-graphics", "braille", "--lessons", lessons, "--report", "r.jsonl"}, 80, 25);
     ASSERT_TRUE(tutor.started());
     for (const char* key : {"Space", "Space", "s", "Space", "Space"}) {
         tutor.sendKey(key);

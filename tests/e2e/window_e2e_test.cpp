@@ -488,9 +488,9 @@ TEST_F(WindowHostTest, LessonProseBeyondAsciiShowsAsItsCharacters) {
 TEST_F(WindowHostTest, AnExerciseIsTunedAndCheckedAsHeadless) {
     const std::string lessons =
         std::string(SMITH_SOURCE_DIR) + "/examples/single-stub-exercise.toml";
-    const TutorRun reference = runTutor(
-        {.keys = "  S  {Right}{Down}{PgUp}{PgUp}{PgUp}{Right}{Enter}{Esc}",
-         .arguments = {"--adapter", "vga", "--lessons", lessons}});
+    const TutorRun reference =
+        runTutor({.keys = "  S  {Right}{Down}{PgUp}{PgUp}{PgUp}{Right}{Enter}{Esc}",
+                  .arguments = {"--adapter", "vga", "--lessons", lessons}});
     ASSERT_EQ(reference.exitCode, 0) << reference.err;
     constexpr int kAfterTheCheck = 19;  // 5 keys, 6 cursor keys of two codes, Enter
     const Picture notYet = snapshotPicture(reference, kAfterTheCheck);
@@ -498,8 +498,9 @@ TEST_F(WindowHostTest, AnExerciseIsTunedAndCheckedAsHeadless) {
     startTutor("V", {"--scale", "1", "--lessons", lessons, "--report", "r.jsonl"});
     type({"space", "space", "s", "space", "space", "Right", "Down", "Prior", "Prior", "Prior",
           "Right", "Return"});
-    EXPECT_TRUE(eventually(
-        [&](const Picture& p) { return compareWithScreen(p, {0, 0, 640, 480}, notYet); }));
+    EXPECT_TRUE(eventually([&](const Picture& p) {
+        return compareWithScreen(p, {0, 0, 640, 480}, notYet);
+    }));
     type({"Escape"});
     closeEndScreen(0);
     std::ifstream report(folder_.path() / "r.jsonl");

@@ -69,7 +69,8 @@ const Exercise* firstExercise(const LessonBook& book) {
 }
 
 TEST(ExerciseFile, TakesTheTunedPartsTheGoalTheSolutionAndTheHint) {
-    const std::unique_ptr<LessonBook> book = readSound(std::string(kNetwork) + R"(tune = ["frequency", "a"]
+    const std::unique_ptr<LessonBook> book =
+        readSound(std::string(kNetwork) + R"(tune = ["frequency", "a"]
 goal = { vswr_below = 1.2 }
 solution = { a = 25.0 }
 hint = """
@@ -198,9 +199,10 @@ TEST(ExerciseFile, TheSolutionIsNotJudgedOnAFaultyExample) {
 TEST(ExerciseFile, RoundTripsThroughTheWriter) {
     std::string text(kNetwork);
     text.insert(text.find("pages ="), "target = { magnitude = 0.5, angle_deg = 45.0 }\n");
-    text += "tune = [\"a\", \"frequency\"]\ngoal = { near_target = 0.9 }\n"
-            "solution = { a = 25.0, frequency = 120.5 }\nhint = \"\"\"\nAdd 25 ohms.\n\nOr "
-            "less.\n\"\"\"\n";
+    text +=
+        "tune = [\"a\", \"frequency\"]\ngoal = { near_target = 0.9 }\n"
+        "solution = { a = 25.0, frequency = 120.5 }\nhint = \"\"\"\nAdd 25 ohms.\n\nOr "
+        "less.\n\"\"\"\n";
     const std::unique_ptr<LessonBook> book = readSound(text);
     ASSERT_NE(book, nullptr);
     const std::string written = lessonFileText(book->tutorial());
@@ -216,12 +218,14 @@ TEST(ExerciseFile, RoundTripsThroughTheWriter) {
 }
 
 TEST(ExerciseFile, TheCheckSaysTheGoalAndWhatTheSolutionGives) {
-    const std::unique_ptr<LessonBook> book = readSound(
-        std::string(kNetwork) + "tune = [\"a\"]\ngoal = { vswr_below = 1.5 }\nsolution = { a = 10.0 }\n");
+    const std::unique_ptr<LessonBook> book =
+        readSound(std::string(kNetwork) +
+                  "tune = [\"a\"]\ngoal = { vswr_below = 1.5 }\nsolution = { a = 10.0 }\n");
     ASSERT_NE(book, nullptr);
     const std::vector<std::string> lines = sweepEndLines(book->tutorial());
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[1], "example 301: exercise, goal VSWR below 1.50; the solution gives VSWR 1.43");
+    EXPECT_EQ(lines[1],
+              "example 301: exercise, goal VSWR below 1.50; the solution gives VSWR 1.43");
 }
 
 // The solution is set on the network of the sweep's last plotted point, not its start.
@@ -255,8 +259,8 @@ TEST(ExerciseReportLine, HoldsTheResultInTheScreensFigures) {
 TEST(ExerciseReportLine, AReadoutWithoutAFiniteValueIsNull) {
     ExerciseResult result{.example = 7, .gaveUp = true};
     result.values[kFrequencySlot] = 100;
-    result.reading = {.gammaMag = 1, .returnLossDb = 0,
-                      .vswr = std::numeric_limits<double>::infinity()};
+    result.reading = {
+        .gammaMag = 1, .returnLossDb = 0, .vswr = std::numeric_limits<double>::infinity()};
     EXPECT_EQ(reportLine(result),
               "{\"example\": 7, \"met\": false, \"gave_up\": true, \"checks\": 0, \"values\": "
               "{\"frequency\": 100}, \"vswr\": null, \"gamma\": 1, \"return_loss_db\": 0, "

@@ -88,8 +88,8 @@ TEST_F(ExerciseGoal, EachKindReadsWhatTheReflectionReadoutShows) {
         EXPECT_EQ(shown(GoalKind::vswrBelow), vswrShown);
         EXPECT_EQ(shown(GoalKind::gammaBelow), gammaShown);
         // The readout shows the loss below 0 dB; the goal counts it as a positive loss.
-        EXPECT_EQ(std::string(formatReadout(-goalValue({GoalKind::returnLossAboveDb, 1}, reading))
-                                  .view()),
+        EXPECT_EQ(std::string(
+                      formatReadout(-goalValue({GoalKind::returnLossAboveDb, 1}, reading)).view()),
                   returnLossShown);
         // The distance to the cross, from the impedance the readout box shows.
         const std::complex<double> z(circuit.inputR, circuit.inputX);
@@ -140,8 +140,7 @@ struct TextCase {
 const TextCase kTextCases[] = {
     {"vswr", GoalKind::vswrBelow, "VSWR below 1.20", "VSWR 3.49"},
     {"gamma", GoalKind::gammaBelow, "|Gamma| below 0.100", "|Gamma| 0.555"},
-    {"return_loss", GoalKind::returnLossAboveDb, "return loss above 20.0 dB",
-     "return loss 5.1 dB"},
+    {"return_loss", GoalKind::returnLossAboveDb, "return loss above 20.0 dB", "return loss 5.1 dB"},
     {"near_target", GoalKind::nearTarget, "within 0.050 of the target", "0.772 from the target"},
 };
 
