@@ -294,14 +294,19 @@ async function copyLessonLink() {
   }
 }
 
-function offerFile(name, bytes) {
+// A download of the bytes under the name, as the browser saves files.
+function download(name, bytes, type) {
   const link = document.createElement('a');
-  link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/toml' }));
+  link.href = URL.createObjectURL(new Blob([bytes], { type }));
   link.download = name;
   document.body.append(link);
   link.click();
   link.remove();
   setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+}
+
+function offerFile(name, bytes) {
+  download(name, bytes, 'application/toml');
 }
 
 function setUpWorkbenchControls() {
@@ -586,13 +591,7 @@ function saveResults() {
     notice('No exercise has ended yet: its result is saved once its goal is met or given up.');
     return;
   }
-  const link = document.createElement('a');
-  link.href = URL.createObjectURL(new Blob([lines], { type: 'application/jsonl' }));
-  link.download = REPORT_PATH;
-  document.body.append(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(link.href), 0);
+  download(REPORT_PATH, lines, 'application/jsonl');
 }
 
 function setUpResultControls(lessons) {

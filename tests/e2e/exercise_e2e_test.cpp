@@ -214,6 +214,17 @@ TEST(ExerciseE2e, TheHintIsAPageAndTheChartComesBackWithItsLocus) {
     EXPECT_EQ(barsAgain, expected);
 }
 
+// The handout shows each chart as its sweep ends: an exercise waits for no tuning there.
+TEST(ExerciseE2e, TheHandoutStagesExercisesAsWorkedExamples) {
+    const TutorRun run =
+        runTutor({.arguments = {"--export", "handout", "--lessons", kExercises.string()},
+                  .headless = false,
+                  .withOut = false});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("wrote the handout of 2 examples"));
+    EXPECT_TRUE(fs::exists(run.workDir / "handout/302-chart.png"));
+}
+
 TEST(ExerciseE2e, AReportFileThatExistsIsNeverOverwritten) {
     const TutorRun first = runExercises(kToTheFirstExercise + "{Esc}");
     ASSERT_EQ(first.exitCode, 0) << first.err;
