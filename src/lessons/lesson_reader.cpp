@@ -817,11 +817,20 @@ class Reader : private TomlChecker {
         const bool frequencySwept =
             (setup.sweepSlot == kFrequencySlot && setup.sweepSteps > 1) ||
             (setup.sweepSwitch && setup.sweepSwitch->toSlot == kFrequencySlot);
-        if (node != nullptr && !frequencySwept) {
+        if (node != nullptr && !frequencySwept && !exerciseTunesFrequency(example)) {
             warn(*node,
                  "\"frequency_step_mhz\" has no effect: the sweep does not step the "
                  "frequency");
         }
+    }
+
+    // The step of the frequency is what an exercise's tuning of it moves by.
+    static bool exerciseTunesFrequency(const toml::table& example) {
+        const toml::array* tuned = example.at_path("exercise.tune").as_array();
+        return tuned != nullptr &&
+               std::any_of(tuned->begin(), tuned->end(), [](const toml::node& name) {
+                   return name.value<std::string>() == std::string(kFrequencySweep);
+               });
     }
 
     // Every value a part takes at a plotted step must be one its kind allows.

@@ -196,6 +196,21 @@ TEST(ExerciseFile, TheSolutionIsNotJudgedOnAFaultyExample) {
     EXPECT_THAT(problems[0].message, ::testing::HasSubstr("\"step\""));
 }
 
+// The frequency's step is what tuning the frequency moves by: no warning that it does
+// nothing when the sweep steps another part.
+TEST(ExerciseFile, AFrequencyStepTunedByTheExerciseIsNoWarning) {
+    std::string text(kNetwork);
+    text.insert(text.find("pages ="), "frequency_step_mhz = 5.0\n");
+    const std::string goal = "goal = { vswr_below = 1.2 }\n";
+    std::vector<LessonProblem> problems;
+    readLessons(text + "tune = [\"a\", \"frequency\"]\n" + goal, "f.toml", problems);
+    EXPECT_TRUE(problems.empty()) << problems.front().message;
+    readLessons(text + "tune = [\"a\"]\n" + goal, "f.toml", problems);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_TRUE(problems[0].warning);
+    EXPECT_THAT(problems[0].message, ::testing::HasSubstr("\"frequency_step_mhz\" has no effect"));
+}
+
 TEST(ExerciseFile, RoundTripsThroughTheWriter) {
     std::string text(kNetwork);
     text.insert(text.find("pages ="), "target = { magnitude = 0.5, angle_deg = 45.0 }\n");
