@@ -2,7 +2,9 @@
 // The browser build's figures (a measurement, not a test):
 //   - the download: index.html, page.css, page.js, page-constants.js, smith-tutor.js and .wasm, gzip -9;
 //   - the first frame: navigation start to the credit page on the canvas;
-//   - the CPU of the page's renderer process while the menu waits, over 10 s.
+//   - the CPU of the page's renderer process while the menu waits, over 10 s;
+//   - a tuning key in the workbench to the frame that shows it: from the keydown to the
+//     animation frame that puts the new picture on the canvas.
 //
 //   make web && node tools/web-performance.mjs build-web/site
 import { spawnSync } from 'node:child_process';
@@ -65,10 +67,50 @@ async function pageFigures() {
     await context.close();
     await emptyPage.waitForTimeout(500);
     await idleFigures(browser, emptyContext, emptyPage, 'an empty page');
+    await tuningFigures(browser, server);
   } finally {
     await browser.close();
     server.close();
   }
+}
+
+const TUNING_KEYS = 20;
+const DISPLAY_FRAME_MS = 1000 / 60;
+
+async function tuningFigures(browser, server) {
+  const context = await browser.newContext();
+  await context.addInitScript(() => {
+    window.picturesPut = [];
+    const putImageData = CanvasRenderingContext2D.prototype.putImageData;
+    CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+      window.picturesPut.push(performance.now());
+      return putImageData.apply(this, args);
+    };
+    window.keysDown = [];
+    document.addEventListener('keydown', (event) => window.keysDown.push(event.timeStamp), true);
+  });
+  const page = await context.newPage();
+  const shows = (text) => page.waitForFunction(
+      (wanted) => document.getElementById('console-text').textContent.includes(wanted), text);
+  await page.goto(`http://127.0.0.1:${server.address().port}/?adapter=vga&mute=1&explore=1`);
+  await shows('F2 Run');
+  await page.keyboard.press('F2');
+  await page.keyboard.press('Space');
+  await shows('Z-in');
+  await page.keyboard.press('ArrowDown');  // the star to the frequency
+  await page.waitForTimeout(200);
+  const latencies = [];
+  for (let round = 0; round < TUNING_KEYS; round += 1) {
+    const seen = await page.evaluate(() => window.picturesPut.length);
+    await page.keyboard.press(round % 2 === 0 ? 'ArrowRight' : 'ArrowLeft');
+    await page.waitForFunction((before) => window.picturesPut.length > before, seen);
+    latencies.push(await page.evaluate((before) => window.picturesPut[before] - window.keysDown.at(-1), seen));
+    await page.waitForTimeout(50);
+  }
+  const mean = latencies.reduce((sum, ms) => sum + ms, 0) / latencies.length;
+  console.log(`tuning key to frame: ${mean.toFixed(1).padStart(7)} ms mean, ${Math.max(...latencies).toFixed(1)} ms worst ` +
+              `over ${TUNING_KEYS} keys (a display frame: ${DISPLAY_FRAME_MS.toFixed(1)} ms)`);
+  await context.close();
 }
 
 // The page's own main thread (its tasks: script, style, layout, paint), and every

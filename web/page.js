@@ -373,8 +373,10 @@ function onKeyDown(event) {
 
 // Acts on a click (a mouse, a screen reader's double tap, Enter or Space on the focused
 // control) and at once on a touch, without a second time for the click that follows it.
+// The touch is the page's, not the element's: a key that the touch changes the on-screen
+// keys (into the workbench's chart, out of it) has its click land on another button.
+let touchedAt = -Infinity;
 function onActivate(element, act) {
-  let touchedAt = -Infinity;
   element.addEventListener('pointerdown', (event) => {
     if (event.pointerType !== 'mouse' && event.isPrimary) {
       event.preventDefault();  // no wait for a double-tap zoom; the focus stays where it is

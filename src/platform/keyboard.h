@@ -17,6 +17,7 @@ inline constexpr std::uint8_t kKeyEscape = 27;
 
 // Scan codes that follow kKeyExtended.
 enum ScanCode : std::uint8_t {
+    kScanShiftTab = 15,
     kScanF1 = 59,
     kScanF2,
     kScanF3,

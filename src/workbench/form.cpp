@@ -14,7 +14,6 @@ namespace smith {
 namespace {
 
 constexpr std::size_t kMostTypedCharacters = 20;  // as many as the delay entry counts
-constexpr std::uint8_t kScanShiftTab = 15;
 constexpr std::uint8_t kKeySpace = ' ';
 constexpr std::string_view kNoPartName = "none";
 constexpr std::array<std::string_view, 3> kReadoutNames{"impedance", "admittance", "reflection"};
@@ -124,7 +123,9 @@ void cycleLink(FormPart& part, int direction) {
     part.link = links[cycled(index % links.size(), links.size(), direction)].link;
 }
 
-double* numberOf(WorkbenchForm& form, FieldRef field) {
+// The number a number field shows; nullptr for the other fields. Const or not, as the form.
+template <typename Form>
+auto numberOf(Form& form, FieldRef field) -> decltype(&form.loadR) {
     switch (field.name) {
         case FieldName::loadR:
             return &form.loadR;
@@ -286,7 +287,7 @@ std::string fieldText(const WorkbenchForm& form, FieldRef field) {
         case FieldName::switchAtStep:
             return std::to_string(form.switchAtStep);
         default:
-            return formNumberText(*numberOf(const_cast<WorkbenchForm&>(form), field), kShownDigits);
+            return formNumberText(*numberOf(form, field), kShownDigits);
     }
 }
 

@@ -35,6 +35,7 @@ const KeyCase kKeyCases[] = {
     {"escape", SDLK_ESCAPE, kNone, DosKey{27}},
     {"backspace", SDLK_BACKSPACE, kNone, DosKey{8}},
     {"tab", SDLK_TAB, kNone, DosKey{9}},
+    {"shift tab is a PC's extended key", SDLK_TAB, KMOD_LSHIFT, DosKey{0, 15}},
     {"space", SDLK_SPACE, kNone, DosKey{' '}},
     {"up", SDLK_UP, kNone, DosKey{0, 72}},
     {"down", SDLK_DOWN, kNone, DosKey{0, 80}},

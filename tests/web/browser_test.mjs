@@ -5,7 +5,8 @@
 //
 //   node browser_test.mjs SITE_DIR NATIVE_SMITH_TUTOR [GROUP]
 //
-// GROUP: adapters, tour, keys, end, touch, access, offline, sound, idle, visit or lessons (all
+// GROUP: adapters, tour, keys, end, touch, access, offline, sound, idle, visit, lessons or
+// workbench (all
 // when left out). Exits 77 (a skip
 // for ctest) with the reason when chromium, playwright-core or the site is missing.
 import { spawnSync } from 'node:child_process';
@@ -84,11 +85,13 @@ function nativeFolder(adapter, lessons) {
 }
 
 const lessonArguments = (lessons) => (lessons ? ['--lessons', lessonPath(lessons.name)] : []);
+// The workbench, on the lesson file when given.
+const exploreArguments = (lessons) => ['--explore', ...(lessons ? [lessonPath(lessons.name)] : [])];
 
-function nativeRun(adapter, keys, lessons = null, more = []) {
+function nativeRun(adapter, keys, lessons = null, programArguments = lessonArguments(lessons)) {
   const work = nativeFolder(adapter, lessons);
   const out = path.join(work, 'out');
-  const result = spawnSync(nativeTutor, ['--headless', '--adapter', adapter, ...lessonArguments(lessons), ...more, '--keys',
+  const result = spawnSync(nativeTutor, ['--headless', '--adapter', adapter, ...programArguments, '--keys',
                                          keys.map((k) => k.headless).join(''), '--out', out], { cwd: work });
   assert.ok(fs.existsSync(path.join(out, 'trace.jsonl')), `the native run failed: ${result.stderr}`);
   return { work, out };
@@ -1008,7 +1011,7 @@ async function downloadOf(page, control) {
 }
 
 test('an exercise tunes as --lessons does, and Save results downloads what --report writes', { skip: !only('lessons') }, async () => {
-  const run = nativeRun('vga', EXERCISE_KEYS, EXERCISES, ['--report', REPORT]);
+  const run = nativeRun('vga', EXERCISE_KEYS, EXERCISES, [...lessonArguments(EXERCISES), '--report', REPORT]);
   const { context, page, problems } = await openPage(`?adapter=vga&mute=1&lessons=${lessonAddress(EXERCISES)}`);
   try {
     await typeScript(page, run, EXERCISE_KEYS, 'the exercise');
@@ -1142,6 +1145,108 @@ test('a lesson file comes from the network, never from the offline copy of the s
     assert.match(await page.locator('#notice').textContent(), /could not be fetched/);
     await showsText(page, 'press any key');
     assert.deepEqual(problems.filter((text) => !/Failed to (fetch|load resource)/.test(text)), []);
+  } finally {
+    await context.close();
+  }
+});
+
+// --- The workbench ------------------------------------------------------------------
+
+// Run the file's first network (a blank at the schematic), move the star to the
+// frequency and tune it twice, back to the form, save, end.
+const WORKBENCH_KEYS = [key('{F2}', 'F2'), blank, key('{Down}', 'ArrowDown'), key('{Right}', 'ArrowRight'),
+                        key('{Right}', 'ArrowRight'), ENTER];
+
+test('?explore=1 runs the workbench as --explore does, and F3 is a download of its file', { skip: !only('workbench') }, async () => {
+  const keys = [...WORKBENCH_KEYS, key('{F3}', 'F3'), ESCAPE];
+  const run = nativeRun('vga', keys, QUARTER_WAVE, exploreArguments(QUARTER_WAVE));
+  const { context, page, problems } = await openPage(`?adapter=vga&mute=1&explore=1&lessons=${lessonAddress(QUARTER_WAVE)}`);
+  try {
+    await typeScript(page, run, keys.slice(0, -2), 'the workbench');
+    await expectShows(page, snapshotOf(run, 11), 'the form with the tuned frequency');
+    const [download] = await Promise.all([page.waitForEvent('download'), pressKey(page, 'F3')]);
+    assert.equal(download.suggestedFilename(), 'workbench-001.toml');
+    const saved = fs.readFileSync(await download.path(), 'utf8');
+    assert.equal(saved, fs.readFileSync(path.join(run.work, 'workbench-001.toml'), 'utf8'));
+    // The native run said "Saved as"; the page's status line says where the file went.
+    await showsText(page, 'Offered as a download: workbench-001.toml');
+    await pressKey(page, 'Escape');
+    await page.waitForFunction(() => document.body.dataset.exitCode === '0');
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+    fs.rmSync(run.work, { recursive: true, force: true });
+  }
+});
+
+test('the Explore control starts the workbench; its on-screen keys run and tune by touch', { skip: !only('workbench') }, async () => {
+  const run = nativeRun('vga', WORKBENCH_KEYS, null, exploreArguments(null));
+  const { context, page, problems } = await openPage('?adapter=vga&mute=1',
+      { hasTouch: true, isMobile: true, viewport: { width: 800, height: 600 } });
+  const tap = (label) => page.locator('#touch-keys button', { hasText: label }).tap();
+  try {
+    await showsText(page, 'press any key');
+    await Promise.all([page.waitForNavigation(), page.locator('#explore').click()]);
+    assert.equal(new URL(page.url()).searchParams.get('explore'), '1');
+    await page.locator('#touch-keys').waitFor({ state: 'visible' });
+    await expectShows(page, snapshotOf(run, 1), 'the form');
+    await tap('F2 Run');
+    await expectShows(page, snapshotOf(run, 3), 'the schematic');
+    await tap('continue');
+    await expectShows(page, snapshotOf(run, 4), 'the chart after its sweep');
+    await tap('\u2193');
+    await tap('\u2192');
+    await tap('\u2192');
+    await expectShows(page, snapshotOf(run, 10), 'the chart tuned twice');
+    await tap('Enter');
+    await expectShows(page, snapshotOf(run, 'final'), 'the form with the tuned frequency');
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+    fs.rmSync(run.work, { recursive: true, force: true });
+  }
+});
+
+test('Copy link puts the form in the address; opening the link shows the same form', { skip: !only('workbench') }, async () => {
+  const { context, page, problems } = await openPage('?adapter=vga&mute=1&explore=1');
+  try {
+    await showsText(page, 'F2 Run');
+    // Part a a capacitor: six fields down to its kind, then its next kind.
+    for (let field = 0; field < 6; field += 1) {
+      await page.keyboard.press('ArrowDown');
+    }
+    await page.keyboard.press('ArrowRight');
+    await showsText(page, 'capacitor');
+    const form = await page.locator('#console-text').textContent();
+    await page.locator('#copy-link').click();
+    await page.locator('#notice').waitFor({ state: 'visible' });
+    const link = page.url();
+    assert.match(new URL(link).hash, /^#lesson=[A-Za-z0-9_-]+$/);
+    const opened = await openPage(`?adapter=vga&mute=1${new URL(link).hash}`);
+    try {
+      await showsText(opened.page, 'capacitor');
+      // The same form but for the field selected, which a new form has at its first.
+      const shownAgain = await opened.page.locator('#console-text').textContent();
+      const partRow = (text) => text.split('\n').find((line) => line.includes('capacitor'));
+      assert.equal(partRow(shownAgain), partRow(form));
+      assert.deepEqual(opened.problems, []);
+    } finally {
+      await opened.context.close();
+    }
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a link with a broken network says so and the workbench starts from its own', { skip: !only('workbench') }, async () => {
+  const { context, page, problems } = await openPage('?adapter=vga&mute=1#lesson=not-a-network');
+  try {
+    await page.locator('#notice').waitFor({ state: 'visible' });
+    assert.match(await page.locator('#notice').textContent(), /no network the workbench can read/);
+    await page.locator('#notice button').click();
+    await showsText(page, 'F2 Run');
+    assert.deepEqual(problems, []);
   } finally {
     await context.close();
   }

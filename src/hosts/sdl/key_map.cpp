@@ -114,6 +114,9 @@ std::optional<DosKey> dosKeyFor(SDL_Keycode key, std::uint16_t modifiers) {
     if (entry == kKeyTable.end()) {
         return std::nullopt;
     }
+    if (key == SDLK_TAB && (modifiers & KMOD_SHIFT) != 0) {
+        return DosKey{kKeyExtended, kScanShiftTab};  // as a PC's keyboard gives it
+    }
     switch (entry->kind) {
         case KeyKind::fixedCode:
             return DosKey{entry->value};

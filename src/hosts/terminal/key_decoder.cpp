@@ -13,9 +13,8 @@ constexpr std::uint8_t kLineFeed = 0x0A;
 constexpr std::uint8_t kDelete = 0x7F;
 constexpr std::uint8_t kAsciiEnd = 0x80;
 constexpr std::uint8_t kNul = 0x00;
-constexpr std::uint8_t kScanShiftTab = 15;  // what a PC gives for Shift+Tab after the 0
-constexpr std::uint8_t kScanCtrl2 = 3;      // and for Ctrl-2, its only way to type a NUL
-constexpr int kLargestKeyNumber = 99;       // CSI n ~ numbers of real keys stay below
+constexpr std::uint8_t kScanCtrl2 = 3;  // and for Ctrl-2, its only way to type a NUL
+constexpr int kLargestKeyNumber = 99;   // CSI n ~ numbers of real keys stay below
 
 // ECMA-48 byte classes of a control sequence.
 constexpr std::uint8_t kFirstParameterByte = 0x30;
