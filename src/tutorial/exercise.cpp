@@ -1,5 +1,6 @@
 #include "tutorial/exercise.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -53,8 +54,14 @@ std::string fixed(double value, int decimals) {
     return text;
 }
 
+// A viewport past the screen's edge would be refused and the clearing take the whole
+// screen: a narrower mode (CGA's 320 columns, which a VGA configuration on a CGA card
+// gets) clears its own width only.
 void writeGoalLine(std::string_view text) {
-    clearArea(kGoalColumn, 0, kGoalAreaRight, kGoalAreaBottom);
+    const auto screenRight = static_cast<std::int16_t>(framebuffer().width - 1);
+    if (kGoalColumn <= screenRight) {
+        clearArea(kGoalColumn, 0, std::min(kGoalAreaRight, screenRight), kGoalAreaBottom);
+    }
     writeTextAt(kGoalColumn, kGoalRow, text);
 }
 

@@ -214,6 +214,36 @@ TEST(ExerciseE2e, TheHintIsAPageAndTheChartComesBackWithItsLocus) {
     EXPECT_EQ(barsAgain, expected);
 }
 
+// The goal and the checks' answers clear only their own places, inside the screen of
+// every card: a viewport past its edge would clear the whole chart. A VGA configuration
+// on a CGA card gets CGA's 320-column mode.
+TEST(ExerciseE2e, TheGoalLinesStayInsideTheScreenOnEveryCard) {
+    for (const char* card : {"cga", "vga", "hercules"}) {
+        SCOPED_TRACE(card);
+        const TutorRun run =
+            runTutor({.keys = kToTheFirstExercise + kTuneShortOfTheGoal + "{Enter}G{Esc}",
+                      .arguments = {"--adapter", card, "--lessons", kExercises.string()}});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        // From the chart's mode set: the live chart's clearing (the tutorial's own
+        // schematic page is drawn for the 640-column screen).
+        std::size_t chart = 0;
+        for (std::size_t at = 0; at < run.trace.size(); ++at) {
+            if (run.trace[at].op == "graphmode") {
+                chart = at;
+            }
+        }
+        const std::int64_t width = run.trace[chart].integer("width");
+        int viewports = 0;
+        for (std::size_t at = chart; at < run.trace.size(); ++at) {
+            if (run.trace[at].op == "SetViewPort") {
+                ++viewports;
+                EXPECT_LT(run.trace[at].integer("x2"), width) << "a viewport past the edge";
+            }
+        }
+        EXPECT_GT(viewports, 0);
+    }
+}
+
 // The handout shows each chart as its sweep ends: an exercise waits for no tuning there.
 TEST(ExerciseE2e, TheHandoutStagesExercisesAsWorkedExamples) {
     const TutorRun run =
