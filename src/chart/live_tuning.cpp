@@ -109,6 +109,7 @@ void moveTuningStar(int direction, const TuningSlots& slots) {
 
 void runTunableChartScreen(const TuningSlots& slots, TuningKeys& keys) {
     sweepKeepingLastPoint();
+    offerKeys("");  // no letters: the arrows and the page keys tune
     offerExtendedKeys(kTuningKeys);
     if (!slots.tunable[static_cast<std::size_t>(sweepPlan.shownSlot)]) {
         moveTuningStar(1, slots);

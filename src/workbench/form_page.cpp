@@ -1,7 +1,10 @@
 #include "workbench/form_page.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/console.h"
 #include "prompts/product.h"
@@ -124,6 +127,27 @@ std::string paddedRow(std::string_view text) {
     return row;
 }
 
+// A message in words on at most kStatusRows lines of the screen, broken between words.
+std::vector<std::string> statusLines(std::string_view message) {
+    constexpr std::size_t kWidth = kConsoleColumns - 1;  // after the leading blank
+    std::vector<std::string> lines(1);
+    while (!message.empty()) {
+        const std::size_t wordEnd = std::min(message.find(' '), message.size());
+        std::string& line = lines.back();
+        if (!line.empty() && line.size() + 1 + wordEnd > kWidth) {
+            if (lines.size() == kStatusRows) {
+                break;  // what does not fit is the end of a long message
+            }
+            lines.emplace_back();
+        } else if (!line.empty()) {
+            line += ' ';
+        }
+        lines.back() += message.substr(0, std::min(wordEnd, kWidth));
+        message.remove_prefix(std::min(wordEnd + 1, message.size()));
+    }
+    return lines;
+}
+
 }  // namespace
 
 FieldPlace fieldPlace(FieldRef field) {
@@ -193,7 +217,11 @@ void drawFormPage(const FormEditor& editor) {
         writeField(editor, field);
     }
     writeAt(kMeaningRow, 2, fieldMeaning(editor.selected().name), kMeaningAttribute);
-    writeAt(kStatusRow, 0, paddedRow(" " + editor.status()), kStatusAttribute);
+    const std::vector<std::string> status = statusLines(editor.status());
+    for (std::size_t line = 0; line < status.size(); ++line) {
+        writeAt(static_cast<std::int16_t>(kStatusRow + line), 0, paddedRow(" " + status[line]),
+                kStatusAttribute);
+    }
     writeAt(kKeyLineRow, 0, paddedRow(kKeyLine), kKeyLineAttribute);
 }
 

@@ -9,7 +9,8 @@
 namespace smith {
 
 inline constexpr std::int16_t kMeaningRow = 21;
-inline constexpr std::int16_t kStatusRow = 23;
+inline constexpr std::int16_t kStatusRow = 22;  // and the row below it, for a long message
+inline constexpr std::int16_t kStatusRows = 2;
 inline constexpr std::int16_t kKeyLineRow = 24;
 
 struct FieldPlace {

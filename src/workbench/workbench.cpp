@@ -1,19 +1,18 @@
 #include "workbench/workbench.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "calc/circuit.h"
 #include "chart/live_tuning.h"
 #include "lessons/lesson_file.h"
 #include "output/new_file.h"
+#include "output/whole_file.h"
 #include "platform/console.h"
 #include "platform/host.h"
 #include "prompts/prompts.h"
@@ -128,22 +127,16 @@ void saveForm(FormEditor& editor) {
 std::string saveInCurrentFolder(std::string_view text) {
     for (int number = 1; number <= kMostSavedFiles; ++number) {
         const std::string name = workbenchFileName(number);
-        int descriptor = -1;
         try {
-            descriptor = createNewFile(name);
+            writeNewFile(name, text);
+            return "Saved as " + name;
         } catch (const FileNotCreated& error) {
-            if (error.errorNumber() == EEXIST) {
-                continue;
+            if (error.errorNumber() != EEXIST) {
+                return std::string("Not saved: ") + error.what();
             }
+        } catch (const std::runtime_error& error) {  // begun and not finished: removed
             return std::string("Not saved: ") + error.what();
         }
-        const bool written =
-            ::write(descriptor, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-        if (::close(descriptor) != 0 || !written) {
-            std::remove(name.c_str());  // made here: no half a lesson file left behind
-            return "Not saved: " + name + " could not be written in full";
-        }
-        return "Saved as " + name;
     }
     return "Not saved: workbench-001.toml to workbench-999.toml are all taken";
 }
@@ -195,7 +188,9 @@ bool runForm(FormEditor& editor) {
     BackToForm keys;
     runTunableChartScreen(TuningSlots::everySlot(), keys);
     takeTunedValues(editor.form());
-    editor.setStatus("Back from the chart: the tuned values are in the form.");
+    // A warning (a switch on a one-step sweep) ran all the same: it is said on return.
+    editor.setStatus(problems.empty() ? "Back from the chart: the tuned values are in the form."
+                                      : "Back from the chart. Note: " + problems.front().message);
     return true;
 }
 

@@ -3,6 +3,7 @@
 // saves it as a lesson file.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 

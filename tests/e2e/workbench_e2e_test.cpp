@@ -239,8 +239,9 @@ TEST(WorkbenchE2e, AProblemIsSaidOnTheStatusLineWithTheErrorTone) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::vector<std::string> screen = run.finalTextSnapshot();
     ASSERT_GE(screen.size(), 24U);
-    EXPECT_THAT(screen[23], ::testing::HasSubstr("value"));
-    EXPECT_THAT(screen[23], ::testing::HasSubstr("-5"));
+    const std::string status = screen[22] + " " + screen[23];
+    EXPECT_THAT(status, ::testing::HasSubstr("value"));
+    EXPECT_THAT(status, ::testing::HasSubstr("-5"));
     EXPECT_EQ(errorTones(run.trace), 1U);
     EXPECT_TRUE(run.recordsOf("graphmode").size() == 1U) << "nothing ran";
 }
