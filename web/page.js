@@ -94,6 +94,9 @@ let muted = query.get('mute') === '1' || storage.get('mute') === '1';
 // chosen file waits in sessionStorage over the restart that runs it; a file the
 // program refuses leaves its problems there for the restart with the built-in tutorial.
 const LESSON_FOLDER = 'lessons';
+// Where --report writes the results of a lesson file's exercises, one JSON line each as
+// it ends: the page's own file system is fresh at every start, so the file is new.
+const REPORT_PATH = 'results.jsonl';
 const BYTES_PER_CHUNK = 0x8000;  // String.fromCharCode takes this many arguments safely
 
 // The user's name as far as a file name can hold it: the program's messages name the
@@ -354,14 +357,19 @@ async function copyLessonLink() {
   }
 }
 
-function offerFile(name, bytes) {
+// A download of the bytes under the name, as the browser saves files.
+function download(name, bytes, type) {
   const link = document.createElement('a');
-  link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/toml' }));
+  link.href = URL.createObjectURL(new Blob([bytes], { type }));
   link.download = name;
   document.body.append(link);
   link.click();
   link.remove();
   setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+}
+
+function offerFile(name, bytes) {
+  download(name, bytes, 'application/toml');
 }
 
 function setUpWorkbenchControls() {
@@ -618,6 +626,7 @@ function setUpControls(adapter, lessons) {
   setUpTouchKeys();
   setUpScreenTaps();
   setUpLessonControls(lessons);
+  setUpResultControls(lessons);
   setUpWorkbenchControls();
   // A toolbar control, once used, gives the keys back to the screen: Space after Mute
   // is for the tutorial, not another toggle.
@@ -630,6 +639,31 @@ function setUpControls(adapter, lessons) {
   });
   $('run-again').addEventListener('click', () => location.reload());
   document.addEventListener('keydown', onKeyDown);
+}
+
+// --- Results of exercises ---------------------------------------------------------
+
+// The report's lines so far, downloaded as a file; a notice when no exercise has ended.
+function saveResults() {
+  const fs = tutor && tutor.FS;
+  let lines = '';
+  try {
+    lines = fs ? fs.readFile(REPORT_PATH, { encoding: 'utf8' }) : '';
+  } catch (error) {
+    lines = '';  // not there yet
+  }
+  if (!lines) {
+    notice('No exercise has ended yet: its result is saved once its goal is met or given up.');
+    return;
+  }
+  download(REPORT_PATH, lines, 'application/jsonl');
+}
+
+function setUpResultControls(lessons) {
+  for (const id of ['save-results', 'end-save-results']) {
+    $(id).hidden = !lessons || exploring;  // the workbench runs no exercise
+    $(id).addEventListener('click', saveResults);
+  }
 }
 
 // --- The program ------------------------------------------------------------------
@@ -652,7 +686,7 @@ async function start(adapter, lessons) {
   const module = {
     arguments: ['--adapter', adapter.name,
                 ...(exploring ? ['--explore', ...(lessons ? [lessonPath] : [])]
-                              : lessons ? ['--lessons', lessonPath] : [])],
+                              : lessons ? ['--lessons', lessonPath, '--report', REPORT_PATH] : [])],
     // The tutorial reads its video configuration from the folder it runs in.
     preRun: [() => {
       module.FS.writeFile('vq.cfg', adapter.videoConfigLetter);

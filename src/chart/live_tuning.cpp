@@ -120,6 +120,7 @@ void runTunableChartScreen(const TuningSlots& slots, TuningKeys& keys) {
     if (!slots.tunable[static_cast<std::size_t>(sweepPlan.shownSlot)]) {
         moveTuningStar(1, slots);
     }
+    keys.tuningStarted();
     for (;;) {
         std::uint8_t code = waitForKey();
         const bool extended = code == kKeyExtended;

@@ -23,6 +23,9 @@ enum class TuningReply : std::uint8_t { keepTuning, stopTuning };
 // Receives every key tuning does not use itself (Enter, letters, function keys...).
 class TuningKeys {
   public:
+    // The chart has gone live: after the sweep's last point and its beep, before the
+    // first key is read (an exercise writes its goal on the chart then).
+    virtual void tuningStarted() {}
     // `extended`: the code is the scan code of a cursor or function key.
     virtual TuningReply otherKey(std::uint8_t code, bool extended) = 0;
 

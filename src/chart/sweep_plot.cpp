@@ -119,11 +119,35 @@ void drawCaptions() {
     writeTextAt(kCaptionColumn, kReactanceRow, "X  =  ");
 }
 
+// The bars plotted since the chart screen was drawn, so that it can be drawn again after
+// a text page shown in its place (an exercise's hint). A bar on the last one's place
+// adds nothing to the picture; past the limit a redraw leaves the newest bars out.
+constexpr std::size_t kMostRememberedBars = 16384;
+std::array<ScreenPoint, kMostRememberedBars> locusTrail{};
+std::size_t locusTrailLength = 0;
+
+void rememberBar(ScreenPoint marker) {
+    const bool repeated = locusTrailLength > 0 && locusTrail[locusTrailLength - 1].x == marker.x &&
+                          locusTrail[locusTrailLength - 1].y == marker.y;
+    if (!repeated && locusTrailLength < kMostRememberedBars) {
+        locusTrail[locusTrailLength++] = marker;
+    }
+}
+
 void plotInputGamma() {
     const ScreenPoint marker = gammaToScreen(circuit.gammaRe, circuit.gammaIm);
     displayOptions.markerX = marker.x;
     displayOptions.markerY = marker.y;
     drawLocusMarker();
+    rememberBar(marker);
+}
+
+void drawScreenWithoutLocus() {
+    setGraphMode(displayOptions.graphMode);
+    drawChartGrid();
+    drawBannerAndBoxes();
+    drawCaptions();
+    drawPartsPanel();
 }
 
 void refreshImpedanceReadout() {
@@ -243,11 +267,22 @@ void drawTargetCross() {
 }
 
 void drawChartScreen() {
-    setGraphMode(displayOptions.graphMode);
-    drawChartGrid();
-    drawBannerAndBoxes();
-    drawCaptions();
-    drawPartsPanel();
+    locusTrailLength = 0;
+    drawScreenWithoutLocus();
+}
+
+void redrawChartScreen() {
+    drawScreenWithoutLocus();
+    const std::int16_t lastX = displayOptions.markerX;
+    const std::int16_t lastY = displayOptions.markerY;
+    for (std::size_t bar = 0; bar < locusTrailLength; ++bar) {
+        displayOptions.markerX = locusTrail[bar].x;
+        displayOptions.markerY = locusTrail[bar].y;
+        drawLocusMarker();
+    }
+    displayOptions.markerX = lastX;
+    displayOptions.markerY = lastY;
+    plotNetworkPoint();
 }
 
 void plotSweepPoint() {

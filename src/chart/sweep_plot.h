@@ -20,6 +20,10 @@ void plotSweepPoint();
 // The point of the network as it stands now, drawn as a sweep step draws it but without
 // the pause: live tuning plots each tuned value with it.
 void plotNetworkPoint();
+// The chart screen drawn again from its start, with every bar plotted on it since
+// drawChartScreen and the readouts of the network as it stands: for coming back from a
+// text page shown in its place.
+void redrawChartScreen();
 
 // Before each evaluation: a load below the floor (zero included) is raised to it.
 void floorLoad();

@@ -90,9 +90,11 @@ void addOptions(Parser& parser, CommandLine& commandLine, const ProgramFeatures&
         }
     }
     CLI::Option* lessons = app.add_option("--lessons", commandLine.lessons);
+    CLI::Option* report = app.add_option("--report", commandLine.report)->needs(lessons);
     parser.explore = app.add_option("--explore", parser.exploreFile)->expected(0, 1);
     parser.explore->excludes(lessons);
     if (features.handoutExport) {
+        report->excludes(app.get_option("--export"));  // the handout tunes nothing
         parser.explore->excludes(app.get_option("--export"));
     }
     CLI::Option* writeLessons = app.add_option("--write-lessons", commandLine.writeLessons);

@@ -23,7 +23,8 @@ constexpr const char* kUsage =
     "Usage: smith-tutor [--window | --terminal | --headless]\n"
     "         [--adapter auto|cga|ega|vga|hercules|none] [--mute] [--fullscreen]\n"
     "         [--scale N] [--terminal-graphics auto|kitty|sixel|braille]\n"
-    "         [--keys KEYS] [--out DIR] [--lessons FILE | --explore [FILE]]\n"
+    "         [--keys KEYS] [--out DIR]\n"
+    "         [--lessons FILE [--report FILE] | --explore [FILE]]\n"
     "         [--help] [--version]\n"
     "       smith-tutor --export DIR [--adapter CARD] [--lessons FILE]\n"
     "       smith-tutor --write-lessons FILE | --check-lessons FILE\n";
@@ -134,6 +135,10 @@ std::vector<OptionGroup> optionGroups() {
              {"--lessons", "FILE",
               "the menu offers FILE's sections instead of the built-in six;\n"
               "the file is checked first and its problems end the run"},
+             {"--report", "FILE",
+              "with --lessons: write one JSON line for each exercise of the\n"
+              "file as it ends (met, checks, values, readouts, seconds) to\n"
+              "FILE, created new (an existing FILE is never overwritten)"},
              {"--explore", "[FILE]",
               "the workbench: type a network into a form, run it (F2),\n"
               "tune its values on the chart and save it as a lesson file\n"

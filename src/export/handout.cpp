@@ -10,6 +10,7 @@
 #include "prompts/video_choices.h"
 #include "shell/startup.h"
 #include "tutorial/examples.h"
+#include "tutorial/exercise.h"
 #include "tutorial/sections.h"
 
 namespace smith {
@@ -20,6 +21,8 @@ constexpr const char* kPageName = "index.html";
 
 void runSections(ExportHost& host, std::span<const TutorialSection> sections,
                  char videoConfigLetter) {
+    // Each chart as its sweep ends: an exercise's tuning would wait for the student.
+    useLiveExercises(false);
     try {
         startUp(videoConfigLetter);
         for (const TutorialSection& section : sections) {

@@ -30,6 +30,10 @@ const MeasuredLoad* LessonBook::keepMeasuredLoad(MeasuredLoad load) {
     return &measuredLoads_.emplace_back(std::move(load));
 }
 
+const Exercise* LessonBook::keepExercise(const Exercise& exercise) {
+    return &exercises_.emplace_back(exercise);
+}
+
 void LessonBook::setContents(std::string_view title, std::vector<TutorialSection> sections) {
     sections_ = std::move(sections);
     tutorial_ = {.title = title, .sections = sections_};

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tutorial/examples.h"
+#include "tutorial/exercise.h"
 
 namespace smith {
 
@@ -28,6 +29,7 @@ class LessonBook {
     std::span<const ExamplePage> keepPages(std::vector<ExamplePage> pages);
     std::span<const Example> keepExamples(std::vector<Example> examples);
     const MeasuredLoad* keepMeasuredLoad(MeasuredLoad load);
+    const Exercise* keepExercise(const Exercise& exercise);
     void setContents(std::string_view title, std::vector<TutorialSection> sections);
 
   private:
@@ -37,6 +39,7 @@ class LessonBook {
     std::deque<std::vector<ExamplePage>> pageLists_;
     std::deque<std::vector<Example>> exampleLists_;
     std::deque<MeasuredLoad> measuredLoads_;
+    std::deque<Exercise> exercises_;
     std::vector<TutorialSection> sections_;
     Tutorial tutorial_;
 };

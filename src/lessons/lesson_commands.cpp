@@ -32,6 +32,14 @@ void printProblems(const std::string& fileName, const std::vector<LessonProblem>
     }
 }
 
+// Why a file that must be new could not be created.
+std::string notCreatedText(const std::string& fileName, const FileNotCreated& refusal) {
+    const int reason = refusal.errorNumber();
+    return std::string(kProgramName) + ": " + fileName + " " +
+           (reason == EEXIST ? "exists already; it is not overwritten"
+                             : std::string("cannot be created: ") + std::strerror(reason));
+}
+
 }  // namespace
 
 LessonCommandResult checkLessonsCommand(const std::string& fileName, std::ostream& out,
@@ -51,11 +59,7 @@ LessonCommandResult writeLessonsCommand(const std::string& fileName, std::ostrea
     try {
         writeNewFile(fileName, lessonFileText(builtInTutorial()));
     } catch (const FileNotCreated& refusal) {
-        const int reason = refusal.errorNumber();
-        err << kProgramName << ": " << fileName << " "
-            << (reason == EEXIST ? "exists already; it is not overwritten"
-                                 : std::string("cannot be created: ") + std::strerror(reason))
-            << "\n";
+        err << notCreatedText(fileName, refusal) << "\n";
         return LessonCommandResult::refused;
     } catch (const std::runtime_error&) {
         err << kProgramName << ": " << fileName << " could not be written in full\n";
@@ -71,6 +75,20 @@ LessonCommandResult loadLessonsForRun(const std::string& fileName, std::ostream&
         return LessonCommandResult::refused;
     }
     return LessonCommandResult::done;
+}
+
+std::unique_ptr<ExerciseReport> openExerciseReport(const std::string& fileName, std::ostream& err) {
+    try {
+        auto report = std::make_unique<ExerciseReport>(fileName);
+        useExerciseListener(report.get());
+        return report;
+    } catch (const FileNotCreated& refusal) {
+        err << notCreatedText(fileName, refusal) << "\n";
+        return nullptr;
+    } catch (const std::runtime_error& error) {
+        err << kProgramName << ": " << error.what() << "\n";
+        return nullptr;
+    }
 }
 
 }  // namespace smith

@@ -4,7 +4,10 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <string>
+
+#include "lessons/exercise_report.h"
 
 namespace smith {
 
@@ -28,5 +31,9 @@ LessonCommandResult writeLessonsCommand(const std::string& fileName, std::ostrea
 // --lessons: the file's sections become the ones the menu offers; refused, with every
 // problem on `err`, when it has any.
 LessonCommandResult loadLessonsForRun(const std::string& fileName, std::ostream& err);
+
+// --report: the file each exercise's result goes to, created new before the run and
+// listened to by the exercises; nothing, with the reason on `err`, when it cannot be.
+std::unique_ptr<ExerciseReport> openExerciseReport(const std::string& fileName, std::ostream& err);
 
 }  // namespace smith

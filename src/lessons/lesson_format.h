@@ -2,10 +2,12 @@
 // of the part kinds and their links are the kinds' own (calc/part_kinds.h).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
 #include "calc/circuit.h"
+#include "tutorial/exercise.h"
 
 namespace smith::lesson_format {
 
@@ -19,6 +21,18 @@ inline constexpr std::string_view kReadoutReflection = "reflection";
 // An example without a load has the one resetCircuit writes.
 inline constexpr double kDefaultLoadR = kResetLoadOhms;
 inline constexpr double kDefaultLoadX = 0;  // ohms
+
+// An exercise's goal: one key of its "goal" table, by kind.
+struct GoalKindName {
+    GoalKind kind;
+    std::string_view key;
+};
+inline constexpr std::array kGoalKindNames{
+    GoalKindName{GoalKind::vswrBelow, "vswr_below"},
+    GoalKindName{GoalKind::gammaBelow, "gamma_below"},
+    GoalKindName{GoalKind::returnLossAboveDb, "return_loss_above_db"},
+    GoalKindName{GoalKind::nearTarget, "near_target"},
+};
 
 // Limits: what the menu, the counters and the console can hold.
 inline constexpr std::int64_t kFirstExampleNumber = 1;

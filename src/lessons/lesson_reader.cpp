@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "calc/part_kinds.h"
+#include "lessons/exercise_check.h"
 #include "lessons/lesson_file.h"
 #include "lessons/lesson_format.h"
 #include "lessons/measured_range.h"
@@ -38,8 +39,9 @@ using namespace lesson_format;
 constexpr std::string_view kTopKeys[] = {"title", "section"};
 constexpr std::string_view kSectionKeys[] = {"key", "title", "closing_page", "example"};
 constexpr std::string_view kExampleKeys[] = {
-    "number", "load",   "frequency_mhz", "frequency_step_mhz", "chart_z0", "readout",
-    "sweep",  "switch", "target",        "pages_first",        "pages",    "part"};
+    "number",  "load",   "frequency_mhz", "frequency_step_mhz", "chart_z0", "readout",
+    "sweep",   "switch", "target",        "pages_first",        "pages",    "part",
+    "exercise"};
 constexpr std::string_view kLoadKeys[] = {"r", "x", "touchstone"};
 constexpr std::string_view kSweepKeys[] = {"part", "steps"};
 constexpr std::string_view kSwitchKeys[] = {"at_step", "to_part"};
@@ -47,6 +49,13 @@ constexpr std::string_view kTargetKeys[] = {"magnitude", "angle_deg"};
 constexpr std::string_view kPageKeys[] = {"text", "fill"};
 constexpr std::string_view kPartKeys[] = {"slot", "kind", "link",           "value",
                                           "step", "z0",   "velocity_factor"};
+constexpr std::string_view kExerciseKeys[] = {"tune", "goal", "solution", "hint"};
+
+// The goals' keys, and the lowest limit each may have (excluded): a VSWR is 1 or more.
+constexpr std::string_view kGoalKeys[] = {"vswr_below", "gamma_below", "return_loss_above_db",
+                                          "near_target"};
+constexpr double kLowestVswrLimit = 1;
+constexpr double kHighestGammaLimit = 1;  // the rim of the chart
 
 // A switch takes effect from the step after the first and before the last.
 constexpr std::int64_t kFirstSwitchStep = 2;
@@ -330,11 +339,13 @@ class Reader : private TomlChecker {
     }
 
     Example readExample(const toml::table& example) {
+        const std::size_t errorsBefore = errorsFound();
         checkKeys(example, kExampleKeys, "");
         declaredSlots_.reset();
         slotMisnamed_ = false;
         slotTwiceAt_.reset();
         stepNodes_.fill(nullptr);
+        partKinds_.fill(PartKind::wire);
         Example result;
         ExampleSetup& setup = result.setup;
         if (const toml::node* node = required(example, "number", "an example", example)) {
@@ -376,7 +387,170 @@ class Reader : private TomlChecker {
         }
         readTarget(example, setup);
         result.pages = readPages(example);
+        result.exercise = readExercise(example, setup, errorsBefore);
         return result;
+    }
+
+    // --- Exercises ----------------------------------------------------------------------
+
+    // `errorsBefore`: the problems found before the example; its solution is worked out
+    // only when the example has none, so that no fault of its own is blamed on it.
+    const Exercise* readExercise(const toml::table& example, const ExampleSetup& setup,
+                                 std::size_t errorsBefore) {
+        const toml::table* table = optionalTable(example, "exercise", kExerciseKeys);
+        if (table == nullptr) {
+            return nullptr;
+        }
+        Exercise exercise;
+        bool sound = true;
+        if (const toml::node* node = required(*table, "tune", "\"exercise\"", *table)) {
+            sound = readTune(*node, exercise);
+        } else {
+            sound = false;
+        }
+        if (const toml::node* node = required(*table, "goal", "\"exercise\"", *table)) {
+            sound = readGoal(*node, setup, exercise.goal) && sound;
+        } else {
+            sound = false;
+        }
+        const toml::node* solution = table->get("solution");
+        if (solution != nullptr) {
+            sound = readSolution(*solution, exercise) && sound;
+        }
+        if (const toml::node* node = table->get("hint")) {
+            const std::optional<ExamplePage> hint = page(*node, "exercise.hint");
+            sound = sound && hint.has_value();
+            exercise.hint = hint.value_or(ExamplePage{});
+        }
+        if (!sound) {
+            return nullptr;
+        }
+        if (solution != nullptr && errorsFound() == errorsBefore) {
+            if (std::optional<std::string> fault = solutionFault(setup, exercise)) {
+                report(*solution, std::move(*fault));
+            }
+        }
+        return book_.keepExercise(exercise);
+    }
+
+    bool readTune(const toml::node& node, Exercise& exercise) {
+        if (!expectType(node, toml::node_type::array, "exercise.tune", "an array of part names")) {
+            return false;
+        }
+        const toml::array& names = *node.as_array();
+        if (names.empty()) {
+            report(node, "\"exercise.tune\" needs at least one part to tune");
+            return false;
+        }
+        bool sound = true;
+        for (const toml::node& entry : names) {
+            const std::optional<std::int16_t> slot = steppedSlot(entry, "exercise.tune");
+            if (!slot) {
+                sound = false;
+            } else if (exercise.tunable[static_cast<std::size_t>(*slot)]) {
+                report(entry, "\"exercise.tune\" names " + inQuotes(*entry.value<std::string>()) +
+                                  " twice");
+                sound = false;
+            } else {
+                exercise.tunable[static_cast<std::size_t>(*slot)] = true;
+            }
+        }
+        return sound;
+    }
+
+    bool readGoal(const toml::node& node, const ExampleSetup& setup, ExerciseGoal& goal) {
+        const toml::table* table = this->table(node, "exercise.goal");
+        if (table == nullptr) {
+            return false;
+        }
+        checkKeys(*table, kGoalKeys, "exercise.goal.");
+        const toml::node* limit = nullptr;
+        for (const GoalKindName& name : kGoalKindNames) {
+            const toml::node* given = table->get(name.key);
+            if (given == nullptr) {
+                continue;
+            }
+            if (limit != nullptr) {
+                report(*given,
+                       "\"exercise.goal\" holds one goal; " + inQuotes(name.key) + " is a second");
+                return false;
+            }
+            limit = given;
+            goal.kind = name.kind;
+        }
+        if (limit == nullptr) {
+            if (table->empty()) {
+                report(node,
+                       "\"exercise.goal\" needs one of \"vswr_below\", \"gamma_below\", "
+                       "\"return_loss_above_db\" or \"near_target\"");
+            }
+            return false;
+        }
+        return readGoalLimit(*limit, setup, goal);
+    }
+
+    bool readGoalLimit(const toml::node& node, const ExampleSetup& setup, ExerciseGoal& goal) {
+        std::optional<double> limit;
+        switch (goal.kind) {
+            case GoalKind::vswrBelow:
+                limit = numberFrom(node, "exercise.goal.vswr_below", kLowestVswrLimit, true);
+                break;
+            case GoalKind::gammaBelow:
+                limit = numberFrom(node, "exercise.goal.gamma_below", 0, true);
+                if (limit && *limit > kHighestGammaLimit) {
+                    report(node,
+                           "\"exercise.goal.gamma_below\" must be at most 1, the rim of "
+                           "the chart, not " +
+                               shortestText(*limit));
+                    limit.reset();
+                }
+                break;
+            case GoalKind::returnLossAboveDb:
+                limit = numberFrom(node, "exercise.goal.return_loss_above_db", 0, true);
+                break;
+            case GoalKind::nearTarget:
+                limit = numberFrom(node, "exercise.goal.near_target", 0, true);
+                if (limit && !setup.target) {
+                    report(node, "a goal of \"near_target\" needs the example's \"target\"");
+                    limit.reset();
+                }
+                break;
+        }
+        goal.limit = limit.value_or(0);
+        return limit.has_value();
+    }
+
+    bool readSolution(const toml::node& node, Exercise& exercise) {
+        const toml::table* table = this->table(node, "exercise.solution");
+        if (table == nullptr) {
+            return false;
+        }
+        bool sound = true;
+        for (auto&& [key, value] : *table) {
+            const std::string path = "exercise.solution." + std::string(key.str());
+            const std::optional<std::int16_t> slot = slotOfName(key.str(), true);
+            if (!slot || !exercise.tunable[static_cast<std::size_t>(*slot)]) {
+                report(key.source().begin, "\"exercise.solution\" gives " + inQuotes(key.str()) +
+                                               ", which \"exercise.tune\" does not name");
+                sound = false;
+                continue;
+            }
+            const std::optional<double> number = solutionValue(value, path, *slot);
+            sound = sound && number.has_value();
+            exercise.solution[static_cast<std::size_t>(*slot)] = number;
+        }
+        return sound;
+    }
+
+    // A value the tuned slot's kind allows; the example is read, so the slot holds its part.
+    std::optional<double> solutionValue(const toml::node& node, std::string_view path,
+                                        std::int16_t slot) {
+        if (slot == kFrequencySlot) {
+            return numberFrom(node, path, 0, true, frequencyRule().advice);
+        }
+        const ValueRule rule = partValueRule(partKinds_[static_cast<std::size_t>(slot)]);
+        return rule.mayBeNegative ? number(node, path, rule.advice)
+                                  : numberFrom(node, path, 0, false, rule.advice);
     }
 
     void readLoad(const toml::table& example, ExampleSetup& setup) {
@@ -545,6 +719,9 @@ class Reader : private TomlChecker {
             return std::nullopt;
         }
         result.kind = *found;
+        if (result.slot != 0) {
+            partKinds_[static_cast<std::size_t>(result.slot)] = *found;
+        }
         const PartKindInfo kind = partKindInfo(*found);
         sound = readLink(part, kind, result) && sound;
         const ValueRule rule = partValueRule(*found);
@@ -755,11 +932,20 @@ class Reader : private TomlChecker {
         const bool frequencySwept =
             (setup.sweepSlot == kFrequencySlot && setup.sweepSteps > 1) ||
             (setup.sweepSwitch && setup.sweepSwitch->toSlot == kFrequencySlot);
-        if (node != nullptr && !frequencySwept) {
+        if (node != nullptr && !frequencySwept && !exerciseTunesFrequency(example)) {
             warn(*node,
                  "\"frequency_step_mhz\" has no effect: the sweep does not step the "
                  "frequency");
         }
+    }
+
+    // The step of the frequency is what an exercise's tuning of it moves by.
+    static bool exerciseTunesFrequency(const toml::table& example) {
+        const toml::array* tuned = example.at_path("exercise.tune").as_array();
+        return tuned != nullptr &&
+               std::any_of(tuned->begin(), tuned->end(), [](const toml::node& name) {
+                   return name.value<std::string>() == std::string(kFrequencySweep);
+               });
     }
 
     // Every value a part takes at a plotted step must be one its kind allows.
@@ -821,6 +1007,7 @@ class Reader : private TomlChecker {
     // The "step" of each part, "frequency_step_mhz" for the frequency: where a value the
     // sweep steps out of range is reported.
     std::array<const toml::node*, kFrequencySlot + 1> stepNodes_{};
+    std::array<PartKind, kFrequencySlot + 1> partKinds_{};  // of the example's parts, by slot
     std::map<char, toml::source_position> lettersSeen_;
     std::map<std::int16_t, toml::source_position> numbersSeen_;
 };

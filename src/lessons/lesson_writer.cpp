@@ -138,6 +138,40 @@ bool showsNetworkOnly(const ExampleSetup& setup) {
     return setup.sweepSteps == 1 && setup.sweepSlot == kFirstPartSlot && !partAUsed;
 }
 
+std::string_view goalKey(GoalKind kind) {
+    for (const GoalKindName& name : kGoalKindNames) {
+        if (name.kind == kind) {
+            return name.key;
+        }
+    }
+    return "";
+}
+
+void writeExercise(const Exercise& exercise, std::string& out) {
+    out += "\n[section.example.exercise]\n";
+    std::string tuned;
+    std::string solution;
+    for (std::int16_t slot = kFirstPartSlot; slot <= kFrequencySlot; ++slot) {
+        const auto index = static_cast<std::size_t>(slot);
+        if (exercise.tunable[index]) {
+            tuned += (tuned.empty() ? "\"" : ", \"") + slotName(slot) + "\"";
+        }
+        if (const std::optional<double> value = exercise.solution[index]) {
+            solution +=
+                (solution.empty() ? "" : ", ") + slotName(slot) + " = " + lessonNumberText(*value);
+        }
+    }
+    out += "tune = [" + tuned + "]\n";
+    out += "goal = { " + std::string(goalKey(exercise.goal.kind)) + " = " +
+           lessonNumberText(exercise.goal.limit) + " }\n";
+    if (!solution.empty()) {
+        out += "solution = { " + solution + " }\n";
+    }
+    if (!exercise.hint.empty()) {
+        out += "hint = " + pageText(exercise.hint) + "\n";
+    }
+}
+
 void writeExample(const Example& example, std::string& out) {
     const ExampleSetup& setup = example.setup;
     out += "\n[[section.example]]\n";
@@ -181,6 +215,9 @@ void writeExample(const Example& example, std::string& out) {
         if (part.slot != 0) {
             writePart(part, out);
         }
+    }
+    if (example.exercise != nullptr) {
+        writeExercise(*example.exercise, out);
     }
 }
 

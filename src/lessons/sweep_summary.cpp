@@ -9,6 +9,7 @@
 #include "calc/startup_values.h"
 #include "calc/sweep.h"
 #include "chart/sweep_plot.h"
+#include "lessons/exercise_check.h"
 #include "touchstone/measured_load.h"
 
 namespace smith {
@@ -51,24 +52,48 @@ std::string sweepEndLine(const Example& example) {
            magnitude + ", VSWR " + readout(circuit.vswr);
 }
 
+// What the student works towards, and where the file's solution gets.
+std::string exerciseLine(const Example& example) {
+    const Exercise& exercise = *example.exercise;
+    std::string line =
+        "example " + std::to_string(example.number) + ": exercise, goal " + goalText(exercise.goal);
+    const bool solved = std::any_of(exercise.solution.begin(), exercise.solution.end(),
+                                    [](const std::optional<double>& value) { return value; });
+    if (solved) {
+        line += "; the solution gives " +
+                readingText(exercise.goal, solutionReading(example.setup, exercise));
+    }
+    return line;
+}
+
 }  // namespace
 
-std::vector<std::string> sweepEndLines(const Tutorial& tutorial) {
-    const CircuitState circuitBefore = circuit;
-    const SweepPlan planBefore = sweepPlan;
-    const DisplayOptions optionsBefore = displayOptions;
-    const MeasuredLoad* const measuredLoadBefore = measuredLoadInUse;  // not the book's
+KeptRecords::KeptRecords()
+    : circuit_(circuit),
+      sweepPlan_(sweepPlan),
+      displayOptions_(displayOptions),
+      measuredLoad_(measuredLoadInUse) {
     setStartupSpeedOfLight();  // lines and stubs need it; nothing else of start-up matters
+}
+
+KeptRecords::~KeptRecords() {
+    circuit = circuit_;
+    sweepPlan = sweepPlan_;
+    displayOptions = displayOptions_;
+    measuredLoadInUse = measuredLoad_;  // not the book's, which may be gone
+}
+
+std::vector<std::string> sweepEndLines(const Tutorial& tutorial) {
+    const KeptRecords kept;
     std::vector<std::string> lines;
     for (const TutorialSection& section : tutorial.sections) {
         for (const Example& example : section.examples) {
             lines.push_back(sweepEndLine(example));
+            if (example.exercise != nullptr) {
+                lines.push_back(exerciseLine(example));
+            }
         }
     }
-    circuit = circuitBefore;
-    sweepPlan = planBefore;
-    displayOptions = optionsBefore;
-    measuredLoadInUse = measuredLoadBefore;
     return lines;
 }
 

@@ -166,6 +166,11 @@ void TomlChecker::add(toml::source_position order, bool consequence, toml::sourc
                                     .warning = warning}});
 }
 
+std::size_t TomlChecker::errorsFound() const {
+    return static_cast<std::size_t>(std::count_if(
+        found_.begin(), found_.end(), [](const Found& found) { return !found.problem.warning; }));
+}
+
 void TomlChecker::report(toml::source_position at, std::string message) {
     add(at, false, at, std::move(message), false);
 }

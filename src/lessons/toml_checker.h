@@ -44,6 +44,8 @@ class TomlChecker {
     // Moves the problems found into the list given to the constructor, in the order of
     // their positions, each consequence after its cause.
     void publishProblems();
+    // How many problems, warnings left out, have been found so far.
+    std::size_t errorsFound() const;
     // Each key of the table that is not known is a problem; `path` prefixes its name.
     // Keys in `placedWrong` are left to the caller, who says where they belong.
     void checkKeys(const toml::table& table, std::span<const std::string_view> known,

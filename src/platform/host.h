@@ -57,6 +57,9 @@ class Host {
     virtual Adapter adapter() const = 0;
     // Milliseconds since the program started, on the host's clock (virtual in headless).
     virtual std::uint64_t nowMs() = 0;
+    // Whether nowMs is virtual time (moved on by delays, not by the world): a duration
+    // measured on it says nothing about a person.
+    virtual bool clockIsVirtual() const { return false; }
     // delayMs: show the current frame, then wait until the delay has passed.
     virtual void delay(std::uint16_t milliseconds) = 0;
     // Called by keyPressed and readKey when no code is queued: deliver pending keys with

@@ -10,6 +10,11 @@ constexpr std::uint16_t kBeepToneMs = 30;
 constexpr std::uint16_t kBeepSilenceMs = 50;
 constexpr std::uint16_t kErrorToneHz = 1000;
 constexpr std::uint16_t kErrorToneMs = 100;
+// A fifth up, the second note longer: heard as "done" rather than as a warning.
+constexpr std::uint16_t kSuccessLowHz = 660;
+constexpr std::uint16_t kSuccessHighHz = 990;
+constexpr std::uint16_t kSuccessLowMs = 80;
+constexpr std::uint16_t kSuccessHighMs = 160;
 constexpr std::uint8_t kMenuKeyUpper = 'M';
 constexpr std::uint8_t kMenuKeyLower = 'm';
 }  // namespace
@@ -32,6 +37,15 @@ void errorTone() {
     soundOff();
     soundOn(kErrorToneHz);
     delayMs(kErrorToneMs);
+    soundOff();
+}
+
+void successTone() {
+    soundOff();
+    soundOn(kSuccessLowHz);
+    delayMs(kSuccessLowMs);
+    soundOn(kSuccessHighHz);
+    delayMs(kSuccessHighMs);
     soundOff();
 }
 

@@ -19,6 +19,8 @@ void beep();
 // 1000 Hz for 100 ms: input refused (a typed number that does not parse, a value out of
 // its range).
 void errorTone();
+// Two short rising notes: a task done (an exercise's goal met).
+void successTone();
 // The line the pager writes below a page.
 inline constexpr std::string_view kPagerPrompt =
     "  ......press any key to continue, ESC to exit, M to MENU.....";

@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "prompts/prompts.h"
 #include "schematic/schematic_page.h"
+#include "tutorial/exercise.h"
 
 namespace smith {
 
@@ -151,7 +152,11 @@ void stageExample(const Example& example, bool firstOfSection) {
         applyExampleSetup(example.setup);
     }
     showSchematicPage();
-    runChartScreen();
+    if (example.exercise != nullptr) {
+        runExerciseChart(example);
+    } else {
+        runChartScreen();
+    }
 }
 
 }  // namespace smith

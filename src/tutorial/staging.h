@@ -68,11 +68,14 @@ struct ExampleSetup {
 // first section show the page first. Nothing visible depends on the order.
 enum class StagingOrder : std::uint8_t { setupFirst, pagesFirst };
 
+struct Exercise;  // tutorial/exercise.h
+
 struct Example {
     std::int16_t number = 0;
     ExampleSetup setup{};
     std::span<const ExamplePage> pages{};  // each followed by the pager
     StagingOrder order = StagingOrder::setupFirst;
+    const Exercise* exercise = nullptr;  // none: the chart ends with the sweep
 };
 
 // --- Staging operations: each writes the fields of the circuit records it names ---------

@@ -103,6 +103,14 @@ TEST(CommandLine, ParsesWhatARunAsksFor) {
     }
 }
 
+TEST(CommandLine, AReportGoesWithTheLessonsOfARun) {
+    const ParsedCommandLine parsed =
+        parseCommandLine({"--lessons", "a.toml", "--report", "r.jsonl"}, kWithExport);
+    ASSERT_TRUE(parsed.run.has_value()) << parsed.answer.standardError;
+    EXPECT_EQ(parsed.run->lessons, "a.toml");
+    EXPECT_EQ(parsed.run->report, "r.jsonl");
+}
+
 TEST(CommandLine, TheLessonCommandsTakeTheirFile) {
     const ParsedCommandLine check = parseCommandLine({"--check-lessons", "a.toml"}, kWithExport);
     ASSERT_TRUE(check.run.has_value());
@@ -167,6 +175,10 @@ const UsageCase kUsageCases[] = {
     {"the handout with keys", {"--export", "h", "--headless", "--keys", "x"}, "excludes"},
     {"an empty handout folder", {"--export", ""}, "--export: needs a folder name"},
     {"a lesson command with a card", {"--check-lessons", "a.toml", "--adapter", "cga"}, "excludes"},
+    {"a report without lessons to run",
+     {"--headless", "--report", "r.jsonl"},
+     "--report requires --lessons"},
+    {"a report of the handout", {"--export", "h", "--lessons", "a", "--report", "r"}, "excludes"},
     {"a lesson command with a run's lessons",
      {"--write-lessons", "a", "--lessons", "b"},
      "excludes"},

@@ -197,6 +197,10 @@ class TutorInTmux {
     std::string settingsBefore() const { return modes(folder_.path() / "stty-before"); }
     std::string settingsAfter() const { return modes(folder_.path() / "stty-after"); }
     std::string standardError() const { return readFile(folder_.path() / "stderr"); }
+    // A file the program wrote in its folder, its current directory.
+    std::string fileWritten(const std::string& name) const {
+        return readFile(folder_.path() / name);
+    }
 
   private:
     static std::string modes(const fs::path& sttyOutput) {
@@ -445,6 +449,35 @@ TEST_F(TerminalE2e, AMeasuredAntennaShowsItsFileAndItsLastImpedance) {
     EXPECT_THAT(chart, AllOf(HasSubstr("73.0000"), HasSubstr("150.0000"))) << chart;
     tutor.sendKey("Escape");
     EXPECT_EQ(tutor.waitForExit(), 0) << tutor.standardError();
+}
+
+// The shipped exercise on a braille chart: the goal and each check's answer are texts
+// laid over the picture, and the report is written as in a headless run.
+TEST_F(TerminalE2e, AnExerciseIsTunedCheckedAndReported) {
+    const std::string lessons =
+        std::string(SMITH_SOURCE_DIR) + "/examples/single-stub-exercise.toml";
+    TutorInTmux tutor(
+        {"--terminal-graphics", "braille", "--lessons", lessons, "--report", "r.jsonl"}, 80, 25);
+    ASSERT_TRUE(tutor.started());
+    for (const char* key : {"Space", "Space", "s", "Space", "Space"}) {
+        tutor.sendKey(key);
+    }
+    EXPECT_THAT(tutor.waitForPane("Goal: VSWR below 1.20"), HasSubstr("Enter checks, G gives up"));
+    // The line one step up, the stub 31 steps up: VSWR 1.26; one step more: 1.19.
+    for (const char* key : {"Right", "Down", "PPage", "PPage", "PPage", "Right", "Enter"}) {
+        tutor.sendKey(key);
+    }
+    EXPECT_THAT(tutor.waitForPane("Not yet: VSWR 1.26"), HasSubstr("9.0000"));
+    tutor.sendKey("Right");
+    tutor.sendKey("Enter");
+    EXPECT_THAT(tutor.waitForPane("Matched: VSWR 1.19"), HasSubstr("Goal met"));
+    tutor.sendKey("Escape");
+    EXPECT_EQ(tutor.waitForExit(), 0) << tutor.standardError();
+    EXPECT_EQ(tutor.settingsAfter(), tutor.settingsBefore());
+    const std::string report = tutor.fileWritten("r.jsonl");
+    EXPECT_THAT(report, AllOf(HasSubstr("\"example\": 301, \"met\": true"),
+                              HasSubstr("\"checks\": 2"), HasSubstr("\"b\": 9.1}")))
+        << report;
 }
 
 TEST_F(TerminalE2e, AFailedStartShowsItsReasonOnStandardErrorAfterRestoring) {

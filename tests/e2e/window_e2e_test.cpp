@@ -524,6 +524,35 @@ TEST_F(WindowHostTest, LessonProseBeyondAsciiShowsAsItsCharacters) {
     closeEndScreen(0);
 }
 
+// The shipped exercise tuned by keys in the window: after a check short of its goal the
+// window shows what the headless run of the same keys shows, and the report is written.
+TEST_F(WindowHostTest, AnExerciseIsTunedAndCheckedAsHeadless) {
+    const std::string lessons =
+        std::string(SMITH_SOURCE_DIR) + "/examples/single-stub-exercise.toml";
+    const TutorRun reference =
+        runTutor({.keys = "  S  {Right}{Down}{PgUp}{PgUp}{PgUp}{Right}{Enter}{Esc}",
+                  .arguments = {"--adapter", "vga", "--lessons", lessons}});
+    ASSERT_EQ(reference.exitCode, 0) << reference.err;
+    constexpr int kAfterTheCheck = 19;  // 5 keys, 6 cursor keys of two codes, Enter
+    const Picture notYet = snapshotPicture(reference, kAfterTheCheck);
+
+    startTutor("V", {"--scale", "1", "--lessons", lessons, "--report", "r.jsonl"});
+    type({"space", "space", "s", "space", "space", "Right", "Down", "Prior", "Prior", "Prior",
+          "Right", "Return"});
+    EXPECT_TRUE(eventually([&](const Picture& p) {
+        return compareWithScreen(p, {0, 0, 640, 480}, notYet);
+    }));
+    type({"Escape"});
+    closeEndScreen(0);
+    std::ifstream report(folder_.path() / "r.jsonl");
+    std::string line;
+    ASSERT_TRUE(std::getline(report, line));
+    EXPECT_NE(line.find("\"example\": 301, \"met\": false, \"gave_up\": false, "
+                        "\"checks\": 1, \"values\": {\"a\": 4.75, \"b\": 9}"),
+              std::string::npos)
+        << line;
+}
+
 TEST_F(WindowHostTest, TheWorkbenchRunsAndTunesAsItsHeadlessRunDoes) {
     TempFolder lessons;
     const fs::path file = lessons.path() / "lesson.toml";

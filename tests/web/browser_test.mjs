@@ -139,12 +139,13 @@ const examplesDir = path.join(here, '../../examples');
 const DIPOLE_FILE = { name: 'dipole.s1p', bytes: fs.readFileSync(path.join(examplesDir, 'dipole.s1p')) };
 const DIPOLE_MATCH = { name: 'dipole-match.toml', bytes: fs.readFileSync(path.join(examplesDir, 'dipole-match.toml')),
                        measured: [DIPOLE_FILE] };
+const EXERCISES = { name: 'single-stub-exercise.toml', bytes: fs.readFileSync(path.join(examplesDir, 'single-stub-exercise.toml')) };
 const lessonAddress = (lessons) => `/lessons/${lessons.name}`;
 // An address the server sends on to the quarter-wave file.
 const MOVED_LESSONS = '/lessons/moved.toml';
 
 before(async () => {
-  const served = Object.fromEntries([QUARTER_WAVE, BAD_LESSONS, DIPOLE_MATCH, DIPOLE_FILE].map(
+  const served = Object.fromEntries([QUARTER_WAVE, BAD_LESSONS, DIPOLE_MATCH, DIPOLE_FILE, EXERCISES].map(
       (lessons) => [lessonAddress(lessons), path.join(lessons === BAD_LESSONS ? here : examplesDir, lessons.name)]));
   server = await serveSite(siteDir, 0, served, { redirects: { [MOVED_LESSONS]: lessonAddress(QUARTER_WAVE) } });
   origin = `http://127.0.0.1:${server.address().port}`;
@@ -1022,6 +1023,89 @@ for (const [what, lessons, open] of [
     }
   });
 }
+
+// The shipped exercise: the line a step up, the stub 31 steps up (short of the goal),
+// checked, one step more, checked again (met); the chart waits for the key that goes on.
+const EXERCISE_KEYS = [blank, blank, key('S', 's'), blank, blank, key('{Right}', 'ArrowRight'),
+                       key('{Down}', 'ArrowDown'), ...Array(3).fill(key('{PgUp}', 'PageUp')),
+                       key('{Right}', 'ArrowRight'), ENTER, key('{Right}', 'ArrowRight'), ENTER];
+const REPORT = 'results.jsonl';
+
+// The lines of a report, the seconds (the host's clock: 0 under the native run's
+// virtual time) left out.
+function withoutSeconds(lines) {
+  return lines.replace(/"seconds": [0-9.e+-]+/g, '"seconds": _');
+}
+
+async function downloadOf(page, control) {
+  const [download] = await Promise.all([page.waitForEvent('download'), page.locator(control).click()]);
+  assert.equal(download.suggestedFilename(), REPORT);
+  return fs.readFileSync(await download.path(), 'utf8');
+}
+
+test('an exercise tunes as --lessons does, and Save results downloads what --report writes', { skip: !only('lessons') }, async () => {
+  const run = nativeRun('vga', EXERCISE_KEYS, EXERCISES, [...lessonArguments(EXERCISES), '--report', REPORT]);
+  const { context, page, problems } = await openPage(`?adapter=vga&mute=1&lessons=${lessonAddress(EXERCISES)}`);
+  try {
+    await typeScript(page, run, EXERCISE_KEYS, 'the exercise');
+    await expectShows(page, snapshotOf(run, 'final'), 'the exercise, its goal met');
+    const native = fs.readFileSync(path.join(run.work, REPORT), 'utf8');
+    assert.match(native, /"met": true/);
+    const saved = await downloadOf(page, '#save-results');
+    assert.equal(withoutSeconds(saved), withoutSeconds(native));
+    assert.match(saved, /"seconds": [0-9.]+\}/);
+    // The end notice offers the same lines.
+    await page.locator('#screen').press('Escape');
+    await page.locator('#end').waitFor({ state: 'visible' });
+    assert.equal(withoutSeconds(await downloadOf(page, '#end-save-results')), withoutSeconds(native));
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+    fs.rmSync(run.work, { recursive: true, force: true });
+  }
+});
+
+// The same exercise by touch: the on-screen keys offer what the live chart reads.
+test('an exercise is tuned and checked with the on-screen keys as --lessons does', { skip: !only('touch') }, async () => {
+  const run = nativeRun('vga', EXERCISE_KEYS, EXERCISES);
+  const { context, page, problems } = await openPage(`?adapter=vga&mute=1&lessons=${lessonAddress(EXERCISES)}`,
+      { hasTouch: true, isMobile: true, viewport: { width: 800, height: 600 } });
+  const tapKey = (label) => page.locator('#touch-keys button', { hasText: label }).tap();
+  const taps = ['continue', 'continue', /^S$/, 'continue', 'continue', '\u2192', '\u2193', 'PgUp', 'PgUp', 'PgUp',
+                '\u2192', /^Enter$/, '\u2192', /^Enter$/];
+  try {
+    await page.locator('#touch-keys').waitFor({ state: 'visible' });
+    let codesTaken = 0;
+    for (const [index, label] of taps.entries()) {
+      await expectShows(page, snapshotOf(run, codesTaken + 1), `by touch, before tap ${index + 1}`);
+      await tapKey(label);
+      codesTaken += EXERCISE_KEYS[index].codes;
+    }
+    await expectShows(page, snapshotOf(run, 'final'), 'by touch, its goal met');
+    assert.equal(await page.locator('#touch-keys button', { hasText: /^G$/ }).count(), 1, 'G gives up');
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+    fs.rmSync(run.work, { recursive: true, force: true });
+  }
+});
+
+test('Save results before any exercise has ended says so, and the built-in tutorial has none', { skip: !only('lessons') }, async () => {
+  const { context, page, problems } = await openPage(`?adapter=vga&mute=1&lessons=${lessonAddress(EXERCISES)}`);
+  try {
+    await showsText(page, 'press any key');
+    await page.locator('#save-results').click();
+    await page.locator('#notice').waitFor({ state: 'visible' });
+    assert.match(await page.locator('#notice').textContent(), /No exercise has ended yet/);
+    await page.keyboard.press('Escape');
+    await Promise.all([page.waitForNavigation(), page.locator('#built-in').click()]);
+    await expectBuiltInTutorial(page, 'the built-in tutorial');
+    assert.equal(await page.locator('#save-results').isVisible(), false);
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
 
 test('a lesson file of another site is refused in plain words', { skip: !only('lessons') }, async () => {
   // The same server under another name is another origin to the browser.

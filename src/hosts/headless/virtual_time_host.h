@@ -14,6 +14,7 @@ class VirtualTimeHost : public Host {
 
     Adapter adapter() const override { return adapter_; }
     std::uint64_t nowMs() override { return nowMs_; }
+    bool clockIsVirtual() const override { return true; }
     // Virtual time: the clock moves on at once.
     void delay(std::uint16_t milliseconds) override { nowMs_ += milliseconds; }
     void setTone(std::uint16_t /*hz*/) override {}

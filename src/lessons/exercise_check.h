@@ -1,0 +1,24 @@
+// An exercise's solution against its goal, evaluated as the chart does it: the sweep
+// run to its last plotted point, the solution's values set, the network evaluated.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "tutorial/exercise.h"
+#include "tutorial/staging.h"
+
+namespace smith {
+
+// The reading of the network with the solution's values; the circuit records are left
+// as they were.
+GoalReading solutionReading(const ExampleSetup& setup, const Exercise& exercise);
+
+// "the solution gives VSWR 1.43; the goal is below 1.2", or nothing when the solution
+// meets the goal.
+std::optional<std::string> solutionFault(const ExampleSetup& setup, const Exercise& exercise);
+
+// "below 1.2", "above 20 dB": the goal's limit as the lesson file writes it.
+std::string goalLimitText(const ExerciseGoal& goal);
+
+}  // namespace smith

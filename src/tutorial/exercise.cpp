@@ -1,0 +1,303 @@
+#include "tutorial/exercise.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <span>
+#include <string_view>
+
+#include "calc/readouts.h"
+#include "calc/reflection.h"
+#include "chart/live_tuning.h"
+#include "chart/sweep_plot.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/host.h"
+#include "prompts/prompts.h"
+
+namespace smith {
+
+namespace {
+
+ExerciseListener* listener = nullptr;
+bool exercisesLive = true;
+
+constexpr double kMsPerSecond = 1000;
+
+// Where the chart screen leaves room on every adapter (design columns and unscaled rows):
+// the goal beside the banner, above the chart's top; the state of the last check between
+// the banner box and the impedance box, left of the chart's labels.
+constexpr std::int16_t kGoalColumn = 288;
+constexpr std::int16_t kGoalRow = 1;
+constexpr std::int16_t kGoalAreaRight = 639;  // the design screen's last column
+constexpr std::int16_t kGoalAreaBottom = 9;
+constexpr std::int16_t kStatusColumn = 2;
+constexpr std::int16_t kStatusRow = 25;
+constexpr std::int16_t kStatusAreaLeft = 1;
+constexpr std::int16_t kStatusAreaTop = 22;
+constexpr std::int16_t kStatusAreaRight = 276;
+constexpr std::int16_t kStatusAreaBottom = 35;
+
+constexpr char kGiveUpKey = 'G';
+// For a host with keys to tap: what the live chart of an exercise reads.
+constexpr std::array<std::uint8_t, 7> kExerciseKeys{kScanUp,   kScanDown, kScanLeft, kScanRight,
+                                                    kScanPgUp, kScanPgDn, kScanF1};
+constexpr std::size_t kKeysWithoutHint = kExerciseKeys.size() - 1;
+
+std::string fixed(double value, int decimals) {
+    if (!std::isfinite(value)) {
+        return "infinite";
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+// A viewport past the screen's edge would be refused and the clearing take the whole
+// screen: a narrower mode (CGA's 320 columns, which a VGA configuration on a CGA card
+// gets) clears its own width only.
+void writeGoalLine(std::string_view text) {
+    const auto screenRight = static_cast<std::int16_t>(framebuffer().width - 1);
+    if (kGoalColumn <= screenRight) {
+        clearArea(kGoalColumn, 0, std::min(kGoalAreaRight, screenRight), kGoalAreaBottom);
+    }
+    writeTextAt(kGoalColumn, kGoalRow, text);
+}
+
+void writeStatus(std::string_view text) {
+    clearArea(kStatusAreaLeft, kStatusAreaTop, kStatusAreaRight, kStatusAreaBottom);
+    writeTextAt(kStatusColumn, kStatusRow, text);
+}
+
+// After the goal is met or given up: the student looks at the chart; Escape ends the
+// tutorial as at the end of every sweep.
+void waitToGoOn() {
+    if (waitForKey() == kKeyEscape) {
+        restoreCrtMode();
+        endProgram(0);
+    }
+}
+
+class ExerciseSession final : public TuningKeys {
+  public:
+    explicit ExerciseSession(const Example& example)
+        : example_(example), exercise_(*example.exercise) {}
+
+    void tuningStarted() override {
+        startMs_ = host().nowMs();
+        offerKeys(std::string_view(&kGiveUpKey, 1));
+        offerExtendedKeys(std::span(kExerciseKeys.data(), exercise_.hint.empty()
+                                                              ? kKeysWithoutHint
+                                                              : kExerciseKeys.size()));
+        drawGoal();
+    }
+
+    TuningReply otherKey(std::uint8_t code, bool extended) override {
+        if (!extended && code == kKeyEnter) {
+            return check();
+        }
+        if (!extended && upperCase(code) == static_cast<std::uint8_t>(kGiveUpKey)) {
+            return giveUp();
+        }
+        if (extended && code == kScanF1 && !exercise_.hint.empty()) {
+            showHint();
+        }
+        return TuningReply::keepTuning;
+    }
+
+    // Escape ended the program while the student was tuning: the exercise ends there,
+    // unless it had ended already and waited for the key to go on.
+    void abandoned() {
+        if (!reported_) {
+            report(false, false);
+        }
+    }
+
+  private:
+    void drawGoal() {
+        writeGoalLine("Goal: " + goalText(exercise_.goal));
+        writeStatus(exercise_.hint.empty() ? "Enter checks, G gives up"
+                                           : "Enter checks, G gives up, F1 hint");
+    }
+
+    TuningReply check() {
+        ++checks_;
+        const GoalReading reading = readGoal();
+        const std::string value = readingText(exercise_.goal, reading);
+        if (!goalMet(exercise_.goal, reading)) {
+            writeStatus("Not yet: " + value);
+            errorTone();
+            return TuningReply::keepTuning;
+        }
+        writeGoalLine("Goal met - press any key to go on");
+        writeStatus("Matched: " + value);
+        // Before the tone and the wait: the result is kept as soon as the screen says
+        // so, and an Escape at the wait keeps it.
+        report(true, false);
+        successTone();
+        waitToGoOn();
+        return TuningReply::stopTuning;
+    }
+
+    TuningReply giveUp() {
+        if (setSolution()) {
+            writeStatus("Solution: " + readingText(exercise_.goal, readGoal()));
+        } else {
+            writeStatus("This exercise gives no solution");
+        }
+        writeGoalLine("Given up - press any key to go on");
+        report(false, true);
+        waitToGoOn();
+        return TuningReply::stopTuning;
+    }
+
+    // The solution's values in their slots, each panel row rewritten, and its point
+    // plotted; false when the exercise has none.
+    bool setSolution() {
+        const std::int16_t starred = sweepPlan.shownSlot;
+        bool any = false;
+        for (std::int16_t slot = kFirstPartSlot; slot <= kFrequencySlot; ++slot) {
+            if (const std::optional<double> value =
+                    exercise_.solution[static_cast<std::size_t>(slot)]) {
+                slotAt(slot).value = *value;
+                sweepPlan.shownSlot = slot;
+                refreshShownValue();
+                any = true;
+            }
+        }
+        sweepPlan.shownSlot = starred;
+        if (any) {
+            plotNetworkPoint();
+        }
+        return any;
+    }
+
+    void showHint() {
+        restoreCrtMode();
+        clearScreen();
+        setTextColor(kPageTextColor);
+        writePage(exercise_.hint);
+        writeLine("  ......press any key to go back to the chart, ESC to exit.....");
+        if (waitForKey() == kKeyEscape) {
+            endProgram(0);
+        }
+        clearScreen();
+        redrawChartScreen();
+        drawGoal();
+    }
+
+    void report(bool met, bool gaveUp) {
+        reported_ = true;
+        if (listener == nullptr) {
+            return;
+        }
+        ExerciseResult result{
+            .example = example_.number, .met = met, .gaveUp = gaveUp, .checks = checks_};
+        for (std::int16_t slot = kFirstPartSlot; slot <= kFrequencySlot; ++slot) {
+            if (exercise_.tunable[static_cast<std::size_t>(slot)]) {
+                result.values[static_cast<std::size_t>(slot)] = slotAt(slot).value;
+            }
+        }
+        result.reading = readGoal();
+        result.seconds = host().clockIsVirtual()
+                             ? 0
+                             : static_cast<double>(host().nowMs() - startMs_) / kMsPerSecond;
+        listener->exerciseEnded(result);
+    }
+
+    const Example& example_;
+    const Exercise& exercise_;
+    std::uint64_t startMs_ = 0;
+    int checks_ = 0;
+    bool reported_ = false;
+};
+
+}  // namespace
+
+GoalReading readGoal() {
+    gammaToPolar();
+    returnLossAndVswr();
+    const double dRe = circuit.gammaRe - displayOptions.markGammaRe;
+    const double dIm = circuit.gammaIm - displayOptions.markGammaIm;
+    return {.gammaMag = circuit.gammaMag,
+            .returnLossDb = circuit.returnLossDb,
+            .vswr = circuit.vswr,
+            .targetDistance = std::sqrt(dRe * dRe + dIm * dIm)};
+}
+
+double goalValue(const ExerciseGoal& goal, const GoalReading& reading) {
+    switch (goal.kind) {
+        case GoalKind::vswrBelow:
+            return reading.vswr;
+        case GoalKind::gammaBelow:
+            return reading.gammaMag;
+        case GoalKind::returnLossAboveDb:
+            return -reading.returnLossDb;
+        case GoalKind::nearTarget:
+            return reading.targetDistance;
+    }
+    return reading.vswr;
+}
+
+bool goalMet(const ExerciseGoal& goal, const GoalReading& reading) {
+    const double value = goalValue(goal, reading);
+    return goal.kind == GoalKind::returnLossAboveDb ? value > goal.limit : value < goal.limit;
+}
+
+std::string goalText(const ExerciseGoal& goal) {
+    switch (goal.kind) {
+        case GoalKind::vswrBelow:
+            return "VSWR below " + fixed(goal.limit, 2);
+        case GoalKind::gammaBelow:
+            return "|Gamma| below " + fixed(goal.limit, 3);
+        case GoalKind::returnLossAboveDb:
+            return "return loss above " + fixed(goal.limit, 1) + " dB";
+        case GoalKind::nearTarget:
+            return "within " + fixed(goal.limit, 3) + " of the target";
+    }
+    return {};
+}
+
+std::string readingText(const ExerciseGoal& goal, const GoalReading& reading) {
+    const double value = goalValue(goal, reading);
+    switch (goal.kind) {
+        case GoalKind::vswrBelow:
+            return "VSWR " + fixed(value, 2);
+        case GoalKind::gammaBelow:
+            return "|Gamma| " + fixed(value, 3);
+        case GoalKind::returnLossAboveDb:
+            return "return loss " + fixed(value, 1) + " dB";
+        case GoalKind::nearTarget:
+            return fixed(value, 3) + " from the target";
+    }
+    return {};
+}
+
+void useExerciseListener(ExerciseListener* newListener) {
+    listener = newListener;
+}
+
+void useLiveExercises(bool live) {
+    exercisesLive = live;
+}
+
+void runExerciseChart(const Example& example) {
+    if (!exercisesLive) {
+        runChartScreen();
+        return;
+    }
+    TuningSlots slots;
+    slots.tunable = example.exercise->tunable;
+    ExerciseSession session(example);
+    try {
+        runTunableChartScreen(slots, session);
+    } catch (const ProgramExit&) {
+        session.abandoned();
+        throw;
+    }
+    offerKeys("");
+    offerExtendedKeys({});
+}
+
+}  // namespace smith
