@@ -43,51 +43,40 @@ function(smith_site)
                                                 smith_output)
 
     set(library ${CMAKE_SOURCE_DIR}/src/hosts/web/web_host.js)
-    add_executable(smith-web src/main.cpp)
+    add_executable(smith-web src/page_main.cpp)
     add_dependencies(smith-web smith_web_font)
     target_compile_options(smith-web PRIVATE ${SMITH_WARNINGS})
-    # The page's own command line: its default host is the page.
-    smith_command_line(smith_cli_page smith_host_headless smith_host_web)
-    target_compile_definitions(smith_cli_page PRIVATE SMITH_WITH_WEB=1)
-    # No handout export: the page has no folder to write it into.
-    target_link_libraries(smith-web PRIVATE smith_cli_page smith_lessons)
+    # The page's program reads only what the page passes it: no CLI11, no help, no other
+    # host, no lesson-file commands (a third of the download they were).
+    smith_module(smith_page_arguments cli ONLY page_arguments.cpp adapter_names.cpp)
+    target_link_libraries(smith_page_arguments PUBLIC smith_shell)
+    target_link_libraries(smith-web PRIVATE smith_page_arguments smith_lessons smith_host_web
+                                            smith_output)
     set_target_properties(smith-web PROPERTIES OUTPUT_NAME smith-tutor RUNTIME_OUTPUT_DIRECTORY ${site}
                                                LINK_DEPENDS ${library})
     # Asyncify turns the tutorial's blocking waits into yields to the browser. It must
     # instrument every function that can be on the stack during a wait; left out are
-    # those that never are (the command line and its help, streams, strings, containers,
-    # sorting and formatting, the library's internals, the drawing of a picture, the
-    # headless host, the reading, checking and writing of lesson files, before the
-    # tutorial starts), a third of the download.
+    # those that never are (streams, strings, containers, sorting and formatting, the
+    # library's internals, the drawing of a picture, the reading and checking of lesson
+    # files before the tutorial starts), a third of the download.
     set(never_waiting
-        "CLI::*" "std::__2::basic_*stream*" "std::__2::locale*" "std::__2::num_*"
-        "std::__2::*ctype*" "std::__2::*regex*" "std::__2::__*" "__*" "*printf*" "*scanf*"
-        "std::__2::basic_string*" "std::__2::to_string*" "std::__2::vector*"
-        "smith::HeadlessHost*" "smith::TraceWriter*" "smith::console_picture::*" "smith::web::*"
-        "smith::parseKeyScript*" "smith::*Snapshot*" "smith::*NewFile*"
-        "toml::*" "smith::TomlChecker*" "smith::*Lesson*" "smith::(anonymous namespace)::Reader*"
-        "smith::fillPage*" "smith::*FromUtf8*" "std::__2::time_*" "std::__2::money_*"
-        "std::__2::deque*" "*__stable_sort*" "*__inplace_merge*" "smith::optionGroups*"
-        "smith::helpText*" "smith::usageErrorText*" "smith::hostTable*" "smith::resolveAdapter*"
-        "smith::(anonymous namespace)::Parser*" "smith::(anonymous namespace)::add*Options*"
-        "smith::(anonymous namespace)::wrapped*" "smith::(anonymous namespace)::hostOptions*"
-        "smith::(anonymous namespace)::keysText*" "smith::(anonymous namespace)::appendOption*"
-        "smith::lessonFileText*" "smith::(anonymous namespace)::writeExample*"
-        "smith::(anonymous namespace)::floatText*" "smith::(anonymous namespace)::escaped*"
-        "smith::(anonymous namespace)::quotedString*" "smith::(anonymous namespace)::pageText*"
-        "smith::(anonymous namespace)::slotName*" "smith::(anonymous namespace)::fillParagraph*"
+        "std::__2::basic_*stream*" "std::__2::locale*" "std::__2::num_*" "std::__2::*ctype*"
+        "std::__2::__*" "__*" "*printf*" "*scanf*" "std::__2::basic_string*"
+        "std::__2::to_string*" "std::__2::vector*" "smith::console_picture::*" "smith::web::*"
+        "toml::*" "smith::TomlChecker*" "smith::*Lesson*"
+        "smith::(anonymous namespace)::Reader*" "smith::fillPage*" "smith::*FromUtf8*"
+        "std::__2::time_*" "std::__2::money_*" "std::__2::deque*" "*__stable_sort*"
+        "*__inplace_merge*" "smith::resolveAdapter*" "smith::(anonymous namespace)::slotName*"
+        "smith::(anonymous namespace)::fillParagraph*"
         "smith::(anonymous namespace)::collectWords*"
         "smith::(anonymous namespace)::describeUnshown*"
-        "smith::(anonymous namespace)::nearestKey*" "smith::(anonymous namespace)::namedKey*"
-        "smith::(anonymous namespace)::removeEarlierRun*"
-        "smith::(anonymous namespace)::createOutputFolder*"
-        "smith::(anonymous namespace)::startHeadlessHost*" "smith::sweepValueMessage*"
-        "smith::syntaxProblem*" "smith::printSweepEnds*" "smith::withControlsEscaped*"
-        "smith::(anonymous namespace)::keyGivenTwice*" "smith::(anonymous namespace)::sweepEndLine*"
-        "smith::(anonymous namespace)::unitAdviceOfKey*" "smith::(anonymous namespace)::firstFault*"
+        "smith::(anonymous namespace)::nearestKey*" "smith::sweepValueMessage*"
+        "smith::syntaxProblem*" "smith::withControlsEscaped*"
+        "smith::(anonymous namespace)::keyGivenTwice*"
+        "smith::(anonymous namespace)::unitAdviceOfKey*"
+        "smith::(anonymous namespace)::firstFault*"
         "smith::(anonymous namespace)::kindsWithLineZ0*"
-        "smith::(anonymous namespace)::lessonPartKindList*"
-        "smith::(anonymous namespace)::writeOptionalNumber*")
+        "smith::(anonymous namespace)::lessonPartKindList*")
     list(JOIN never_waiting "','" never_waiting)
     # emmalloc: the smaller allocator; the program allocates little while it runs. An ES
     # module whose default export makes the program, for the page's import.

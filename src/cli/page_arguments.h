@@ -1,0 +1,23 @@
+// What the web page hands its program: the card the visitor chose, and the lesson file
+// it put into the program's file system, as --adapter CARD and --lessons FILE (either
+// also as --option=value). The page has no other options, no help and no host to pick.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+
+namespace smith {
+
+struct PageRun {
+    std::string adapter = "auto";        // one of adapterNames()
+    std::optional<std::string> lessons;  // run this lesson file's sections
+};
+
+// `arguments` without the program's name. nullopt, with "smith-tutor: ..." and a line
+// end in `problem`, for an argument that is none of these or a value that is missing,
+// repeated or not a card.
+std::optional<PageRun> readPageArguments(std::span<const std::string> arguments,
+                                         std::string& problem);
+
+}  // namespace smith

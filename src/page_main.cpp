@@ -1,0 +1,55 @@
+// smith-tutor in a web page: the page is the screen, the keyboard and the speaker. The
+// page passes the card the visitor chose and, when it was given one, a lesson file, so
+// that the program's own check judges the file as on the command line. This program has
+// no other options and none of the command line's help, hosts or lesson-file commands:
+// the page's download is the smaller for it.
+
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/adapter_names.h"
+#include "cli/exit_codes.h"
+#include "cli/page_arguments.h"
+#include "hosts/host_factories.h"
+#include "lessons/lesson_commands.h"
+#include "output/standard_output.h"
+#include "prompts/product.h"
+#include "shell/startup.h"
+
+namespace smith {
+namespace {
+
+int run(const std::vector<std::string>& arguments) {
+    std::string problem;
+    const std::optional<PageRun> page = readPageArguments(arguments, problem);
+    if (!page) {
+        std::cerr << problem;
+        return kUsageExitCode;
+    }
+    if (page->lessons) {
+        if (LessonCommandResult loaded = loadLessonsForRun(*page->lessons, std::cerr);
+            loaded != LessonCommandResult::done) {
+            return exitCodeOf(loaded);
+        }
+    }
+    return runTutorialOnHost(*makeWebHost({.adapter = resolveAdapter(page->adapter)}));
+}
+
+}  // namespace
+}  // namespace smith
+
+int main(int argc, char** argv) {
+    using smith::kProgramName;
+    try {
+        const int exitCode = smith::run({argv + 1, argv + argc});
+        if (!smith::flushStandardOutput(kProgramName) && exitCode == 0) {
+            return smith::kFailureExitCode;
+        }
+        return exitCode;
+    } catch (const std::exception& error) {
+        std::cerr << kProgramName << ": " << error.what() << "\n";
+        return smith::kFailureExitCode;
+    }
+}
