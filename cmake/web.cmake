@@ -60,19 +60,34 @@ function(smith_site)
     # library's internals, the drawing of a picture, the reading and checking of lesson
     # files before the tutorial starts), a third of the download.
     set(never_waiting
-        "std::__2::basic_*stream*" "std::__2::locale*" "std::__2::num_*" "std::__2::*ctype*"
-        "std::__2::__*" "__*" "*printf*" "*scanf*" "std::__2::basic_string*"
-        "std::__2::to_string*" "std::__2::vector*" "smith::console_picture::*" "smith::web::*"
-        "toml::*" "smith::TomlChecker*" "smith::*Lesson*"
-        "smith::(anonymous namespace)::Reader*" "smith::fillPage*" "smith::*FromUtf8*"
-        "std::__2::time_*" "std::__2::money_*" "std::__2::deque*" "*__stable_sort*"
-        "*__inplace_merge*" "smith::resolveAdapter*" "smith::(anonymous namespace)::slotName*"
+        # The library: streams, strings, containers, sorting, formatting, its internals
+        # (also where a return type comes before the name).
+        "std::__2::basic_*stream*" "std::__2::locale*" "*std::__2::num_*" "std::__2::*ctype*"
+        "*std::__2::basic_filebuf*" "*std::__2::basic_ios*" "*std::__2::ios_base*"
+        "*std::__2::codecvt*" "*std::__2::messages*" "*std::__2::__pad_and_output*"
+        "std::__2::ostreambuf_iterator*" "*std::__2::__double_or_nothing*"
+        "std::__2::__*" "void std::__2::__*" "bool std::__2::__*" "unsigned int std::__2::__*"
+        "__*" "*printf*" "*scanf*" "std::__2::basic_string*" "std::__2::to_string*"
+        "std::__2::vector*" "std::__2::time_*" "std::__2::money_*" "std::__2::deque*"
+        "void std::__2::sort*" "void std::__2::stable_sort*" "*__stable_sort*" "*__inplace_merge*"
+        # The page's arguments, and its host before the run, while it draws and when it
+        # hears of a call.
+        "smith::platform::emitTrace*" "smith::(anonymous namespace)::WebHost::traceEvent*"
+        "smith::readPageArguments*" "smith::adapterNames*" "smith::resolveAdapter*"
+        "smith::makeWebHost*" "smith::(anonymous namespace)::WebHost::WebHost*"
+        "smith::(anonymous namespace)::WebHost::show*"
+        "smith::(anonymous namespace)::loadEmbeddedFont*"
+        "smith::console_picture::*" "smith::web::*" "smith::screenLines*" "smith::ScreenLine*"
+        # Lesson files: read and checked before the tutorial starts.
+        "*toml::*" "smith::TomlChecker*" "smith::*Lesson*" "*smith::LessonBook*"
+        "*smith::LessonProblem*" "smith::(anonymous namespace)::HazardScanner*"
+        "smith::firstParserHazard*" "smith::(anonymous namespace)::Reader*" "smith::fillPage*"
+        "smith::*FromUtf8*" "smith::(anonymous namespace)::slotName*"
         "smith::(anonymous namespace)::fillParagraph*"
         "smith::(anonymous namespace)::collectWords*"
         "smith::(anonymous namespace)::describeUnshown*"
         "smith::(anonymous namespace)::nearestKey*" "smith::sweepValueMessage*"
-        "smith::syntaxProblem*" "smith::withControlsEscaped*"
-        "smith::(anonymous namespace)::keyGivenTwice*"
+        "smith::withControlsEscaped*"
         "smith::(anonymous namespace)::unitAdviceOfKey*"
         "smith::(anonymous namespace)::firstFault*"
         "smith::(anonymous namespace)::kindsWithLineZ0*"
