@@ -17,7 +17,6 @@
 #include "hosts/headless/key_script.h"
 #include "hosts/host_factories.h"
 #include "lessons/lesson_commands.h"
-#include "output/standard_output.h"
 #include "prompts/product.h"
 #include "prompts/video_choices.h"
 #include "shell/startup.h"
@@ -97,11 +96,7 @@ int run(const std::vector<std::string>& arguments) {
 int main(int argc, char** argv) {
     using smith::kProgramName;
     try {
-        const int exitCode = smith::run({argv + 1, argv + argc});
-        if (!smith::flushStandardOutput(kProgramName) && exitCode == 0) {
-            return smith::kFailureExitCode;
-        }
-        return exitCode;
+        return smith::exitCodeWithOutputFlushed(smith::run({argv + 1, argv + argc}));
     } catch (const smith::KeyScriptError& error) {
         std::cerr << smith::usageErrorText(std::string("--keys: ") + error.what());
         return smith::kUsageExitCode;

@@ -14,7 +14,6 @@
 #include "cli/page_arguments.h"
 #include "hosts/host_factories.h"
 #include "lessons/lesson_commands.h"
-#include "output/standard_output.h"
 #include "prompts/product.h"
 #include "shell/startup.h"
 
@@ -43,11 +42,7 @@ int run(const std::vector<std::string>& arguments) {
 int main(int argc, char** argv) {
     using smith::kProgramName;
     try {
-        const int exitCode = smith::run({argv + 1, argv + argc});
-        if (!smith::flushStandardOutput(kProgramName) && exitCode == 0) {
-            return smith::kFailureExitCode;
-        }
-        return exitCode;
+        return smith::exitCodeWithOutputFlushed(smith::run({argv + 1, argv + argc}));
     } catch (const std::exception& error) {
         std::cerr << kProgramName << ": " << error.what() << "\n";
         return smith::kFailureExitCode;

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "lessons/lesson_commands.h"
+#include "output/standard_output.h"
+#include "prompts/product.h"
 
 namespace smith {
 
@@ -18,6 +20,15 @@ constexpr int exitCodeOf(LessonCommandResult result) {
             return kFailureExitCode;
     }
     return kFailureExitCode;
+}
+
+// A run's exit code once standard output is flushed: a failure when output was lost,
+// even though the run itself succeeded.
+inline int exitCodeWithOutputFlushed(int exitCode) {
+    if (!flushStandardOutput(kProgramName) && exitCode == 0) {
+        return kFailureExitCode;
+    }
+    return exitCode;
 }
 
 }  // namespace smith
