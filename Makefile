@@ -1,7 +1,9 @@
-# The two commands of the README: `make run` and `make test`. Both install what is
-# missing first (`make deps`).
+# The two commands of the README: `make run` and `make test`. Each target first installs
+# what it needs and is missing, and nothing more: as root it says what it installs, then
+# runs apt-get; otherwise it prints the one `sudo apt-get install` line to paste.
 
 BUILD_DIR ?= build
+DEB_BUILD_DIR ?= build-deb
 SANITIZE_BUILD_DIR ?= build-sanitize
 BENCH_BUILD_DIR ?= build-bench
 WEB_BUILD_DIR ?= build-web
@@ -10,101 +12,151 @@ FUZZ_SECONDS ?= 20
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-# Build: compiler, CMake and the libraries (toml++ reads lesson files). Tests: GoogleTest;
-# the X server, a window manager and tools for the window tests; tmux for the terminal
-# tests; a PSF console font; clang and libFuzzer for the fuzz programs. Packaging (`make
-# deb` and its tests): dpkg-dev and file for the package's Depends, lintian, and the
-# validators of the desktop file, the metadata and the manual pages. xmllint for the
-# handout tests. The browser build: emscripten, node to run it, chromium to test the page.
-APT_PACKAGES := g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-	libcli11-dev libtomlplusplus-dev libpng-dev zlib1g-dev libsdl2-dev libx11-dev libsixel-dev console-setup-linux \
-	xvfb xdotool x11-apps openbox imagemagick tmux clang-format clang libfuzzer-14-dev \
-	dpkg-dev file lintian desktop-file-utils appstream groff man-db \
-	libxml2-utils emscripten nodejs chromium
+# The packages of each kind of work. Building the program (run, install): the compiler,
+# CMake and the libraries (toml++ reads lesson files). The Debian package: dpkg-dev for
+# its build flags and Depends, file for dpkg-shlibdeps. The tests: GoogleTest; the X
+# server, a window manager and tools for the window tests; tmux for the terminal tests;
+# a PSF console font; the packaging tools and validators that the package tests run,
+# readelf and xdg-user-dir among them; xmllint for the handout tests. The browser
+# build: emscripten and node to run it; its tests add chromium. The fuzz programs:
+# clang and libFuzzer.
+BUILD_PACKAGES := g++ cmake make pkg-config libcli11-dev libtomlplusplus-dev libpng-dev \
+	zlib1g-dev libsdl2-dev libx11-dev libsixel-dev
+DEB_PACKAGES := dpkg-dev file
+TEST_PACKAGES := libgtest-dev libgmock-dev console-setup-linux xvfb xdotool x11-apps openbox \
+	imagemagick tmux dpkg-dev file lintian desktop-file-utils appstream groff man-db \
+	libxml2-utils binutils xdg-user-dirs
+FORMAT_PACKAGES := clang-format
+FUZZ_PACKAGES := clang libfuzzer-14-dev
+BENCH_PACKAGES := libbenchmark-dev
+WEB_PACKAGES := emscripten nodejs
+BROWSER_TEST_PACKAGES := chromium
 
 # emcc's JavaScript optimizer finds its modules here with Debian's node.
 WEB_ENV := NODE_PATH=/usr/share/nodejs
-# The browser tests drive chromium with playwright-core, installed from the lockfile.
+# The browser tests drive chromium with playwright-core and check the page with
+# axe-core, both installed from the lockfile.
 WEB_TEST_DIR := tests/web
 
-.PHONY: all build run test test-sanitize bench fuzz fuzz-run format-check install deb deps \
-	clean web web-performance serve
-
-all: build
-
-deps:
-	@missing=$$(for p in $(APT_PACKAGES); do \
+# Installs the packages of $(1) that are missing, for the work named by $(2).
+define require
+	@missing=$$(for p in $(1); do \
 		dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; \
-	done); \
+	done | sort -u); \
 	if [ -n "$$missing" ]; then \
 		if [ "$$(id -u)" = 0 ]; then \
-			echo "Installing:" $$missing; \
+			echo "Installing what $(2) needs:" $$missing; \
 			apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
 		else \
-			echo "Missing packages. Install them with:"; \
-			echo "  sudo apt-get install $$missing"; \
+			echo "$(2) needs packages that are missing. Install them with:"; \
+			echo "  sudo apt-get install" $$missing; \
 			exit 1; \
 		fi; \
 	fi
-	@# Debian's npm conflicts with the nodejs of other repositories, which brings its own.
+endef
+
+.PHONY: all build run test test-sanitize bench fuzz fuzz-run format-check install deb deps \
+	browser-test-deps clean web web-performance serve
+
+all: build
+
+# Everything that any target below may ask for, at once (as CI does).
+deps:
+	$(call require,$(BUILD_PACKAGES) $(DEB_PACKAGES) $(TEST_PACKAGES) $(FORMAT_PACKAGES) \
+		$(FUZZ_PACKAGES) $(BENCH_PACKAGES) $(WEB_PACKAGES) $(BROWSER_TEST_PACKAGES),make deps)
+	@$(MAKE) --no-print-directory browser-test-deps
+
+# Only the browser tests use npm. Debian's npm conflicts with the nodejs of other
+# repositories, which brings its own, so it is asked for only where missing.
+browser-test-deps:
+	$(call require,$(WEB_PACKAGES) $(BROWSER_TEST_PACKAGES),the browser tests)
 	@if ! command -v npm >/dev/null 2>&1; then \
 		if [ "$$(id -u)" = 0 ]; then \
+			echo "Installing what the browser tests need: npm"; \
 			DEBIAN_FRONTEND=noninteractive apt-get install -y -qq npm; \
 		else \
-			echo "npm is missing. Install it with:"; echo "  sudo apt-get install npm"; exit 1; \
+			echo "The browser tests need npm. Install it with:"; echo "  sudo apt-get install npm"; exit 1; \
 		fi; \
 	fi
-	@# Without the registry the browser tests skip and say why; nothing else needs it.
-	@[ -d $(WEB_TEST_DIR)/node_modules/playwright-core ] || \
+	@# From the lockfile, again whenever it is newer than the install. Without the
+	@# registry the browser tests skip and say why; nothing else needs it.
+	@[ $(WEB_TEST_DIR)/node_modules/.package-lock.json -nt $(WEB_TEST_DIR)/package-lock.json ] || \
 		(cd $(WEB_TEST_DIR) && npm ci --no-audit --no-fund --loglevel=error) || \
-		echo "playwright-core could not be installed: the browser tests will be skipped"
+		echo "the browser tests' packages could not be installed: those tests will be skipped"
 
-$(BUILD_DIR)/CMakeCache.txt:
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+# A build folder is configured again whenever the flags it was configured with change
+# (a stamp file holds them), so that CMAKE_FLAGS="-DSMITH_WERROR=ON" on a folder built
+# without it is not silently dropped. A flag left out keeps its value in CMake's cache
+# (`make clean` forgets it).
+# $(1): the folder, $(2): its flags, $(3): environment for cmake.
+# $(4) not empty: configure in any case.
+define configure
+	@mkdir -p $(1)
+	@flags='$(strip $(2))'; \
+	if [ -n "$(4)" ] || [ ! -f $(1)/CMakeCache.txt ] || \
+			[ "$$(cat $(1)/make-flags 2>/dev/null)" != "$$flags" ]; then \
+		echo "cmake -S . -B $(1) $$flags"; \
+		eval $(3) cmake -S . -B $(1) "$$flags" && printf '%s\n' "$$flags" > $(1)/make-flags; \
+	fi
+endef
 
-build: deps $(BUILD_DIR)/CMakeCache.txt
+BUILD_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS)
+
+build:
+	$(call require,$(BUILD_PACKAGES),building the program)
+	$(call configure,$(BUILD_DIR),$(BUILD_FLAGS))
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# Only the two programs it runs: the test programs are for `make test`.
-run: deps $(BUILD_DIR)/CMakeCache.txt
+# Only the two programs it runs.
+run:
+	$(call require,$(BUILD_PACKAGES),building the program)
+	$(call configure,$(BUILD_DIR),$(BUILD_FLAGS))
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target smith-tutor dirovo
 	@[ -e vq.cfg ] || $(BUILD_DIR)/dirovo
 	$(BUILD_DIR)/smith-tutor
 
-# The browser tests skip, saying why, where emscripten is missing.
-test: build
-	@if command -v emcmake >/dev/null 2>&1; then $(MAKE) --no-print-directory web; \
+# Configured in any case, so that the test tools just installed are found. The browser
+# build and its tests run where emscripten is installed, and skip, saying why, elsewhere.
+test:
+	$(call require,$(BUILD_PACKAGES) $(TEST_PACKAGES),the tests)
+	$(call configure,$(BUILD_DIR),$(BUILD_FLAGS),,always)
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+	@if command -v emcmake >/dev/null 2>&1; then \
+		$(MAKE) --no-print-directory browser-test-deps web; \
 	else echo "emscripten is not installed: the browser build and its tests are skipped"; fi
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
-
-$(WEB_BUILD_DIR)/CMakeCache.txt:
-	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cd $(BUILD_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 # build-web/site: the static site; build-web/node/smith-tutor: the same program under node.
-web: deps $(WEB_BUILD_DIR)/CMakeCache.txt
+web:
+	$(call require,$(BUILD_PACKAGES) $(WEB_PACKAGES),the browser build)
+	$(call configure,$(WEB_BUILD_DIR),-DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS),$(WEB_ENV) emcmake)
 	$(WEB_ENV) cmake --build $(WEB_BUILD_DIR) -j $(JOBS)
 
 # The browser build's figures: download size, first frame, CPU while the menu waits.
-web-performance: web
+web-performance: web browser-test-deps
 	node tools/web-performance.mjs $(WEB_BUILD_DIR)/site
 
 serve: web
 	node $(WEB_TEST_DIR)/static_server.mjs $(WEB_BUILD_DIR)/site 8000
 
-test-sanitize: deps
-	cmake -S . -B $(SANITIZE_BUILD_DIR) -DCMAKE_BUILD_TYPE=Debug -DSMITH_SANITIZE=ON $(CMAKE_FLAGS)
+test-sanitize:
+	$(call require,$(BUILD_PACKAGES) $(TEST_PACKAGES),the tests)
+	$(call configure,$(SANITIZE_BUILD_DIR),-DCMAKE_BUILD_TYPE=Debug -DSMITH_SANITIZE=ON $(CMAKE_FLAGS),,always)
 	cmake --build $(SANITIZE_BUILD_DIR) -j $(JOBS)
-	cd $(SANITIZE_BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	cd $(SANITIZE_BUILD_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
-bench: deps
-	cmake -S . -B $(BENCH_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DSMITH_BENCHMARKS=ON -DBUILD_TESTING=OFF
+bench:
+	$(call require,$(BUILD_PACKAGES) $(BENCH_PACKAGES),the benchmarks)
+	$(call configure,$(BENCH_BUILD_DIR),-DCMAKE_BUILD_TYPE=Release -DSMITH_BENCHMARKS=ON -DBUILD_TESTING=OFF)
 	cmake --build $(BENCH_BUILD_DIR) -j $(JOBS)
 	@for b in $(BENCH_BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
 # The libFuzzer programs, in a clang build of their own (the ordinary build may use g++).
-fuzz: deps
-	cmake -S . -B $(FUZZ_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-		-DSMITH_FUZZ=ON -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
+FUZZ_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DSMITH_FUZZ=ON \
+	-DBUILD_TESTING=OFF $(CMAKE_FLAGS)
+fuzz:
+	$(call require,$(BUILD_PACKAGES) $(FUZZ_PACKAGES),the fuzz programs)
+	$(call configure,$(FUZZ_BUILD_DIR),$(FUZZ_FLAGS))
 	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS)
 
 # Every fuzz program at once for FUZZ_SECONDS, from its seed corpus.
@@ -112,17 +164,28 @@ fuzz-run: fuzz
 	tools/run-fuzzers.sh $(FUZZ_BUILD_DIR) $(FUZZ_SECONDS)
 
 # Every C++ file of the repository laid out as the committed .clang-format says.
-format-check: deps
+format-check:
+	$(call require,$(FORMAT_PACKAGES),the layout check)
 	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 
-# The build installed under PREFIX (DESTDIR in the environment is honoured).
+# The build installed under PREFIX, stripped (DESTDIR in the environment is honoured).
 PREFIX ?= /usr/local
 install: build
-	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX) --strip
 
-# The Debian package, from the build above, into $(BUILD_DIR).
-deb: build
-	cd $(BUILD_DIR) && cpack -G DEB
+# The Debian package, into $(DEB_BUILD_DIR): a build of its own, without the tests and
+# with Debian's build flags (the hardening ones all on).
+# The flags are asked for as cmake runs, once dpkg-dev is sure to be there.
+deb_flag = $$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get $(1))
+DEB_FLAGS = -DCMAKE_BUILD_TYPE=None -DBUILD_TESTING=OFF -DCMAKE_INSTALL_PREFIX=/usr \
+	"-DCMAKE_CXX_FLAGS=$(call deb_flag,CPPFLAGS) $(call deb_flag,CXXFLAGS)" \
+	"-DCMAKE_EXE_LINKER_FLAGS=$(call deb_flag,LDFLAGS)" $(CMAKE_FLAGS)
+deb:
+	$(call require,$(BUILD_PACKAGES) $(DEB_PACKAGES),the Debian package)
+	$(call configure,$(DEB_BUILD_DIR),$(DEB_FLAGS))
+	cmake --build $(DEB_BUILD_DIR) -j $(JOBS)
+	cd $(DEB_BUILD_DIR) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_BUILD_DIR) $(BENCH_BUILD_DIR) $(FUZZ_BUILD_DIR) $(WEB_BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(DEB_BUILD_DIR) $(SANITIZE_BUILD_DIR) $(BENCH_BUILD_DIR) \
+		$(FUZZ_BUILD_DIR) $(WEB_BUILD_DIR)

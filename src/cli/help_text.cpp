@@ -7,6 +7,14 @@
 #include "hosts/headless/key_script.h"
 #include "prompts/product.h"
 
+// Where lesson files are described: the manual page and the guide that an install puts
+// beside the example lessons; a build that is not installed has them in its README.
+#ifdef SMITH_DOC_DIR
+#define SMITH_LESSONS_GUIDE "man 5 smith-tutor-lessons and " SMITH_DOC_DIR "/lessons.md"
+#else
+#define SMITH_LESSONS_GUIDE "the README"
+#endif
+
 namespace smith {
 
 namespace {
@@ -119,7 +127,8 @@ std::vector<OptionGroup> optionGroups() {
               "graphics, else sixel images, else braille), kitty, sixel\n"
               "or braille, for a terminal that answers wrongly"},
          }},
-        {"Lesson files (TOML: sections of worked examples of your own; see the README):",
+        {"Lesson files (TOML: sections of worked examples of your own, described in\n"
+         "  " SMITH_LESSONS_GUIDE "):",
          {
              {"--lessons", "FILE",
               "the menu offers FILE's sections instead of the built-in six;\n"

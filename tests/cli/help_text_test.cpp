@@ -60,7 +60,7 @@ TEST(HelpText, TheUsageLinesNameEveryOption) {
 // --- The manual page ---------------------------------------------------------------
 
 std::string manualPage() {
-    std::ifstream file(std::string(SMITH_SOURCE_DIR) + "/packaging/man/smith-tutor.6.in");
+    std::ifstream file(std::string(SMITH_SOURCE_DIR) + "/packaging/man/smith-tutor.1.in");
     std::stringstream text;
     text << file.rdbuf();
     // The page's escaped hyphens read as the options are typed.

@@ -31,24 +31,49 @@ std::vector<std::string> filesIn(const fs::path& folder) {
     return names;
 }
 
-// Its messages are its report: one that is lost is a failure, even after vq.cfg is written.
-TEST(Dirovo, MessagesThatCannotBeWrittenExit1) {
+// Its messages are its report: one that is lost is said on stderr. Once vq.cfg is
+// written, that is not a failure (exit 1 means not written); the usage lost is one.
+TEST(Dirovo, MessagesThatCannotBeWrittenAreReportedWithoutDenyingTheFile) {
     struct Case {
         const char* name;
         std::vector<std::string> arguments;
         StandardOutput output;
         const char* reason;
+        int exitCode;
+        const char* written;  // vq.cfg afterwards; nullptr: none
     } const cases[] = {
-        {"written to a full disk", {"vga"}, StandardOutput::full, "No space left on device"},
-        {"written to a closed output", {"vga"}, StandardOutput::closed, "Bad file descriptor"},
-        {"help to a full disk", {"--help"}, StandardOutput::full, "No space left on device"},
+        {"written to a full disk",
+         {"vga"},
+         StandardOutput::full,
+         "No space left on device",
+         0,
+         "V"},
+        {"written to a closed output",
+         {"cga"},
+         StandardOutput::closed,
+         "Bad file descriptor",
+         0,
+         "C"},
+        {"help to a full disk",
+         {"--help"},
+         StandardOutput::full,
+         "No space left on device",
+         1,
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TutorRun run = runDirovo(c.arguments, {.standardOutput = c.output});
-        EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(run.err,
-                  std::string("dirovo: cannot write to standard output: ") + c.reason + "\n");
+        TutorRun run =
+            runDirovo(c.arguments, {.videoConfig = std::nullopt, .standardOutput = c.output});
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        std::string expectedError =
+            std::string("dirovo: cannot write to standard output: ") + c.reason + "\n";
+        if (c.written != nullptr) {
+            expectedError += "dirovo: vq.cfg was written all the same\n";
+        }
+        EXPECT_EQ(run.workFile("vq.cfg"),
+                  c.written != nullptr ? std::optional<std::string>(c.written) : std::nullopt);
+        EXPECT_EQ(run.err, expectedError);
     }
 }
 

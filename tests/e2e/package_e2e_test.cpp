@@ -1,15 +1,18 @@
 // The installed tutorial: what `cmake --install` puts where, the validators of the
 // desktop file, the metadata and the manual pages, the desktop launcher's folder, the
-// Debian package, and a whole run of the installed program with the build tree out of
-// reach. A tool that is not installed skips the tests that need it, saying which.
+// Debian package as `make deb` builds it, what each make target asks to install, and a
+// whole run of the installed program with the build tree out of reach. A tool that is
+// not installed skips the tests that need it, saying which.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <regex>
 #include <set>
@@ -94,14 +97,20 @@ std::vector<std::string> expectedInstalledFiles() {
         "share/applications/" + id + ".desktop",
         "share/doc/smith-tutor/changelog.gz",
         "share/doc/smith-tutor/copyright",
+        "share/doc/smith-tutor/lessons.md",
         "share/icons/hicolor/scalable/apps/" + id + ".svg",
-        "share/man/man6/dirovo.6.gz",
-        "share/man/man6/smith-tutor.6.gz",
+        "share/man/man1/dirovo.1.gz",
+        "share/man/man1/smith-tutor.1.gz",
+        "share/man/man5/smith-tutor-lessons.5.gz",
         "share/metainfo/" + id + ".metainfo.xml",
     };
     for (const char* size : {"48", "64", "128", "256"}) {
         files.push_back("share/icons/hicolor/" + std::string(size) + "x" + size + "/apps/" + id +
                         ".png");
+    }
+    for (const fs::directory_entry& example :
+         fs::directory_iterator(fs::path(SMITH_SOURCE_DIR) / "examples")) {
+        files.push_back("share/doc/smith-tutor/examples/" + example.path().filename().string());
     }
     std::sort(files.begin(), files.end());
     return files;
@@ -157,10 +166,14 @@ class InstalledTutorial : public ::testing::Test {
     fs::path metainfoFile() const {
         return installed("share/metainfo/" + std::string(kAppId) + ".metainfo.xml");
     }
-    // A manual page rendered as plain text, wide enough that no option is split.
+    // A manual page ("smith-tutor.1.gz") rendered as plain text, wide enough that no
+    // option is split.
     TutorRun renderedPage(const std::string& page) const {
-        return runTool("man", {"--warnings=w", "-l", installed("share/man/man6/" + page).string()},
-                       {{"MANWIDTH", "200"}, {"MANPAGER", "cat"}, {"PAGER", "cat"}});
+        const std::string section = page.substr(page.find('.') + 1, 1);
+        return runTool(
+            "man",
+            {"--warnings=w", "-l", installed("share/man/man" + section + "/" + page).string()},
+            {{"MANWIDTH", "200"}, {"MANPAGER", "cat"}, {"PAGER", "cat"}});
     }
 
     TempFolder folder_{"smith-install"};
@@ -262,9 +275,13 @@ INSTANTIATE_TEST_SUITE_P(
                       "share/metainfo/{id}.metainfo.xml"},
         // man -l formats with groff; --warnings=w turns on every groff warning.
         ValidatorCase{
-            "TutorManualPage", "man", {"--warnings=w", "-l"}, "share/man/man6/smith-tutor.6.gz"},
+            "TutorManualPage", "man", {"--warnings=w", "-l"}, "share/man/man1/smith-tutor.1.gz"},
         ValidatorCase{
-            "DirovoManualPage", "man", {"--warnings=w", "-l"}, "share/man/man6/dirovo.6.gz"}),
+            "DirovoManualPage", "man", {"--warnings=w", "-l"}, "share/man/man1/dirovo.1.gz"},
+        ValidatorCase{"LessonsManualPage",
+                      "man",
+                      {"--warnings=w", "-l"},
+                      "share/man/man5/smith-tutor-lessons.5.gz"}),
     CaseName{});
 
 // --- The manual pages against the programs' own help ----------------------------------
@@ -276,6 +293,191 @@ std::set<std::string> matchesOf(const std::string& text, const std::regex& patte
         found.insert((*match)[1].str());
     }
     return found;
+}
+
+// The value of a desktop file's key ("" when missing).
+std::string desktopValue(const std::string& entry, const std::string& key) {
+    std::smatch value;
+    return std::regex_search(entry, value, std::regex("\n" + key + "=([^\n]*)\n")) ? value[1].str()
+                                                                                   : "";
+}
+
+// The words of a ';'-separated list, sorted.
+std::set<std::string> listItems(const std::string& list) {
+    std::set<std::string> items;
+    std::istringstream words(list);
+    for (std::string word; std::getline(words, word, ';');) {
+        if (!word.empty()) {
+            items.insert(word);
+        }
+    }
+    return items;
+}
+
+// Taskbars pair the window with its entry by the window's class, the program's name;
+// software centres and menus file it under the same categories.
+TEST_F(InstalledTutorial, DesktopEntryNamesTheWindowClassAndTheCategoriesOfTheMetadata) {
+    const std::string desktop = readWholeFile(desktopFile());
+    EXPECT_EQ(desktopValue(desktop, "StartupWMClass"), fs::path(SMITH_TUTOR_PATH).filename());
+
+    const std::set<std::string> categories = listItems(desktopValue(desktop, "Categories"));
+    EXPECT_THAT(categories, Not(IsEmpty()));
+    EXPECT_EQ(matchesOf(readWholeFile(metainfoFile()), std::regex("<category>([^<]+)</category>")),
+              categories);
+}
+
+// The Exec value as a desktop reads it: the file's string escapes first, then the
+// quoting of the command line, then %% for %. Only the first word, the program.
+std::string programOfExec(const std::string& exec) {
+    std::string unescaped;
+    for (std::size_t i = 0; i < exec.size(); ++i) {
+        unescaped += exec[i] == '\\' && i + 1 < exec.size() ? exec[++i] : exec[i];
+    }
+    std::string program;
+    if (unescaped.starts_with('"')) {
+        for (std::size_t i = 1; i < unescaped.size() && unescaped[i] != '"'; ++i) {
+            program +=
+                unescaped[i] == '\\' && i + 1 < unescaped.size() ? unescaped[++i] : unescaped[i];
+        }
+    } else {
+        program = unescaped.substr(0, unescaped.find(' '));
+    }
+    return std::regex_replace(program, std::regex("%%"), "%");
+}
+
+// Under a prefix with a blank (and characters the desktop reads as special), the menu
+// entry still starts the tutorial.
+TEST(InstalledUnderAnOddPrefix, DesktopEntryStartsTheLauncher) {
+    TempFolder folder("smith-install");
+    const fs::path prefix = folder.path() / "My Programs $HOME 100%";
+    TutorRun install =
+        runProgram(CMAKE_COMMAND_PATH, {"--install", SMITH_BUILD_DIR, "--prefix", prefix.string()},
+                   {.videoConfig = std::nullopt});
+    ASSERT_EQ(install.exitCode, 0) << install.out << install.err;
+    const std::string exec = desktopValue(
+        readWholeFile(prefix / "share/applications" / (std::string(kAppId) + ".desktop")), "Exec");
+    EXPECT_EQ(programOfExec(exec), (prefix / kLauncher).string()) << exec;
+
+    const fs::path home = folder.path() / "home";
+    fs::create_directories(home);
+    TutorRun launch =
+        runTutor({.program = programOfExec(exec),
+                  .videoConfig = std::nullopt,
+                  .keys = kStartAndLeaveKeys,
+                  .environment = {{"HOME", home.string()}, {"XDG_CONFIG_HOME", std::nullopt}}});
+    EXPECT_EQ(launch.exitCode, 0) << launch.err;
+    EXPECT_EQ(readWholeFile(home / ".config/smith-tutor/vq.cfg"), "V");
+}
+
+// The lesson format is described where --help says, and the examples that the
+// description uses are installed beside it as they are in the sources; the lessons pass
+// their check.
+TEST_F(InstalledTutorial, InstallsTheLessonsGuideAndTheExamplesWhereTheHelpSays) {
+    TutorRun help =
+        runProgram(installed("bin/smith-tutor"), {"--help"}, {.videoConfig = std::nullopt});
+    ASSERT_EQ(help.exitCode, 0) << help.err;
+    EXPECT_THAT(help.out, HasSubstr("man 5 smith-tutor-lessons"));
+    EXPECT_THAT(help.out, HasSubstr("/share/doc/smith-tutor/lessons.md"));
+
+    const std::string readme = readWholeFile(fs::path(SMITH_SOURCE_DIR) / "README.md");
+    const std::size_t start = readme.find("\n## Writing lessons\n");
+    ASSERT_NE(start, std::string::npos);
+    const std::size_t end = readme.find("\n## ", start + 1);
+    const std::string guide = readWholeFile(installed("share/doc/smith-tutor/lessons.md"));
+    std::istringstream section(readme.substr(start + 1, end - start));
+    std::string heading;
+    std::getline(section, heading);
+    for (std::string line; std::getline(section, line);) {
+        if (!line.empty() && !line.starts_with('#')) {
+            EXPECT_THAT(guide, HasSubstr(line + "\n"));
+        }
+    }
+
+    for (const fs::directory_entry& example :
+         fs::directory_iterator(fs::path(SMITH_SOURCE_DIR) / "examples")) {
+        const fs::path copy =
+            installed("share/doc/smith-tutor/examples") / example.path().filename();
+        EXPECT_EQ(readWholeFile(copy), readWholeFile(example.path())) << copy;
+        if (example.path().extension() != ".toml") {
+            continue;
+        }
+        TutorRun check =
+            runProgram(installed("bin/smith-tutor"), {"--check-lessons", copy.string()},
+                       {.videoConfig = std::nullopt});
+        EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+    }
+}
+
+// A machine-readable copyright: every licence that a group of files names is given
+// whole, and CLI11, compiled into smith-tutor, is one of the groups.
+TEST_F(InstalledTutorial, CopyrightGivesTheTextOfEveryLicenceItNames) {
+    const std::string copyright = readWholeFile(installed("share/doc/smith-tutor/copyright"));
+    std::map<std::string, std::string> licenceOfFiles;  // "Files:" value to its licence
+    std::map<std::string, std::size_t> licenceTextLines;
+    std::istringstream paragraphs(std::regex_replace(copyright, std::regex("\n\n"), "\f"));
+    for (std::string paragraph; std::getline(paragraphs, paragraph, '\f');) {
+        std::smatch files, licence;
+        const bool named =
+            std::regex_search(paragraph, licence, std::regex("(?:^|\n)License: (\\S+)"));
+        if (std::regex_search(paragraph, files, std::regex("^Files: ([^\n]+)"))) {
+            EXPECT_TRUE(named) << paragraph;
+            licenceOfFiles[files[1].str()] = named ? licence[1].str() : "";
+        } else if (named && licence.position(0) == 0) {
+            licenceTextLines[licence[1].str()] =
+                static_cast<std::size_t>(std::count(paragraph.begin(), paragraph.end(), '\n'));
+        }
+    }
+    ASSERT_TRUE(licenceOfFiles.contains("*")) << copyright;
+    ASSERT_TRUE(licenceOfFiles.contains("CLI/*")) << copyright;
+    EXPECT_THAT(copyright, HasSubstr("CLI11"));
+    for (const auto& [files, licence] : licenceOfFiles) {
+        EXPECT_GE(licenceTextLines[licence], 10u) << "no text for " << licence << " of " << files;
+    }
+}
+
+// The launcher names the user's pictures folder for the window's F12 screenshots: the
+// one xdg-user-dir gives, else the home folder; a choice of the user's own is kept.
+TEST_F(InstalledTutorial, LauncherNamesThePicturesFolderForScreenshots) {
+    SKIP_WITHOUT("xdg-user-dir");
+    struct Case {
+        const char* name;
+        const char* picturesLine;              // in user-dirs.dirs; nullptr: no such file
+        std::optional<std::string> ownChoice;  // SMITH_TUTOR_PICTURES already set
+        const char* expected;                  // in HOME ("" for HOME), or absolute
+    } const cases[] = {
+        {"the pictures folder of the user's folders", "XDG_PICTURES_DIR=\"$HOME/Bilder\"",
+         std::nullopt, "Bilder"},
+        {"home when that folder is missing", "XDG_PICTURES_DIR=\"$HOME/Gone\"", std::nullopt, ""},
+        {"home without user folders", nullptr, std::nullopt, ""},
+        {"the user's own choice", nullptr, "/elsewhere", "/elsewhere"},
+    };
+    // In place of the tutorial: a program that shows what it was given.
+    const fs::path tutor = installed("bin/smith-tutor");
+    fs::remove(tutor);
+    std::ofstream(tutor) << "#!/bin/sh\nprintf '%s' \"${SMITH_TUTOR_PICTURES-unset}\"\n";
+    fs::permissions(tutor, fs::perms::owner_all);
+
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // No blank in it: xdg-user-dir reads XDG_CONFIG_HOME unquoted.
+        const fs::path home = folder_.path() / "home" / std::to_string(++row);
+        const fs::path config = home / "config";
+        fs::create_directories(config);
+        fs::create_directories(home / "Bilder");
+        if (c.picturesLine != nullptr) {
+            std::ofstream(config / "user-dirs.dirs") << c.picturesLine << "\n";
+        }
+        EnvironmentChanges environment{{"HOME", home.string()},
+                                       {"XDG_CONFIG_HOME", config.string()},
+                                       {"SMITH_TUTOR_PICTURES", c.ownChoice}};
+        TutorRun run = launchFromDesktop(environment);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        const std::string expected = std::string(c.expected).starts_with('/') ? c.expected
+                                     : *c.expected == '\0'                    ? home.string()
+                                                           : (home / c.expected).string();
+        EXPECT_EQ(run.out, expected);
+    }
 }
 
 // The codes that a help text lists after "Exit codes:".
@@ -305,7 +507,7 @@ std::string sectionOf(const std::string& page, const std::string& heading) {
 struct ManualPageCase {
     const char* name;
     const char* program;  // in the prefix
-    const char* page;     // in share/man/man6
+    const char* page;     // in share/man/manN
 };
 
 class ManualPage : public InstalledTutorial,
@@ -345,6 +547,12 @@ TEST_P(ManualPage, DescribesEveryOptionAndExitCodeOfTheHelp) {
         EXPECT_TRUE(std::regex_search(exitSection, std::regex("\n\\s+" + code + "\\s")))
             << "exit code " << code << " has no entry in EXIT STATUS";
     }
+    // A program of the user's, not a game: section 1, named so in the page's header.
+    std::string name = std::string(check.page).substr(0, std::string(check.page).find('.'));
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](char c) { return static_cast<char>(std::toupper(c)); });
+    EXPECT_THAT(check.page, ::testing::EndsWith(".1.gz"));
+    EXPECT_THAT(page.out, ::testing::StartsWith(name + "(1)"));
     for (const char* section : {"SYNOPSIS", "DESCRIPTION", "FILES", "EXAMPLES", "SEE ALSO"}) {
         EXPECT_THAT(page.out, HasSubstr("\n" + std::string(section) + "\n"));
     }
@@ -352,8 +560,8 @@ TEST_P(ManualPage, DescribesEveryOptionAndExitCodeOfTheHelp) {
 
 INSTANTIATE_TEST_SUITE_P(Packaging, ManualPage,
                          ::testing::Values(ManualPageCase{"Tutor", "bin/smith-tutor",
-                                                          "smith-tutor.6.gz"},
-                                           ManualPageCase{"Dirovo", "bin/dirovo", "dirovo.6.gz"}),
+                                                          "smith-tutor.1.gz"},
+                                           ManualPageCase{"Dirovo", "bin/dirovo", "dirovo.1.gz"}),
                          CaseName{});
 
 // --- The desktop launcher --------------------------------------------------------------
@@ -519,44 +727,264 @@ std::vector<std::string> debFiles(const fs::path& package) {
     return files;
 }
 
-TEST(DebianPackage, HoldsTheInstallWithItsDependenciesAndPassesLintian) {
+// Under `make test` the tests inherit its variables and jobserver: a make they run
+// starts afresh.
+const EnvironmentChanges kWithoutOuterMake = {
+    {"MAKEFLAGS", std::nullopt}, {"MFLAGS", std::nullopt}, {"MAKELEVEL", std::nullopt}};
+
+// The source tree as git knows it (committed or not, without what it ignores), copied
+// into `folder`. False when there is no git or no repository.
+bool copySources(const fs::path& folder) {
+    TutorRun list = runTool(
+        "git", {"-C", SMITH_SOURCE_DIR, "ls-files", "--cached", "--others", "--exclude-standard"});
+    if (list.exitCode != 0) {
+        return false;
+    }
+    std::istringstream files(list.out);
+    for (std::string file; std::getline(files, file);) {
+        const fs::path source = fs::path(SMITH_SOURCE_DIR) / file;
+        if (fs::is_regular_file(fs::symlink_status(source))) {
+            fs::create_directories((folder / file).parent_path());
+            fs::copy_file(source, folder / file);
+            fs::permissions(folder / file, fs::status(source).permissions());
+        }
+    }
+    return true;
+}
+
+// `make deb` in a copy of the sources in `folder`; the package it made, or nothing.
+std::optional<fs::path> packageBuiltIn(const fs::path& folder) {
+    constexpr std::chrono::seconds kBuildLimit{900};
+    if (!copySources(folder)) {
+        ADD_FAILURE() << "the sources could not be listed with git";
+        return std::nullopt;
+    }
+    TutorRun make = runProgram(
+        *toolOnPath("make"), {"-C", folder.string(), "deb", "JOBS=4"},
+        {.videoConfig = std::nullopt, .environment = kWithoutOuterMake, .timeLimit = kBuildLimit});
+    EXPECT_EQ(make.exitCode, 0) << make.out << make.err;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder / "build-deb")) {
+        if (entry.path().extension() == ".deb") {
+            return entry.path();
+        }
+    }
+    ADD_FAILURE() << "no package in " << folder / "build-deb"
+                  << ":\n"
+                  << make.out;
+    return std::nullopt;
+}
+
+// What readelf says of a program in the package.
+std::string readelf(const fs::path& unpacked, const std::string& program, const std::string& what) {
+    TutorRun run = runTool("readelf", {"--wide", what, (unpacked / "usr/bin" / program).string()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return run.out;
+}
+
+// The package as `make deb` builds it, from two copies of the sources in folders of
+// different names: the same bytes, the install's files, its Depends from the linked
+// libraries, Debian's hardening in both programs, no compiler notes, and lintian content.
+TEST(DebianPackage, IsHardenedTheSameFromAnyFolderAndPassesLintian) {
 #ifdef SMITH_SANITIZED_BUILD
     GTEST_SKIP() << "the plain build's package is the one to check";
 #endif
-    SKIP_WITHOUT("dpkg-deb", "dpkg-shlibdeps", "file", "lintian");
+    SKIP_WITHOUT("git", "make", "dpkg-buildflags", "dpkg-deb", "dpkg-shlibdeps", "file", "lintian",
+                 "readelf");
     TempFolder output("smith-deb");
-    TutorRun cpack =
-        runProgram(CPACK_COMMAND_PATH,
-                   {"--config", SMITH_BUILD_DIR "/CPackConfig.cmake", "-B", output.path().string()},
-                   {.videoConfig = std::nullopt});
-    ASSERT_EQ(cpack.exitCode, 0) << cpack.out << cpack.err;
-    std::vector<fs::path> packages;
-    for (const fs::directory_entry& entry : fs::directory_iterator(output.path())) {
-        if (entry.path().extension() == ".deb") {
-            packages.push_back(entry.path());
-        }
-    }
-    ASSERT_EQ(packages.size(), 1u) << cpack.out;
-    const fs::path& package = packages.front();
+    const std::optional<fs::path> package = packageBuiltIn(output.path() / "one");
+    const std::optional<fs::path> again = packageBuiltIn(output.path() / "a" / "second-copy");
+    ASSERT_TRUE(package && again);
+    EXPECT_TRUE(readWholeFile(*package) == readWholeFile(*again))
+        << "two builds differ: diffoscope " << *package << " " << *again;
 
     std::vector<std::string> expected;
     for (const std::string& file : expectedInstalledFiles()) {
         expected.push_back("usr/" + file);
     }
-    EXPECT_THAT(debFiles(package), ElementsAreArray(expected));
-    EXPECT_EQ(debField(package, "Section"), "education\n");
+    EXPECT_THAT(debFiles(*package), ElementsAreArray(expected));
+    EXPECT_EQ(debField(*package, "Section"), "education\n");
     // Depends comes from the libraries the programs link, not from a list of ours.
-    const std::string depends = debField(package, "Depends");
+    const std::string depends = debField(*package, "Depends");
     for (const char* library : {"libc6", "libpng16-16", "libstdc++6"}) {
         EXPECT_THAT(depends, HasSubstr(library));
     }
-    EXPECT_THAT(debField(package, "Description"), HasSubstr("Smith chart"));
+    EXPECT_THAT(debField(*package, "Description"), HasSubstr("Smith chart"));
 
-    TutorRun lintian = runTool("lintian", {"--fail-on", "error,warning", package.string()});
+    const fs::path unpacked = output.path() / "unpacked";
+    TutorRun extract = runTool("dpkg-deb", {"--extract", package->string(), unpacked.string()});
+    ASSERT_EQ(extract.exitCode, 0) << extract.err;
+    for (const char* program : {"smith-tutor", "dirovo"}) {
+        SCOPED_TRACE(program);
+        const std::string symbols = readelf(unpacked, program, "--dyn-syms");
+        EXPECT_THAT(symbols, HasSubstr("__stack_chk_fail"));
+        EXPECT_THAT(readelf(unpacked, program, "--dynamic"), HasSubstr("BIND_NOW"));
+        EXPECT_THAT(readelf(unpacked, program, "--section-headers"), Not(HasSubstr(".comment")));
+        if (std::string(program) ==
+            "smith-tutor") {  // dirovo makes no call that has a checked twin
+            EXPECT_TRUE(std::regex_search(symbols, std::regex(R"(__\w+_chk\b)"))) << symbols;
+        }
+    }
+
+    TutorRun lintian = runTool("lintian", {"--fail-on", "error,warning", package->string()});
     EXPECT_EQ(lintian.exitCode, 0) << lintian.out << lintian.err;
     EXPECT_THAT(lintian.out, Not(HasSubstr("E: "))) << lintian.out;
     EXPECT_THAT(lintian.out, Not(HasSubstr("W: "))) << lintian.out;
 }
+
+// --- The Makefile's own installing ------------------------------------------------------
+
+// Stand-ins for system tools, first on PATH: each a shell script. The environment to
+// run make with.
+EnvironmentChanges withFakeTools(const fs::path& folder,
+                                 std::initializer_list<std::pair<const char*, std::string>> tools) {
+    fs::create_directories(folder);
+    for (const auto& [tool, script] : tools) {
+        std::ofstream(folder / tool) << "#!/bin/sh\n" << script << "\n";
+        fs::permissions(folder / tool, fs::perms::owner_all);
+    }
+    const char* path = std::getenv("PATH");
+    EnvironmentChanges environment = kWithoutOuterMake;
+    environment["PATH"] = folder.string() + ":" + (path != nullptr ? path : "");
+    return environment;
+}
+
+// The sources' Makefile with these arguments.
+TutorRun runMake(std::vector<std::string> arguments, const EnvironmentChanges& environment) {
+    arguments.insert(arguments.begin(), {"--no-print-directory", "-C", SMITH_SOURCE_DIR});
+    return runProgram(*toolOnPath("make"), arguments,
+                      {.videoConfig = std::nullopt, .environment = environment});
+}
+
+// A build folder is configured again when the flags make is given change, and only then
+// (here with a cmake that records its calls and writes an empty cache).
+TEST(Makefile, ConfiguresABuildFolderAgainWhenItsFlagsChange) {
+    SKIP_WITHOUT("make", "sh");
+    TempFolder folder("smith-make");
+    const fs::path calls = folder.path() / "cmake-calls";
+    const EnvironmentChanges environment =
+        withFakeTools(folder.path() / "bin",
+                      {{"dpkg-query", "echo 'install ok installed'"},
+                       {"cmake", "echo \"$*\" >> '" + calls.string() +
+                                     "'\n[ \"$1\" = -S ] && : > \"$4/CMakeCache.txt\"; exit 0"}});
+    const struct {
+        const char* flags;
+        bool configures;
+    } runs[] = {
+        {"-DSMITH_X=1", true},
+        {"-DSMITH_X=1", false},
+        {"-DSMITH_X=1 -DSMITH_WERROR=ON", true},
+        {"-DSMITH_X=1 -DSMITH_WERROR=ON", false},
+        {"-DSMITH_X=2", true},
+    };
+    const fs::path buildFolder = folder.path() / "build";
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.flags);
+        fs::remove(calls);
+        TutorRun make = runMake(
+            {"build", "BUILD_DIR=" + buildFolder.string(), std::string("CMAKE_FLAGS=") + run.flags},
+            environment);
+        ASSERT_EQ(make.exitCode, 0) << make.out << make.err;
+        const std::string called = readWholeFile(calls);
+        EXPECT_EQ(called.starts_with("-S "), run.configures) << called;
+        if (run.configures) {
+            EXPECT_THAT(called.substr(0, called.find('\n')), ::testing::EndsWith(run.flags));
+        }
+        EXPECT_THAT(called, HasSubstr("--build " + buildFolder.string()));
+    }
+}
+
+struct MakeDepsCase {
+    const char* name;
+    const char* target;
+    bool asRoot;
+    std::vector<std::string> named;     // among the packages it asks for
+    std::vector<std::string> notNamed;  // the tools of other work
+};
+
+class MakefileDeps : public ::testing::TestWithParam<MakeDepsCase> {};
+
+// With every package missing (a dpkg-query that knows none), a target asks for its own
+// packages only: a user who is not root gets one line to paste, root is told what is
+// installed before apt-get runs (here one that records it was called, then fails).
+TEST_P(MakefileDeps, AsksForTheTargetsOwnPackagesOnlyAndSaysSoFirst) {
+    SKIP_WITHOUT("make", "sh");
+    const MakeDepsCase& c = GetParam();
+    TempFolder folder("smith-make");
+    const EnvironmentChanges environment =
+        withFakeTools(folder.path() / "bin", {
+                                                 {"dpkg-query", "exit 1"},
+                                                 {"id", c.asRoot ? "echo 0" : "echo 1000"},
+                                                 {"apt-get", "echo \"apt-get $*\"; exit 1"},
+                                                 {"npm", "echo \"npm $*\"; exit 1"},
+                                             });
+    const fs::path buildFolder = folder.path() / "build";
+    TutorRun make = runMake(
+        {c.target, "BUILD_DIR=" + buildFolder.string(), "DEB_BUILD_DIR=" + buildFolder.string()},
+        environment);
+    EXPECT_NE(make.exitCode, 0);
+    EXPECT_FALSE(fs::exists(buildFolder)) << "it went on to configure";
+    EXPECT_THAT(make.out, Not(HasSubstr("npm ")));
+
+    std::vector<std::string> lines;
+    std::istringstream output(make.out);
+    for (std::string line; std::getline(output, line);) {
+        lines.push_back(line);
+    }
+    const std::string installLine = c.asRoot ? "Installing what " : "  sudo apt-get install ";
+    const auto asked = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.starts_with(installLine);
+    });
+    ASSERT_NE(asked, lines.end()) << make.out;
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.starts_with("  "); }),
+              c.asRoot ? 0 : 1)
+        << "not one line to paste:\n"
+        << make.out;
+    if (c.asRoot) {
+        ASSERT_LT(asked + 1, lines.end()) << make.out;
+        EXPECT_THAT(*(asked + 1), ::testing::StartsWith("apt-get ")) << make.out;
+    }
+    const std::set<std::string> packages =
+        matchesOf(*asked + " ", std::regex(R"(\s([a-z0-9][a-z0-9.+-]+)(?=\s))"));
+    for (const std::string& package : c.named) {
+        EXPECT_TRUE(packages.contains(package)) << package << " missing from: " << *asked;
+    }
+    for (const std::string& package : c.notNamed) {
+        EXPECT_FALSE(packages.contains(package)) << package << " asked for by: " << *asked;
+    }
+}
+
+const std::vector<std::string> kTestTools = {"libgtest-dev", "xvfb", "lintian", "tmux"};
+const std::vector<std::string> kBrowserTools = {"emscripten", "nodejs", "chromium", "npm"};
+
+std::vector<std::string> joined(std::vector<std::string> first,
+                                const std::vector<std::string>& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Packaging, MakefileDeps,
+    ::testing::Values(
+        MakeDepsCase{"DebAsAUser",
+                     "deb",
+                     false,
+                     {"g++", "cmake", "libcli11-dev", "dpkg-dev"},
+                     joined(kTestTools, kBrowserTools)},
+        MakeDepsCase{
+            "DebAsRoot", "deb", true, {"g++", "dpkg-dev"}, joined(kTestTools, kBrowserTools)},
+        MakeDepsCase{"InstallAsRoot",
+                     "install",
+                     true,
+                     {"g++", "libsdl2-dev"},
+                     joined(joined(kTestTools, kBrowserTools), {"dpkg-dev"})},
+        MakeDepsCase{"RunAsAUser",
+                     "run",
+                     false,
+                     {"g++", "libtomlplusplus-dev"},
+                     joined(joined(kTestTools, kBrowserTools), {"dpkg-dev"})},
+        MakeDepsCase{"TestAsAUser", "test", false, joined({"g++"}, kTestTools), kBrowserTools}),
+    CaseName{});
 
 }  // namespace
 }  // namespace smith::e2e

@@ -305,42 +305,61 @@ TEST_F(WindowHostTest, HerculesChartFillsTheFourByThreeWindow) {
     closeEndScreen(0);
 }
 
-// F12 keeps the screen in the current folder as the headless snapshot has it, under the
-// next free number, and the title bar says so for a moment.
+// F12 keeps the screen as the headless snapshot has it, under the next free number, in
+// the current folder or the one SMITH_TUTOR_PICTURES names, and the title bar names the
+// file for a moment.
 TEST_F(WindowHostTest, F12SavesTheScreenUnderANumberedNameAndSaysSoInTheTitle) {
     const TutorRun reference = headlessReference("V", kHeadlessToChartEnd);
     const Picture schematic = snapshotPicture(reference, kSchematicKey);
-
-    startTutor("V", {"--scale", "1"});
-    type(kToSchematic);
-    ASSERT_TRUE(eventually([&](const Picture& p) {
-        return compareWithScreen(p, {0, 0, 640, 480}, schematic);
-    }));
-    const auto titleBecomes = [&](const std::string& title) {
-        const auto deadline = std::chrono::steady_clock::now() + kPictureLimit;
-        std::optional<std::string> shown;
-        do {
-            shown = runTool({"xdotool", "getwindowname", std::to_string(window_)},
-                            display_->environment());
-            if (shown == title + "\n") {
-                return true;
-            }
-            std::this_thread::sleep_for(kCapturePause);
-        } while (std::chrono::steady_clock::now() < deadline);
-        ADD_FAILURE() << "the title stays " << shown.value_or("unread");
-        return false;
+    const fs::path pictures = folder_.path() / "my pictures";
+    fs::create_directories(pictures);
+    struct Case {
+        const char* name;
+        std::optional<fs::path> picturesFolder;
+        fs::path savedIn;
+        std::string titleNames;  // how the title names the file's folder
+    } const cases[] = {
+        {"in the current folder", std::nullopt, folder_.path(), ""},
+        {"in the pictures folder", pictures, pictures, pictures.string() + "/"},
     };
-    std::ofstream(folder_.path() / "smith-tutor-001.png") << "someone's";  // is not replaced
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnvironmentChanges environment{{"SDL_AUDIODRIVER", "dummy"}};
+        if (c.picturesFolder) {
+            environment.emplace("SMITH_TUTOR_PICTURES", c.picturesFolder->string());
+        }
+        startTutor("V", {"--scale", "1"}, environment);
+        type(kToSchematic);
+        ASSERT_TRUE(eventually([&](const Picture& p) {
+            return compareWithScreen(p, {0, 0, 640, 480}, schematic);
+        }));
+        const auto titleBecomes = [&](const std::string& title) {
+            const auto deadline = std::chrono::steady_clock::now() + kPictureLimit;
+            std::optional<std::string> shown;
+            do {
+                shown = runTool({"xdotool", "getwindowname", std::to_string(window_)},
+                                display_->environment());
+                if (shown == title + "\n") {
+                    return true;
+                }
+                std::this_thread::sleep_for(kCapturePause);
+            } while (std::chrono::steady_clock::now() < deadline);
+            ADD_FAILURE() << "the title stays " << shown.value_or("unread");
+            return false;
+        };
+        std::ofstream(c.savedIn / "smith-tutor-001.png") << "someone's";  // is not replaced
 
-    type({"F12"});
-    ASSERT_TRUE(titleBecomes(std::string(kWindowTitle) + " - saved smith-tutor-002.png"));
-    EXPECT_EQ(readWholeFile(folder_.path() / "smith-tutor-002.png"),
-              readWholeFile(reference.snapshotPath(kSchematicKey, "png")));
-    EXPECT_EQ(readWholeFile(folder_.path() / "smith-tutor-001.png"), "someone's");
-    EXPECT_TRUE(titleBecomes(kWindowTitle));
+        type({"F12"});
+        ASSERT_TRUE(titleBecomes(std::string(kWindowTitle) + " - saved " + c.titleNames +
+                                 "smith-tutor-002.png"));
+        EXPECT_EQ(readWholeFile(c.savedIn / "smith-tutor-002.png"),
+                  readWholeFile(reference.snapshotPath(kSchematicKey, "png")));
+        EXPECT_EQ(readWholeFile(c.savedIn / "smith-tutor-001.png"), "someone's");
+        EXPECT_TRUE(titleBecomes(kWindowTitle));
 
-    type({"space", "Escape"});
-    closeEndScreen(0);
+        type({"space", "Escape"});
+        closeEndScreen(0);
+    }
 }
 
 // A Hercules PC has only monochrome text: its pages show in the amber of its graphics,

@@ -46,7 +46,8 @@ void printUsage(std::ostream& out) {
         << " Smith Chart Tutorial which graphics adapter this PC has. Without an\n"
            "argument it asks which one (a terminal must be there to answer).\n"
            "\n"
-           "Exit codes: 0 written, 1 not written (a write failure, or no choice made),\n"
+           "Exit codes: 0 written (also when this program's messages could not be shown),\n"
+           "1 not written (a write failure, or no choice made) or the usage not shown,\n"
            "2 a bad argument, or no argument and no terminal.\n";
 }
 
@@ -137,56 +138,68 @@ std::string writeConfigAtomically(char letter) {
     return {};
 }
 
-int install(const VideoChoice& adapter) {
+// How a run ended: its exit code, and whether it wrote vq.cfg.
+struct Outcome {
+    int exitCode;
+    bool written = false;
+};
+
+Outcome install(const VideoChoice& adapter) {
     std::string failure = writeConfigAtomically(adapter.letter);
     if (!failure.empty()) {
         std::cerr << "dirovo: " << failure << "; " << kConfigFile << " is unchanged\n";
-        return kFailureExitCode;
+        return {kFailureExitCode};
     }
     std::cout << kConfigFile << " written for " << adapter.displayName << " (" << adapter.letter
               << ")\n";
-    return kSuccessExitCode;
+    return {kSuccessExitCode, true};
 }
 
-int runInstaller(int argc, char** argv) {
+Outcome runInstaller(int argc, char** argv) {
     if (argc > 2) {
         std::cerr << "dirovo: one argument at most\n";
         printUsage(std::cerr);
-        return kUsageExitCode;
+        return {kUsageExitCode};
     }
     if (argc == 2) {
         std::string_view argument = argv[1];
         if (argument == "--help" || argument == "-h") {
             printUsage(std::cout);
-            return kSuccessExitCode;
+            return {kSuccessExitCode};
         }
         std::optional<VideoChoice> adapter = adapterNamed(argument);
         if (!adapter) {
             std::cerr << "dirovo: unknown adapter \"" << argument << "\"\n";
             printUsage(std::cerr);
-            return kUsageExitCode;
+            return {kUsageExitCode};
         }
         return install(*adapter);
     }
     if (isatty(STDIN_FILENO) != 1) {
         std::cerr << "dirovo: name the adapter (no terminal to ask on)\n";
         printUsage(std::cerr);
-        return kUsageExitCode;
+        return {kUsageExitCode};
     }
     std::optional<VideoChoice> adapter = askForAdapter();
     if (!adapter) {
         std::cout << "Nothing chosen; " << kConfigFile << " is unchanged.\n";
-        return kFailureExitCode;
+        return {kFailureExitCode};
     }
     return install(*adapter);
 }
 
 }  // namespace
 
+// Lost messages are reported; once vq.cfg is written they do not make the run a failure,
+// since a failure means the file was not written.
 int main(int argc, char** argv) {
-    const int exitCode = runInstaller(argc, argv);
-    if (!smith::flushStandardOutput("dirovo") && exitCode == kSuccessExitCode) {
-        return kFailureExitCode;
+    const Outcome outcome = runInstaller(argc, argv);
+    if (!smith::flushStandardOutput("dirovo")) {
+        if (outcome.written) {
+            std::cerr << "dirovo: " << kConfigFile << " was written all the same\n";
+        } else if (outcome.exitCode == kSuccessExitCode) {
+            return kFailureExitCode;
+        }
     }
-    return exitCode;
+    return outcome.exitCode;
 }

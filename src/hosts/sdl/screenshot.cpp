@@ -1,6 +1,7 @@
 #include "hosts/sdl/screenshot.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -14,6 +15,7 @@ namespace smith::sdl {
 namespace {
 
 constexpr int kHighestNumber = 999;
+constexpr const char* kFolderVariable = "SMITH_TUTOR_PICTURES";
 
 std::string numberedName(int number) {
     char name[32];
@@ -37,19 +39,25 @@ std::string pngOfPicture(std::span<const std::uint32_t> pixels, console_picture:
     return pngImage(size.width, size.height, rgb);
 }
 
+std::filesystem::path screenshotFolder() {
+    const char* folder = std::getenv(kFolderVariable);
+    return folder != nullptr ? folder : "";
+}
+
 // A name taken meanwhile (by another program) fails the save rather than be written over.
-std::string saveNumberedScreenshot(std::string_view png) {
+std::string saveNumberedScreenshot(std::string_view png, const std::filesystem::path& folder) {
     for (int number = 1; number <= kHighestNumber; ++number) {
-        const std::string name = numberedName(number);
+        const std::filesystem::path path = folder / numberedName(number);
         std::error_code error;
-        if (std::filesystem::exists(std::filesystem::symlink_status(name, error))) {
+        if (std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
             continue;
         }
-        writeNewFile(name, png);
-        return name;
+        writeNewFile(path, png);
+        return path.string();
     }
     throw std::runtime_error("cannot save a screenshot: smith-tutor-001.png to " +
-                             numberedName(kHighestNumber) + " are all taken");
+                             numberedName(kHighestNumber) + " are all taken" +
+                             (folder.empty() ? "" : " in " + folder.string()));
 }
 
 }  // namespace smith::sdl

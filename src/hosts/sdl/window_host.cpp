@@ -374,7 +374,7 @@ void WindowHost::saveScreenshot() {
                                    {picture_.data(), static_cast<std::size_t>(textSize.width) *
                                                          static_cast<std::size_t>(textSize.height)},
                                    textSize);
-        note = "saved " + sdl::saveNumberedScreenshot(png);
+        note = "saved " + sdl::saveNumberedScreenshot(png, sdl::screenshotFolder());
     } catch (const std::runtime_error& error) {
         note = error.what();
     }
