@@ -43,54 +43,60 @@ function(smith_site)
                                                 smith_output)
 
     set(library ${CMAKE_SOURCE_DIR}/src/hosts/web/web_host.js)
-    add_executable(smith-web src/main.cpp)
+    add_executable(smith-web src/page_main.cpp)
     add_dependencies(smith-web smith_web_font)
     target_compile_options(smith-web PRIVATE ${SMITH_WARNINGS})
-    # The page's own command line: its default host is the page.
-    smith_command_line(smith_cli_page smith_host_headless smith_host_web)
-    target_compile_definitions(smith_cli_page PRIVATE SMITH_WITH_WEB=1)
-    # No handout export: the page has no folder to write it into.
-    target_link_libraries(smith-web PRIVATE smith_cli_page smith_lessons smith_workbench)
+    # The page's program reads only what the page passes it: no CLI11, no help, no other
+    # host, no lesson-file commands (a third of the download they were).
+    smith_module(smith_page_arguments cli ONLY page_arguments.cpp adapter_names.cpp)
+    target_link_libraries(smith_page_arguments PUBLIC smith_shell)
+    target_link_libraries(smith-web PRIVATE smith_page_arguments smith_lessons smith_workbench
+                                            smith_host_web smith_output)
     set_target_properties(smith-web PROPERTIES OUTPUT_NAME smith-tutor RUNTIME_OUTPUT_DIRECTORY ${site}
                                                LINK_DEPENDS ${library})
     # Asyncify turns the tutorial's blocking waits into yields to the browser. It must
     # instrument every function that can be on the stack during a wait; left out are
-    # those that never are (the command line and its help, streams, strings, containers,
-    # sorting and formatting, the library's internals, the drawing of a picture, the
-    # headless host, the reading, checking and writing of lesson files, before the
-    # tutorial starts), a third of the download.
+    # those that never are (streams, strings, containers, sorting and formatting, the
+    # library's internals, the drawing of a picture, the reading and checking of lesson
+    # files before the tutorial starts), a third of the download.
     set(never_waiting
-        "CLI::*" "std::__2::basic_*stream*" "std::__2::locale*" "std::__2::num_*"
-        "std::__2::*ctype*" "std::__2::*regex*" "std::__2::__*" "__*" "*printf*" "*scanf*"
-        "std::__2::basic_string*" "std::__2::to_string*" "std::__2::vector*"
-        "smith::HeadlessHost*" "smith::TraceWriter*" "smith::console_picture::*" "smith::web::*"
-        "smith::parseKeyScript*" "smith::*Snapshot*" "smith::*NewFile*"
-        "toml::*" "smith::TomlChecker*" "smith::*Lesson*" "smith::(anonymous namespace)::Reader*"
-        "smith::fillPage*" "smith::*FromUtf8*" "std::__2::time_*" "std::__2::money_*"
-        "std::__2::deque*" "*__stable_sort*" "*__inplace_merge*" "smith::optionGroups*"
-        "smith::helpText*" "smith::usageErrorText*" "smith::hostTable*" "smith::resolveAdapter*"
-        "smith::(anonymous namespace)::Parser*" "smith::(anonymous namespace)::add*Options*"
-        "smith::(anonymous namespace)::wrapped*" "smith::(anonymous namespace)::hostOptions*"
-        "smith::(anonymous namespace)::keysText*" "smith::(anonymous namespace)::appendOption*"
-        "smith::lessonFileText*" "smith::(anonymous namespace)::writeExample*"
-        "smith::lessonNumberText*" "smith::(anonymous namespace)::escaped*"
-        "smith::(anonymous namespace)::quotedString*" "smith::(anonymous namespace)::pageText*"
-        "smith::(anonymous namespace)::slotName*" "smith::(anonymous namespace)::fillParagraph*"
+        # The library: streams, strings, containers, sorting, formatting, its internals
+        # (also where a return type comes before the name).
+        "std::__2::basic_*stream*" "std::__2::locale*" "*std::__2::num_*" "std::__2::*ctype*"
+        "*std::__2::basic_filebuf*" "*std::__2::basic_ios*" "*std::__2::ios_base*"
+        "*std::__2::codecvt*" "*std::__2::messages*" "*std::__2::__pad_and_output*"
+        "std::__2::ostreambuf_iterator*" "*std::__2::__double_or_nothing*"
+        "std::__2::__*" "void std::__2::__*" "bool std::__2::__*" "unsigned int std::__2::__*"
+        "__*" "*printf*" "*scanf*" "std::__2::basic_string*" "std::__2::to_string*"
+        "std::__2::vector*" "std::__2::time_*" "std::__2::money_*" "std::__2::deque*"
+        "void std::__2::sort*" "void std::__2::stable_sort*" "*__stable_sort*" "*__inplace_merge*"
+        # The page's arguments, and its host before the run, while it draws and when it
+        # hears of a call.
+        "smith::platform::emitTrace*" "smith::(anonymous namespace)::WebHost::traceEvent*"
+        "smith::readPageArguments*" "smith::adapterNames*" "smith::resolveAdapter*"
+        "smith::makeWebHost*" "smith::(anonymous namespace)::WebHost::WebHost*"
+        "smith::(anonymous namespace)::WebHost::show*"
+        "smith::(anonymous namespace)::loadEmbeddedFont*"
+        "smith::console_picture::*" "smith::web::*" "smith::screenLines*" "smith::ScreenLine*"
+        # Lesson files: read and checked before the tutorial starts.
+        "*toml::*" "smith::TomlChecker*" "smith::*Lesson*" "*smith::LessonBook*"
+        "*smith::LessonProblem*" "smith::(anonymous namespace)::HazardScanner*"
+        "smith::firstParserHazard*" "smith::(anonymous namespace)::Reader*" "smith::fillPage*"
+        "smith::*FromUtf8*" "smith::(anonymous namespace)::slotName*"
+        "smith::(anonymous namespace)::fillParagraph*"
         "smith::(anonymous namespace)::collectWords*"
         "smith::(anonymous namespace)::describeUnshown*"
-        "smith::(anonymous namespace)::nearestKey*" "smith::(anonymous namespace)::namedKey*"
-        "smith::(anonymous namespace)::removeEarlierRun*"
-        "smith::(anonymous namespace)::createOutputFolder*"
-        "smith::(anonymous namespace)::startHeadlessHost*" "smith::sweepValueMessage*"
-        "smith::syntaxProblem*" "smith::printSweepEnds*" "smith::withControlsEscaped*"
-        "smith::(anonymous namespace)::keyGivenTwice*" "smith::(anonymous namespace)::sweepEndLine*"
-        "smith::(anonymous namespace)::unitAdviceOfKey*" "smith::(anonymous namespace)::firstFault*"
+        "smith::(anonymous namespace)::nearestKey*" "smith::sweepValueMessage*"
+        "smith::withControlsEscaped*"
+        "smith::(anonymous namespace)::unitAdviceOfKey*"
+        "smith::(anonymous namespace)::firstFault*"
         "smith::(anonymous namespace)::kindsWith*"
         "smith::(anonymous namespace)::lessonPartKindList*"
-        "smith::(anonymous namespace)::writeOptionalNumber*" "smith::readTouchstone*"
-        "smith::FormEditor::*" "smith::formLessonText*" "smith::formFromSetup*" "smith::fieldText*"
-        "smith::formNumberText*" "smith::cycleChoice*" "smith::enterNumber*" "smith::fieldApplies*"
-        "smith::drawFormPage*" "smith::fieldPlace*" "smith::slotName*" "smith::FormLessonText*")
+        "smith::readTouchstone*"
+        # The workbench's form: filled, edited and drawn between its key waits.
+        "smith::FormEditor::*" "smith::formFromSetup*" "smith::fieldText*"
+        "smith::formNumberText*" "smith::cycleChoice*" "smith::fieldApplies*"
+        "smith::drawFormPage*" "smith::slotName*")
     list(JOIN never_waiting "','" never_waiting)
     # emmalloc: the smaller allocator; the program allocates little while it runs. An ES
     # module whose default export makes the program, for the page's import.

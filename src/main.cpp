@@ -19,15 +19,13 @@
 #include "hosts/headless/key_script.h"
 #include "hosts/host_factories.h"
 #include "lessons/lesson_commands.h"
-#include "lessons/lesson_file.h"
-#include "output/standard_output.h"
 #include "prompts/product.h"
 #include "prompts/video_choices.h"
 #include "shell/startup.h"
 #include "shell/video_config.h"
 #include "tutorial/examples.h"
-#include "workbench/form_lesson.h"
 #include "workbench/workbench.h"
+#include "workbench/workbench_file.h"
 
 namespace smith {
 namespace {
@@ -56,32 +54,6 @@ int runExport(const CommandLine& commandLine) {
     return 0;
 }
 #endif
-
-// --explore FILE: the form starts from the file's first example, checked as --lessons
-// checks a file; false, with the problems on stderr, when it has any.
-bool prepareWorkbenchFrom(const std::filesystem::path& file) {
-    WorkbenchForm form;
-    if (!file.empty()) {
-        std::vector<LessonProblem> problems;
-        const std::unique_ptr<LessonBook> book = readLessonFile(file, problems);
-        if (!book) {
-            for (const LessonProblem& problem : problems) {
-                std::cerr << formatProblem(file.string(), problem) << "\n";
-            }
-            return false;
-        }
-        const ExampleSetup& setup = book->tutorial().sections.front().examples.front().setup;
-        if (const std::string missing = notInTheForm(setup); !missing.empty()) {
-            std::cerr << kProgramName << ": " << file.string()
-                      << ": the workbench's form cannot hold "
-                      << "its first example: " << missing << ". --lessons runs it.\n";
-            return false;
-        }
-        form = formFromSetup(setup);
-    }
-    prepareWorkbench(form);
-    return true;
-}
 
 int runOnHost(const CommandLine& commandLine) {
     const bool configUsable = videoChoiceFor(peekVideoConfigLetter(kVideoConfigFile)) != nullptr;
@@ -123,7 +95,7 @@ int run(const std::vector<std::string>& arguments) {
             return exitCodeOf(LessonCommandResult::refused);
         }
     }
-    if (commandLine.explore && !prepareWorkbenchFrom(*commandLine.explore)) {
+    if (commandLine.explore && !prepareWorkbenchFromFile(*commandLine.explore, std::cerr)) {
         return kUsageExitCode;
     }
     commandLine.hostRequest.options.adapter = resolveAdapter(commandLine.adapter);
@@ -141,11 +113,7 @@ int run(const std::vector<std::string>& arguments) {
 int main(int argc, char** argv) {
     using smith::kProgramName;
     try {
-        const int exitCode = smith::run({argv + 1, argv + argc});
-        if (!smith::flushStandardOutput(kProgramName) && exitCode == 0) {
-            return smith::kFailureExitCode;
-        }
-        return exitCode;
+        return smith::exitCodeWithOutputFlushed(smith::run({argv + 1, argv + argc}));
     } catch (const smith::KeyScriptError& error) {
         std::cerr << smith::usageErrorText(std::string("--keys: ") + error.what());
         return smith::kUsageExitCode;

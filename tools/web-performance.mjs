@@ -8,26 +8,23 @@
 //
 //   make web && node tools/web-performance.mjs build-web/site
 import { spawnSync } from 'node:child_process';
-import fs from 'node:fs';
 import path from 'node:path';
-import zlib from 'node:zlib';
 import { createRequire } from 'node:module';
 import { serveSite } from '../tests/web/static_server.mjs';
+import { downloadSizes, totalBytes } from './web/download_size.mjs';
 
 const siteDir = path.resolve(process.argv[2] || 'build-web/site');
 const here = path.dirname(new URL(import.meta.url).pathname);
 const { chromium } = createRequire(path.join(here, '../tests/web/package.json'))('playwright-core');
 
-const DOWNLOAD = ['index.html', 'page.css', 'page.js', 'page-constants.js', 'smith-tutor.js', 'smith-tutor.wasm'];
 const IDLE_SECONDS = 10;
 
 function gzipSizes() {
-  let total = 0;
-  for (const name of DOWNLOAD) {
-    const bytes = zlib.gzipSync(fs.readFileSync(path.join(siteDir, name)), { level: 9 }).length;
+  const sizes = downloadSizes(siteDir);
+  for (const { name, bytes } of sizes) {
     console.log(`  ${name.padEnd(18)} ${String(bytes).padStart(7)} bytes gzip`);
-    total += bytes;
   }
+  const total = totalBytes(sizes);
   console.log(`download:            ${String(total).padStart(7)} bytes gzip (${(total / 1024).toFixed(1)} KiB)`);
 }
 

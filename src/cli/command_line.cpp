@@ -8,20 +8,12 @@
 
 #include "cli/help_text.h"
 #include "prompts/product.h"
-#include "prompts/video_choices.h"
-#include "shell/video_config.h"
 
 namespace smith {
 
 namespace {
 
 constexpr int kMaxWindowScale = 16;
-
-// The --adapter values; auto (no card of its own) is decided by vq.cfg.
-const std::map<std::string, std::optional<Adapter>> kAdapterNames{
-    {"auto", std::nullopt}, {"cga", Adapter::cga},           {"ega", Adapter::ega},
-    {"vga", Adapter::vga},  {"hercules", Adapter::hercules}, {"none", Adapter::none},
-};
 
 const std::map<std::string, TerminalGraphics> kTerminalGraphicsNames{
     {"auto", TerminalGraphics::automatic},
@@ -68,7 +60,7 @@ void addOptions(Parser& parser, CommandLine& commandLine, const ProgramFeatures&
     CLI::Option* headlessFlag = app.get_option("--headless");
 
     HostOptions& options = commandLine.hostRequest.options;
-    app.add_option("--adapter", commandLine.adapter)->check(CLI::IsMember(kAdapterNames));
+    app.add_option("--adapter", commandLine.adapter)->check(CLI::IsMember(adapterNames()));
     app.add_flag("--mute", options.mute);
     app.add_flag("--fullscreen", options.fullscreen);
     app.add_option("--scale", options.scale)->check(CLI::Range(1, kMaxWindowScale));
@@ -144,26 +136,6 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments,
 std::unique_ptr<Host> startHost(const CommandLine& commandLine) {
     return commandLine.host != nullptr ? commandLine.host->start(commandLine.hostRequest)
                                        : startDefaultHost(commandLine.hostRequest);
-}
-
-int exitCodeOf(LessonCommandResult result) {
-    switch (result) {
-        case LessonCommandResult::done:
-            return 0;
-        case LessonCommandResult::refused:
-            return kUsageExitCode;
-        case LessonCommandResult::failed:
-            return kFailureExitCode;
-    }
-    return kFailureExitCode;
-}
-
-Adapter resolveAdapter(const std::string& name) {
-    if (const std::optional<Adapter> adapter = kAdapterNames.at(name)) {
-        return *adapter;
-    }
-    const VideoChoice* choice = videoChoiceFor(peekVideoConfigLetter(kVideoConfigFile));
-    return choice != nullptr ? choice->adapter : kAdapterWithoutVideoConfig;
 }
 
 }  // namespace smith

@@ -8,14 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "cli/adapter_names.h"
+#include "cli/exit_codes.h"
 #include "cli/host_table.h"
 #include "lessons/lesson_commands.h"
 #include "platform/host.h"
 
 namespace smith {
-
-inline constexpr int kUsageExitCode = 2;    // a bad command line, or a refused input
-inline constexpr int kFailureExitCode = 1;  // the host or its output failed
 
 // What this build can do besides showing the tutorial.
 struct ProgramFeatures {
@@ -53,10 +52,5 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments,
 
 // The host asked for, else the default (startDefaultHost), started.
 std::unique_ptr<Host> startHost(const CommandLine& commandLine);
-
-int exitCodeOf(LessonCommandResult result);
-
-// The card of an --adapter value; "auto" (no card of its own) is the one vq.cfg names.
-Adapter resolveAdapter(const std::string& name);
 
 }  // namespace smith

@@ -14,7 +14,7 @@ namespace smith {
 namespace {
 
 // The terminal host needs only POSIX; the window host needs SDL2 at build time. The
-// WebAssembly builds have neither: under node they run headless, in a page on the page.
+// WebAssembly build under node has neither: it runs headless.
 #ifdef SMITH_WITH_SDL
 constexpr bool kWindowHostBuiltIn = true;
 #else
@@ -84,9 +84,6 @@ const HostEntry* hostOfOption(std::string_view option) {
 }
 
 std::unique_ptr<Host> startDefaultHost(const HostRequest& request) {
-#ifdef SMITH_WITH_WEB
-    return makeWebHost(request.options);  // in a web page the page is the only screen
-#endif
     std::string windowProblem =
         kWindowHost.builtIn ? "no display ($DISPLAY, $WAYLAND_DISPLAY)" : "no window host built in";
     if (kWindowHost.builtIn && displayPresent()) {

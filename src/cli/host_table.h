@@ -38,7 +38,7 @@ std::span<const HostEntry> hostTable();
 const HostEntry* hostOfOption(std::string_view option);
 
 // Without a host asked for: the window when there is a display, else the terminal when
-// standard input and output are one; the browser build's page is its only screen.
+// standard input and output are one.
 // Throws HostUnavailable when nothing here can show the tutorial.
 std::unique_ptr<Host> startDefaultHost(const HostRequest& request);
 

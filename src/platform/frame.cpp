@@ -31,6 +31,10 @@ TraceListener* traceListener() {
     return listener;
 }
 
+void emitTrace(const TraceEvent& event) {
+    listener->traceEvent(event);
+}
+
 }  // namespace platform
 
 }  // namespace smith

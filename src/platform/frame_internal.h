@@ -19,8 +19,8 @@ TraceListener* traceListener();
 inline bool listening() {
     return traceListener() != nullptr;
 }
-inline void emitTrace(const TraceEvent& event) {
-    traceListener()->traceEvent(event);
-}
+// Out of line, so that the browser build can tell Asyncify once that no listener
+// waits, and the drawing calls that report here need no instrumentation for a wait.
+void emitTrace(const TraceEvent& event);
 
 }  // namespace smith::platform

@@ -1,0 +1,34 @@
+// The exit codes of the program, shared by the command line and the web page's program.
+#pragma once
+
+#include "lessons/lesson_commands.h"
+#include "output/standard_output.h"
+#include "prompts/product.h"
+
+namespace smith {
+
+inline constexpr int kUsageExitCode = 2;    // a bad command line, or a refused input
+inline constexpr int kFailureExitCode = 1;  // the host or its output failed
+
+constexpr int exitCodeOf(LessonCommandResult result) {
+    switch (result) {
+        case LessonCommandResult::done:
+            return 0;
+        case LessonCommandResult::refused:
+            return kUsageExitCode;
+        case LessonCommandResult::failed:
+            return kFailureExitCode;
+    }
+    return kFailureExitCode;
+}
+
+// A run's exit code once standard output is flushed: a failure when output was lost,
+// even though the run itself succeeded.
+inline int exitCodeWithOutputFlushed(int exitCode) {
+    if (!flushStandardOutput(kProgramName) && exitCode == 0) {
+        return kFailureExitCode;
+    }
+    return exitCode;
+}
+
+}  // namespace smith

@@ -1,0 +1,69 @@
+// smith-tutor in a web page: the page is the screen, the keyboard and the speaker. The
+// page passes the card the visitor chose and, when it was given one, a lesson file, so
+// that the program's own check judges the file as on the command line (with the file its
+// exercises report into), or the workbench with the file its form starts from. This
+// program has no other options and none of the command line's help, hosts or lesson-file
+// commands: the page's download is the smaller for it.
+
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/adapter_names.h"
+#include "cli/exit_codes.h"
+#include "cli/page_arguments.h"
+#include "hosts/host_factories.h"
+#include "lessons/lesson_commands.h"
+#include "prompts/product.h"
+#include "shell/startup.h"
+#include "workbench/workbench.h"
+#include "workbench/workbench_file.h"
+
+namespace smith {
+namespace {
+
+int run(const std::vector<std::string>& arguments) {
+    std::string problem;
+    const std::optional<PageRun> page = readPageArguments(arguments, problem);
+    if (!page) {
+        std::cerr << problem;
+        return kUsageExitCode;
+    }
+    if (page->lessons) {
+        if (LessonCommandResult loaded = loadLessonsForRun(*page->lessons, std::cerr);
+            loaded != LessonCommandResult::done) {
+            return exitCodeOf(loaded);
+        }
+    }
+    std::unique_ptr<ExerciseReport> report;
+    if (page->report) {
+        report = openExerciseReport(*page->report, std::cerr);
+        if (!report) {
+            return exitCodeOf(LessonCommandResult::refused);
+        }
+    }
+    const HostOptions host{.adapter = resolveAdapter(page->adapter)};
+    if (page->explore) {
+        if (!prepareWorkbenchFromFile(*page->explore, std::cerr)) {
+            return kUsageExitCode;
+        }
+        return runProgramOnHost(*makeWebHost(host), runWorkbench);
+    }
+    return runTutorialOnHost(*makeWebHost(host));
+}
+
+}  // namespace
+}  // namespace smith
+
+int main(int argc, char** argv) {
+    using smith::kProgramName;
+    try {
+        return smith::exitCodeWithOutputFlushed(smith::run({argv + 1, argv + argc}));
+    } catch (const std::exception& error) {
+        std::cerr << kProgramName << ": " << error.what() << "\n";
+        return smith::kFailureExitCode;
+    }
+}

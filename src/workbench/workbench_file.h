@@ -1,0 +1,15 @@
+// --explore FILE: the workbench's form from a lesson file, for both programs that offer
+// the workbench (the command line's and the web page's).
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+
+namespace smith {
+
+// Prepares the form from the file's first example, checked as --lessons checks a file;
+// an empty path leaves the default form. False, with the problems on `errors`, when the
+// file has any or its first example is not one the form can hold.
+bool prepareWorkbenchFromFile(const std::filesystem::path& file, std::ostream& errors);
+
+}  // namespace smith
