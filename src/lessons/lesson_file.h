@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lessons/lesson_book.h"
@@ -57,5 +58,9 @@ std::string lessonFileText(const Tutorial& tutorial);
 // A number as lesson files write it: the shortest text that reads back as the same
 // double, always a TOML float ("100.0", "0.1", "1e-14").
 std::string lessonNumberText(double value);
+
+// A file name (UTF-8) as a lesson file writes it: a TOML string, its quotes, backslashes
+// and control characters escaped.
+std::string lessonQuotedFileName(std::string_view utf8);
 
 }  // namespace smith

@@ -54,29 +54,6 @@ std::string quotedString(std::string_view codePage437) {
     return text;
 }
 
-// A file name as the lesson gave it, in UTF-8: quotes, backslashes and control
-// characters escaped.
-std::string quotedFileName(std::string_view utf8) {
-    constexpr unsigned char kFirstPrintable = 0x20;
-    constexpr unsigned char kDelete = 0x7f;
-    std::string text = "\"";
-    for (const char c : utf8) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < kFirstPrintable || byte == kDelete) {
-            std::array<char, 8> escape{};
-            std::snprintf(escape.data(), escape.size(), "\\u%04x", byte);
-            text += escape.data();
-            continue;
-        }
-        if (c == '\\' || c == '"') {
-            text += '\\';
-        }
-        text += c;
-    }
-    text += '"';
-    return text;
-}
-
 // Every line on a line of its own, each closed by a line end: the opening line end is
 // dropped by TOML, so the text reads back line for line, blank lines included.
 std::string pageText(ExamplePage page) {
@@ -177,7 +154,7 @@ void writeExample(const Example& example, std::string& out) {
     out += "\n[[section.example]]\n";
     out += "number = " + std::to_string(example.number) + "\n";
     if (setup.measuredLoad != nullptr) {
-        out += "load = { touchstone = " + quotedFileName(setup.measuredLoad->name) + " }\n";
+        out += "load = { touchstone = " + lessonQuotedFileName(setup.measuredLoad->name) + " }\n";
     } else {
         out += "load = { r = " + lessonNumberText(setup.loadR) +
                ", x = " + lessonNumberText(setup.loadX) + " }\n";
@@ -222,6 +199,27 @@ void writeExample(const Example& example, std::string& out) {
 }
 
 }  // namespace
+
+std::string lessonQuotedFileName(std::string_view utf8) {
+    constexpr unsigned char kFirstPrintable = 0x20;
+    constexpr unsigned char kDelete = 0x7f;
+    std::string text = "\"";
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < kFirstPrintable || byte == kDelete) {
+            std::array<char, 8> escape{};
+            std::snprintf(escape.data(), escape.size(), "\\u%04x", byte);
+            text += escape.data();
+            continue;
+        }
+        if (c == '\\' || c == '"') {
+            text += '\\';
+        }
+        text += c;
+    }
+    text += '"';
+    return text;
+}
 
 std::string lessonFileText(const Tutorial& tutorial) {
     std::string out = "# A lesson file of the " + std::string(kProductName) +

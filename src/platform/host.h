@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace smith {
@@ -87,6 +88,10 @@ class Host {
     // host that offers it itself (the browser, as a download) does so and returns true;
     // the others return false and the program writes it in the current folder.
     virtual bool offerFile(std::string_view /*name*/, std::string_view /*bytes*/) { return false; }
+    // A file the student gave the host since it was last asked (the browser's page: a file
+    // chosen or dropped, which it has written into the program's current folder), by its
+    // name there; empty when there is none. Every wait for a key ends when one arrives.
+    virtual std::string takeGivenFile() { return {}; }
     // main calls this once the program has ended, before the host is torn down.
     virtual void programEnded(int /*exitCode*/) {}
 };

@@ -13,7 +13,10 @@ namespace smith {
 
 namespace {
 
-constexpr std::size_t kMostTypedCharacters = 20;  // as many as the delay entry counts
+constexpr std::size_t kMostTypedCharacters = 20;      // as many as the delay entry counts
+constexpr std::size_t kMostFileNameCharacters = 255;  // as most file systems take
+constexpr std::uint8_t kFirstPrintable = 0x20;
+constexpr std::uint8_t kLastPrintable = 0x7E;  // file names are typed in ASCII
 constexpr std::uint8_t kKeySpace = ' ';
 constexpr std::string_view kNoPartName = "none";
 constexpr std::array<std::string_view, 3> kReadoutNames{"impedance", "admittance", "reflection"};
@@ -22,8 +25,9 @@ constexpr std::string_view kSlotNames = "abcde";
 
 template <std::size_t N>
 constexpr std::array<FieldRef, N> partRows() {
-    constexpr std::array kColumns{FieldName::partKind, FieldName::partLink, FieldName::partValue,
-                                  FieldName::partStep, FieldName::partZ0};
+    constexpr std::array kColumns{FieldName::partKind,  FieldName::partLink,
+                                  FieldName::partValue, FieldName::partStep,
+                                  FieldName::partZ0,    FieldName::partVelocityFactor};
     std::array<FieldRef, N> fields{};
     std::size_t at = 0;
     for (std::int16_t slot = kFirstPartSlot; slot <= kLastPartSlot; ++slot) {
@@ -34,11 +38,12 @@ constexpr std::array<FieldRef, N> partRows() {
     return fields;
 }
 
-constexpr std::size_t kPartFields = kFormParts * 5;
+constexpr std::size_t kPartFields = kFormParts * 6;
 constexpr std::array<FieldRef, kPartFields> kPartFieldList = partRows<kPartFields>();
 
-constexpr std::array<FieldRef, 6> kHeadFields{{{FieldName::loadR},
+constexpr std::array<FieldRef, 7> kHeadFields{{{FieldName::loadR},
                                                {FieldName::loadX},
+                                               {FieldName::loadFile},
                                                {FieldName::frequency},
                                                {FieldName::frequencyStep},
                                                {FieldName::chartZ0},
@@ -143,6 +148,8 @@ auto numberOf(Form& form, FieldRef field) -> decltype(&form.loadR) {
             return &form.part(field.slot).step;
         case FieldName::partZ0:
             return &form.part(field.slot).lineZ0;
+        case FieldName::partVelocityFactor:
+            return &form.part(field.slot).velocityFactor;
         case FieldName::targetMagnitude:
             return &form.targetMagnitude;
         case FieldName::targetAngle:
@@ -186,11 +193,22 @@ std::optional<std::int64_t> parsedWholeNumber(const std::string& text) {
 }
 
 bool typeableIn(FieldType type, std::uint8_t code) {
+    if (type == FieldType::text) {
+        return code >= kFirstPrintable && code <= kLastPrintable;
+    }
     const bool digit = code >= '0' && code <= '9';
     if (type == FieldType::wholeNumber) {
         return digit || code == '-';
     }
     return digit || code == '.' || code == '-' || code == '+' || code == 'e' || code == 'E';
+}
+
+std::string fileNameText(const std::string& name, std::size_t width) {
+    constexpr std::string_view kCut = "...";
+    if (name.size() <= width || width <= kCut.size()) {
+        return name.substr(0, width);
+    }
+    return std::string(kCut) + name.substr(name.size() - (width - kCut.size()));
 }
 
 }  // namespace
@@ -223,6 +241,8 @@ FieldType fieldType(FieldName name) {
         case FieldName::sweepSteps:
         case FieldName::switchAtStep:
             return FieldType::wholeNumber;
+        case FieldName::loadFile:
+            return FieldType::text;
         default:
             return FieldType::number;
     }
@@ -230,6 +250,9 @@ FieldType fieldType(FieldName name) {
 
 bool fieldApplies(const WorkbenchForm& form, FieldRef field) {
     switch (field.name) {
+        case FieldName::loadR:
+        case FieldName::loadX:
+            return form.loadFile.empty();  // a measured load's impedance is the file's
         case FieldName::partLink:
             return form.hasPart(field.slot) &&
                    !partKindInfo(form.part(field.slot).kind).links.empty();
@@ -238,6 +261,8 @@ bool fieldApplies(const WorkbenchForm& form, FieldRef field) {
             return form.hasPart(field.slot);
         case FieldName::partZ0:
             return partKindInfo(form.part(field.slot).kind).hasLineZ0;
+        case FieldName::partVelocityFactor:
+            return partKindInfo(form.part(field.slot).kind).hasVelocityFactor;
         case FieldName::switchAtStep:
         case FieldName::switchToPart:
             return form.switchOn;
@@ -263,12 +288,13 @@ std::string formNumberText(double value, std::size_t width) {
     return text;
 }
 
-std::string fieldText(const WorkbenchForm& form, FieldRef field) {
-    constexpr std::size_t kShownDigits = 12;
+std::string fieldText(const WorkbenchForm& form, FieldRef field, std::size_t width) {
     const FormPart* part = field.slot != 0 ? &form.part(field.slot) : nullptr;
     switch (field.name) {
         case FieldName::readout:
             return std::string(readoutName(form.readout));
+        case FieldName::loadFile:
+            return fileNameText(form.loadFile, width);
         case FieldName::partKind:
             return part->kind == PartKind::wire ? std::string(kNoPartName)
                                                 : std::string(partKindInfo(part->kind).lessonName);
@@ -287,7 +313,7 @@ std::string fieldText(const WorkbenchForm& form, FieldRef field) {
         case FieldName::switchAtStep:
             return std::to_string(form.switchAtStep);
         default:
-            return formNumberText(*numberOf(form, field), kShownDigits);
+            return formNumberText(*numberOf(form, field), width);
     }
 }
 
@@ -297,6 +323,8 @@ std::string_view fieldMeaning(FieldName name) {
             return "The load's resistance, ohms.";
         case FieldName::loadX:
             return "The load's reactance, ohms: positive inductive, negative capacitive.";
+        case FieldName::loadFile:
+            return "A measured load: a Touchstone file (.s1p) in this folder. Delete: R, X again.";
         case FieldName::frequency:
             return "The analysis frequency, MHz.";
         case FieldName::frequencyStep:
@@ -315,6 +343,8 @@ std::string_view fieldMeaning(FieldName name) {
             return "Added at each sweep step; tuning moves by it (0: by 1/100 of the value).";
         case FieldName::partZ0:
             return "The line's or stub's characteristic impedance, ohms.";
+        case FieldName::partVelocityFactor:
+            return "The line's velocity factor, above 0 to 1: 1 air, 0.66 solid coax.";
         case FieldName::sweepPart:
             return "The part (or the frequency) that the sweep steps.";
         case FieldName::sweepSteps:
@@ -364,10 +394,14 @@ void cycleChoice(WorkbenchForm& form, FieldRef field, int direction) {
     }
 }
 
-bool enterNumber(WorkbenchForm& form, FieldRef field, std::string_view typed) {
+bool enterTyped(WorkbenchForm& form, FieldRef field, std::string_view typed) {
     const std::string text(typed);
     if (text.empty()) {
         return true;  // as the delay entry: an empty line keeps the value
+    }
+    if (fieldType(field.name) == FieldType::text) {
+        form.loadFile = text;
+        return true;
     }
     if (fieldType(field.name) == FieldType::wholeNumber) {
         const std::optional<std::int64_t> value = parsedWholeNumber(text);
@@ -384,7 +418,9 @@ bool enterNumber(WorkbenchForm& form, FieldRef field, std::string_view typed) {
     return value.has_value();
 }
 
-FormEditor::FormEditor(const WorkbenchForm& form) : form_(form), selected_(kFields.front()) {}
+FormEditor::FormEditor(const WorkbenchForm& form) : form_(form) {
+    select(kFields.front());
+}
 
 void FormEditor::select(FieldRef field) {
     selected_ = field;
@@ -410,7 +446,7 @@ bool FormEditor::acceptTyped() {
     if (!editing_) {
         return true;
     }
-    if (!enterNumber(form_, selected_, typed_)) {
+    if (!enterTyped(form_, selected_, typed_)) {
         status_ = fieldType(selected_.name) == FieldType::wholeNumber
                       ? "Not a whole number: \"" + typed_ + "\""
                       : "Not a number: \"" + typed_ + "\"";
@@ -430,12 +466,22 @@ FormRequest FormEditor::typeCharacter(std::uint8_t code) {
         }
         return FormRequest::refused;
     }
-    if (!typeableIn(type, code) || typed_.size() >= kMostTypedCharacters) {
+    const std::size_t most =
+        type == FieldType::text ? kMostFileNameCharacters : kMostTypedCharacters;
+    if (!typeableIn(type, code) || typed_.size() >= most) {
         return FormRequest::refused;
     }
     editing_ = true;
     typed_ += static_cast<char>(code);
     return FormRequest::none;
+}
+
+void FormEditor::takeLoadFile(std::string name) {
+    form_.loadFile = std::move(name);
+    editing_ = false;
+    typed_.clear();
+    selected_ = {FieldName::loadFile};
+    status_ = "The load is measured: " + form_.loadFile + ". F2 runs it.";
 }
 
 FormRequest FormEditor::key(std::uint8_t code, bool extended) {
@@ -467,6 +513,12 @@ FormRequest FormEditor::key(std::uint8_t code, bool extended) {
             case kScanF3:
                 request = FormRequest::save;
                 break;
+            case kScanDelete:
+                if (selected_.name == FieldName::loadFile && !editing_) {
+                    form_.loadFile.clear();
+                    status_ = "The load is R + jX again.";
+                }
+                return FormRequest::none;
             default:
                 return FormRequest::none;
         }

@@ -19,15 +19,19 @@ enum class FormReadout : std::uint8_t { impedance, admittance, reflection };
 struct FormPart {
     PartKind kind = PartKind::wire;  // a wire: no part in this slot
     char link = kLinkSeries;
-    double value = 0;    // in the unit of the kind
-    double step = 0;     // per sweep step, and per tuning step
-    double lineZ0 = 50;  // ohms, for the kinds that have one
+    double value = 0;                            // in the unit of the kind
+    double step = 0;                             // per sweep step, and per tuning step
+    double lineZ0 = 50;                          // ohms, for the kinds that have one
+    double velocityFactor = kAirVelocityFactor;  // for the kinds that have one
 };
 
 // The default network: a 100 + j50 ohm load at 100 MHz, no parts.
 struct WorkbenchForm {
     double loadR = 100;  // ohms
     double loadX = 50;   // ohms
+    // A Touchstone file measured as the load, named from the current folder (where the
+    // workbench also saves); empty: the load is loadR + j loadX.
+    std::string loadFile;
     double frequencyMHz = 100;
     double frequencyStepMHz = 1;
     double chartZ0 = 50;  // ohms
@@ -54,6 +58,7 @@ struct WorkbenchForm {
 enum class FieldName : std::uint8_t {
     loadR,
     loadX,
+    loadFile,
     frequency,
     frequencyStep,
     chartZ0,
@@ -63,6 +68,7 @@ enum class FieldName : std::uint8_t {
     partValue,
     partStep,
     partZ0,
+    partVelocityFactor,
     sweepPart,
     sweepSteps,
     switchOn,
@@ -81,7 +87,7 @@ struct FieldRef {
     bool operator==(const FieldRef&) const = default;
 };
 
-enum class FieldType : std::uint8_t { choice, number, wholeNumber };
+enum class FieldType : std::uint8_t { choice, number, wholeNumber, text };
 
 // Every field, in the order Tab and Down move through them.
 std::span<const FieldRef> formFields();
@@ -89,8 +95,9 @@ FieldType fieldType(FieldName name);
 // A field that does not apply (the link of a line, z0 of a capacitor, the values of an
 // empty slot, the switch's fields while it is off) is shown as such and skipped.
 bool fieldApplies(const WorkbenchForm& form, FieldRef field);
-// The field's value as the form shows it.
-std::string fieldText(const WorkbenchForm& form, FieldRef field);
+// The field's value as the form shows it in at most `width` characters: a number rounded
+// to fit, a file name too long by its end (which names the file).
+std::string fieldText(const WorkbenchForm& form, FieldRef field, std::size_t width);
 // What the field means, for the line under the form.
 std::string_view fieldMeaning(FieldName name);
 
@@ -103,9 +110,10 @@ std::string formNumberText(double value, std::size_t width);
 
 // The next (+1) or previous (-1) of a choice field's choices, round the list.
 void cycleChoice(WorkbenchForm& form, FieldRef field, int direction);
-// A typed number into a number field; false (the form unchanged) when the text is no
-// number of the field's type. An empty text keeps the value.
-bool enterNumber(WorkbenchForm& form, FieldRef field, std::string_view typed);
+// A typed number into a number field, or a file name into a text field; false (the form
+// unchanged) when the text is no number of the field's type. An empty text keeps the
+// value.
+bool enterTyped(WorkbenchForm& form, FieldRef field, std::string_view typed);
 
 // What a key asks of the workbench, once the form has taken what it can.
 enum class FormRequest : std::uint8_t { none, refused, help, run, save, quit };
@@ -128,6 +136,8 @@ class FormEditor {
     // The line under the form: what the last key did, a refusal, a problem.
     const std::string& status() const { return status_; }
     void setStatus(std::string status) { status_ = std::move(status); }
+    // A file the host was given (the browser's chosen or dropped file) as the load.
+    void takeLoadFile(std::string name);
 
   private:
     void move(int direction);

@@ -40,6 +40,9 @@ std::string partSentence(const WorkbenchForm& form, std::int16_t slot) {
     if (kind.hasLineZ0) {
         sentence += " and " + shown(part.lineZ0) + " ohms";
     }
+    if (kind.hasVelocityFactor && part.velocityFactor != kAirVelocityFactor) {
+        sentence += ", velocity factor " + shown(part.velocityFactor);
+    }
     if (part.step != 0) {
         sentence += ", stepped by " + shown(part.step) + " " + std::string(kind.unit);
     }
@@ -58,14 +61,41 @@ std::string sweepSentence(const WorkbenchForm& form) {
            " times and plots a point at each step but the last.";
 }
 
+// A name as a page can say it: printable ASCII but the quote and the backslash, which
+// a lesson's string would take as its end or an escape; any other character is a "?".
+std::string pageSafe(std::string_view name) {
+    constexpr unsigned char kFirstPrintable = 0x20;
+    constexpr unsigned char kLastPrintable = 0x7E;
+    constexpr unsigned char kContinuationMask = 0xC0;
+    constexpr unsigned char kContinuation = 0x80;  // of a character begun before
+    std::string safe;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte & kContinuationMask) == kContinuation) {
+            continue;
+        }
+        const bool plain =
+            byte >= kFirstPrintable && byte <= kLastPrintable && c != '"' && c != '\\';
+        safe += plain ? c : '?';
+    }
+    return safe;
+}
+
+std::string loadWords(const WorkbenchForm& form) {
+    if (!form.loadFile.empty()) {
+        return "The load measured in " + pageSafe(form.loadFile);
+    }
+    return "A load of " + shown(form.loadR) + (form.loadX < 0 ? " - j" : " + j") +
+           shown(std::fabs(form.loadX)) + " ohms";
+}
+
 // The page in the tutorial's words, one paragraph each for the load, the parts and the
 // sweep; filled to the tutorial's layout by the reader.
 std::string pageText(const WorkbenchForm& form) {
     std::string text = "pages = [{ fill = true, text = \"\"\"\nExample " +
                        std::to_string(kWorkbenchExampleNumber) + "\n\n";
-    text += "A load of " + shown(form.loadR) + (form.loadX < 0 ? " - j" : " + j") +
-            shown(std::fabs(form.loadX)) + " ohms is studied at " + shown(form.frequencyMHz) +
-            " MHz on a chart of " + shown(form.chartZ0) + " ohms.\n\n";
+    text += loadWords(form) + " is studied at " + shown(form.frequencyMHz) + " MHz on a chart of " +
+            shown(form.chartZ0) + " ohms.\n\n";
     bool anyPart = false;
     for (std::int16_t slot = kFirstPartSlot; slot <= kLastPartSlot; ++slot) {
         if (form.hasPart(slot)) {
@@ -124,6 +154,11 @@ void writeParts(const WorkbenchForm& form, LessonTextBuilder& out) {
         if (kind.hasLineZ0) {
             out.number("z0", part.lineZ0, {FieldName::partZ0, slot});
         }
+        // An air line is written as the tutorial's lines are: without one.
+        if (kind.hasVelocityFactor && part.velocityFactor != kAirVelocityFactor) {
+            out.number("velocity_factor", part.velocityFactor,
+                       {FieldName::partVelocityFactor, slot});
+        }
     }
 }
 
@@ -167,9 +202,15 @@ FormLessonText formLessonText(const WorkbenchForm& form) {
     out.line("readout = " + inQuotes(readoutName(form.readout)), FieldRef{FieldName::readout});
     out.line(pageText(form));
     out.line("");
-    out.line("[section.example.load]", FieldRef{FieldName::loadR});
-    out.number("r", form.loadR, {FieldName::loadR});
-    out.number("x", form.loadX, {FieldName::loadX});
+    if (form.loadFile.empty()) {
+        out.line("[section.example.load]", FieldRef{FieldName::loadR});
+        out.number("r", form.loadR, {FieldName::loadR});
+        out.number("x", form.loadX, {FieldName::loadX});
+    } else {
+        out.line("[section.example.load]", FieldRef{FieldName::loadFile});
+        out.line("touchstone = " + lessonQuotedFileName(form.loadFile),
+                 FieldRef{FieldName::loadFile});
+    }
     out.line("");
     out.line("[section.example.sweep]", FieldRef{FieldName::sweepSteps});
     if (namesSweptPart(form)) {
@@ -194,24 +235,15 @@ FormLessonText formLessonText(const WorkbenchForm& form) {
     return out.take();
 }
 
-std::string notInTheForm(const ExampleSetup& setup) {
-    if (setup.measuredLoad != nullptr) {
-        return "its load is measured (a Touchstone file)";
-    }
-    for (const PartSetup& part : setup.parts) {
-        if (part.slot != 0 && partKindInfo(part.kind).hasVelocityFactor &&
-            part.velocityFactor != kAirVelocityFactor) {
-            return "part " + slotName(part.slot) + " has a velocity factor";
-        }
-    }
-    return "";
-}
-
 WorkbenchForm formFromSetup(const ExampleSetup& setup) {
     WorkbenchForm form;
     const WorkbenchForm defaults;
-    form.loadR = setup.loadR;
-    form.loadX = setup.loadX;
+    if (setup.measuredLoad != nullptr) {
+        form.loadFile = setup.measuredLoad->name;
+    } else {
+        form.loadR = setup.loadR;
+        form.loadX = setup.loadX;
+    }
     form.frequencyMHz = setup.frequencyMHz.value_or(defaults.frequencyMHz);
     form.frequencyStepMHz = setup.frequencyStepMHz.value_or(defaults.frequencyStepMHz);
     form.chartZ0 = setup.chartZ0.value_or(defaults.chartZ0);
@@ -229,6 +261,9 @@ WorkbenchForm formFromSetup(const ExampleSetup& setup) {
         formPart.step = part.step;
         if (partKindInfo(part.kind).hasLineZ0) {
             formPart.lineZ0 = part.lineZ0;
+        }
+        if (partKindInfo(part.kind).hasVelocityFactor) {
+            formPart.velocityFactor = part.velocityFactor;
         }
     }
     form.sweepSlot = setup.sweepSlot;

@@ -31,10 +31,7 @@ struct FormLessonText {
 FormLessonText formLessonText(const WorkbenchForm& form);
 
 // The form that an example's set-up fills in: the first example of a file --explore reads.
+// A measured load keeps the name the lesson gives it.
 WorkbenchForm formFromSetup(const ExampleSetup& setup);
-
-// What of the set-up the form has no field for (a measured load, a line's velocity
-// factor), in words for a message; empty when the form holds all of it.
-std::string notInTheForm(const ExampleSetup& setup);
 
 }  // namespace smith

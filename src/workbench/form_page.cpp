@@ -29,23 +29,29 @@ constexpr std::uint8_t kKeyLineAttribute = 0x70;   // black on light grey: rever
 constexpr std::int16_t kNumberWidth = 12;
 constexpr std::int16_t kFieldColumn = 18;
 constexpr std::int16_t kSecondFieldColumn = 43;
+constexpr std::int16_t kFileNameWidth = 56;
 constexpr std::int16_t kLoadRow = 2;
-constexpr std::int16_t kFrequencyRow = 3;
-constexpr std::int16_t kChartRow = 4;
-constexpr std::int16_t kPartHeadingRow = 6;
-constexpr std::int16_t kFirstPartRow = 7;
-constexpr std::int16_t kSweepRow = 13;
-constexpr std::int16_t kSwitchRow = 14;
-constexpr std::int16_t kTargetRow = 15;
+constexpr std::int16_t kLoadFileRow = 3;
+constexpr std::int16_t kFrequencyRow = 4;
+constexpr std::int16_t kChartRow = 5;
+constexpr std::int16_t kPartHeadingRow = 7;
+constexpr std::int16_t kFirstPartRow = 8;
+constexpr std::int16_t kSweepRow = 14;
+constexpr std::int16_t kSwitchRow = 15;
+constexpr std::int16_t kTargetRow = 16;
 
 // The parts' table: one column a field, the unit of the kind last.
 constexpr std::int16_t kPartLetterColumn = 3;
 constexpr std::int16_t kKindColumn = 8;
 constexpr std::int16_t kLinkColumn = 21;
 constexpr std::int16_t kValueColumn = 30;
-constexpr std::int16_t kStepColumn = 45;
-constexpr std::int16_t kZ0Column = 60;
+constexpr std::int16_t kStepColumn = 44;
+constexpr std::int16_t kZ0Column = 58;
+constexpr std::int16_t kVelocityFactorColumn = 68;
 constexpr std::int16_t kUnitColumn = 74;
+constexpr std::int16_t kPartNumberWidth = 11;
+constexpr std::int16_t kZ0Width = 7;
+constexpr std::int16_t kVelocityFactorWidth = 5;
 
 constexpr std::int16_t kOffOnWidth = 3;
 constexpr std::int16_t kSlotChoiceWidth = 10;
@@ -65,6 +71,7 @@ constexpr std::array kLabels{
     Label{kLoadRow, 32, "ohm"},
     Label{kLoadRow, 40, "X"},
     Label{kLoadRow, 57, "ohm"},
+    Label{kLoadFileRow, 6, "Touchstone"},
     Label{kFrequencyRow, 2, "Frequency"},
     Label{kFrequencyRow, 32, "MHz"},
     Label{kFrequencyRow, 37, "step"},
@@ -72,8 +79,13 @@ constexpr std::array kLabels{
     Label{kChartRow, 2, "Chart Z0"},
     Label{kChartRow, 32, "ohm"},
     Label{kChartRow, 36, "readout"},
-    Label{kPartHeadingRow, 2,
-          "Part  Kind         Link     Value           Step           Z0 (ohm)"},
+    Label{kPartHeadingRow, 2, "Part"},
+    Label{kPartHeadingRow, kKindColumn, "Kind"},
+    Label{kPartHeadingRow, kLinkColumn, "Link"},
+    Label{kPartHeadingRow, kValueColumn, "Value"},
+    Label{kPartHeadingRow, kStepColumn, "Step"},
+    Label{kPartHeadingRow, kZ0Column, "Z0 (ohm)"},
+    Label{kPartHeadingRow, kVelocityFactorColumn, "VF"},
     Label{kPartHeadingRow, kUnitColumn, "Unit"},
     Label{kSweepRow, 2, "Sweep"},
     Label{kSweepRow, 12, "part"},
@@ -108,9 +120,10 @@ void writeField(const FormEditor& editor, FieldRef field) {
         text.resize(width, ' ');
         attribute = kTypingAttribute;
     } else {
-        text = fieldText(editor.form(), field).substr(0, width);
-        // Numbers to the right, as the tutorial's readouts stand; choices to the left.
-        if (fieldType(field.name) == FieldType::choice) {
+        text = fieldText(editor.form(), field, width);
+        // Numbers to the right, as the tutorial's readouts stand; words to the left.
+        if (fieldType(field.name) == FieldType::choice ||
+            fieldType(field.name) == FieldType::text) {
             text.resize(width, ' ');
         } else {
             text.insert(0, width - text.size(), ' ');
@@ -159,6 +172,8 @@ FieldPlace fieldPlace(FieldRef field) {
             return {kLoadRow, kFieldColumn, kNumberWidth};
         case FieldName::loadX:
             return {kLoadRow, kSecondFieldColumn, kNumberWidth};
+        case FieldName::loadFile:
+            return {kLoadFileRow, kFieldColumn, kFileNameWidth};
         case FieldName::frequency:
             return {kFrequencyRow, kFieldColumn, kNumberWidth};
         case FieldName::frequencyStep:
@@ -172,11 +187,13 @@ FieldPlace fieldPlace(FieldRef field) {
         case FieldName::partLink:
             return {partRow, kLinkColumn, 6};
         case FieldName::partValue:
-            return {partRow, kValueColumn, kNumberWidth};
+            return {partRow, kValueColumn, kPartNumberWidth};
         case FieldName::partStep:
-            return {partRow, kStepColumn, kNumberWidth};
+            return {partRow, kStepColumn, kPartNumberWidth};
         case FieldName::partZ0:
-            return {partRow, kZ0Column, kNumberWidth};
+            return {partRow, kZ0Column, kZ0Width};
+        case FieldName::partVelocityFactor:
+            return {partRow, kVelocityFactorColumn, kVelocityFactorWidth};
         case FieldName::sweepPart:
             return {kSweepRow, kFieldColumn, kSlotChoiceWidth};
         case FieldName::sweepSteps:

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -32,6 +33,9 @@ constexpr std::string_view kCheckedFileName = "workbench";
 // The keys the form reads besides letters and digits, and the characters of a number.
 constexpr std::array<std::uint8_t, 7> kFormKeys{kScanUp, kScanDown, kScanLeft, kScanRight,
                                                 kScanF1, kScanF2,   kScanF3};
+// With a measured load's field selected, Delete as well: it gives R and X back.
+constexpr std::array<std::uint8_t, 8> kLoadFileKeys{kScanUp, kScanDown, kScanLeft, kScanRight,
+                                                    kScanF1, kScanF2,   kScanF3,   kScanDelete};
 constexpr std::string_view kNumberCharacters = ".-e";
 
 WorkbenchForm startingForm;
@@ -61,10 +65,12 @@ constexpr std::array<std::string_view, 21> kKeysPage{
     "  A value its part cannot take is refused with the error tone.",
 };
 
-constexpr std::array<std::string_view, 20> kFieldsPage{
+constexpr std::array<std::string_view, 21> kFieldsPage{
     "  THE WORKBENCH: FIELDS",
     "",
     "  Load R, X        the load's resistance and reactance, ohms",
+    "  Touchstone       or a measured load: a .s1p file of this folder, its",
+    "                   impedance at each frequency (Delete: R, X again)",
     "  Frequency, step  the analysis frequency and its step, MHz",
     "  Chart Z0         the chart's reference impedance, ohms",
     "  Readout          impedance only, admittance or reflection",
@@ -72,7 +78,7 @@ constexpr std::array<std::string_view, 20> kFieldsPage{
     "                   resistor or reactance (ohms), line or stub (inches)",
     "  Link             series or shunt; for a stub its far end, open or short",
     "  Value, Step      the part's value and what each sweep step adds",
-    "  Z0               a line's or stub's characteristic impedance, ohms",
+    "  Z0, VF           a line's impedance (ohms) and velocity factor (1: air)",
     "  Sweep part       the part, or the frequency, that the sweep steps",
     "  Sweep steps      the chart plots one point fewer; 1: the network alone",
     "  Switch           on: at that step the sweep turns to another part",
@@ -80,8 +86,7 @@ constexpr std::array<std::string_view, 20> kFieldsPage{
     "",
     "  F2 checks the form as a lesson file is checked: a problem is shown on",
     "  the status line and its field is selected. A field shown as dashes",
-    "  does not apply to its part and is skipped.",
-    "",
+    "  does not apply and is skipped.",
 };
 
 constexpr std::array<std::span<const std::string_view>, 2> kHelpPages{kKeysPage, kFieldsPage};
@@ -116,6 +121,18 @@ void takeTunedValues(WorkbenchForm& form) {
         }
     }
     form.frequencyMHz = frequencyMHz();
+}
+
+// The next key; or, when the host is given a file first (the browser's chosen or
+// dropped measurement), none: the file is then the form's load.
+std::optional<std::uint8_t> keyOrGivenFile(FormEditor& editor) {
+    while (!keyPressed()) {
+        if (std::string given = host().takeGivenFile(); !given.empty()) {
+            editor.takeLoadFile(std::move(given));
+            return std::nullopt;
+        }
+    }
+    return readKey();
 }
 
 void saveForm(FormEditor& editor) {
@@ -172,10 +189,16 @@ bool runForm(FormEditor& editor) {
             std::find_if(problems.begin(), problems.end(),
                          [](const LessonProblem& problem) { return !problem.warning; });
         const LessonProblem& shown = fault != problems.end() ? *fault : problems.front();
-        if (const std::optional<FieldRef> field = lesson.fieldOfLine(shown.line)) {
-            editor.select(*field);
+        // A problem of the measured load's own file is said with its place in that file.
+        if (!shown.file.empty()) {
+            editor.select({FieldName::loadFile});
+            editor.setStatus(formatProblem(std::string(kCheckedFileName), shown));
+        } else {
+            if (const std::optional<FieldRef> field = lesson.fieldOfLine(shown.line)) {
+                editor.select(*field);
+            }
+            editor.setStatus(shown.message);
         }
-        editor.setStatus(shown.message);
         errorTone();
         return false;
     }
@@ -188,6 +211,7 @@ bool runForm(FormEditor& editor) {
     BackToForm keys;
     runTunableChartScreen(TuningSlots::everySlot(), keys);
     takeTunedValues(editor.form());
+    setMeasuredLoad(nullptr);  // its data goes with the book
     // A warning (a switch on a one-step sweep) ran all the same: it is said on return.
     editor.setStatus(problems.empty() ? "Back from the chart: the tuned values are in the form."
                                       : "Back from the chart. Note: " + problems.front().message);
@@ -205,9 +229,17 @@ void runWorkbench() {
     for (;;) {
         drawFormPage(editor);
         offerKeys(kNumberCharacters);
-        offerExtendedKeys(kFormKeys);
+        if (editor.selected().name == FieldName::loadFile) {
+            offerExtendedKeys(kLoadFileKeys);
+        } else {
+            offerExtendedKeys(kFormKeys);
+        }
         host().shareFile(workbenchFileName(filesOffered + 1), formLessonText(editor.form()).text);
-        std::uint8_t code = waitForKey();
+        const std::optional<std::uint8_t> key = keyOrGivenFile(editor);
+        if (!key) {
+            continue;
+        }
+        std::uint8_t code = *key;
         const bool extended = code == kKeyExtended;
         if (extended) {
             code = readKey();

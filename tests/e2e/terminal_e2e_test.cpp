@@ -411,8 +411,8 @@ TEST_F(TerminalE2e, TheWorkbenchFormRunsTunesAndComesBack) {
                             HasSubstr("[          50]")))
         << form;
     // Part a: a series capacitor of 10 pF, stepped by 1 pF; the chart shows it alone.
-    for (const char* key : {"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Right", "Tab", "Tab", "1",
-                            "0", "Tab", "1", "Enter"}) {
+    for (const char* key : {"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Right", "Tab", "Tab",
+                            "1", "0", "Tab", "1", "Enter"}) {
         tutor.sendKey(key);
     }
     EXPECT_THAT(tutor.waitForPane("capacitor"), HasSubstr("capacitor"));

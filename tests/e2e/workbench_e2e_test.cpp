@@ -26,7 +26,7 @@ std::string lessonWithSteps(int steps) {
            std::to_string(steps) +
            " }\npages = [\"\"\"\nExample 7\n\"\"\"]\n\n"
            "[[section.example.part]]\nslot = \"a\"\nkind = \"line\"\nvalue = 3.0\nstep = 0.5\n"
-           "z0 = 70.7\n\n"
+           "z0 = 70.7\nvelocity_factor = 0.66\n\n"
            "[[section.example.part]]\nslot = \"b\"\nkind = \"capacitor\"\nlink = \"shunt\"\n"
            "value = 0.0\nstep = 2.5\n";
 }
@@ -172,6 +172,7 @@ TEST(WorkbenchE2e, TheSavedFileOpensToTheSameFormAndSavesTheSameFile) {
     ASSERT_EQ(first.exitCode, 0) << first.err;
     const std::optional<std::string> saved = first.workFile("workbench-001.toml");
     ASSERT_TRUE(saved);
+    EXPECT_THAT(*saved, ::testing::HasSubstr("velocity_factor = 0.66"));
     const fs::path savedPath = writeFile(files, "saved.toml", *saved);
     const TutorRun second = runTutor({.keys = "{F3}{Esc}",
                                       .arguments = {"--explore", savedPath.string()},
@@ -252,7 +253,7 @@ TEST(WorkbenchE2e, TuningTheFrequencyRewritesItsRow) {
 TEST(WorkbenchE2e, AProblemIsSaidOnTheStatusLineWithTheErrorTone) {
     // Part a a capacitor of -5 pF: Tab to part a's kind, Right, Tab Tab to its value.
     const TutorRun run =
-        runTutor({.keys = "{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Right}{Tab}{Tab}-5{F2}{Esc}",
+        runTutor({.keys = "{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Right}{Tab}{Tab}-5{F2}{Esc}",
                   .arguments = {"--explore"}});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::vector<std::string> screen = run.finalTextSnapshot();
@@ -264,31 +265,72 @@ TEST(WorkbenchE2e, AProblemIsSaidOnTheStatusLineWithTheErrorTone) {
     EXPECT_TRUE(run.recordsOf("graphmode").size() == 1U) << "nothing ran";
 }
 
-TEST(WorkbenchE2e, AFileWhoseNetworkTheFormCannotHoldIsRefusedSayingWhy) {
-    const struct {
-        const char* name;
-        std::string lesson;
-        const char* said;
-    } cases[] = {
-        {"AMeasuredLoad", "", "its load is measured"},
-        {"AVelocityFactor",
-         "[[section]]\nkey = \"Q\"\ntitle = \"V\"\n[[section.example]]\nnumber = 1\n"
-         "sweep = { part = \"a\", steps = 2 }\npages = [\"Example 1\\n\"]\n"
-         "[[section.example.part]]\nslot = \"a\"\nkind = \"line\"\nvalue = 1.0\nstep = 1.0\n"
-         "z0 = 50.0\nvelocity_factor = 0.66\n",
-         "part a has a velocity factor"},
-    };
-    for (const auto& row : cases) {
-        SCOPED_TRACE(row.name);
-        TempFolder files;
-        const fs::path lesson = row.lesson.empty()
-                                    ? fs::path(SMITH_SOURCE_DIR) / "examples" / "dipole-match.toml"
-                                    : writeFile(files, "lesson.toml", row.lesson);
-        const TutorRun run =
-            runTutor({.keys = "{Esc}", .arguments = {"--explore", lesson.string()}});
-        EXPECT_EQ(run.exitCode, 2);
-        EXPECT_THAT(run.err, ::testing::HasSubstr(row.said));
+// A folder of its own holding the measured antenna's lesson as examples/ beside it.
+TutorRun folderWithTheAntennaLesson() {
+    TutorRun first = runTutor({.keys = "{Esc}", .arguments = {"--explore"}});
+    const fs::path examples = first.workDir / "examples";
+    fs::create_directory(examples);
+    for (const char* name : {"dipole-match.toml", "dipole.s1p"}) {
+        fs::copy_file(fs::path(SMITH_SOURCE_DIR) / "examples" / name, examples / name);
     }
+    return first;
+}
+
+TEST(WorkbenchE2e, AMeasuredLoadRunsAsItsLessonDoesAndIsSavedWithIt) {
+    const TutorRun folder = folderWithTheAntennaLesson();
+    const TutorRun explored = runTutor({.keys = "{F2} {Enter}{F3}{Esc}",
+                                        .arguments = {"--explore", "examples/dipole-match.toml"},
+                                        .sameFolderAs = &folder});
+    ASSERT_EQ(explored.exitCode, 0) << explored.err;
+    EXPECT_THAT(explored.finalTextSnapshot(),
+                ::testing::Contains(::testing::HasSubstr("[examples/dipole.s1p ")));
+    const TutorRun lessons = runTutor({.keys = "  H  {Esc}",
+                                       .arguments = {"--lessons", "examples/dipole-match.toml"},
+                                       .sameFolderAs = &folder});
+    ASSERT_EQ(lessons.exitCode, 0) << lessons.err;
+    const std::vector<TraceRecord> sweep = chartUpToItsFirstKey(lessons);
+    const std::vector<TraceRecord> workbenchSweep = chartUpToItsFirstKey(explored);
+    ASSERT_EQ(workbenchSweep.size(), sweep.size());
+    for (std::size_t at = 0; at < sweep.size(); ++at) {
+        ASSERT_TRUE(sameCall(workbenchSweep[at], sweep[at]))
+            << "record " << at << ": " << workbenchSweep[at].op;
+    }
+    ASSERT_EQ(bars(sweep).size(), 41U);
+
+    // Saved beside the folder's files, the load named from there, and read back clean.
+    const std::optional<std::string> saved = explored.workFile("workbench-001.toml");
+    ASSERT_TRUE(saved);
+    EXPECT_THAT(*saved, ::testing::HasSubstr("touchstone = \"examples/dipole.s1p\""));
+    const TutorRun checked = runTutor({.videoConfig = std::nullopt,
+                                       .arguments = {"--check-lessons", "workbench-001.toml"},
+                                       .headless = false,
+                                       .withOut = false,
+                                       .sameFolderAs = &explored});
+    EXPECT_EQ(checked.exitCode, 0) << checked.err;
+}
+
+TEST(WorkbenchE2e, AMeasuredLoadOutsideTheCurrentFolderIsRefusedSayingWhy) {
+    const fs::path lesson = fs::path(SMITH_SOURCE_DIR) / "examples" / "dipole-match.toml";
+    const TutorRun run = runTutor({.keys = "{Esc}", .arguments = {"--explore", lesson.string()}});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_THAT(run.err, ::testing::HasSubstr("its measured load dipole.s1p lies outside the "
+                                              "current folder"));
+}
+
+TEST(WorkbenchE2e, ABadMeasuredFileIsSaidWithItsPlaceAndItsFieldSelected) {
+    const TutorRun folder = runTutor({.keys = "{Esc}", .arguments = {"--explore"}});
+    std::ofstream(folder.workDir / "bad.s1p") << "# MHz S RI R 50\n145 0.1 0.2\n144 0.1 0.2\n";
+    // Typed into the Touchstone field, two Tabs from the first.
+    const TutorRun run = runTutor({.keys = "{Tab}{Tab}bad.s1p{Enter}{F2}{Esc}",
+                                   .arguments = {"--explore"},
+                                   .sameFolderAs = &folder});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<std::string> screen = run.finalTextSnapshot();
+    ASSERT_GE(screen.size(), 24U);
+    EXPECT_THAT(screen[21], ::testing::HasSubstr("A measured load"));  // its field's meaning
+    const std::string status = screen[22] + " " + screen[23];
+    EXPECT_THAT(status, ::testing::HasSubstr("bad.s1p:3:1: frequency \"144\" does not rise"));
+    EXPECT_EQ(errorTones(run.trace), 1U);
 }
 
 TEST(WorkbenchE2e, AFileWithProblemsIsRefusedAsLessonsRefuseIt) {

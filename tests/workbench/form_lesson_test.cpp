@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <vector>
 
 #include "lessons/lesson_file.h"
+#include "temp_folder.h"
 
 namespace smith {
 namespace {
@@ -55,6 +58,58 @@ TEST(FormLesson, ReadsBackAsTheSameForm) {
         EXPECT_EQ(formLessonText(back).text, lesson.text);
         EXPECT_EQ(back.part(2).value, form.part(2).value);  // exact, not as the form shows it
     }
+}
+
+// A measured antenna behind a quarter wave of solid coax.
+WorkbenchForm aMeasuredCoax() {
+    WorkbenchForm form;
+    form.loadFile = "ant \"2\".s1p";  // quoted in the file as TOML quotes it
+    form.frequencyMHz = 145;
+    form.part(1) = {PartKind::line, kLinkUnused, 13.4, 0, 75};
+    form.part(1).velocityFactor = 0.66;
+    return form;
+}
+
+TEST(FormLesson, AMeasuredLoadAndAVelocityFactorReadBack) {
+    testing::TempFolder folder;
+    std::ofstream(folder.path() / "ant \"2\".s1p") << "# MHz Z RI R 50\n140 60 -20\n150 80 30\n";
+    const WorkbenchForm form = aMeasuredCoax();
+    const FormLessonText lesson = formLessonText(form);
+    EXPECT_NE(lesson.text.find("touchstone = \"ant \\\"2\\\".s1p\""), std::string::npos)
+        << lesson.text;
+    EXPECT_NE(lesson.text.find("velocity_factor = 0.66"), std::string::npos);
+    // Air lines say nothing of it, as before velocity factors.
+    EXPECT_EQ(formLessonText(aLadder()).text.find("velocity_factor"), std::string::npos);
+
+    std::vector<LessonProblem> problems;
+    const std::unique_ptr<LessonBook> book =
+        readLessons(lesson.text, (folder.path() / "workbench").string(), problems);
+    ASSERT_TRUE(book) << (problems.empty() ? "" : problems.front().message);
+    const Example& example = book->tutorial().sections.front().examples.front();
+    const WorkbenchForm back = formFromSetup(example.setup);
+    EXPECT_EQ(back.loadFile, form.loadFile);
+    EXPECT_EQ(back.part(1).velocityFactor, 0.66);
+    EXPECT_EQ(formLessonText(back).text, lesson.text);
+
+    std::string words;
+    for (std::string_view line : example.pages.front()) {
+        words += std::string(line) + " ";
+    }
+    // A page shows printable text only: the name's quotes are not carried onto it.
+    EXPECT_NE(words.find("measured in ant ?2?.s1p"), std::string::npos) << words;
+    EXPECT_NE(words.find("velocity factor 0.66"), std::string::npos) << words;
+}
+
+TEST(FormLesson, AProblemOfTheMeasuredFileIsItsOwn) {
+    testing::TempFolder folder;
+    WorkbenchForm form;
+    form.loadFile = "missing.s1p";
+    std::vector<LessonProblem> problems;
+    EXPECT_FALSE(
+        readLessons(formLessonText(form).text, (folder.path() / "workbench").string(), problems));
+    ASSERT_FALSE(problems.empty());
+    EXPECT_NE(problems.front().message.find("missing.s1p"), std::string::npos)
+        << problems.front().message;
 }
 
 TEST(FormLesson, ItsPageFitsTheTutorialsLayout) {

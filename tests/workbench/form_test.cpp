@@ -40,6 +40,7 @@ constexpr FieldRef kPartAKind{FieldName::partKind, 1};
 constexpr FieldRef kPartALink{FieldName::partLink, 1};
 constexpr FieldRef kPartAValue{FieldName::partValue, 1};
 constexpr FieldRef kPartAZ0{FieldName::partZ0, 1};
+constexpr FieldRef kPartAVelocityFactor{FieldName::partVelocityFactor, 1};
 
 struct EditCase {
     const char* name;
@@ -57,6 +58,12 @@ WorkbenchForm withPartA(PartKind kind, char link) {
     return form;
 }
 
+WorkbenchForm withLoadFile(const char* name) {
+    WorkbenchForm form;
+    form.loadFile = name;
+    return form;
+}
+
 class FieldEditing : public ::testing::TestWithParam<EditCase> {};
 
 TEST_P(FieldEditing, KeysGiveTheValueOrARefusal) {
@@ -65,7 +72,9 @@ TEST_P(FieldEditing, KeysGiveTheValueOrARefusal) {
     editor.select(row.field);
     ASSERT_EQ(editor.selected(), row.field);
     const std::vector<FormRequest> requests = typeKeys(editor, row.keys);
-    EXPECT_EQ(fieldText(editor.form(), row.field), row.shown);
+    EXPECT_EQ(
+        fieldText(editor.form(), row.field, static_cast<std::size_t>(fieldPlace(row.field).width)),
+        row.shown);
     EXPECT_EQ(anyRefused(requests), row.refused);
 }
 
@@ -101,6 +110,16 @@ const EditCase kEditCases[] = {
     {"PartValue", kPartAValue, withPartA(PartKind::capacitor, kLinkSeries), "4.7{Enter}", "4.7",
      false},
     {"LineZ0", kPartAZ0, withPartA(PartKind::line, kLinkUnused), "70.7{Enter}", "70.7", false},
+    {"VelocityFactor", kPartAVelocityFactor, withPartA(PartKind::line, kLinkUnused), "0.66{Enter}",
+     "0.66", false},
+    {"AFileName", {FieldName::loadFile}, {}, "My Dipole.S1P{Enter}", "My Dipole.S1P", false},
+    {"AFileNameBackspaced", {FieldName::loadFile}, {}, "ab.s1{Backspace}{Enter}", "ab.s", false},
+    {"DeleteGivesTheFileUp",
+     {FieldName::loadFile},
+     withLoadFile("dipole.s1p"),
+     "{Delete}",
+     "",
+     false},
     {"SweepPartToFrequency", {FieldName::sweepPart}, {}, "{Left}", "frequency", false},
     {"SwitchOn", {FieldName::switchOn}, {}, " ", "on", false},
 };
@@ -123,12 +142,13 @@ TEST(FormFields, OnlyFieldsThatApplyAreVisited) {
         {"Line",
          PartKind::line,
          kLinkUnused,
-         {FieldName::partKind, FieldName::partValue, FieldName::partStep, FieldName::partZ0}},
+         {FieldName::partKind, FieldName::partValue, FieldName::partStep, FieldName::partZ0,
+          FieldName::partVelocityFactor}},
         {"Stub",
          PartKind::stub,
          kLinkOpenStub,
          {FieldName::partKind, FieldName::partLink, FieldName::partValue, FieldName::partStep,
-          FieldName::partZ0}},
+          FieldName::partZ0, FieldName::partVelocityFactor}},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
@@ -142,6 +162,28 @@ TEST(FormFields, OnlyFieldsThatApplyAreVisited) {
         EXPECT_EQ(visited, row.partFields);
         EXPECT_EQ(editor.selected(), (FieldRef{FieldName::partKind, 2}));  // b's kind next
     }
+}
+
+TEST(FormFields, AMeasuredLoadTakesThePlaceOfRAndXUntilDeleted) {
+    FormEditor editor(withLoadFile("dipole.s1p"));
+    EXPECT_EQ(editor.selected(), (FieldRef{FieldName::loadFile}));  // R and X do not apply
+    EXPECT_FALSE(fieldApplies(editor.form(), {FieldName::loadR}));
+    EXPECT_FALSE(fieldApplies(editor.form(), {FieldName::loadX}));
+    typeKeys(editor, "{Delete}");
+    EXPECT_EQ(editor.status(), "The load is R + jX again.");
+    EXPECT_TRUE(fieldApplies(editor.form(), {FieldName::loadR}));
+
+    // A file given by the host (chosen or dropped in the browser) is the load at once.
+    editor.takeLoadFile("antenna.s1p");
+    EXPECT_EQ(editor.form().loadFile, "antenna.s1p");
+    EXPECT_EQ(editor.selected(), (FieldRef{FieldName::loadFile}));
+    EXPECT_EQ(editor.status(), "The load is measured: antenna.s1p. F2 runs it.");
+}
+
+TEST(FormFields, ALongFileNameShowsItsEnd) {
+    WorkbenchForm form = withLoadFile("measurements/2027-01-02/the-long-dipole-on-the-roof.s1p");
+    EXPECT_EQ(fieldText(form, {FieldName::loadFile}, 20), "...e-on-the-roof.s1p");
+    EXPECT_EQ(fieldText(form, {FieldName::loadFile}, 80), form.loadFile);
 }
 
 TEST(FormFields, TheSwitchAndTargetFieldsApplyOnlyWhenOn) {
