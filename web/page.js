@@ -247,7 +247,12 @@ function setUpLessonControls(lessons) {
     event.preventDefault();  // the browser would open the file in place of the page
     const files = event.dataTransfer && event.dataTransfer.files;
     if (files && files.length > 0) {
-      openLessonFiles(files);
+      // In the workbench, measurements alone are the form's load; a lesson file opens.
+      if (exploring && [...files].every((file) => TOUCHSTONE_NAME.test(file.name))) {
+        giveMeasuredLoad(files[0]);
+      } else {
+        openLessonFiles(files);
+      }
     }
   });
   const builtIn = $('built-in');
@@ -344,6 +349,11 @@ async function copyLessonLink() {
   if (sharedLesson === null) {
     return;
   }
+  if (/\btouchstone\s*=/.test(sharedLesson)) {
+    notice('A link cannot carry the file of a measured load. Save the network with F3 and send ' +
+           'both files: the saved lesson file and the .s1p file.');
+    return;
+  }
   const packed = await bytesThrough(new TextEncoder().encode(sharedLesson),
                                     new CompressionStream('deflate-raw'), Infinity);
   const link = location.origin + addressWithout('lessons').replace(/#.*$/, '') +
@@ -381,6 +391,40 @@ function setUpWorkbenchControls() {
     location.assign(location.pathname + '?' + address.toString());
   });
   $('copy-link').addEventListener('click', copyLessonLink);
+  const measuredChoice = $('measured-choice');
+  $('measured-load').hidden = !exploring;
+  $('measured-load').addEventListener('click', () => measuredChoice.click());
+  measuredChoice.addEventListener('change', () => {
+    if (measuredChoice.files.length > 0) {
+      giveMeasuredLoad(measuredChoice.files[0]);
+    }
+    measuredChoice.value = '';  // the same file again is news again
+  });
+}
+
+// A measurement chosen or dropped in the workbench: written into the program's folder
+// under a name the form can hold, then given to the program, whose form takes it as the
+// load and whose F2 reads and checks it.
+const TOUCHSTONE_NAME = /\.s1p$/i;
+const LONGEST_MEASURED_NAME = 255;  // the longest the form's field takes
+
+function measuredFileName(name) {
+  return name.replace(/[^\w.-]/g, '_').replace(/^\.+/, '').slice(-LONGEST_MEASURED_NAME);
+}
+
+async function giveMeasuredLoad(file) {
+  if (!TOUCHSTONE_NAME.test(file.name)) {
+    notice(`${file.name} is not a Touchstone file of one port (.s1p), which is what the workbench ` +
+           'takes as a measured load.');
+    return;
+  }
+  if (!tutor || !tutor.smithGiveFile || ended) {
+    return;  // not started yet, or ended: there is no form to take it
+  }
+  const name = measuredFileName(file.name);
+  tutor.FS.writeFile(name, new Uint8Array(await file.arrayBuffer()));
+  tutor.smithGiveFile(name);
+  canvas.focus();
 }
 
 // --- Keys -------------------------------------------------------------------------
@@ -670,7 +714,9 @@ function setUpResultControls(lessons) {
 
 async function start(adapter, lessons) {
   setUpControls(adapter, lessons);
-  const lessonPath = lessons && LESSON_FOLDER + '/' + lessons.name;
+  // The workbench runs in the lesson file's folder; see preRun.
+  const inLessonFolder = (name) => (exploring ? name : LESSON_FOLDER + '/' + name);
+  const lessonPath = lessons && inLessonFolder(lessons.name);
   const errorLines = [];
   const loading = $('loading');
   loading.hidden = false;
@@ -689,13 +735,20 @@ async function start(adapter, lessons) {
                               : lessons ? ['--lessons', lessonPath, '--report', REPORT_PATH] : [])],
     // The tutorial reads its video configuration from the folder it runs in.
     preRun: [() => {
+      module.FS.mkdir(LESSON_FOLDER);
+      if (exploring) {
+        // The workbench reads and saves in its current folder: the lesson file's, so
+        // that a measurement given to it lies beside the lesson's own.
+        module.FS.chdir(LESSON_FOLDER);
+      }
       module.FS.writeFile('vq.cfg', adapter.videoConfigLetter);
       if (lessons) {
-        module.FS.mkdir(LESSON_FOLDER);
         module.FS.writeFile(lessonPath, lessons.bytes);
         for (const file of lessons.measured || []) {
-          const where = LESSON_FOLDER + '/' + file.name;
-          module.FS.mkdirTree(where.slice(0, where.lastIndexOf('/')));
+          const where = inLessonFolder(file.name);
+          if (where.includes('/')) {
+            module.FS.mkdirTree(where.slice(0, where.lastIndexOf('/')));
+          }
           module.FS.writeFile(where, file.bytes);
         }
       }

@@ -75,9 +75,13 @@ const lessonPath = (name) => path.join('lessons', name);
 
 // A folder with vq.cfg and, when given, the lesson file { name, bytes } with the
 // measured loads beside it that it names ({ measured: [{ name, bytes }] }).
-function nativeFolder(adapter, lessons) {
+// `files` ({ name, bytes }) go into the folder itself.
+function nativeFolder(adapter, lessons, files = []) {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'smith-browser-'));
   fs.writeFileSync(path.join(work, 'vq.cfg'), VIDEO_CONFIG_LETTER[adapter]);
+  for (const file of files) {
+    fs.writeFileSync(path.join(work, file.name), file.bytes);
+  }
   if (lessons) {
     fs.mkdirSync(path.join(work, 'lessons'));
     fs.writeFileSync(path.join(work, lessonPath(lessons.name)), lessons.bytes);
@@ -92,8 +96,8 @@ const lessonArguments = (lessons) => (lessons ? ['--lessons', lessonPath(lessons
 // The workbench, on the lesson file when given.
 const exploreArguments = (lessons) => ['--explore', ...(lessons ? [lessonPath(lessons.name)] : [])];
 
-function nativeRun(adapter, keys, lessons = null, programArguments = lessonArguments(lessons)) {
-  const work = nativeFolder(adapter, lessons);
+function nativeRun(adapter, keys, lessons = null, programArguments = lessonArguments(lessons), files = []) {
+  const work = nativeFolder(adapter, lessons, files);
   const out = path.join(work, 'out');
   const result = spawnSync(nativeTutor, ['--headless', '--adapter', adapter, ...programArguments, '--keys',
                                          keys.map((k) => k.headless).join(''), '--out', out], { cwd: work });
@@ -1244,8 +1248,8 @@ test('Copy link puts the form in the address; opening the link shows the same fo
   const { context, page, problems } = await openPage('?adapter=vga&mute=1&explore=1');
   try {
     await showsText(page, 'F2 Run');
-    // Part a a capacitor: six fields down to its kind, then its next kind.
-    for (let field = 0; field < 6; field += 1) {
+    // Part a a capacitor: seven fields down to its kind, then its next kind.
+    for (let field = 0; field < 7; field += 1) {
       await page.keyboard.press('ArrowDown');
     }
     await page.keyboard.press('ArrowRight');
@@ -1270,6 +1274,68 @@ test('Copy link puts the form in the address; opening the link shows the same fo
     } finally {
       await opened.context.close();
     }
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
+const TAB = key('{Tab}', 'Tab');  // natively; the page keeps Tab for its controls
+const DOWN = key('{Down}', 'ArrowDown');
+
+// The dipole as the load at 145 MHz, run: the chart after its sweep. Natively the file's
+// name is typed; on the page the file is dropped, and the form takes it.
+const MEASURED_FORM_KEYS = [DOWN, ...typed('145'), ENTER, key('{F2}', 'F2'), blank];
+const TYPED_MEASUREMENT = [TAB, TAB, ...typed('dipole.s1p'), ENTER];
+
+async function dropFiles(page, files) {
+  await page.evaluate((dropped) => {
+    const transfer = new DataTransfer();
+    for (const [name, bytes] of dropped) {
+      transfer.items.add(new File([new Uint8Array(bytes)], name));
+    }
+    document.getElementById('screen').dispatchEvent(
+        new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, files.map((file) => [file.name, [...file.bytes]]));
+}
+
+test('a measurement dropped in the workbench is its load, and runs as the typed name does', { skip: !only('workbench') }, async () => {
+  const run = nativeRun('vga', [...TYPED_MEASUREMENT, ...MEASURED_FORM_KEYS], null, exploreArguments(null),
+                        [DIPOLE_FILE]);
+  const { context, page, problems } = await openPage('?adapter=vga&mute=1&explore=1');
+  try {
+    await showsText(page, 'F2 Run');
+    const address = page.url();
+    await dropFiles(page, [DIPOLE_FILE]);
+    await showsText(page, 'The load is measured: dipole.s1p. F2 runs it.');
+    assert.equal(page.url(), address, 'a measurement alone opens no lesson file');
+    for (const stroke of MEASURED_FORM_KEYS) {
+      await pressKey(page, stroke.pressed);
+    }
+    await expectShows(page, snapshotOf(run, 'final'), 'the measured dipole\'s chart');
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+    fs.rmSync(run.work, { recursive: true, force: true });
+  }
+});
+
+test('a chosen measurement gets a name the form holds; a link cannot carry it', { skip: !only('workbench') }, async () => {
+  const { context, page, problems } = await openPage('?adapter=vga&mute=1&explore=1');
+  try {
+    await showsText(page, 'F2 Run');
+    await page.locator('#measured-choice').setInputFiles(
+        { name: 'roof antenna (2).S1P', mimeType: 'application/octet-stream', buffer: DIPOLE_FILE.bytes });
+    await showsText(page, 'The load is measured: roof_antenna__2_.S1P. F2 runs it.');
+    await page.locator('#copy-link').click();
+    await page.locator('#notice').waitFor({ state: 'visible' });
+    assert.match(await page.locator('#notice').textContent(), /cannot carry the file of a measured load/);
+    assert.equal(new URL(page.url()).hash, '');
+    await page.locator('#notice button').click();
+    await page.locator('#measured-choice').setInputFiles(
+        { name: 'notes.txt', mimeType: 'text/plain', buffer: Buffer.from('no measurement') });
+    await page.locator('#notice').waitFor({ state: 'visible' });
+    assert.match(await page.locator('#notice').textContent(), /notes\.txt is not a Touchstone file/);
     assert.deepEqual(problems, []);
   } finally {
     await context.close();

@@ -14,8 +14,10 @@
 //   firstPictureShown()  once, when the first picture is on the canvas
 //   programEnded(exitCode)
 // Once the host has started (smith_web_attach), the module object holds
-// `smithTypeKey(key)`, which queues a key encoded as below, and `smithStartAudio()`,
-// which the page calls on a tap so that the browser lets the speaker sound.
+// `smithTypeKey(key)`, which queues a key encoded as below, `smithStartAudio()`,
+// which the page calls on a tap so that the browser lets the speaker sound, and
+// `smithGiveFile(name)`, which queues the name of a file the page has just written into
+// the program's current folder (a measurement the user chose or dropped).
 //
 // The facts the page needs from here and from the platform (the key encoding, the
 // browser's names of the keys that type no text, the adapters) reach it through
@@ -48,6 +50,9 @@ void smith_web_share_file(const char* name, const char* text, int length);
 void smith_web_wait(int timeoutMs, bool wakeOnKey);
 // The next key the page has queued, encoded as below; -1 when there is none.
 int smith_web_next_key();
+// The name of the next file the page has given (UTF-8, to be freed with free); null
+// when there is none.
+char* smith_web_next_given_file();
 void smith_web_tone(int hz);
 void smith_web_program_ended(int exitCode);
 // From now on the page's keys and taps go to this host.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -126,6 +127,16 @@ class WebHost final : public Host, private TraceListener {
     void shareFile(std::string_view name, std::string_view bytes) override {
         smith_web_share_file(std::string(name).c_str(), bytes.data(),
                              static_cast<int>(bytes.size()));
+    }
+
+    std::string takeGivenFile() override {
+        char* given = smith_web_next_given_file();
+        if (given == nullptr) {
+            return {};
+        }
+        std::string name(given);
+        std::free(given);
+        return name;
     }
 
     TraceListener* traceListener() override { return this; }

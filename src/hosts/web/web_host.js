@@ -7,6 +7,8 @@ mergeInto(LibraryManager.library, {
   $SmithWeb: {
     // Keys typed and not yet taken by the program; see smith_web_next_key.
     keys: [],
+    // Names of files the page has written into the program's folder, not yet taken.
+    givenFiles: [],
     // Ends the wait the program is in, when it waits for a key.
     wakeOnKey: null,
     picture: null,
@@ -17,6 +19,14 @@ mergeInto(LibraryManager.library, {
 
     typeKey: function(key) {
       SmithWeb.keys.push(key);
+      if (SmithWeb.wakeOnKey) {
+        SmithWeb.wakeOnKey();
+      }
+    },
+
+    // A file is news as a key is: the wait for a key ends, and the program looks.
+    giveFile: function(name) {
+      SmithWeb.givenFiles.push(name);
       if (SmithWeb.wakeOnKey) {
         SmithWeb.wakeOnKey();
       }
@@ -120,6 +130,11 @@ mergeInto(LibraryManager.library, {
     return SmithWeb.keys.length > 0 ? SmithWeb.keys.shift() : -1;
   },
 
+  smith_web_next_given_file__deps: ['$SmithWeb', '$stringToNewUTF8'],
+  smith_web_next_given_file: function() {
+    return SmithWeb.givenFiles.length > 0 ? stringToNewUTF8(SmithWeb.givenFiles.shift()) : 0;
+  },
+
   smith_web_tone__deps: ['$SmithWeb'],
   smith_web_tone: function(hz) {
     var audio = SmithWeb.audio;
@@ -154,5 +169,6 @@ mergeInto(LibraryManager.library, {
   smith_web_attach: function() {
     Module.smithTypeKey = SmithWeb.typeKey;
     Module.smithStartAudio = SmithWeb.startAudio;
+    Module.smithGiveFile = SmithWeb.giveFile;
   },
 });
