@@ -51,7 +51,7 @@ constexpr std::int16_t kVelocityFactorColumn = 68;
 constexpr std::int16_t kUnitColumn = 74;
 constexpr std::int16_t kPartNumberWidth = 11;
 constexpr std::int16_t kZ0Width = 7;
-constexpr std::int16_t kVelocityFactorWidth = 5;
+constexpr std::int16_t kVelocityFactorWidth = 4;  // "0.66"; the unit follows a blank after it
 
 constexpr std::int16_t kOffOnWidth = 3;
 constexpr std::int16_t kSlotChoiceWidth = 10;
