@@ -174,7 +174,8 @@ TEST(WorkbenchE2e, TheSavedFileOpensToTheSameFormAndSavesTheSameFile) {
     ASSERT_TRUE(saved);
     EXPECT_THAT(*saved, ::testing::HasSubstr("velocity_factor = 0.66"));
     // The line's velocity factor in its field, its unit a blank after it.
-    EXPECT_THAT(first.finalTextSnapshot(), ::testing::Contains(::testing::EndsWith("[0.66] inches")));
+    EXPECT_THAT(first.finalTextSnapshot(),
+                ::testing::Contains(::testing::EndsWith("[0.66] inches")));
     const fs::path savedPath = writeFile(files, "saved.toml", *saved);
     const TutorRun second = runTutor({.keys = "{F3}{Esc}",
                                       .arguments = {"--explore", savedPath.string()},
