@@ -147,6 +147,12 @@ TEST(FormLesson, AProblemPointsAtItsField) {
              form.part(3) = {PartKind::line, kLinkUnused, 1, 0, 0};
          },
          {FieldName::partZ0, 3}},
+        {"VelocityFactorAboveOne",
+         [](WorkbenchForm& form) {
+             form.part(2) = {PartKind::stub, kLinkShortedStub, 1, 0, 50};
+             form.part(2).velocityFactor = 1.5;
+         },
+         {FieldName::partVelocityFactor, 2}},
         {"ZeroFrequency",
          [](WorkbenchForm& form) { form.frequencyMHz = 0; },
          {FieldName::frequency}},
