@@ -606,9 +606,10 @@ class Reader : private TomlChecker {
         if (readTouchstoneFile(path, load.data, problem)) {
             known->second = book_.keepMeasuredLoad(std::move(load));
         } else if (problem.line == 0) {
-            report(node, path + ": " + problem.message);
+            report(node, withControlsEscaped(path) + ": " + problem.message);
         } else {
-            reportInFile(node, path, problem.line, problem.column, problem.message);
+            reportInFile(node, withControlsEscaped(path), problem.line, problem.column,
+                         problem.message);
         }
         return known->second;
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lessons/lesson_file.h"
+#include "lessons/toml_checker.h"
 #include "prompts/product.h"
 #include "workbench/form_lesson.h"
 #include "workbench/workbench.h"
@@ -46,7 +47,7 @@ bool prepareWorkbenchFromFile(const std::filesystem::path& file, std::ostream& e
             const std::optional<std::string> name = nameFromCurrentFolder(file, form.loadFile);
             if (!name) {
                 errors << kProgramName << ": " << file.string() << ": its measured load "
-                       << form.loadFile
+                       << withControlsEscaped(form.loadFile)
                        << " lies outside the current folder, from which the workbench reads "
                           "and where it saves its files. Start the workbench in a folder that "
                           "holds both.\n";

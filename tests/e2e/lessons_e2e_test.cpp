@@ -216,6 +216,22 @@ title = "Hostile"
     EXPECT_EQ(refused.exitCode, 2);
     EXPECT_THAT(refused.err, HasSubstr("unknown key \"\\u001b]52;c;Y2xpcA==\\u0007\""));
     EXPECT_EQ(refused.err.find('\x1b'), std::string::npos) << "an escape reached the terminal";
+
+    // A measured load's name is the file's text too, said wherever it is said.
+    const fs::path measured = writeFile(folder, "measured.toml", R"([[section]]
+key = "Q"
+title = "Measured"
+
+[[section.example]]
+number = 6
+load = { touchstone = "\u001b]0;owned\u0007.s1p" }
+frequency_mhz = 145.0
+pages = ["x"]
+)");
+    const TutorRun unread = runCommand({"--check-lessons", measured.string()});
+    EXPECT_EQ(unread.exitCode, 2);
+    EXPECT_THAT(unread.err, HasSubstr("\\u001b]0;owned\\u0007.s1p: cannot be read"));
+    EXPECT_EQ(unread.err.find('\x1b'), std::string::npos) << "an escape reached the terminal";
 }
 
 TEST(LessonsE2e, AFaultyLessonFileStopsTheRunBeforeItShowsAnything) {
