@@ -59,6 +59,10 @@ std::string lessonFileText(const Tutorial& tutorial);
 // double, always a TOML float ("100.0", "0.1", "1e-14").
 std::string lessonNumberText(double value);
 
+// A file's text as a message may show it: control characters, which a terminal would act
+// on (clear the screen, set its title), written as escapes like \u001b.
+std::string withControlsEscaped(std::string_view utf8);
+
 // A file name (UTF-8) as a lesson file writes it: a TOML string, its quotes, backslashes
 // and control characters escaped.
 std::string lessonQuotedFileName(std::string_view utf8);

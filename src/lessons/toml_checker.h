@@ -18,9 +18,6 @@
 
 namespace smith {
 
-// A file's text as a message may show it: control characters, which a terminal would act
-// on (clear the screen, set its title), written as escapes like \u001b.
-std::string withControlsEscaped(std::string_view utf8);
 // "text" in double quotes, for messages, its control characters escaped.
 std::string inQuotes(std::string_view text);
 // What a message calls a node's type: "a string", "an integer".

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "lessons/lesson_file.h"
-#include "lessons/toml_checker.h"
 #include "prompts/product.h"
 #include "workbench/form_lesson.h"
 #include "workbench/workbench.h"
