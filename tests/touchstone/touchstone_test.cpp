@@ -12,6 +12,8 @@
 #include <numbers>
 #include <string>
 
+#include "temp_folder.h"
+
 namespace smith {
 namespace {
 
@@ -70,7 +72,7 @@ const ReadCase kReadCases[] = {
      145, impedanceOfGamma(polarDegrees(0.4, 90), 100)},
 };
 
-class TouchstoneRead : public testing::TestWithParam<ReadCase> {};
+class TouchstoneRead : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(TouchstoneRead, GivesTheImpedanceTheFileMeans) {
     const ReadCase& c = GetParam();
@@ -86,7 +88,7 @@ TEST_P(TouchstoneRead, GivesTheImpedanceTheFileMeans) {
     EXPECT_NEAR(load.reactanceOhms, c.expectedOhms.imag(), tolerance);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, TouchstoneRead, testing::ValuesIn(kReadCases),
+INSTANTIATE_TEST_SUITE_P(Formats, TouchstoneRead, ::testing::ValuesIn(kReadCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
 struct BadCase {
@@ -159,7 +161,7 @@ const BadCase kBadCases[] = {
     {"UnclosedKeyword", "[Version 2.0\n", 1, 1, "this keyword has no closing \"]\""},
 };
 
-class TouchstoneRefusal : public testing::TestWithParam<BadCase> {};
+class TouchstoneRefusal : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(TouchstoneRefusal, SaysWhatAndWhere) {
     const BadCase& c = GetParam();
@@ -172,7 +174,7 @@ TEST_P(TouchstoneRefusal, SaysWhatAndWhere) {
     EXPECT_TRUE(data.points.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(BadFiles, TouchstoneRefusal, testing::ValuesIn(kBadCases),
+INSTANTIATE_TEST_SUITE_P(BadFiles, TouchstoneRefusal, ::testing::ValuesIn(kBadCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST(TouchstoneLoad, InterpolatesTheReflectionCoefficientBetweenPoints) {
@@ -224,13 +226,11 @@ TEST(TouchstoneLoad, OutsideTheFilesRangeThereIsNoLoad) {
     EXPECT_EQ(load.reactanceOhms, 2);
 }
 
-class TouchstoneFile : public testing::Test {
+class TouchstoneFile : public ::testing::Test {
   protected:
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() /
-        ("touchstone-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    void SetUp() override { std::filesystem::create_directories(folder); }
-    void TearDown() override { std::filesystem::remove_all(folder); }
+    // A folder of each test's own: ctest runs these tests side by side.
+    smith::testing::TempFolder temp{"touchstone"};
+    const std::filesystem::path folder = temp.path();
     std::filesystem::path write(const std::string& name, const std::string& text) {
         const std::filesystem::path path = folder / name;
         std::ofstream(path, std::ios::binary) << text;
