@@ -34,8 +34,12 @@ constexpr std::string_view kCheckedFileName = "workbench";
 constexpr std::array<std::uint8_t, 7> kFormKeys{kScanUp, kScanDown, kScanLeft, kScanRight,
                                                 kScanF1, kScanF2,   kScanF3};
 // With a measured load's field selected, Delete as well: it gives R and X back.
-constexpr std::array<std::uint8_t, 8> kLoadFileKeys{kScanUp, kScanDown, kScanLeft, kScanRight,
-                                                    kScanF1, kScanF2,   kScanF3,   kScanDelete};
+constexpr std::array<std::uint8_t, kFormKeys.size() + 1> kLoadFileKeys = [] {
+    std::array<std::uint8_t, kFormKeys.size() + 1> keys{};
+    std::copy(kFormKeys.begin(), kFormKeys.end(), keys.begin());
+    keys.back() = kScanDelete;
+    return keys;
+}();
 constexpr std::string_view kNumberCharacters = ".-e";
 
 WorkbenchForm startingForm;

@@ -56,6 +56,23 @@ std::vector<TraceRecord> chartUpToItsFirstKey(const TutorRun& run) {
     return records;
 }
 
+// The workbench's chart up to its first key, call for call the lesson's.
+::testing::AssertionResult drawsTheSameChart(const TutorRun& explored,
+                                             const std::vector<TraceRecord>& lessonChart) {
+    const std::vector<TraceRecord> workbenchChart = chartUpToItsFirstKey(explored);
+    if (workbenchChart.size() != lessonChart.size()) {
+        return ::testing::AssertionFailure() << workbenchChart.size() << " records where the "
+                                             << "lesson draws " << lessonChart.size();
+    }
+    for (std::size_t at = 0; at < lessonChart.size(); ++at) {
+        if (!sameCall(workbenchChart[at], lessonChart[at])) {
+            return ::testing::AssertionFailure()
+                   << "record " << at << ": " << workbenchChart[at].op;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
 std::vector<TraceRecord> bars(const std::vector<TraceRecord>& records) {
     std::vector<TraceRecord> found;
     for (const TraceRecord& record : records) {
@@ -115,12 +132,7 @@ TEST_P(WorkbenchOnEveryCard, ARunFileTunedThreeStepsDrawsTheSweepThenTheNextThre
     ASSERT_EQ(lessons.exitCode, 0) << lessons.err;
 
     const std::vector<TraceRecord> sweep = chartUpToItsFirstKey(lessons);
-    const std::vector<TraceRecord> workbenchSweep = chartUpToItsFirstKey(explored);
-    ASSERT_EQ(workbenchSweep.size(), sweep.size());
-    for (std::size_t at = 0; at < sweep.size(); ++at) {
-        ASSERT_TRUE(sameCall(workbenchSweep[at], sweep[at]))
-            << "record " << at << ": " << workbenchSweep[at].op;
-    }
+    ASSERT_TRUE(drawsTheSameChart(explored, sweep));
     ASSERT_EQ(bars(sweep).size(), 7U);
 
     // The next three values are the points a sweep three steps longer plots.
@@ -292,12 +304,7 @@ TEST(WorkbenchE2e, AMeasuredLoadRunsAsItsLessonDoesAndIsSavedWithIt) {
                                        .sameFolderAs = &folder});
     ASSERT_EQ(lessons.exitCode, 0) << lessons.err;
     const std::vector<TraceRecord> sweep = chartUpToItsFirstKey(lessons);
-    const std::vector<TraceRecord> workbenchSweep = chartUpToItsFirstKey(explored);
-    ASSERT_EQ(workbenchSweep.size(), sweep.size());
-    for (std::size_t at = 0; at < sweep.size(); ++at) {
-        ASSERT_TRUE(sameCall(workbenchSweep[at], sweep[at]))
-            << "record " << at << ": " << workbenchSweep[at].op;
-    }
+    ASSERT_TRUE(drawsTheSameChart(explored, sweep));
     ASSERT_EQ(bars(sweep).size(), 41U);
 
     // Saved beside the folder's files, the load named from there, and read back clean.

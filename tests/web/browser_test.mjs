@@ -932,16 +932,21 @@ async function expectBuiltInTutorial(page, what) {
 
 // As files dropped from the desktop arrive: a drop event with the lesson file (and the
 // measured loads it names) in its DataTransfer. The page restarts with them.
-async function dropLessonFile(page, lessons) {
-  const files = [lessons, ...(lessons.measured || [])].map((file) => [file.name, [...file.bytes]]);
-  await Promise.all([page.waitForNavigation(), page.evaluate((dropped) => {
+// Files ({ name, bytes }) dropped on the screen together.
+async function dropFiles(page, files) {
+  await page.evaluate((dropped) => {
     const transfer = new DataTransfer();
     for (const [name, bytes] of dropped) {
       transfer.items.add(new File([new Uint8Array(bytes)], name));
     }
     document.getElementById('screen').dispatchEvent(
         new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
-  }, files)]);
+  }, files.map((file) => [file.name, [...file.bytes]]));
+}
+
+// A lesson file and its measured loads dropped: the page restarts with them.
+async function dropLessonFile(page, lessons) {
+  await Promise.all([page.waitForNavigation(), dropFiles(page, [lessons, ...(lessons.measured || [])])]);
 }
 
 // The measured antenna's first example: its page, its schematic, its chart to the end.
@@ -1287,17 +1292,6 @@ const DOWN = key('{Down}', 'ArrowDown');
 // name is typed; on the page the file is dropped, and the form takes it.
 const MEASURED_FORM_KEYS = [DOWN, ...typed('145'), ENTER, key('{F2}', 'F2'), blank];
 const TYPED_MEASUREMENT = [TAB, TAB, ...typed('dipole.s1p'), ENTER];
-
-async function dropFiles(page, files) {
-  await page.evaluate((dropped) => {
-    const transfer = new DataTransfer();
-    for (const [name, bytes] of dropped) {
-      transfer.items.add(new File([new Uint8Array(bytes)], name));
-    }
-    document.getElementById('screen').dispatchEvent(
-        new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
-  }, files.map((file) => [file.name, [...file.bytes]]));
-}
 
 test('a measurement dropped in the workbench is its load, and runs as the typed name does', { skip: !only('workbench') }, async () => {
   const run = nativeRun('vga', [...TYPED_MEASUREMENT, ...MEASURED_FORM_KEYS], null, exploreArguments(null),
