@@ -6,8 +6,6 @@ namespace smith {
 
 namespace {
 
-constexpr char kFirstChoiceDigit = '1';
-
 std::string choiceCount() {
     return std::to_string(kVideoChoices.size());
 }

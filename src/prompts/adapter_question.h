@@ -12,6 +12,9 @@
 
 namespace smith {
 
+// The number of the first choice, typed; the others follow it.
+inline constexpr char kFirstChoiceDigit = '1';
+
 // The banner's first line; the notice of rights and a blank line follow it.
 std::string installerTitle();
 inline constexpr std::string_view kAdapterQuestion = "Which graphics adapter does this PC have?";

@@ -1,5 +1,6 @@
 #include "shell/video_question.h"
 
+#include <array>
 #include <optional>
 #include <string_view>
 
@@ -16,8 +17,14 @@ namespace smith {
 
 namespace {
 
-constexpr std::string_view kChoiceKeys = "1234";  // a choice's number, typed
-static_assert(kChoiceKeys.size() == kVideoChoices.size());
+// The keys that choose: each choice's number.
+constexpr std::array<char, kVideoChoices.size()> kChoiceKeys = [] {
+    std::array<char, kVideoChoices.size()> keys{};
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        keys[i] = static_cast<char>(kFirstChoiceDigit + i);
+    }
+    return keys;
+}();
 
 bool cardFollowsAnswer = false;
 
@@ -60,7 +67,7 @@ void writeVideoConfig(const VideoChoice& choice) {
 
 char askForVideoConfig() {
     showQuestion();
-    offerKeys(kChoiceKeys);
+    offerKeys(std::string_view(kChoiceKeys.data(), kChoiceKeys.size()));
     for (;;) {
         writeLine(adapterChoicePrompt());
         const AdapterAnswer answer = readAnswerKey();
