@@ -115,6 +115,15 @@ run:
 	@[ -e vq.cfg ] || $(BUILD_DIR)/dirovo
 	$(BUILD_DIR)/smith-tutor
 
+# The same for the workbench.
+.PHONY: explore
+explore:
+	$(call require,$(BUILD_PACKAGES),building the program)
+	$(call configure,$(BUILD_DIR),$(BUILD_FLAGS))
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target smith-tutor dirovo
+	@[ -e vq.cfg ] || $(BUILD_DIR)/dirovo
+	$(BUILD_DIR)/smith-tutor --explore
+
 # Configured in any case, so that the test tools just installed are found. The browser
 # build and its tests run where emscripten is installed, and skip, saying why, elsewhere.
 test:

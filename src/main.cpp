@@ -23,6 +23,7 @@
 #include "prompts/video_choices.h"
 #include "shell/startup.h"
 #include "shell/video_config.h"
+#include "shell/video_question.h"
 #include "tutorial/examples.h"
 #include "workbench/workbench.h"
 #include "workbench/workbench_file.h"
@@ -56,11 +57,15 @@ int runExport(const CommandLine& commandLine) {
 #endif
 
 int runOnHost(const CommandLine& commandLine) {
-    const bool configUsable = videoChoiceFor(peekVideoConfigLetter(kVideoConfigFile)) != nullptr;
+    // The workbench asks the installer's question where vq.cfg is missing; the answer
+    // is the card of --adapter auto.
+    letCardFollowTheAnswer(commandLine.adapter == "auto");
     // The host is gone with the statement: stderr is the terminal's again.
     const int exitCode = commandLine.explore
                              ? runProgramOnHost(*startHost(commandLine), runWorkbench)
                              : runTutorialOnHost(*startHost(commandLine));
+    // After the run: the workbench's question may have written one.
+    const bool configUsable = videoChoiceFor(peekVideoConfigLetter(kVideoConfigFile)) != nullptr;
     if (!configUsable) {
         std::cerr << kInstallerHint;
     }

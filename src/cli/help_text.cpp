@@ -31,8 +31,10 @@ constexpr const char* kUsage =
 
 constexpr const char* kHelpIntroduction =
     "The Calvera Smith Chart Tutorial: 24 worked examples of the Smith chart on\n"
-    "an emulated DOS PC. Run it in the folder that holds vq.cfg, the video\n"
-    "configuration that the installation program dirovo writes.\n\n";
+    "an emulated DOS PC. Its workbench, --explore, runs, tunes and saves a\n"
+    "network of your own. Run it in the folder that holds vq.cfg, the video\n"
+    "configuration that the installation program dirovo writes (the workbench\n"
+    "asks the installer's question where there is none).\n\n";
 
 constexpr const char* kExitCodes =
     "Exit codes:\n"
@@ -143,7 +145,9 @@ std::vector<OptionGroup> optionGroups() {
               "the workbench: type a network into a form, run it (F2),\n"
               "tune its values on the chart and save it as a lesson file\n"
               "(F3); FILE's first example fills the form, else a 100 +\n"
-              "j50 ohm load at 100 MHz. F1 in the form lists its keys"},
+              "j50 ohm load at 100 MHz. F1 in the form lists its keys.\n"
+              "Without a usable vq.cfg it first asks which card, as dirovo\n"
+              "does, and writes vq.cfg (Escape: nothing written)"},
              {"--check-lessons", "FILE",
               "check FILE without running it: \"FILE: ok: ...\" or each\n"
               "problem as FILE:LINE:COLUMN: message"},

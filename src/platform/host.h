@@ -56,6 +56,11 @@ class Host {
 
     // The graphics card of the emulated PC.
     virtual Adapter adapter() const = 0;
+    // Another card, put in before graphics are first entered: --adapter auto's card is
+    // the one of the vq.cfg that the program has just written (the workbench's installer
+    // question). A host whose card is fixed (the page's, which writes vq.cfg for the card
+    // it was given) keeps its own.
+    virtual void changeAdapter(Adapter /*adapter*/) {}
     // Milliseconds since the program started, on the host's clock (virtual in headless).
     virtual std::uint64_t nowMs() = 0;
     // Whether nowMs is virtual time (moved on by delays, not by the world): a duration

@@ -12,6 +12,7 @@
 #include "shell/menu.h"
 #include "shell/startup_pages.h"
 #include "shell/video_config.h"
+#include "shell/video_question.h"
 
 namespace smith {
 
@@ -43,16 +44,15 @@ void initGraphics() {
 
 namespace {
 
-void startMachine(std::optional<char> videoConfigLetter) {
+void powerOn() {
     initConsole();
     resetGraphicsKernel();
     clearScreen();
     setStartupDisplayOptions();
-    if (videoConfigLetter) {
-        applyVideoConfigLetter(videoConfigLetter);
-    } else {
-        readVideoConfig(kVideoConfigFile);
-    }
+}
+
+// Once the video configuration is taken.
+void enterGraphicsOnce() {
     clearScreen();
     initGraphics();
     setGraphMode(displayOptions.graphMode);  // a mode the card lacks is simply not entered
@@ -62,7 +62,9 @@ void startMachine(std::optional<char> videoConfigLetter) {
 }  // namespace
 
 void startUpWithoutPages() {
-    startMachine(std::nullopt);
+    powerOn();
+    applyVideoConfigLetter(videoConfigLetterOrAnswer());
+    enterGraphicsOnce();
     buildChartGrid();
     setTextMode(kPageTextMode);
     clearScreen();
@@ -70,7 +72,13 @@ void startUpWithoutPages() {
 }
 
 void startUp(std::optional<char> videoConfigLetter) {
-    startMachine(videoConfigLetter);
+    powerOn();
+    if (videoConfigLetter) {
+        applyVideoConfigLetter(videoConfigLetter);
+    } else {
+        readVideoConfig(kVideoConfigFile);
+    }
+    enterGraphicsOnce();
     showCreditScreen();
     buildChartGrid();  // scales the grid's rows: vq.cfg must be read before
     setTextMode(kPageTextMode);

@@ -22,9 +22,10 @@ int runProgramOnHost(Host& host, void (*program)());
 // depend on (or create) a file in the current folder.
 void startUp(std::optional<char> videoConfigLetter = std::nullopt);
 
-// Start-up for a program other than the menu: the PC, vq.cfg (its error page ends the
-// program as in the tutorial), graphics and the chart grid, without the credit and
-// introduction pages; ends on a cleared text page.
+// Start-up for a program other than the menu: the PC, vq.cfg (without a usable one, the
+// installer's question of shell/video_question.h in place of the error page), graphics
+// and the chart grid, without the credit and introduction pages; ends on a cleared text
+// page.
 void startUpWithoutPages();
 
 // Registers the drivers and enters graphics once; without a graphics card it says so

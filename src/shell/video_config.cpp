@@ -216,6 +216,10 @@ void readVideoConfig(const char* path) {
     applyVideoConfigLetter(letter);
 }
 
+void videoConfigNotWritten(int posixError) {
+    fileFailure(FileStep::create, posixError);
+}
+
 void applyVideoConfigLetter(std::optional<char> letter) {
     const VideoChoice* choice = videoChoiceFor(letter);
     if (choice == nullptr) {

@@ -29,5 +29,7 @@ void readVideoConfig(const char* path);
 // What a deciding letter sets, as if vq.cfg held it; a letter that names no
 // configuration (or none) shows the configuration error page and ends the program.
 void applyVideoConfigLetter(std::optional<char> letter);
+// Ends the program with the DOS run-time error of a vq.cfg that could not be created.
+[[noreturn]] void videoConfigNotWritten(int posixError);
 
 }  // namespace smith

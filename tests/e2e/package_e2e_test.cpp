@@ -302,6 +302,17 @@ std::string desktopValue(const std::string& entry, const std::string& key) {
                                                                                    : "";
 }
 
+// One group of a desktop file, its header line to the next group's ("" when missing).
+std::string desktopGroup(const std::string& entry, const std::string& name) {
+    const std::string header = "\n[" + name + "]\n";
+    const std::size_t start = entry.find(header);
+    if (start == std::string::npos) {
+        return "";
+    }
+    const std::size_t next = entry.find("\n[", start + header.size() - 1);
+    return entry.substr(start, next == std::string::npos ? next : next + 1 - start);
+}
+
 // The words of a ';'-separated list, sorted.
 std::set<std::string> listItems(const std::string& list) {
     std::set<std::string> items;
@@ -324,6 +335,30 @@ TEST_F(InstalledTutorial, DesktopEntryNamesTheWindowClassAndTheCategoriesOfTheMe
     EXPECT_THAT(categories, Not(IsEmpty()));
     EXPECT_EQ(matchesOf(readWholeFile(metainfoFile()), std::regex("<category>([^<]+)</category>")),
               categories);
+}
+
+// The menu's second way in, its action: the launcher with --explore, so that the
+// workbench starts in the launcher's folder on the vq.cfg written for it, asking nothing.
+TEST_F(InstalledTutorial, DesktopActionStartsTheWorkbenchThroughTheLauncher) {
+    const std::string desktop = readWholeFile(desktopFile());
+    EXPECT_EQ(listItems(desktopValue(desktop, "Actions")), std::set<std::string>{"Workbench"});
+    const std::string action = desktopGroup(desktop, "Desktop Action Workbench");
+    EXPECT_EQ(desktopValue(action, "Name"), "Workbench: your own network");
+    EXPECT_EQ(desktopValue(action, "Exec"), installed(kLauncher).string() + " --explore");
+
+    fs::create_directories(home());
+    // No keys: the run ends at the first key wait, the form's.
+    TutorRun run =
+        runTutor({.program = installed(kLauncher),
+                  .videoConfig = std::nullopt,
+                  .arguments = {"--explore"},
+                  .environment = {{"HOME", home().string()}, {"XDG_CONFIG_HOME", std::nullopt}}});
+    EXPECT_EQ(run.exitCode, 124) << run.err;
+    EXPECT_EQ(readWholeFile(home() / ".config/smith-tutor/vq.cfg"), "V");
+    const std::vector<std::string> screen = run.finalTextSnapshot();
+    ASSERT_THAT(screen, Not(IsEmpty()));
+    EXPECT_EQ(screen.front(), " Calvera Smith Chart Tutorial: Workbench");
+    EXPECT_EQ(run.recordsOf("graphmode").size(), 1U) << "start-up's one graphics check";
 }
 
 // The Exec value as a desktop reads it: the file's string escapes first, then the
@@ -354,9 +389,12 @@ TEST(InstalledUnderAnOddPrefix, DesktopEntryStartsTheLauncher) {
         runProgram(CMAKE_COMMAND_PATH, {"--install", SMITH_BUILD_DIR, "--prefix", prefix.string()},
                    {.videoConfig = std::nullopt});
     ASSERT_EQ(install.exitCode, 0) << install.out << install.err;
-    const std::string exec = desktopValue(
-        readWholeFile(prefix / "share/applications" / (std::string(kAppId) + ".desktop")), "Exec");
+    const std::string desktop =
+        readWholeFile(prefix / "share/applications" / (std::string(kAppId) + ".desktop"));
+    const std::string exec = desktopValue(desktop, "Exec");
     EXPECT_EQ(programOfExec(exec), (prefix / kLauncher).string()) << exec;
+    EXPECT_EQ(desktopValue(desktopGroup(desktop, "Desktop Action Workbench"), "Exec"),
+              exec + " --explore");
 
     const fs::path home = folder.path() / "home";
     fs::create_directories(home);

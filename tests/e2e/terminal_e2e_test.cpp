@@ -13,6 +13,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -120,21 +121,18 @@ class TutorInTmux {
     TutorInTmux(const std::vector<std::string>& arguments, int columns, int rows)
         : server_(folder_.path() / "tmux.socket") {
         std::ofstream(folder_.path() / "vq.cfg") << "V";
-        std::ofstream(folder_.path() / "tmux.conf") << "set -g remain-on-exit on\n";
         std::string tutor = quoted(SMITH_TUTOR_PATH) + " --terminal --mute";
         for (const std::string& argument : arguments) {
             tutor += " " + quoted(argument);
         }
-        const std::string script =
-            "ulimit -c 0; trap : INT; stty -a > stty-before; "
-            "sh -c 'echo $$ > pid; exec \"$@\" 2> stderr' tutor " +
-            tutor +
-            "; "
-            "echo $? > exit-code; stty -a > stty-after";
-        started_ = tmux({"-f", (folder_.path() / "tmux.conf").string(), "new-session", "-d", "-s",
-                         "tutor", "-x", std::to_string(columns), "-y", std::to_string(rows), "-c",
-                         folder_.path().string(), "sh", "-c", script})
-                       .exitCode == 0;
+        start(tutor, columns, rows);
+    }
+    // Another command in the pane in place of the tutorial (its words quoted for the
+    // shell), in a folder without vq.cfg.
+    static std::unique_ptr<TutorInTmux> running(const std::string& command, int columns, int rows) {
+        std::unique_ptr<TutorInTmux> pane(new TutorInTmux());
+        pane->start(command, columns, rows);
+        return pane;
     }
     ~TutorInTmux() { tmux({"kill-server"}); }
     TutorInTmux(const TutorInTmux&) = delete;
@@ -203,6 +201,22 @@ class TutorInTmux {
     }
 
   private:
+    TutorInTmux() : server_(folder_.path() / "tmux.socket") {}
+
+    void start(const std::string& command, int columns, int rows) {
+        std::ofstream(folder_.path() / "tmux.conf") << "set -g remain-on-exit on\n";
+        const std::string script =
+            "ulimit -c 0; trap : INT; stty -a > stty-before; "
+            "sh -c 'echo $$ > pid; exec \"$@\" 2> stderr' tutor " +
+            command +
+            "; "
+            "echo $? > exit-code; stty -a > stty-after";
+        started_ = tmux({"-f", (folder_.path() / "tmux.conf").string(), "new-session", "-d", "-s",
+                         "tutor", "-x", std::to_string(columns), "-y", std::to_string(rows), "-c",
+                         folder_.path().string(), "sh", "-c", script})
+                       .exitCode == 0;
+    }
+
     static std::string modes(const fs::path& sttyOutput) {
         const std::string all = readFile(sttyOutput);
         const std::size_t firstLineEnd = all.find('\n');
@@ -429,6 +443,69 @@ TEST_F(TerminalE2e, TheWorkbenchFormRunsTunesAndComesBack) {
     tutor.sendKey("Escape");
     EXPECT_EQ(tutor.waitForExit(), 0) << tutor.standardError();
     EXPECT_EQ(tutor.settingsAfter(), tutor.settingsBefore());
+}
+
+// The repository's files as a fresh clone has them, from the working tree (so that
+// changes not yet committed are the ones tried); false where the sources are no git
+// checkout.
+bool copyTrackedFiles(const fs::path& to) {
+    const CommandResult listed = runCommand({"git", "-C", SMITH_SOURCE_DIR, "ls-files", "-z"});
+    if (listed.exitCode != 0) {
+        return false;
+    }
+    for (std::size_t start = 0, end; (end = listed.output.find('\0', start)) != std::string::npos;
+         start = end + 1) {
+        const fs::path file = listed.output.substr(start, end - start);
+        const fs::path from = fs::path(SMITH_SOURCE_DIR) / file;
+        if (fs::exists(from)) {  // not deleted in the working tree
+            fs::create_directories((to / file).parent_path());
+            fs::copy(from, to / file, fs::copy_options::copy_symlinks);
+        }
+    }
+    return true;
+}
+
+// make explore as a new user meets it: in a fresh clone, with no vq.cfg, dirovo asks on
+// the terminal, then the workbench's form opens there. The clone builds into the tests'
+// own build folder with the flags that folder was configured with, so nothing is
+// configured or compiled again: what runs is the clone's Makefile and its recipe.
+TEST_F(TerminalE2e, MakeExploreInAFreshCloneAsksForTheCardThenOpensTheForm) {
+    std::string flags = readFile(fs::path(SMITH_BUILD_DIR) / "make-flags");
+    if (flags.empty()) {
+        GTEST_SKIP() << "the tests' build folder was not configured by make";
+    }
+    flags.erase(flags.find_last_not_of('\n') + 1);
+    if (runCommand({"make", "--version"}).exitCode != 0) {
+        GTEST_SKIP() << "make is not installed";
+    }
+    TempFolder folder;
+    const fs::path clone = folder.path() / "clone";
+    if (!copyTrackedFiles(clone)) {
+        GTEST_SKIP() << "the sources are no git checkout";
+    }
+    // Without a display the program takes the terminal; no make above this one.
+    const std::string makeExplore =
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make "
+        "--no-print-directory -C " +
+        quoted(clone.string()) + " explore BUILD_DIR=" + quoted(SMITH_BUILD_DIR) + " " +
+        quoted("BUILD_FLAGS=" + flags);
+    const std::unique_ptr<TutorInTmux> pane = TutorInTmux::running(makeExplore, 80, 25);
+    TutorInTmux& tutor = *pane;
+    ASSERT_TRUE(tutor.started());
+
+    EXPECT_THAT(tutor.waitForPane("Choice (1-4, Enter to cancel):"),
+                HasSubstr("Which graphics adapter does this PC have?"))
+        << tutor.standardError();
+    const std::string made = tutor.paneWithHistory();
+    EXPECT_THAT(made, AllOf(HasSubstr("--target smith-tutor dirovo"), Not(HasSubstr("cmake -S")),
+                            HasSubstr("3  VGA")))
+        << "built, not configured again, then asked:\n"
+        << made;
+    tutor.sendKey("3");
+    tutor.sendKey("Enter");
+    const std::string form = tutor.waitForPane("F2 Run");
+    EXPECT_THAT(form, AllOf(HasSubstr("Workbench"), HasSubstr("[         100]"))) << form;
+    EXPECT_EQ(readFile(clone / "vq.cfg"), "V");
 }
 
 // A measured antenna: the schematic's box names its file over the braille, and the

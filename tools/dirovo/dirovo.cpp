@@ -3,36 +3,33 @@
 //
 //   dirovo [cga|ega|vga|hercules]
 //
-// Without an argument it asks, when a terminal is there to answer. The file is written
-// whole or not at all: a temporary file beside it, then a rename over it.
+// Without an argument it asks, when a terminal is there to answer, in the words the
+// workbench's start-up asks with where it finds no vq.cfg. The file is written whole or
+// not at all: a temporary file beside it, then a rename over it.
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "output/replaced_file.h"
 #include "output/standard_output.h"
+#include "prompts/adapter_question.h"
 #include "prompts/product.h"
 #include "prompts/video_choices.h"
 
 namespace {
 
+using smith::AdapterAnswer;
 using smith::kVideoChoices;
 using smith::VideoChoice;
 
 constexpr const char* kConfigFile = smith::kVideoConfigFile;
-constexpr std::string_view kTemporarySuffix = ".XXXXXX";  // mkstemp's pattern
 constexpr int kSuccessExitCode = 0;
 constexpr int kFailureExitCode = 1;
 constexpr int kUsageExitCode = 2;
-constexpr mode_t kNewFilePermissions = 0666;  // before the umask, as any new file
 
 void printUsage(std::ostream& out) {
     out << "Usage: dirovo [";
@@ -52,90 +49,34 @@ void printUsage(std::ostream& out) {
 }
 
 void printBanner() {
-    std::cout << smith::kProductName << " video installation\n" << smith::kNoticeOfRights << "\n\n";
+    std::cout << smith::installerTitle() << "\n" << smith::kNoticeOfRights << "\n\n";
 }
 
-std::string lowerCase(std::string_view text) {
-    std::string lowered(text);
-    for (char& c : lowered) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return lowered;
-}
-
-std::optional<VideoChoice> adapterNamed(std::string_view name) {
-    std::string lowered = lowerCase(name);
-    for (const VideoChoice& adapter : kVideoChoices) {
-        if (lowered == adapter.installerArgument) {
-            return adapter;
-        }
-    }
-    return std::nullopt;
-}
-
-// The numbered menu; nullopt when the user gives up (an empty line, q, or end of input).
-std::optional<VideoChoice> askForAdapter() {
+// The numbered menu; nullptr when the user gives up (an empty line, q, or end of input).
+const VideoChoice* askForAdapter() {
     printBanner();
-    std::cout << "Which graphics adapter does this PC have?\n";
+    std::cout << smith::kAdapterQuestion << "\n";
     for (std::size_t i = 0; i < kVideoChoices.size(); ++i) {
-        std::cout << "  " << i + 1 << "  " << kVideoChoices[i].displayName << "\n";
+        std::cout << smith::adapterChoiceLine(i) << "\n";
     }
     for (;;) {
-        std::cout << "Choice (1-" << kVideoChoices.size() << ", Enter to cancel): " << std::flush;
-        std::string answer;
-        if (!std::getline(std::cin, answer)) {
+        std::cout << smith::adapterChoicePrompt() << std::flush;
+        std::string typed;
+        if (!std::getline(std::cin, typed)) {
             std::cout << "\n";  // end of input: no Enter has ended the question's line
-            return std::nullopt;
+            return nullptr;
         }
-        if (answer.empty() || lowerCase(answer) == "q") {
-            return std::nullopt;
+        const AdapterAnswer answer = smith::readAdapterAnswer(typed);
+        switch (answer.kind) {
+            case AdapterAnswer::Kind::chosen:
+                return answer.choice;
+            case AdapterAnswer::Kind::cancelled:
+                return nullptr;
+            case AdapterAnswer::Kind::unclear:
+                break;
         }
-        if (answer.size() == 1 && answer[0] >= '1' &&
-            answer[0] < static_cast<char>('1' + kVideoChoices.size())) {
-            return kVideoChoices[static_cast<std::size_t>(answer[0] - '1')];
-        }
-        if (std::optional<VideoChoice> named = adapterNamed(answer)) {
-            return named;
-        }
-        std::cout << "Please type a number from 1 to " << kVideoChoices.size() << ".\n";
+        std::cout << smith::adapterChoiceComplaint() << "\n";
     }
-}
-
-mode_t newFilePermissions() {
-    mode_t mask = umask(0);
-    umask(mask);
-    return kNewFilePermissions & ~mask;
-}
-
-// Returns an empty string on success, else what failed; leaves no temporary file.
-std::string writeConfigAtomically(char letter) {
-    std::string temporaryName = std::string(kConfigFile) + std::string(kTemporarySuffix);
-    int descriptor = mkstemp(temporaryName.data());
-    if (descriptor < 0) {
-        return std::string("cannot create a file in this folder: ") + std::strerror(errno);
-    }
-    const char* failedStep = nullptr;
-    if (fchmod(descriptor, newFilePermissions()) != 0) {
-        failedStep = "cannot set the permissions of ";
-    } else if (write(descriptor, &letter, 1) != 1 || fsync(descriptor) != 0) {
-        failedStep = "cannot write ";
-    }
-    int savedErrno = errno;
-    if (close(descriptor) != 0 && failedStep == nullptr) {
-        failedStep = "cannot write ";
-        savedErrno = errno;
-    }
-    if (failedStep == nullptr && std::rename(temporaryName.c_str(), kConfigFile) != 0) {
-        failedStep = "cannot replace ";
-        savedErrno = errno;
-    }
-    if (failedStep != nullptr) {
-        unlink(temporaryName.c_str());
-        return std::string(failedStep) + kConfigFile + ": " + std::strerror(savedErrno);
-    }
-    return {};
 }
 
 // How a run ended: its exit code, and whether it wrote vq.cfg.
@@ -145,13 +86,12 @@ struct Outcome {
 };
 
 Outcome install(const VideoChoice& adapter) {
-    std::string failure = writeConfigAtomically(adapter.letter);
-    if (!failure.empty()) {
-        std::cerr << "dirovo: " << failure << "; " << kConfigFile << " is unchanged\n";
+    if (const std::optional<smith::ReplaceFailure> failure =
+            smith::replaceWholeFile(kConfigFile, std::string_view(&adapter.letter, 1))) {
+        std::cerr << "dirovo: " << failure->message << "; " << kConfigFile << " is unchanged\n";
         return {kFailureExitCode};
     }
-    std::cout << kConfigFile << " written for " << adapter.displayName << " (" << adapter.letter
-              << ")\n";
+    std::cout << smith::videoConfigWrittenLine(adapter) << "\n";
     return {kSuccessExitCode, true};
 }
 
@@ -167,8 +107,8 @@ Outcome runInstaller(int argc, char** argv) {
             printUsage(std::cout);
             return {kSuccessExitCode};
         }
-        std::optional<VideoChoice> adapter = adapterNamed(argument);
-        if (!adapter) {
+        const VideoChoice* adapter = smith::videoChoiceNamed(argument);
+        if (adapter == nullptr) {
             std::cerr << "dirovo: unknown adapter \"" << argument << "\"\n";
             printUsage(std::cerr);
             return {kUsageExitCode};
@@ -180,9 +120,9 @@ Outcome runInstaller(int argc, char** argv) {
         printUsage(std::cerr);
         return {kUsageExitCode};
     }
-    std::optional<VideoChoice> adapter = askForAdapter();
-    if (!adapter) {
-        std::cout << "Nothing chosen; " << kConfigFile << " is unchanged.\n";
+    const VideoChoice* adapter = askForAdapter();
+    if (adapter == nullptr) {
+        std::cout << smith::nothingChosenLine() << "\n";
         return {kFailureExitCode};
     }
     return install(*adapter);

@@ -13,6 +13,7 @@ class VirtualTimeHost : public Host {
     explicit VirtualTimeHost(Adapter adapter) : adapter_(adapter) {}
 
     Adapter adapter() const override { return adapter_; }
+    void changeAdapter(Adapter adapter) override { adapter_ = adapter; }
     std::uint64_t nowMs() override { return nowMs_; }
     bool clockIsVirtual() const override { return true; }
     // Virtual time: the clock moves on at once.

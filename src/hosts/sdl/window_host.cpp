@@ -79,6 +79,8 @@ class WindowHost final : public Host {
     ~WindowHost() override { shutDown(); }
 
     Adapter adapter() const override { return adapter_; }
+    // The window keeps its size: every screen is letter-boxed into it as a 4:3 picture.
+    void changeAdapter(Adapter adapter) override { adapter_ = adapter; }
 
     std::uint64_t nowMs() override {
         return static_cast<std::uint64_t>(

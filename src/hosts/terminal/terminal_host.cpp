@@ -69,13 +69,15 @@ class TerminalHost final : public Host, private TraceListener {
     TerminalHost(const HostOptions& options, std::unique_ptr<TerminalSession> session)
         : options_(options), session_(std::move(session)) {
         screen_.setSize(session_->size());
-        if (options_.adapter == Adapter::hercules) {
-            screen_.showMonochromeText();
-        }
+        screen_.showTextAs(textDisplayOf(options_.adapter));
         probeGraphics();
     }
 
     Adapter adapter() const override { return options_.adapter; }
+    void changeAdapter(Adapter adapter) override {
+        options_.adapter = adapter;
+        screen_.showTextAs(textDisplayOf(adapter));
+    }
     std::uint64_t nowMs() override {
         return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                               std::chrono::steady_clock::now() - start_)

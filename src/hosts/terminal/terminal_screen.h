@@ -41,8 +41,8 @@ class TerminalScreen {
     // (0 x 0: no limit); braille until this is called.
     void drawImages(ImageProtocol protocol, PixelBox limit = {});
     ImageProtocol imageProtocol() const { return protocol_; }
-    // A Hercules card's monochrome text pages from now on.
-    void showMonochromeText() { textDisplay_ = TextDisplay::monochrome; }
+    // How text pages show from now on: a Hercules card's are monochrome.
+    void showTextAs(TextDisplay display) { textDisplay_ = display; }
     // The pixel size of the terminal's cells, when it tells them.
     void setCellPixels(CellPixels cellPixels) { cellPixels_ = cellPixels; }
     // A new size of the terminal; its window's pixels, when given, set the cell size.
