@@ -87,10 +87,10 @@ int run(const std::vector<std::string>& arguments) {
             return exitCodeOf(loaded);
         }
     }
-    // Created before the run, so that a name already taken is said before any screen.
+    // Checked before the run, so that a name already taken is said before any screen.
     std::unique_ptr<ExerciseReport> report;
     if (commandLine.report) {
-        report = openExerciseReport(*commandLine.report, std::cerr);
+        report = openExerciseReport({*commandLine.report, commandLine.student}, std::cerr);
         if (!report) {
             return exitCodeOf(LessonCommandResult::refused);
         }

@@ -83,6 +83,7 @@ void addOptions(Parser& parser, CommandLine& commandLine, const ProgramFeatures&
     }
     CLI::Option* lessons = app.add_option("--lessons", commandLine.lessons);
     CLI::Option* report = app.add_option("--report", commandLine.report)->needs(lessons);
+    app.add_option("--student", commandLine.student)->needs(report);
     parser.explore = app.add_option("--explore", parser.exploreFile)->expected(0, 1);
     parser.explore->excludes(lessons);
     if (features.handoutExport) {

@@ -27,6 +27,7 @@ struct CommandLine {
     HostRequest hostRequest;             // its adapter still to be resolved
     std::optional<std::string> lessons;  // run this lesson file's sections
     std::optional<std::string> report;   // write the results of its exercises there
+    std::optional<std::string> student;  // whose results they are
     std::optional<std::string> writeLessons;  // write the built-in tutorial there
     std::optional<std::string> checkLessons;  // check this lesson file, run nothing
     std::optional<std::filesystem::path> exportDir;
