@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "class/class_commands.h"
 #include "cli/command_line.h"
 #include "cli/help_text.h"
 #ifdef SMITH_WITH_EXPORT  // the page has no folder to write a handout into
@@ -80,6 +81,10 @@ int run(const std::vector<std::string>& arguments) {
     }
     if (commandLine.writeLessons) {
         return exitCodeOf(writeLessonsCommand(*commandLine.writeLessons, std::cerr));
+    }
+    if (!commandLine.gradebook.empty()) {
+        return exitCodeOf(gradebookCommand(commandLine.gradebook, commandLine.gradebookCsv,
+                                           std::cout, std::cerr));
     }
     if (commandLine.lessons) {
         if (LessonCommandResult loaded = loadLessonsForRun(*commandLine.lessons, std::cerr);

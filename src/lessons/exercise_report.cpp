@@ -166,8 +166,6 @@ std::string_view exerciseEndName(ExerciseEnd ended) {
 }
 
 std::string reportLine(const ExerciseResult& result, const ReportedRun& run) {
-    constexpr double kTenthsPerSecond = 10;
-    const double seconds = std::round(result.seconds * kTenthsPerSecond) / kTenthsPerSecond;
     return "{\"example\": " + std::to_string(result.example) +
            ", \"met\": " + flagText(result.met) + ", \"gave_up\": " + flagText(result.gaveUp) +
            ", \"checks\": " + std::to_string(result.checks) +
@@ -175,7 +173,7 @@ std::string reportLine(const ExerciseResult& result, const ReportedRun& run) {
            ", \"vswr\": " + readoutNumber(result.reading.vswr) +
            ", \"gamma\": " + readoutNumber(result.reading.gammaMag) +
            ", \"return_loss_db\": " + readoutNumber(result.reading.returnLossDb) +
-           ", \"seconds\": " + shortestText(seconds) +
+           ", \"seconds\": " + tenthsText(result.seconds) +
            ", \"attempt\": " + std::to_string(run.attempt) +
            ", \"ended\": " + jsonString(exerciseEndName(result.ended)) +
            ", \"student\": " + jsonStringOrNull(run.student) +
