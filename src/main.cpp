@@ -50,7 +50,8 @@ int runExport(const CommandLine& commandLine) {
         {.folder = *commandLine.exportDir,
          .adapter = commandLine.hostRequest.options.adapter,
          .videoConfigLetter = videoConfigLetterFor(commandLine.adapter, kVideoConfigFile),
-         .sections = runningTutorial().sections});
+         .sections = runningTutorial().sections,
+         .answers = commandLine.answers});
     std::cout << handoutWrittenMessage(summary) << "\n";
     return 0;
 }

@@ -84,6 +84,7 @@ void addOptions(Parser& parser, CommandLine& commandLine, const ProgramFeatures&
         for (const char* interactive : {"--out", "--keys", "--mute", "--fullscreen", "--scale"}) {
             exportOption->excludes(app.get_option(interactive));
         }
+        app.add_flag("--answers", commandLine.answers)->needs(exportOption);
     }
     CLI::Option* lessons = app.add_option("--lessons", commandLine.lessons);
     CLI::Option* report = app.add_option("--report", commandLine.report)->needs(lessons);

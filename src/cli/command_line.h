@@ -31,7 +31,8 @@ struct CommandLine {
     std::optional<std::string> writeLessons;  // write the built-in tutorial there
     std::optional<std::string> checkLessons;  // check this lesson file, run nothing
     std::optional<std::filesystem::path> exportDir;
-    std::vector<std::string> gradebook;       // merge these report files, run nothing
+    bool answers = false;                // --answers: the handout shows each exercise's solution
+    std::vector<std::string> gradebook;  // merge these report files, run nothing
     std::optional<std::string> gradebookCsv;  // --out with --gradebook: the CSV file
     // --explore [FILE]: the workbench; an empty path: its default network.
     std::optional<std::filesystem::path> explore;

@@ -245,15 +245,65 @@ TEST(ExerciseE2e, TheGoalLinesStayInsideTheScreenOnEveryCard) {
     }
 }
 
+TutorRun exportExercises(std::vector<std::string> more = {}) {
+    std::vector<std::string> arguments = {"--export", "handout", "--lessons", kExercises.string()};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return runTutor({.arguments = arguments, .headless = false, .withOut = false});
+}
+
+// The solutions' values as the readouts write them, and the answer's own words.
+const char* const kSolutionTexts[] = {"4.6700", "9.3900",   "101.0000",
+                                      "3.9700", "Solution", "class=\"answer\""};
+
 // The handout shows each chart as its sweep ends: an exercise waits for no tuning there.
-TEST(ExerciseE2e, TheHandoutStagesExercisesAsWorkedExamples) {
-    const TutorRun run =
-        runTutor({.arguments = {"--export", "handout", "--lessons", kExercises.string()},
-                  .headless = false,
-                  .withOut = false});
+// After its pages stands its task: the goal, the parts to tune, the hint; no solution.
+TEST(ExerciseE2e, TheHandoutGivesEachExercisesTaskAndNoSolution) {
+    const TutorRun run = exportExercises();
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_THAT(run.out, HasSubstr("wrote the handout of 2 examples"));
     EXPECT_TRUE(fs::exists(run.workDir / "handout/302-chart.png"));
+    const std::string page = readWholeFile(run.workDir / "handout/index.html");
+    for (const char* text :
+         {"<h4>Your task</h4>\n<p>Goal: VSWR below 1.20.</p>",
+          "Tune part a, the line (inches) and part b, the stub with a short end (inches):",
+          "<p>Goal: within 0.050 of the target.</p>",
+          "Tune part a, the inductor in series (nH) and part b, the capacitor in shunt (pF):",
+          "<p>The hint (F1):</p>\n<pre class=\"page\">A hint for Example 301\n"}) {
+        EXPECT_THAT(page, HasSubstr(text));
+    }
+    // The task stands after the example's pages, before its network.
+    EXPECT_LT(page.find("Example 301\n\nA load of 25 - j40"), page.find("Your task"));
+    EXPECT_LT(page.find("Your task"), page.find("The network of Example 301"));
+    for (const fs::directory_entry& file : fs::directory_iterator(run.workDir / "handout")) {
+        const std::string bytes = readWholeFile(file.path());
+        for (const char* solution : kSolutionTexts) {
+            EXPECT_EQ(bytes.find(solution), std::string::npos)
+                << solution << " in " << file.path().filename();
+        }
+    }
+}
+
+// --answers: a teacher's copy, each solution with the readouts it gives, as
+// --check-lessons works them out.
+TEST(ExerciseE2e, TheHandoutWithAnswersGivesEachSolutionAndWhatItGives) {
+    const TutorRun run = exportExercises({"--answers"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string page = readWholeFile(run.workDir / "handout/index.html");
+    EXPECT_THAT(page, HasSubstr("<p class=\"answer\">Solution: a = 4.6700 inches and b = 9.3900 "
+                                "inches. It gives VSWR 1.0019, |Γ| 0.0010 and a return loss of "
+                                "-60.2367 dB: VSWR 1.00, the goal met.</p>"));
+    EXPECT_THAT(page, HasSubstr("<p class=\"answer\">Solution: a = 101.0000 nH and b = 3.9700 pF. "
+                                "It gives VSWR 3.0018, |Γ| 0.5002 and a return loss of -6.0168 dB: "
+                                "0.000 from the target, the goal met.</p>"));
+    const TutorRun check = runTutor({.arguments = {"--check-lessons", kExercises.string()},
+                                     .headless = false,
+                                     .withOut = false});
+    EXPECT_THAT(check.out, HasSubstr("the solution gives VSWR 1.00"));
+    EXPECT_THAT(check.out, HasSubstr("the solution gives 0.000 from the target"));
+    // Only the handout asks for answers.
+    const TutorRun refused = runTutor({.keys = "{Esc}", .arguments = {"--answers"}});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_THAT(refused.err, HasSubstr("--answers requires --export"));
 }
 
 // The SHA-256 of a file as sha256sum gives it.
