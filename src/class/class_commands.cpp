@@ -72,11 +72,7 @@ LessonCommandResult gradebookCommand(const std::vector<std::string>& reportFiles
         try {
             writeNewFile(*csvFile, csv);
         } catch (const FileNotCreated& refusal) {
-            err << kProgramName << ": " << *csvFile << " "
-                << (refusal.errorNumber() == EEXIST
-                        ? std::string("exists already; it is not overwritten")
-                        : std::string("cannot be created: ") + std::strerror(refusal.errorNumber()))
-                << "\n";
+            err << notCreatedText(*csvFile, refusal.errorNumber()) << "\n";
             return LessonCommandResult::refused;
         } catch (const std::runtime_error& error) {
             err << kProgramName << ": " << error.what() << "\n";
@@ -88,8 +84,9 @@ LessonCommandResult gradebookCommand(const std::vector<std::string>& reportFiles
     if (unreadable || !book.problems.empty()) {
         err << kProgramName << ": " << book.problems.size()
             << (book.problems.size() == 1 ? " line" : " lines")
-            << (unreadable ? " and unreadable files" : "") << " refused; the gradebook holds the other "
-            << book.linesTaken << (book.linesTaken == 1 ? " line\n" : " lines\n");
+            << (unreadable ? " and unreadable files" : "")
+            << " refused; the gradebook holds the other " << book.linesTaken
+            << (book.linesTaken == 1 ? " line\n" : " lines\n");
         return LessonCommandResult::refused;
     }
     return LessonCommandResult::done;

@@ -95,6 +95,19 @@ void addOptions(Parser& parser, CommandLine& commandLine, const ProgramFeatures&
         report->excludes(app.get_option("--export"));  // the handout tunes nothing
         parser.explore->excludes(app.get_option("--export"));
     }
+    if (features.scormExport) {
+        // Like the handout, the package runs on no host.
+        CLI::Option* scorm = app.add_option("--export-scorm", commandLine.scormFile)
+                                 ->check(kFolderName)
+                                 ->needs(lessons);
+        for (CLI::Option* other : app.get_options()) {
+            if (other != scorm && other != lessons && other->get_name() != "--help" &&
+                other->get_name() != "--version") {
+                scorm->excludes(other);
+            }
+        }
+        app.add_option("--site", commandLine.site)->check(kFolderName)->needs(scorm);
+    }
     CLI::Option* writeLessons = app.add_option("--write-lessons", commandLine.writeLessons);
     CLI::Option* checkLessons = app.add_option("--check-lessons", commandLine.checkLessons);
     parser.gradebook = app.add_option("--gradebook", commandLine.gradebook)->expected(1, -1);

@@ -38,14 +38,6 @@ void printProblems(const std::string& fileName, const std::vector<LessonProblem>
     }
 }
 
-// Why a file that must be new could not be created.
-std::string notCreatedText(const std::string& fileName, const FileNotCreated& refusal) {
-    const int reason = refusal.errorNumber();
-    return std::string(kProgramName) + ": " + fileName + " " +
-           (reason == EEXIST ? "exists already; it is not overwritten"
-                             : std::string("cannot be created: ") + std::strerror(reason));
-}
-
 // A folder the report files of runs go into: made when missing, and writable.
 std::optional<std::string> reportFolderRefusal(const std::filesystem::path& folder) {
     if (mkdir(folder.c_str(), kNewFolderPermissions) != 0 && errno != EEXIST) {
@@ -78,6 +70,13 @@ std::optional<std::string> reportFileRefusal(const std::filesystem::path& file) 
 
 }  // namespace
 
+std::string notCreatedText(const std::string& fileName, int errorNumber) {
+    return std::string(kProgramName) + ": " + fileName + " " +
+           (errorNumber == EEXIST
+                ? "exists already; it is not overwritten"
+                : std::string("cannot be created: ") + std::strerror(errorNumber));
+}
+
 LessonCommandResult checkLessonsCommand(const std::string& fileName, std::ostream& out,
                                         std::ostream& err) {
     std::vector<LessonProblem> problems;
@@ -95,7 +94,7 @@ LessonCommandResult writeLessonsCommand(const std::string& fileName, std::ostrea
     try {
         writeNewFile(fileName, lessonFileText(builtInTutorial()));
     } catch (const FileNotCreated& refusal) {
-        err << notCreatedText(fileName, refusal) << "\n";
+        err << notCreatedText(fileName, refusal.errorNumber()) << "\n";
         return LessonCommandResult::refused;
     } catch (const std::runtime_error&) {
         err << kProgramName << ": " << fileName << " could not be written in full\n";

@@ -19,6 +19,10 @@ enum class LessonCommandResult : std::uint8_t {
     failed,   // the file could not be written
 };
 
+// "smith-tutor: FILE exists already; it is not overwritten" (EEXIST), or "... cannot be
+// created: REASON": why a file that is only ever created new was not.
+std::string notCreatedText(const std::string& fileName, int errorNumber);
+
 // --check-lessons: "FILE: ok: S sections, E examples" and where each example's sweep
 // ends on `out`, or every problem on `err` as FILE:LINE:COLUMN: message; warnings go to
 // `err` in either case.

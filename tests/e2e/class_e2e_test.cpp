@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,144 @@ TEST(ClassE2e, AGradebookOfNothingGradableWritesNone) {
     EXPECT_THAT(graded.err, HasSubstr("missing.jsonl: cannot be read: "));
     EXPECT_THAT(graded.err, HasSubstr("no report line to grade: no gradebook written"));
     EXPECT_FALSE(graded.workFile("g.csv").has_value());
+}
+
+// --- The package for a learning platform -------------------------------------------
+
+const fs::path kDipoleMatch = fs::path(SMITH_SOURCE_DIR) / "examples/dipole-match.toml";
+
+// A stand-in for the browser build's site: the page, the program, a file in a folder, and
+// the site's own lesson files, which the package leaves out.
+fs::path fakeSite(const TutorRun& folder) {
+    const fs::path site = folder.workDir / "site";
+    fs::create_directories(site / "sub");
+    fs::create_directories(site / "examples");
+    std::ofstream(site / "index.html") << "<!DOCTYPE html><title>page</title>\n";
+    std::ofstream(site / "smith-tutor.wasm", std::ios::binary) << std::string(5000, '\0') << "wasm";
+    std::ofstream(site / "sub/a.js") << "export const a = 1;\n";
+    std::ofstream(site / "examples/quarter-wave.toml") << "title = \"x\"\n";
+    return site;
+}
+
+TutorRun packageOf(const TutorRun& folder, const std::string& zip, const fs::path& lessons,
+                   const std::string& site = "site") {
+    return runTutor(
+        {.videoConfig = std::nullopt,
+         .arguments = {"--export-scorm", zip, "--lessons", lessons.string(), "--site", site},
+         .headless = false,
+         .withOut = false,
+         .sameFolderAs = &folder});
+}
+
+// A tool of the system, in the folder of an earlier run.
+TutorRun tool(const TutorRun& folder, const std::string& program,
+              std::vector<std::string> arguments) {
+    return runProgram(program, arguments, {.videoConfig = std::nullopt, .sameFolderAs = &folder});
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines = splitLines(text);
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+TEST(ScormPackage, HoldsTheSiteTheLessonAndItsMeasuredLoadAllListedInItsManifest) {
+    if (!fs::exists("/usr/bin/unzip") || !fs::exists("/usr/bin/xmllint")) {
+        GTEST_SKIP() << "unzip or xmllint is not installed (make deps installs them)";
+    }
+    const TutorRun folder =
+        runTutor({.arguments = {"--version"}, .headless = false, .withOut = false});
+    const fs::path site = fakeSite(folder);
+    const TutorRun packaged = packageOf(folder, "lesson.zip", kDipoleMatch);
+    ASSERT_EQ(packaged.exitCode, 0) << packaged.err;
+    EXPECT_EQ(packaged.out,
+              "wrote the SCORM 1.2 package of dipole-match.toml (6 files): lesson.zip\n");
+
+    // Sound to unzip's own check of every entry.
+    const TutorRun tested = tool(folder, "/usr/bin/unzip", {"-t", "lesson.zip"});
+    EXPECT_EQ(tested.exitCode, 0) << tested.out;
+    const std::vector<std::string> entries =
+        linesOf(tool(folder, "/usr/bin/unzip", {"-Z1", "lesson.zip"}).out);
+    EXPECT_EQ(entries,
+              (std::vector<std::string>{"imsmanifest.xml", "index.html", "lesson/dipole-match.toml",
+                                        "lesson/dipole.s1p", "smith-tutor.wasm", "sub/a.js"}));
+    const std::pair<const char*, fs::path> sources[] = {
+        {"index.html", site / "index.html"},
+        {"smith-tutor.wasm", site / "smith-tutor.wasm"},
+        {"sub/a.js", site / "sub/a.js"},
+        {"lesson/dipole-match.toml", kDipoleMatch},
+        {"lesson/dipole.s1p", kDipoleMatch.parent_path() / "dipole.s1p"},
+    };
+    for (const auto& [entry, source] : sources) {
+        EXPECT_TRUE(tool(folder, "/usr/bin/unzip", {"-p", "lesson.zip", entry}).out ==
+                    readWholeFile(source))
+            << entry;
+    }
+
+    // The manifest: well-formed, one organization of one item, one resource of a SCO that
+    // launches the page with the lesson, and every other file of the package listed.
+    const std::string manifest =
+        tool(folder, "/usr/bin/unzip", {"-p", "lesson.zip", "imsmanifest.xml"}).out;
+    std::ofstream(folder.workDir / "imsmanifest.xml") << manifest;
+    EXPECT_EQ(tool(folder, "/usr/bin/xmllint", {"--noout", "imsmanifest.xml"}).exitCode, 0);
+    const auto xpath = [&](const std::string& expression) {
+        std::string value =
+            tool(folder, "/usr/bin/xmllint", {"--xpath", expression, "imsmanifest.xml"}).out;
+        return value.ends_with('\n') ? value.substr(0, value.size() - 1) : value;
+    };
+    EXPECT_EQ(xpath("string(/*[local-name()='manifest']/*[local-name()='metadata']/*[local-name()="
+                    "'schemaversion'])"),
+              "1.2");
+    EXPECT_EQ(xpath("count(//*[local-name()='organization'])"), "1");
+    EXPECT_EQ(xpath("count(//*[local-name()='item'])"), "1");
+    EXPECT_EQ(xpath("string(//*[local-name()='item']/*[local-name()='title'])"),
+              "RF Circuits: matching a measured antenna");
+    EXPECT_EQ(xpath("count(//*[local-name()='resource'])"), "1");
+    EXPECT_EQ(xpath("string(//*[local-name()='resource']/@*[local-name()='scormtype'])"), "sco");
+    EXPECT_EQ(xpath("string(//*[local-name()='resource']/@href)"),
+              "index.html?lessons=lesson/dipole-match.toml");
+    EXPECT_EQ(xpath("string(//*[local-name()='item']/@identifierref)"),
+              xpath("string(//*[local-name()='resource']/@identifier)"));
+    std::vector<std::string> listed;
+    const std::string hrefs = xpath("//*[local-name()='file']/@href");
+    const std::regex href(R"re(href="([^"]*)")re");
+    for (std::sregex_iterator it(hrefs.begin(), hrefs.end(), href), end; it != end; ++it) {
+        listed.push_back((*it)[1]);
+    }
+    std::sort(listed.begin(), listed.end());
+    std::vector<std::string> files = entries;
+    files.erase(files.begin());  // the manifest itself
+    EXPECT_EQ(listed, files);
+
+    // The same files give the same bytes; an existing file is never written over.
+    ASSERT_EQ(packageOf(folder, "again.zip", kDipoleMatch).exitCode, 0);
+    EXPECT_TRUE(readWholeFile(folder.workDir / "again.zip") ==
+                readWholeFile(folder.workDir / "lesson.zip"));
+    const TutorRun overwrite = packageOf(folder, "lesson.zip", kExercises);
+    EXPECT_EQ(overwrite.exitCode, 2);
+    EXPECT_THAT(overwrite.err, HasSubstr("lesson.zip exists already; it is not overwritten"));
+}
+
+TEST(ScormPackage, IsRefusedWithoutASoundLessonOrASite) {
+    const TutorRun folder =
+        runTutor({.arguments = {"--version"}, .headless = false, .withOut = false});
+    fakeSite(folder);
+    const TutorRun noSite = packageOf(folder, "a.zip", kExercises, "elsewhere");
+    EXPECT_EQ(noSite.exitCode, 2);
+    EXPECT_THAT(noSite.err, HasSubstr("elsewhere is not the browser build's site"));
+    std::ofstream(folder.workDir / "bad.toml") << "[[section]]\nkey = 1\n";
+    const TutorRun badLesson = packageOf(folder, "b.zip", folder.workDir / "bad.toml");
+    EXPECT_EQ(badLesson.exitCode, 2);
+    EXPECT_THAT(badLesson.err, HasSubstr("bad.toml:2:7: "));
+    const TutorRun noLesson = runTutor({.arguments = {"--export-scorm", "c.zip"},
+                                        .headless = false,
+                                        .withOut = false,
+                                        .sameFolderAs = &folder});
+    EXPECT_EQ(noLesson.exitCode, 2);
+    EXPECT_THAT(noLesson.err, HasSubstr("--export-scorm requires --lessons"));
+    for (const char* zip : {"a.zip", "b.zip", "c.zip"}) {
+        EXPECT_FALSE(folder.workFile(zip).has_value()) << zip;
+    }
 }
 
 }  // namespace
