@@ -91,17 +91,6 @@ std::string jsonStringOrNull(const std::optional<std::string>& text) {
     return text ? jsonString(*text) : "null";
 }
 
-std::string lessonObject(const LessonIdentity& lesson) {
-    std::string exercises;
-    for (const std::int16_t number : lesson.exercises) {
-        exercises += (exercises.empty() ? "" : ", ") + std::to_string(number);
-    }
-    return "{\"title\": " +
-           (lesson.title.empty() ? std::string("null") : jsonString(lesson.title)) +
-           ", \"file\": " + jsonString(lesson.file) + ", \"sha256\": " + jsonString(lesson.sha256) +
-           ", \"exercises\": [" + exercises + "]}";
-}
-
 std::string programObject() {
     return "{\"name\": " + jsonString(kProgramName) +
            ", \"version\": " + jsonString(SMITH_VERSION) + "}";
@@ -149,6 +138,17 @@ LessonIdentity lessonIdentity(const LessonBook& book, const std::filesystem::pat
     return identity;
 }
 
+std::string lessonJson(const LessonIdentity& lesson) {
+    std::string exercises;
+    for (const std::int16_t number : lesson.exercises) {
+        exercises += (exercises.empty() ? "" : ", ") + std::to_string(number);
+    }
+    return "{\"title\": " +
+           (lesson.title.empty() ? std::string("null") : jsonString(lesson.title)) +
+           ", \"file\": " + jsonString(lesson.file) + ", \"sha256\": " + jsonString(lesson.sha256) +
+           ", \"exercises\": [" + exercises + "]}";
+}
+
 std::string_view exerciseEndName(ExerciseEnd ended) {
     switch (ended) {
         case ExerciseEnd::met:
@@ -177,7 +177,7 @@ std::string reportLine(const ExerciseResult& result, const ReportedRun& run) {
            ", \"attempt\": " + std::to_string(run.attempt) +
            ", \"ended\": " + jsonString(exerciseEndName(result.ended)) +
            ", \"student\": " + jsonStringOrNull(run.student) +
-           ", \"lesson\": " + (run.lesson != nullptr ? lessonObject(*run.lesson) : "null") +
+           ", \"lesson\": " + (run.lesson != nullptr ? lessonJson(*run.lesson) : "null") +
            ", \"program\": " + programObject() +
            ", \"ended_at\": " + jsonStringOrNull(run.endedAt) + "}";
 }

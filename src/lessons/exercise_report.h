@@ -26,6 +26,9 @@ struct LessonIdentity {
 
 // The identity of a book read from `file` (readLessonFile gave it its digest).
 LessonIdentity lessonIdentity(const LessonBook& book, const std::filesystem::path& file);
+// {"title": ..., "file": ..., "sha256": ..., "exercises": [...]}: the lesson as a report
+// line names it (and the site's list of its lesson files).
+std::string lessonJson(const LessonIdentity& lesson);
 
 // What a line says besides the result itself.
 struct ReportedRun {
