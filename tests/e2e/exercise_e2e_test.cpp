@@ -500,6 +500,29 @@ TEST(ExerciseE2e, AStudentNameTheReportCannotTakeIsRefusedBeforeAnyScreen) {
     EXPECT_EQ(fits.exitCode, 0) << fits.err;
 }
 
+// The place is checked before the run, though the file is made only with its first line:
+// a student is never told at the end of an exercise that its result cannot be kept.
+TEST(ExerciseE2e, AReportPlaceThatCannotBeWrittenIsRefusedBeforeAnyScreen) {
+    const TutorRun folder =
+        runTutor({.arguments = {"--version"}, .headless = false, .withOut = false});
+    std::ofstream(folder.workDir / "a-file") << "not a folder\n";
+    const std::pair<const char*, const char*> cases[] = {
+        {"missing/r.jsonl", "missing/r.jsonl cannot be created: No such file or directory"},
+        {"a-file/", "a-file/ is not a folder"},
+        {"a-file", "a-file exists already; it is not overwritten"},
+    };
+    for (const auto& [place, message] : cases) {
+        SCOPED_TRACE(place);
+        const TutorRun run =
+            runTutor({.keys = "{Esc}",
+                      .arguments = {"--lessons", kExercises.string(), "--report", place},
+                      .sameFolderAs = &folder});
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_THAT(run.err, HasSubstr(message));
+        EXPECT_THAT(run.trace, IsEmpty());
+    }
+}
+
 TEST(ExerciseE2e, AReportFileThatExistsIsNeverOverwritten) {
     const TutorRun first = runExercises(kToTheFirstExercise + "{Esc}");
     ASSERT_EQ(first.exitCode, 0) << first.err;
