@@ -27,7 +27,8 @@ std::optional<double> wholeNumber(const JsonValue* value, double least, double m
 }
 
 std::string missingOrWrong(const JsonValue* value, std::string_view name, std::string_view what) {
-    return "\"" + std::string(name) + "\" " + (value == nullptr ? "is missing" : "is not " + std::string(what));
+    return "\"" + std::string(name) + "\" " +
+           (value == nullptr ? "is missing" : "is not " + std::string(what));
 }
 
 // The lesson a line names: its digest, file, title and exercises.
@@ -51,7 +52,8 @@ std::optional<std::string> readLesson(const JsonValue& lesson, ReportRecord& rec
     for (const JsonValue& number : *exercises->array()) {
         const std::optional<double> example = wholeNumber(&number, 1, kLargestExampleNumber);
         if (!example) {
-            return std::string("the lesson's \"exercises\" hold something other than example numbers");
+            return std::string(
+                "the lesson's \"exercises\" hold something other than example numbers");
         }
         record.lessonExercises.push_back(static_cast<std::int16_t>(*example));
     }
@@ -182,7 +184,8 @@ class Merger {
 std::string csvField(std::string_view text) {
     std::string field(text);
     // A spreadsheet runs a cell that begins so as a formula: a student's name must not.
-    if (!field.empty() && std::string_view("=+-@\t\r").find(field.front()) != std::string_view::npos) {
+    if (!field.empty() &&
+        std::string_view("=+-@\t\r").find(field.front()) != std::string_view::npos) {
         field.insert(0, 1, '\'');
     }
     if (field.find_first_of(",\"\r\n") == std::string::npos) {
@@ -207,7 +210,6 @@ double median(std::vector<double> values) {
     const std::size_t middle = values.size() / 2;
     return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
-
 
 class CsvWriter {
   public:
@@ -272,7 +274,8 @@ std::optional<ReportRecord> readReportRecord(std::string_view line, std::string&
     } else if (std::optional<std::string> lessonProblem = readLesson(*lesson, record)) {
         problem = *lessonProblem;
     } else {
-        record.student = student->text() != nullptr ? std::optional(*student->text()) : std::nullopt;
+        record.student =
+            student->text() != nullptr ? std::optional(*student->text()) : std::nullopt;
         record.example = static_cast<std::int16_t>(*exampleNumber);
         record.met = *met->flag();
         record.gaveUp = *gaveUp->flag();
@@ -304,8 +307,9 @@ std::string gradebookCsv(const Gradebook& book) {
             const std::optional<BestAttempt>& best =
                 i < row.attempts.size() ? row.attempts[i] : std::nullopt;
             if (best) {
-                fields.insert(fields.end(), {yesNo(best->met), yesNo(best->gaveUp),
-                                             std::to_string(best->checks), tenthsText(best->seconds)});
+                fields.insert(fields.end(),
+                              {yesNo(best->met), yesNo(best->gaveUp), std::to_string(best->checks),
+                               tenthsText(best->seconds)});
             } else {
                 fields.insert(fields.end(), std::size(kAttemptColumns), "");
             }
@@ -332,8 +336,8 @@ std::string gradebookCsv(const Gradebook& book) {
             continue;
         }
         csv.record({number, std::to_string(checks.size()),
-                    tenthsText(kPercent * met / static_cast<double>(checks.size())), tenthsText(median(checks)),
-                    tenthsText(median(seconds))});
+                    tenthsText(kPercent * met / static_cast<double>(checks.size())),
+                    tenthsText(median(checks)), tenthsText(median(seconds))});
     }
     return std::move(csv).text();
 }

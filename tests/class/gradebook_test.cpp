@@ -64,12 +64,12 @@ TEST(Gradebook, KeepsEachStudentsBestAttemptAndTotals) {
         csvLines(gradebookCsv(book)),
         ElementsAre("student,301 met,301 gave up,301 checks,301 seconds,302 met,302 gave up,"
                     "302 checks,302 seconds,exercises met,exercises",
-                    "Ada,yes,no,2,80,yes,no,1,30,2,2",      //
-                    "Bea,yes,no,3,90,,,,,1,2",               //
-                    "Cy,,,,,no,yes,2,40,0,2",                //
-                    ",,,,,,,,,,",                            //
+                    "Ada,yes,no,2,80,yes,no,1,30,2,2",  //
+                    "Bea,yes,no,3,90,,,,,1,2",          //
+                    "Cy,,,,,no,yes,2,40,0,2",           //
+                    ",,,,,,,,,,",                       //
                     "exercise,students,met %,median checks,median seconds,,,,,,",
-                    "301,2,100,2.5,85,,,,,,",                //
+                    "301,2,100,2.5,85,,,,,,",  //
                     "302,2,50,1.5,35,,,,,,"));
 }
 
@@ -77,13 +77,14 @@ TEST(Gradebook, KeepsEachStudentsBestAttemptAndTotals) {
 TEST(Gradebook, RefusesEveryLineItCannotGradeAndKeepsTheOthers) {
     const std::vector<ReportFile> files = {
         {"a.jsonl", line("Ada", 301, true, false, 1, 10) + "\n" +
-                        "{\"example\": 301, \"met\": tru}\n" +      // line 2
+                        "{\"example\": 301, \"met\": tru}\n" +  // line 2
                         line("Ada", 302, true, false, 1, 10, kOtherLesson) + "\n" +
                         line("Ada", 303, true, false, 1, 10) + "\n" +
                         "{\"example\": 302, \"met\": true, \"gave_up\": false, \"checks\": -1}\n" +
                         line("Ada", 302, false, true, 0, 7) + "\n"},
-        {"b.jsonl", "[1, 2]\n{\"example\": 302, \"met\": true, \"gave_up\": false, "
-                    "\"checks\": 1, \"seconds\": 3, \"student\": \"Bo\"}\n"},
+        {"b.jsonl",
+         "[1, 2]\n{\"example\": 302, \"met\": true, \"gave_up\": false, "
+         "\"checks\": 1, \"seconds\": 3, \"student\": \"Bo\"}\n"},
     };
     const Gradebook book = mergeReports(files);
     EXPECT_THAT(book.problems,
