@@ -17,7 +17,8 @@ CMAKE_FLAGS ?=
 # its build flags and Depends, file for dpkg-shlibdeps. The tests: GoogleTest; the X
 # server, a window manager and tools for the window tests; tmux for the terminal tests;
 # a PSF console font; the packaging tools and validators that the package tests run,
-# readelf and xdg-user-dir among them; xmllint for the handout tests. The browser
+# readelf and xdg-user-dir among them; xmllint for the handout tests, and unzip for the
+# learning platform's package. The browser
 # build: emscripten and node to run it; its tests add chromium. The fuzz programs:
 # clang and libFuzzer.
 BUILD_PACKAGES := g++ cmake make pkg-config libcli11-dev libtomlplusplus-dev libpng-dev \
@@ -25,7 +26,7 @@ BUILD_PACKAGES := g++ cmake make pkg-config libcli11-dev libtomlplusplus-dev lib
 DEB_PACKAGES := dpkg-dev file
 TEST_PACKAGES := libgtest-dev libgmock-dev console-setup-linux xvfb xdotool x11-apps openbox \
 	imagemagick tmux dpkg-dev file lintian desktop-file-utils appstream groff man-db \
-	libxml2-utils binutils xdg-user-dirs
+	libxml2-utils binutils xdg-user-dirs unzip
 FORMAT_PACKAGES := clang-format
 FUZZ_PACKAGES := clang libfuzzer-14-dev
 BENCH_PACKAGES := libbenchmark-dev
@@ -56,7 +57,7 @@ define require
 endef
 
 .PHONY: all build run test test-sanitize bench fuzz fuzz-run format-check install deb deps \
-	browser-test-deps clean web web-performance serve
+	browser-test-deps clean web web-performance serve scorm
 
 all: build
 
@@ -147,6 +148,18 @@ web-performance: web browser-test-deps
 
 serve: web
 	node $(WEB_TEST_DIR)/static_server.mjs $(WEB_BUILD_DIR)/site 8000
+
+# A lesson as a SCORM 1.2 package for a learning platform: the browser build's site with
+# the lesson file, `make scorm LESSONS=examples/single-stub-exercise.toml` into
+# build/single-stub-exercise-scorm.zip (SCORM_FILE=... names another, never overwritten).
+LESSONS ?=
+scorm_default = $(BUILD_DIR)/$(basename $(notdir $(LESSONS)))-scorm.zip
+SCORM_FILE ?= $(scorm_default)
+scorm:
+	@[ -n "$(LESSONS)" ] || { echo "make scorm needs the lesson file: make scorm LESSONS=FILE.toml"; exit 2; }
+	@$(MAKE) --no-print-directory build web
+	@[ "$(SCORM_FILE)" != "$(scorm_default)" ] || rm -f "$(scorm_default)"  # the build's own
+	$(BUILD_DIR)/smith-tutor --export-scorm "$(SCORM_FILE)" --lessons "$(LESSONS)" --site $(WEB_BUILD_DIR)/site
 
 test-sanitize:
 	$(call require,$(BUILD_PACKAGES) $(TEST_PACKAGES),the tests)

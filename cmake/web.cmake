@@ -147,11 +147,31 @@ function(smith_site)
                        DEPENDS page-constants-js
                        COMMENT "The page's constants")
 
+    # The site's lesson files (examples/) and their list for the page's Lessons, read by
+    # the program's own reader.
+    add_executable(lesson-index tools/web/lesson_index.cpp)
+    target_compile_options(lesson-index PRIVATE ${SMITH_WARNINGS})
+    target_link_libraries(lesson-index PRIVATE smith_lessons)
+    target_link_options(lesson-index PRIVATE ${smith_web_link_options} -sENVIRONMENT=node
+                                             -sNODERAWFS=1)
+    set(examples ${CMAKE_SOURCE_DIR}/examples)
+    file(GLOB example_lessons CONFIGURE_DEPENDS RELATIVE ${examples} ${examples}/*.toml)
+    file(GLOB example_files CONFIGURE_DEPENDS ${examples}/*.toml ${examples}/*.s1p)
+    add_custom_command(OUTPUT ${site}/examples/index.json
+                       COMMAND ${CMAKE_COMMAND} -E make_directory ${site}/examples
+                       COMMAND node --no-experimental-fetch $<TARGET_FILE:lesson-index>
+                               ${example_lessons} > ${site}/examples/index.json
+                       WORKING_DIRECTORY ${examples}
+                       DEPENDS lesson-index ${example_files}
+                       COMMENT "The site's list of lesson files")
+
     file(GLOB page_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
     add_custom_command(OUTPUT ${site}/site-build.js
                        COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}/web -DSITE=${site}
+                               -DEXAMPLES=${examples}
                                -P ${CMAKE_SOURCE_DIR}/cmake/web_site.cmake
                        DEPENDS smith-web ${site}/icon.svg ${png_icons} ${site}/page-constants.js
+                               ${site}/examples/index.json ${example_files}
                                ${page_files} ${CMAKE_SOURCE_DIR}/cmake/web_site.cmake
                        COMMENT "The site: build-web/site")
     add_custom_target(smith_site ALL DEPENDS ${site}/site-build.js)

@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "class/class_commands.h"
+#ifdef SMITH_WITH_SCORM  // the browser build has no zlib to pack with
+#include "class/scorm_package.h"
+#endif
 #include "cli/command_line.h"
 #include "cli/help_text.h"
 #ifdef SMITH_WITH_EXPORT  // the page has no folder to write a handout into
@@ -32,10 +36,16 @@ namespace smith {
 namespace {
 
 #ifdef SMITH_WITH_EXPORT
-constexpr ProgramFeatures kFeatures{.handoutExport = true};
+constexpr bool kHandoutExport = true;
 #else
-constexpr ProgramFeatures kFeatures{};
+constexpr bool kHandoutExport = false;
 #endif
+#ifdef SMITH_WITH_SCORM
+constexpr bool kScormExport = true;
+#else
+constexpr bool kScormExport = false;
+#endif
+constexpr ProgramFeatures kFeatures{.handoutExport = kHandoutExport, .scormExport = kScormExport};
 
 // The tutorial's own error page names the DOS installer; this names ours.
 constexpr const char* kInstallerHint =
@@ -50,7 +60,8 @@ int runExport(const CommandLine& commandLine) {
         {.folder = *commandLine.exportDir,
          .adapter = commandLine.hostRequest.options.adapter,
          .videoConfigLetter = videoConfigLetterFor(commandLine.adapter, kVideoConfigFile),
-         .sections = runningTutorial().sections});
+         .sections = runningTutorial().sections,
+         .answers = commandLine.answers});
     std::cout << handoutWrittenMessage(summary) << "\n";
     return 0;
 }
@@ -86,16 +97,28 @@ int run(const std::vector<std::string>& arguments) {
     if (commandLine.writeLessons) {
         return exitCodeOf(writeLessonsCommand(*commandLine.writeLessons, std::cerr));
     }
+#ifdef SMITH_WITH_SCORM
+    if (commandLine.scormFile) {
+        return exitCodeOf(exportScormCommand({.zipFile = *commandLine.scormFile,
+                                              .lessons = *commandLine.lessons,
+                                              .site = commandLine.site.value_or(SMITH_SITE_DIR)},
+                                             std::cout, std::cerr));
+    }
+#endif
+    if (!commandLine.gradebook.empty()) {
+        return exitCodeOf(gradebookCommand(commandLine.gradebook, commandLine.gradebookCsv,
+                                           std::cout, std::cerr));
+    }
     if (commandLine.lessons) {
         if (LessonCommandResult loaded = loadLessonsForRun(*commandLine.lessons, std::cerr);
             loaded != LessonCommandResult::done) {
             return exitCodeOf(loaded);
         }
     }
-    // Created before the run, so that a name already taken is said before any screen.
+    // Checked before the run, so that a name already taken is said before any screen.
     std::unique_ptr<ExerciseReport> report;
     if (commandLine.report) {
-        report = openExerciseReport(*commandLine.report, std::cerr);
+        report = openExerciseReport({*commandLine.report, commandLine.student}, std::cerr);
         if (!report) {
             return exitCodeOf(LessonCommandResult::refused);
         }

@@ -40,7 +40,7 @@ int run(const std::vector<std::string>& arguments) {
     }
     std::unique_ptr<ExerciseReport> report;
     if (page->report) {
-        report = openExerciseReport(*page->report, std::cerr);
+        report = openExerciseReport({*page->report, page->student}, std::cerr);
         if (!report) {
             return exitCodeOf(LessonCommandResult::refused);
         }

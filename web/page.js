@@ -256,7 +256,9 @@ function setUpLessonControls(lessons) {
     }
   });
   const builtIn = $('built-in');
-  builtIn.hidden = !lessons;
+  builtIn.hidden = !lessons || Boolean(platform);
+  // In a platform the package's lesson is the one to do.
+  $('open-lessons').hidden = Boolean(platform);
   builtIn.addEventListener('click', () => {
     session.remove('lesson-file');
     if (exploring) {  // out of the workbench too, and off a network's link
@@ -299,6 +301,210 @@ function lessonFileRefused(lessons, lines) {
     $('built-in').hidden = false;
   }
 }
+
+// --- The site's lessons ------------------------------------------------------------
+// examples/index.json lists the lesson files the site ships (title, file, SHA-256 and
+// exercises, as a report line names a lesson); the Lessons list offers them after the
+// built-in tutorial, each with the exercises met of it in this browser, kept by its
+// digest. A lesson file is fetched only once it is chosen.
+const SITE_LESSONS = 'examples/index.json';
+const SITE_LESSON_FOLDER = 'examples/';
+let siteLessons = [];
+
+const metKey = (sha256) => 'met.' + sha256;
+
+function metExercises(sha256) {
+  try {
+    const met = JSON.parse(storage.get(metKey(sha256)));
+    return Array.isArray(met) ? met.filter(Number.isInteger) : [];
+  } catch (error) {
+    return [];
+  }
+}
+
+function keepMet(sha256, example) {
+  const met = metExercises(sha256);
+  if (!met.includes(example)) {
+    storage.set(metKey(sha256), JSON.stringify([...met, example].sort((a, b) => a - b)));
+  }
+}
+
+function siteLessonLabel(lesson) {
+  const title = lesson.title || lesson.file;
+  if (lesson.exercises.length === 0) {
+    return title;
+  }
+  const met = metExercises(lesson.sha256).filter((number) => lesson.exercises.includes(number)).length;
+  return `${title} (${met} of ${lesson.exercises.length} exercises met)`;
+}
+
+function showSiteLessons(running) {
+  const choice = $('lesson-list');
+  const options = [new Option('Built-in tutorial', ''),
+                   ...siteLessons.map((lesson) => new Option(siteLessonLabel(lesson), SITE_LESSON_FOLDER + lesson.file))];
+  const address = query.get('lessons');
+  const listed = options.find((option) => option.value !== '' && option.value === address);
+  if (running && !listed) {
+    // A file of the visitor's own (dropped, chosen, linked) runs: it is named, not listed.
+    const own = new Option(running.name, '-', true, true);
+    own.disabled = true;
+    options.splice(1, 0, own);
+  }
+  choice.replaceChildren(...options);
+  choice.value = listed ? listed.value : running ? '-' : '';
+}
+
+async function setUpSiteLessons(running) {
+  try {
+    const response = await fetch(SITE_LESSONS, { cache: 'no-store' });
+    const listed = response.ok ? await response.json() : [];
+    siteLessons = Array.isArray(listed) ? listed.filter((lesson) => lesson && typeof lesson.file === 'string' &&
+                                                             Array.isArray(lesson.exercises)) : [];
+  } catch (error) {
+    siteLessons = [];  // offline, or a site without lessons: the list stays hidden
+  }
+  if (siteLessons.length === 0 || platform) {
+    return;
+  }
+  showSiteLessons(running);
+  $('lesson-list-control').hidden = false;
+  $('lesson-list').addEventListener('change', (event) => {
+    session.remove('lesson-file');
+    const address = new URLSearchParams(location.search);
+    address.delete('explore');
+    if (event.target.value === '') {
+      address.delete('lessons');
+    } else {
+      address.set('lessons', event.target.value);
+    }
+    const search = address.toString();
+    location.assign(location.pathname + (search ? '?' + search : ''));
+  });
+}
+
+// --- A learning platform --------------------------------------------------------------
+// Opened inside a learning platform (a SCORM 1.2 package), the page finds the platform's
+// run-time as the standard says: the API object on this window's parents, then on its
+// opener's, a few levels up at most. It then runs the package's lesson at once, under
+// the platform's name for the student, and tells the platform of each exercise as it
+// ends: an interaction of its number, its result and time; the score (exercises met of
+// the lesson's, 0 to 100) and the status (passed once every one is met). Which exercises
+// are met is kept in the platform's suspend data, so that a second visit goes on from
+// there. Without a platform the page is as it always is.
+const API_SEARCH_LEVELS = 10;
+const SCORM_TRUE = 'true';
+const LONGEST_STUDENT_NAME = 40;  // characters, as the program takes them
+
+function apiAbove(start) {
+  let win = start;
+  for (let level = 0; win && level <= API_SEARCH_LEVELS; level += 1) {
+    try {
+      if (win.API && typeof win.API.LMSInitialize === 'function') {
+        return win.API;
+      }
+      if (win.parent === win) {
+        return null;
+      }
+      win = win.parent;
+    } catch (error) {
+      return null;  // a frame of another site: no run-time of ours there
+    }
+  }
+  return null;
+}
+
+function findScormApi() {
+  return apiAbove(window.parent !== window ? window.parent : null) ||
+         (window.opener ? apiAbove(window.opener) : null);
+}
+
+// "HHHH:MM:SS.SS", the time span SCORM 1.2 writes.
+function scormTimespan(seconds) {
+  const centiseconds = Math.round(Math.max(0, seconds) * 100);
+  const two = (n) => String(n).padStart(2, '0');
+  const hours = Math.floor(centiseconds / 360000);
+  const minutes = Math.floor(centiseconds / 6000) % 60;
+  const wholeSeconds = Math.floor(centiseconds / 100) % 60;
+  return `${String(hours).padStart(4, '0')}:${two(minutes)}:${two(wholeSeconds)}.${two(centiseconds % 100)}`;
+}
+
+// The platform's name for the student as the program takes one: no control characters,
+// at most 40 characters; none when nothing is left.
+function studentNameOf(name) {
+  const cleaned = [...String(name || '').replace(/[\u0000-\u001f\u007f-\u009f]/g, '').trim()];
+  return cleaned.slice(0, LONGEST_STUDENT_NAME).join('').trim() || null;
+}
+
+function startPlatformSession(api) {
+  const startedAt = Date.now();
+  let finished = false;
+  const get = (element) => String(api.LMSGetValue(element) ?? '');
+  const set = (element, value) => api.LMSSetValue(element, String(value));
+  if (String(api.LMSInitialize('')) !== SCORM_TRUE) {
+    return null;
+  }
+  let met = [];
+  try {
+    const kept = JSON.parse(get('cmi.suspend_data') || '{}');
+    met = Array.isArray(kept.met) ? kept.met.filter(Number.isInteger) : [];
+  } catch (error) {
+    met = [];  // suspend data of another package: begin afresh
+  }
+  const status = get('cmi.core.lesson_status');
+  if (status === '' || status === 'not attempted') {
+    set('cmi.core.lesson_status', 'incomplete');
+    api.LMSCommit('');
+  }
+  const showStatus = (exercises) => {
+    const line = $('platform-status');
+    line.textContent = exercises ? `Exercises met: ${met.length} of ${exercises}` : '';
+    line.hidden = !exercises;
+  };
+  if (met.length > 0) {
+    $('platform-status').textContent = `Exercises met on an earlier visit: ${met.join(', ')}`;
+    $('platform-status').hidden = false;
+  }
+  return {
+    student: studentNameOf(get('cmi.core.student_name')),
+    exerciseEnded(report) {
+      if (finished) {
+        return;
+      }
+      const exercises = (report.lesson && report.lesson.exercises) || [];
+      const n = Number(get('cmi.interactions._count')) || 0;
+      set(`cmi.interactions.${n}.id`, report.example);
+      set(`cmi.interactions.${n}.type`, 'performance');
+      set(`cmi.interactions.${n}.result`, report.met ? 'correct' : 'wrong');
+      set(`cmi.interactions.${n}.latency`, scormTimespan(report.seconds));
+      if (report.met && !met.includes(report.example)) {
+        met = [...met, report.example].sort((a, b) => a - b);
+      }
+      const metOfLesson = met.filter((number) => exercises.includes(number)).length;
+      if (exercises.length > 0) {
+        set('cmi.core.score.min', 0);
+        set('cmi.core.score.max', 100);
+        set('cmi.core.score.raw', Math.round((100 * metOfLesson) / exercises.length));
+        set('cmi.core.lesson_status', metOfLesson === exercises.length ? 'passed' : 'incomplete');
+      }
+      set('cmi.suspend_data', JSON.stringify({ met }));
+      api.LMSCommit('');
+      showStatus(exercises.length);
+    },
+    finish() {
+      if (finished) {
+        return;
+      }
+      finished = true;
+      set('cmi.core.session_time', scormTimespan((Date.now() - startedAt) / 1000));
+      set('cmi.core.exit', 'suspend');  // what is met stays for the next visit
+      api.LMSCommit('');
+      api.LMSFinish('');
+    },
+  };
+}
+
+const scormApi = findScormApi();
+const platform = scormApi ? startPlatformSession(scormApi) : null;
 
 // --- The workbench ----------------------------------------------------------------
 // ?explore=1 runs the workbench (--explore), with a lesson file when one is open. A link
@@ -384,7 +590,7 @@ function offerFile(name, bytes) {
 
 function setUpWorkbenchControls() {
   const explore = $('explore');
-  explore.hidden = exploring;
+  explore.hidden = exploring || Boolean(platform);
   explore.addEventListener('click', () => {
     const address = new URLSearchParams(location.search);
     address.set('explore', '1');
@@ -687,6 +893,40 @@ function setUpControls(adapter, lessons) {
 
 // --- Results of exercises ---------------------------------------------------------
 
+// The last report line the program wrote, as the page read it.
+let lastReport = null;
+
+function exerciseReported(line) {
+  let report;
+  try {
+    report = JSON.parse(line);
+  } catch (error) {
+    return;  // the program writes JSON; nothing to keep from anything else
+  }
+  lastReport = report;
+  const sha256 = report.lesson && report.lesson.sha256;
+  if (report.met && sha256) {
+    keepMet(sha256, report.example);
+    if (siteLessons.length > 0 && !platform) {
+      showSiteLessons(runningLessons);
+    }
+  }
+  if (platform) {
+    platform.exerciseEnded(report);
+  }
+}
+
+// A name part of a download, as the program names its report files.
+const fileNamePart = (text) => [...text].map((c) => (/[A-Za-z0-9_-]/.test(c) ? c : c === '.' ? '.' : '_'))
+    .join('').replace(/^\./, '_');
+
+// STUDENT-LESSON-results.jsonl: whose results, and of which lesson file.
+function resultsFileName() {
+  const student = lastReport && typeof lastReport.student === 'string' ? fileNamePart(lastReport.student) : 'no-name';
+  const file = (lastReport && lastReport.lesson && lastReport.lesson.file) || 'lessons.toml';
+  return `${student}-${fileNamePart(file.replace(/\.[^.]*$/, ''))}-results.jsonl`;
+}
+
 // The report's lines so far, downloaded as a file; a notice when no exercise has ended.
 function saveResults() {
   const fs = tutor && tutor.FS;
@@ -700,7 +940,7 @@ function saveResults() {
     notice('No exercise has ended yet: its result is saved once its goal is met or given up.');
     return;
   }
-  download(REPORT_PATH, lines, 'application/jsonl');
+  download(resultsFileName(), lines, 'application/jsonl');
 }
 
 function setUpResultControls(lessons) {
@@ -712,8 +952,13 @@ function setUpResultControls(lessons) {
 
 // --- The program ------------------------------------------------------------------
 
+// The lesson file the program runs, once it starts; null: the built-in tutorial.
+let runningLessons = null;
+
 async function start(adapter, lessons) {
+  runningLessons = lessons;
   setUpControls(adapter, lessons);
+  setUpSiteLessons(lessons);
   // The workbench runs in the lesson file's folder; see preRun.
   const inLessonFolder = (name) => (exploring ? name : LESSON_FOLDER + '/' + name);
   const lessonPath = lessons && inLessonFolder(lessons.name);
@@ -732,7 +977,9 @@ async function start(adapter, lessons) {
   const module = {
     arguments: ['--adapter', adapter.name,
                 ...(exploring ? ['--explore', ...(lessons ? [lessonPath] : [])]
-                              : lessons ? ['--lessons', lessonPath, '--report', REPORT_PATH] : [])],
+                              : lessons ? ['--lessons', lessonPath, '--report', REPORT_PATH,
+                                           ...(platform && platform.student ? ['--student', platform.student] : [])]
+                                  : [])],
     // The tutorial reads its video configuration from the folder it runs in.
     preRun: [() => {
       module.FS.mkdir(LESSON_FOLDER);
@@ -791,6 +1038,7 @@ async function start(adapter, lessons) {
         $('copy-link').hidden = false;
       },
       firstPictureShown() { loading.hidden = true; },
+      exerciseReported,
       programEnded(exitCode) {
         ended = true;
         document.body.dataset.exitCode = String(exitCode);
@@ -868,14 +1116,26 @@ function main() {
     notice('This browser cannot run the tutorial: it has no WebAssembly. Any current browser has it.');
     return;
   }
-  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+  // In a learning platform the package is the platform's to serve.
+  if ('serviceWorker' in navigator && location.protocol !== 'file:' && !platform) {
     keepForOffline();
   }
+  // Leaving the page ends the program as closing a window does: the exercise it was in
+  // says so, and a platform hears of it before its session is finished.
+  window.addEventListener('pagehide', () => {
+    if (tutor && tutor.smithClose && !ended) {
+      tutor.smithClose();
+    }
+    if (platform) {
+      platform.finish();
+    }
+  });
   showKeptLessonProblems();
   const lessonsReady = linkedLesson() ? lessonFromLink()
       : query.has('lessons') ? fetchLessonFile(query.get('lessons')) : Promise.resolve(keptLessonFile());
   lessonsReady.then((lessons) => {
-    const adapter = adapterFromQuery() || storedAdapter();
+    // A platform's student is not asked for a card: the stored one, or the suggested.
+    const adapter = adapterFromQuery() || storedAdapter() || (platform ? adapterNamed(SUGGESTED_ADAPTER) : null);
     if (adapter) {
       start(adapter, lessons);
     } else {

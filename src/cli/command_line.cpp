@@ -35,6 +35,11 @@ struct Parser {
     std::string terminalGraphics = "auto";
     std::string exploreFile;  // --explore's FILE, when one is given
     CLI::Option* explore = nullptr;
+    // --out: the headless run's folder, or the gradebook's CSV file.
+    std::string out;
+    CLI::Option* outOption = nullptr;
+    CLI::Option* headless = nullptr;
+    CLI::Option* gradebook = nullptr;
 };
 
 // One flag a host, each excluding the others.
@@ -67,9 +72,8 @@ void addOptions(Parser& parser, CommandLine& commandLine, const ProgramFeatures&
     app.add_option("--terminal-graphics", parser.terminalGraphics)
         ->check(CLI::IsMember(kTerminalGraphicsNames));
     app.add_option("--keys", commandLine.hostRequest.keys)->needs(headlessFlag);
-    app.add_option("--out", commandLine.hostRequest.outDir)
-        ->needs(headlessFlag)
-        ->check(kFolderName);
+    parser.headless = headlessFlag;
+    parser.outOption = app.add_option("--out", parser.out)->check(kFolderName);
     if (features.handoutExport) {
         CLI::Option* exportOption =
             app.add_option("--export", commandLine.exportDir)->check(kFolderName);
@@ -80,26 +84,60 @@ void addOptions(Parser& parser, CommandLine& commandLine, const ProgramFeatures&
         for (const char* interactive : {"--out", "--keys", "--mute", "--fullscreen", "--scale"}) {
             exportOption->excludes(app.get_option(interactive));
         }
+        app.add_flag("--answers", commandLine.answers)->needs(exportOption);
     }
     CLI::Option* lessons = app.add_option("--lessons", commandLine.lessons);
     CLI::Option* report = app.add_option("--report", commandLine.report)->needs(lessons);
+    app.add_option("--student", commandLine.student)->needs(report);
     parser.explore = app.add_option("--explore", parser.exploreFile)->expected(0, 1);
     parser.explore->excludes(lessons);
     if (features.handoutExport) {
         report->excludes(app.get_option("--export"));  // the handout tunes nothing
         parser.explore->excludes(app.get_option("--export"));
     }
+    if (features.scormExport) {
+        // Like the handout, the package runs on no host.
+        CLI::Option* scorm = app.add_option("--export-scorm", commandLine.scormFile)
+                                 ->check(kFolderName)
+                                 ->needs(lessons);
+        for (CLI::Option* other : app.get_options()) {
+            if (other != scorm && other != lessons && other->get_name() != "--help" &&
+                other->get_name() != "--version") {
+                scorm->excludes(other);
+            }
+        }
+        app.add_option("--site", commandLine.site)->check(kFolderName)->needs(scorm);
+    }
     CLI::Option* writeLessons = app.add_option("--write-lessons", commandLine.writeLessons);
     CLI::Option* checkLessons = app.add_option("--check-lessons", commandLine.checkLessons);
-    // The two file commands run no tutorial: nothing else goes with them.
-    for (CLI::Option* command : {writeLessons, checkLessons}) {
+    parser.gradebook = app.add_option("--gradebook", commandLine.gradebook)->expected(1, -1);
+    // The file commands run no tutorial: nothing else goes with them (the gradebook's
+    // --out names its CSV file).
+    for (CLI::Option* command : {writeLessons, checkLessons, parser.gradebook}) {
         for (CLI::Option* other : app.get_options()) {
             if (other != command && other->get_name() != "--help" &&
-                other->get_name() != "--version") {
+                other->get_name() != "--version" &&
+                !(command == parser.gradebook && other == parser.outOption)) {
                 command->excludes(other);
             }
         }
     }
+}
+
+// --out names the headless run's folder, or with --gradebook its CSV file: CLI11's
+// own needs() cannot say "one or the other".
+std::optional<std::string> placeOut(const Parser& parser, CommandLine& commandLine) {
+    if (parser.outOption->count() == 0) {
+        return std::nullopt;
+    }
+    if (parser.gradebook->count() > 0) {
+        commandLine.gradebookCsv = parser.out;
+    } else if (parser.headless->count() > 0) {
+        commandLine.hostRequest.outDir = parser.out;
+    } else {
+        return "--out requires --headless";
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -127,6 +165,9 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments,
     }
     if (parser.explore->count() > 0) {
         commandLine.explore = parser.exploreFile;
+    }
+    if (const std::optional<std::string> problem = placeOut(parser, commandLine)) {
+        return {std::nullopt, {kUsageExitCode, "", usageErrorText(*problem)}};
     }
     commandLine.hostRequest.options.terminalGraphics =
         kTerminalGraphicsNames.at(parser.terminalGraphics);

@@ -19,6 +19,7 @@ namespace smith {
 // What this build can do besides showing the tutorial.
 struct ProgramFeatures {
     bool handoutExport = false;  // --export
+    bool scormExport = false;    // --export-scorm
 };
 
 struct CommandLine {
@@ -27,9 +28,15 @@ struct CommandLine {
     HostRequest hostRequest;             // its adapter still to be resolved
     std::optional<std::string> lessons;  // run this lesson file's sections
     std::optional<std::string> report;   // write the results of its exercises there
+    std::optional<std::string> student;  // whose results they are
     std::optional<std::string> writeLessons;  // write the built-in tutorial there
     std::optional<std::string> checkLessons;  // check this lesson file, run nothing
     std::optional<std::filesystem::path> exportDir;
+    bool answers = false;  // --answers: the handout shows each exercise's solution
+    std::optional<std::filesystem::path> scormFile;  // the lesson's package for a platform
+    std::optional<std::filesystem::path> site;       // the browser build it packages
+    std::vector<std::string> gradebook;              // merge these report files, run nothing
+    std::optional<std::string> gradebookCsv;         // --out with --gradebook: the CSV file
     // --explore [FILE]: the workbench; an empty path: its default network.
     std::optional<std::filesystem::path> explore;
 };

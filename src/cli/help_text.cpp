@@ -11,8 +11,10 @@
 // beside the example lessons; a build that is not installed has them in its README.
 #ifdef SMITH_DOC_DIR
 #define SMITH_LESSONS_GUIDE "man 5 smith-tutor-lessons and " SMITH_DOC_DIR "/lessons.md"
+#define SMITH_CLASS_GUIDE SMITH_DOC_DIR "/lessons.md"
 #else
 #define SMITH_LESSONS_GUIDE "the README"
+#define SMITH_CLASS_GUIDE "the README"
 #endif
 
 namespace smith {
@@ -24,9 +26,11 @@ constexpr const char* kUsage =
     "         [--adapter auto|cga|ega|vga|hercules|none] [--mute] [--fullscreen]\n"
     "         [--scale N] [--terminal-graphics auto|kitty|sixel|braille]\n"
     "         [--keys KEYS] [--out DIR]\n"
-    "         [--lessons FILE [--report FILE] | --explore [FILE]]\n"
-    "         [--help] [--version]\n"
-    "       smith-tutor --export DIR [--adapter CARD] [--lessons FILE]\n"
+    "         [--lessons FILE [--report FILE|DIR/ [--student NAME]]\n"
+    "          | --explore [FILE]] [--help] [--version]\n"
+    "       smith-tutor --export DIR [--adapter CARD] [--lessons FILE] [--answers]\n"
+    "       smith-tutor --export-scorm FILE.zip --lessons FILE [--site DIR]\n"
+    "       smith-tutor --gradebook FILE... [--out FILE.csv]\n"
     "       smith-tutor --write-lessons FILE | --check-lessons FILE\n";
 
 constexpr const char* kHelpIntroduction =
@@ -42,8 +46,8 @@ constexpr const char* kExitCodes =
     "  1    no graphics card (--adapter none), or the host or its output failed\n"
     "       (a file of --out or --export could not be written)\n"
     "  2    a bad command line or key script, no host can run here, an --export\n"
-    "       folder that holds other files, or a lesson file with problems (or one\n"
-    "       that would overwrite a file)\n"
+    "       folder that holds other files, a lesson file with problems, a file\n"
+    "       that would be overwritten, or report lines --gradebook refused\n"
     "  124  headless: the key script ran out while the tutorial waited for a key\n"
     "  N    \"Runtime error N\": vq.cfg could not be read or created\n";
 
@@ -139,8 +143,14 @@ std::vector<OptionGroup> optionGroups() {
               "the file is checked first and its problems end the run"},
              {"--report", "FILE",
               "with --lessons: write one JSON line for each exercise of the\n"
-              "file as it ends (met, checks, values, readouts, seconds) to\n"
-              "FILE, created new (an existing FILE is never overwritten)"},
+              "file as it ends (met, checks, values, readouts, seconds, the\n"
+              "student, the lesson file, how it ended) to FILE, made with\n"
+              "its first line (an existing FILE is never overwritten); to\n"
+              "a folder DIR/, a new STUDENT-LESSON-NNN.jsonl each run"},
+             {"--student", "NAME",
+              "with --report: whose results they are (at most 40\n"
+              "characters); without it the window, terminal and browser\n"
+              "ask before the first exercise, a headless run does not"},
              {"--explore", "[FILE]",
               "the workbench: type a network into a form, run it (F2),\n"
               "tune its values on the chart and save it as a lesson file\n"
@@ -176,7 +186,30 @@ std::vector<OptionGroup> optionGroups() {
               "plotted points (NNN-locus.csv), and the closing pages of the\n"
               "sections (section-L-closing.txt). DIR is created when\n"
               "missing; an existing DIR must be empty or hold an earlier\n"
-              "export, whose files are replaced. --adapter picks the screens"},
+              "export, whose files are replaced. --adapter picks the\n"
+              "screens. An exercise's task (goal, parts to tune, hint)\n"
+              "follows its pages; its solution is left out"},
+             {"--answers", "",
+              "with --export: a teacher's copy, each exercise's solution\n"
+              "and the readouts it gives"},
+         }},
+        {"A class (\"Teaching a class\" in " SMITH_CLASS_GUIDE "):",
+         {
+             {"--gradebook", "FILE...",
+              "merge report files (of --report, or saved in the browser)\n"
+              "into a CSV gradebook: each student's best attempt at each\n"
+              "exercise and a total, then each exercise's figures; to\n"
+              "standard output, or with --out FILE.csv to that file,\n"
+              "created new. Lines of another lesson file, or malformed,\n"
+              "are named (exit 2) and the rest graded"},
+             {"--export-scorm", "FILE.zip",
+              "with --lessons: write the lesson as a SCORM 1.2 package\n"
+              "that a learning platform imports (the browser build's site\n"
+              "and the lesson file), created new"},
+             {"--site", "DIR",
+              "with --export-scorm: the browser build's site to package\n"
+              "(make web writes build-web/site); by default the installed\n"
+              "one"},
          }},
         {"",
          {

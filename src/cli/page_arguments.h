@@ -1,6 +1,7 @@
 // What the web page hands its program: the card the visitor chose, and the lesson file
 // it put into the program's file system, as --adapter CARD and --lessons FILE, with
-// --report FILE for the exercises' results; or --explore [FILE] for the workbench. Each
+// --report FILE for the exercises' results (--student NAME: whose they are); or
+// --explore [FILE] for the workbench. Each
 // value may also follow an equals sign. The page has no other options, no help and no
 // host to pick.
 #pragma once
@@ -15,6 +16,7 @@ struct PageRun {
     std::string adapter = "auto";        // one of adapterNames()
     std::optional<std::string> lessons;  // run this lesson file's sections
     std::optional<std::string> report;   // the exercises' results, one JSON line each
+    std::optional<std::string> student;  // whose results they are (a learning platform's)
     std::optional<std::string> explore;  // the workbench, from this file ("": the default)
 };
 

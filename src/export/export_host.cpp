@@ -39,6 +39,7 @@ void ExportHost::exampleStarting(const Example& example) {
     ExportedExample& exported = examples_.emplace_back();
     exported.number = example.number;
     exported.section = section_;
+    exported.example = &example;
     graphicsKeysOfExample_ = 0;
 }
 
@@ -86,8 +87,10 @@ void ExportHost::writeChart(ExportedExample& example) {
     example.chartPng = pngSnapshot(framebuffer());
     example.chartSvg = drawing_.svgElement();
     folder_.write(exampleFileName(example.number, "chart.png"), example.chartPng);
-    folder_.write(exampleFileName(example.number, "chart.svg"), drawing_.svg());
-    folder_.write(exampleFileName(example.number, "locus.csv"), locusCsv(example.points));
+    example.chartSvgFile = drawing_.svg();
+    example.locusCsv = locusCsv(example.points);
+    folder_.write(exampleFileName(example.number, "chart.svg"), example.chartSvgFile);
+    folder_.write(exampleFileName(example.number, "locus.csv"), example.locusCsv);
     example.chartWritten = true;
 }
 

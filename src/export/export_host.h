@@ -26,7 +26,8 @@ struct TutorialSection;
 struct ExportedExample {
     std::int16_t number = 0;
     const TutorialSection* section = nullptr;
-    std::vector<std::string> pages;  // the text screens, as written to NNN-page-K.txt
+    const Example* example = nullptr;  // as the section stages it
+    std::vector<std::string> pages;    // the text screens, as written to NNN-page-K.txt
     std::vector<LocusPoint> points;
     bool chartWritten = false;
     // Its two graphics screens as written beside the page (PNG) and as <svg> elements
@@ -35,6 +36,9 @@ struct ExportedExample {
     std::string schematicSvg;
     std::string chartPng;
     std::string chartSvg;
+    // The files beside the page that its links also hold: NNN-chart.svg, NNN-locus.csv.
+    std::string chartSvgFile;
+    std::string locusCsv;
 };
 
 // A section's closing page, the text screen after its last chart.

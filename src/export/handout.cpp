@@ -53,7 +53,8 @@ HandoutSummary writeHandoutFiles(const HandoutRequest& request) {
     runSections(host, request.sections, request.videoConfigLetter);
     const VideoChoice* video = videoChoiceFor(request.videoConfigLetter);
     folder.write(kPageName,
-                 handoutPage(request.sections, host, video != nullptr ? video->displayName : "PC"));
+                 handoutPage(request.sections, host, video != nullptr ? video->displayName : "PC",
+                             request.answers));
     folder.finish();
     return {.examples = static_cast<int>(host.examples().size()),
             .page = request.folder / kPageName};

@@ -21,6 +21,7 @@ struct HandoutRequest {
     Adapter adapter = Adapter::vga;  // a graphics card, for the screens to show
     char videoConfigLetter = 'V';    // stands in for vq.cfg, which the export never reads
     std::span<const TutorialSection> sections;  // the built-in tutorial, or a lesson file's
+    bool answers = false;  // a teacher's copy: each exercise's solution and what it gives
 };
 
 struct HandoutSummary {
@@ -37,8 +38,10 @@ std::string handoutWrittenMessage(const HandoutSummary& summary);
 // stops before its end.
 HandoutSummary writeHandout(const HandoutRequest& request);
 
-// index.html for what the export host wrote, shown on the named display.
+// index.html for what the export host wrote, shown on the named display: after an
+// exercise's pages its task (the goal, the parts to tune, the hint), and with `answers`
+// its solution with the readouts it gives; without, no solution appears anywhere.
 std::string handoutPage(std::span<const TutorialSection> sections, const ExportHost& exported,
-                        std::string_view displayName);
+                        std::string_view displayName, bool answers);
 
 }  // namespace smith

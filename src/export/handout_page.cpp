@@ -11,10 +11,12 @@
 #include "hosts/base64.h"
 #include "hosts/console_text.h"
 #include "hosts/monochrome_text.h"
+#include "lessons/exercise_check.h"
 #include "platform/graphics.h"
 #include "prompts/product.h"
 #include "prompts/prompts.h"
 #include "tutorial/examples.h"
+#include "tutorial/exercise.h"
 
 namespace smith {
 
@@ -29,6 +31,7 @@ img.screen { display: block; width: 40em; max-width: 100%; height: auto; aspect-
   image-rendering: pixelated; border: 1px solid #888; }
 div.drawing { display: none; }
 figure { margin: 1em 0; }
+div.task { border-left: 0.3em solid #888; padding: 0 1em; margin: 1em 0; }
 table.points { border-collapse: collapse; font-family: monospace; font-size: 0.85em; }
 table.points th, table.points td { border: 1px solid #aaa; padding: 0.1em 0.4em;
   text-align: right; white-space: pre; }
@@ -38,6 +41,7 @@ nav ol ol { display: flex; flex-wrap: wrap; gap: 0 1.5em; list-style: none; padd
   section, article.example + article.example, div.closing { break-before: page; }
   pre.page { background: none; color: #000; border: 1px solid #000; }
   pre.page .prompt { display: none; }
+  div.task { border-left: 2pt solid #000; break-inside: avoid; }
   img.screen { display: none; }
   div.drawing { display: block; width: 12cm; break-inside: avoid; border: 1px solid #000; }
   div.drawing svg { display: block; width: 100%; height: auto; aspect-ratio: 4 / 3; }
@@ -80,6 +84,67 @@ std::string readout(double value) {
     std::string_view view = shown.view();
     view.remove_prefix(std::min(view.find_first_not_of(' '), view.size()));
     return std::string(view);
+}
+
+// A lesson's own text (code page 437, as the reader keeps it) as markup text.
+std::string codePageText(std::string_view text) {
+    std::string utf8;
+    for (const char c : text) {
+        appendUtf8(unicodeOfCodePage437(static_cast<std::uint8_t>(c)), utf8);
+    }
+    return smith::text(utf8);
+}
+
+char slotLetter(std::int16_t slot) {
+    return static_cast<char>('a' + (slot - kFirstPartSlot));
+}
+
+// "part a, the inductor in series (nH)", "part b, the stub with a short end (inches)",
+// "the frequency (MHz)": a slot as the task names it.
+std::string slotName(const ExampleSetup& setup, std::int16_t slot) {
+    if (slot == kFrequencySlot) {
+        return "the frequency (MHz)";
+    }
+    const std::string part = "part " + std::string(1, slotLetter(slot));
+    for (const PartSetup& placed : setup.parts) {
+        if (placed.slot != slot) {
+            continue;
+        }
+        const PartKindInfo info = partKindInfo(placed.kind);
+        std::string link;
+        for (const LinkName& name : info.links) {
+            if (name.link == placed.link) {
+                link = info.links.data() == kStubEndLinks.data()
+                           ? " with " + std::string(name.name == "open" ? "an " : "a ") +
+                                 std::string(name.name) + " end"
+                           : " in " + std::string(name.name);
+            }
+        }
+        return part + ", the " + std::string(info.lessonName) + link + " (" +
+               std::string(info.unit) + ")";
+    }
+    return part;
+}
+
+std::string unitOf(const ExampleSetup& setup, std::int16_t slot) {
+    if (slot == kFrequencySlot) {
+        return "MHz";
+    }
+    for (const PartSetup& part : setup.parts) {
+        if (part.slot == slot) {
+            return std::string(partKindInfo(part.kind).unit);
+        }
+    }
+    return "";
+}
+
+// "a, b and c".
+std::string listed(const std::vector<std::string>& items) {
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
+    }
+    return text;
 }
 
 std::string_view withoutTrailingBlankLines(std::string_view screen) {
@@ -134,11 +199,19 @@ std::string pageText(std::string_view screen) {
     return out;
 }
 
+// A file beside the page, held by the page itself as a link's address: the page stands
+// alone when it is mailed or put in a learning platform as one file.
+std::string dataAddress(std::string_view mediaType, std::string_view bytes) {
+    std::string address = "data:" + std::string(mediaType) + ";base64,";
+    appendBase64({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, address);
+    return address;
+}
+
 class PageWriter {
   public:
     PageWriter(std::span<const TutorialSection> sections, const ExportHost& exported,
-               std::string_view displayName)
-        : sections_(sections), exported_(exported), displayName_(displayName) {}
+               std::string_view displayName, bool answers)
+        : sections_(sections), exported_(exported), displayName_(displayName), answers_(answers) {}
 
     std::string page() {
         writeHead();
@@ -232,16 +305,77 @@ class PageWriter {
         for (const std::string& page : example.pages) {
             out_ += "<pre class=\"page\">" + pageText(page) + "</pre>\n";
         }
+        if (example.example != nullptr && example.example->exercise != nullptr) {
+            writeTask(*example.example);
+        }
         out_ += "<figure>\n";
         writeScreen(example.schematicPng, example.schematicSvg, "The network of " + name);
         out_ += "<figcaption>The network.</figcaption>\n</figure>\n<figure>\n";
         writeScreen(example.chartPng, example.chartSvg, "The chart of " + name);
         out_ += "<figcaption>The chart at the end of the sweep (<a href=\"" +
+                dataAddress("image/svg+xml", example.chartSvgFile) + "\" download=\"" +
                 exampleFileName(number, "chart.svg") + "\">vector drawing</a>, <a href=\"" +
+                dataAddress("text/csv;charset=utf-8", example.locusCsv) + "\" download=\"" +
                 exampleFileName(number, "locus.csv") +
                 "\">points as CSV</a>).</figcaption>\n</figure>\n";
         writePointTable(example);
         out_ += "</article>\n";
+    }
+
+    // What the student is to do once the sweep has ended, as the live chart asks it.
+    void writeTask(const Example& example) {
+        const Exercise& exercise = *example.exercise;
+        std::vector<std::string> tuned;
+        for (std::int16_t slot = kFirstPartSlot; slot <= kFrequencySlot; ++slot) {
+            if (exercise.tunable[static_cast<std::size_t>(slot)]) {
+                tuned.push_back(slotName(example.setup, slot));
+            }
+        }
+        out_ +=
+            "<div class=\"task\">\n<h4>Your task</h4>\n<p>Goal: " + text(goalText(exercise.goal)) +
+            ".</p>\n<p>After the sweep the chart stays live. Tune " + text(listed(tuned)) +
+            ": Right and Left step the starred part, PgUp and PgDn ten steps, Up and Down "
+            "move the star. Enter checks the goal; G gives up.</p>\n";
+        if (!exercise.hint.empty()) {
+            std::size_t lines = exercise.hint.size();
+            while (lines > 0 && exercise.hint[lines - 1].empty()) {
+                --lines;  // the page's blank lines at its end
+            }
+            out_ += "<p>The hint (F1):</p>\n<pre class=\"page\">";
+            for (std::string_view line : exercise.hint.first(lines)) {
+                out_ += codePageText(line) + "\n";
+            }
+            out_ += "</pre>\n";
+        }
+        if (answers_) {
+            writeAnswer(example);
+        }
+        out_ += "</div>\n";
+    }
+
+    void writeAnswer(const Example& example) {
+        const Exercise& exercise = *example.exercise;
+        std::vector<std::string> values;
+        for (std::int16_t slot = kFirstPartSlot; slot <= kFrequencySlot; ++slot) {
+            if (const std::optional<double> value =
+                    exercise.solution[static_cast<std::size_t>(slot)]) {
+                const std::string name =
+                    slot == kFrequencySlot ? "F" : std::string(1, slotLetter(slot));
+                values.push_back(name + " = " + readout(*value) + " " +
+                                 unitOf(example.setup, slot));
+            }
+        }
+        if (values.empty()) {
+            out_ += "<p class=\"answer\">This exercise gives no solution.</p>\n";
+            return;
+        }
+        const GoalReading reading = solutionReading(example.setup, exercise);
+        out_ += "<p class=\"answer\">Solution: " + text(listed(values)) + ". It gives VSWR " +
+                text(readout(reading.vswr)) + ", |Γ| " + text(readout(reading.gammaMag)) +
+                " and a return loss of " + text(readout(reading.returnLossDb)) +
+                " dB: " + text(readingText(exercise.goal, reading)) +
+                (goalMet(exercise.goal, reading) ? ", the goal met" : ", short of the goal") +
+                ".</p>\n";
     }
 
     void writePointTable(const ExportedExample& example) {
@@ -266,14 +400,15 @@ class PageWriter {
     std::span<const TutorialSection> sections_;
     const ExportHost& exported_;
     std::string_view displayName_;
+    bool answers_;
     std::string out_;
 };
 
 }  // namespace
 
 std::string handoutPage(std::span<const TutorialSection> sections, const ExportHost& exported,
-                        std::string_view displayName) {
-    return PageWriter(sections, exported, displayName).page();
+                        std::string_view displayName, bool answers) {
+    return PageWriter(sections, exported, displayName, answers).page();
 }
 
 }  // namespace smith

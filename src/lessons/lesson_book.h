@@ -23,6 +23,11 @@ class LessonBook {
     const Tutorial& tutorial() const { return tutorial_; }
     std::size_t exampleCount() const;
 
+    // The SHA-256 of the file's bytes (lessons/sha256.h), set by readLessonFile; empty for
+    // a book read from text alone.
+    const std::string& fileSha256() const { return fileSha256_; }
+    void setFileSha256(std::string digest) { fileSha256_ = std::move(digest); }
+
     // Each keeps what it is given and returns a view of it that lives as long as the book.
     std::string_view keepText(std::string text);
     ExamplePage keepPage(std::vector<std::string_view> lines);
@@ -42,6 +47,7 @@ class LessonBook {
     std::deque<Exercise> exercises_;
     std::vector<TutorialSection> sections_;
     Tutorial tutorial_;
+    std::string fileSha256_;
 };
 
 }  // namespace smith

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "lessons/exercise_report.h"
@@ -17,6 +18,10 @@ enum class LessonCommandResult : std::uint8_t {
     refused,  // a file with problems, or one that would be written over
     failed,   // the file could not be written
 };
+
+// "smith-tutor: FILE exists already; it is not overwritten" (EEXIST), or "... cannot be
+// created: REASON": why a file that is only ever created new was not.
+std::string notCreatedText(const std::string& fileName, int errorNumber);
 
 // --check-lessons: "FILE: ok: S sections, E examples" and where each example's sweep
 // ends on `out`, or every problem on `err` as FILE:LINE:COLUMN: message; warnings go to
@@ -32,8 +37,17 @@ LessonCommandResult writeLessonsCommand(const std::string& fileName, std::ostrea
 // problem on `err`, when it has any.
 LessonCommandResult loadLessonsForRun(const std::string& fileName, std::ostream& err);
 
-// --report: the file each exercise's result goes to, created new before the run and
-// listened to by the exercises; nothing, with the reason on `err`, when it cannot be.
-std::unique_ptr<ExerciseReport> openExerciseReport(const std::string& fileName, std::ostream& err);
+// --report FILE or --report DIR/ (a name that ends in "/" or is a folder), and
+// --student NAME.
+struct ReportRequest {
+    std::string target;
+    std::optional<std::string> student;
+};
+
+// --report, after loadLessonsForRun: the report the exercises of the loaded lesson file
+// are told of. Checked before the run (a FILE that exists already, a folder that cannot
+// be written into, a name --student cannot take), so that the refusal comes before any
+// screen; nothing, with the reason on `err`, when it is refused. A missing DIR is made.
+std::unique_ptr<ExerciseReport> openExerciseReport(const ReportRequest& request, std::ostream& err);
 
 }  // namespace smith

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "lessons/sha256.h"
 #include "tutorial/sections.h"
 
 namespace smith {
@@ -56,19 +57,38 @@ std::unique_ptr<LessonBook> readLessonFile(const std::filesystem::path& path,
                                 " KiB: too large for a lesson file"});
         return nullptr;
     }
-    return readLessons(text, path.string(), problems);
+    std::unique_ptr<LessonBook> book = readLessons(text, path.string(), problems);
+    if (book) {
+        book->setFileSha256(sha256Hex(text));
+    }
+    return book;
 }
 
+namespace {
+
+// The running tutorial points into it until the program ends.
+std::unique_ptr<LessonBook> loaded;
+std::filesystem::path loadedPath;
+
+}  // namespace
+
 bool loadLessonFile(const std::filesystem::path& path, std::vector<LessonProblem>& problems) {
-    // The running tutorial points into it until the program ends.
-    static std::unique_ptr<LessonBook> loaded;
     std::unique_ptr<LessonBook> book = readLessonFile(path, problems);
     if (!book) {
         return false;
     }
     loaded = std::move(book);
+    loadedPath = path;
     useTutorial(loaded->tutorial());
     return true;
+}
+
+const LessonBook* loadedLessonBook() {
+    return loaded.get();
+}
+
+const std::filesystem::path& loadedLessonPath() {
+    return loadedPath;
 }
 
 }  // namespace smith

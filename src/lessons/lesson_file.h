@@ -50,6 +50,10 @@ std::unique_ptr<LessonBook> readLessonFile(const std::filesystem::path& path,
 // the menu offers for the rest of the run. Called by main for --lessons, and by any
 // other front end that runs lesson files.
 bool loadLessonFile(const std::filesystem::path& path, std::vector<LessonProblem>& problems);
+// The book loadLessonFile made the running tutorial, and the file it was read from;
+// nullptr and an empty path before one was loaded.
+const LessonBook* loadedLessonBook();
+const std::filesystem::path& loadedLessonPath();
 
 // The tutorial as a lesson file, pages word for word: reading it back gives the same
 // sections, examples and pages.

@@ -1,6 +1,7 @@
 #include "lessons/number_text.h"
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -17,6 +18,18 @@ std::string shortestText(double value) {
         }
     }
     return digits.data();
+}
+
+std::string tenthsText(double value) {
+    constexpr double kTenths = 10;
+    std::array<char, 32> digits{};
+    // Halves away from zero, as every rounding of the program; printf's would go to even.
+    std::snprintf(digits.data(), digits.size(), "%.1f", std::round(value * kTenths) / kTenths);
+    std::string text = digits.data();
+    if (text.ends_with(".0")) {
+        text.resize(text.size() - 2);
+    }
+    return text == "-0" ? "0" : text;
 }
 
 std::string messageText(double value) {

@@ -188,8 +188,9 @@ void writeAt(std::int16_t row, std::int16_t column, std::string_view text, std::
     }
 }
 
-InputLine readLine() {
+InputLine readLine(std::int16_t mostCharacters) {
     const VisibleCursor cursor;
+    const std::int16_t most = std::clamp<std::int16_t>(mostCharacters, 0, kMaxInputLength);
     InputLine typed;
     for (;;) {
         const std::uint8_t code = readKey();
@@ -207,7 +208,7 @@ InputLine readLine() {
             for (; typed.length > 0; --typed.length) {
                 eraseBack();
             }
-        } else if (isPrintable(code) && typed.length < kMaxInputLength) {
+        } else if (isPrintable(code) && typed.length < most) {
             const auto character = static_cast<char>(code);
             typed.characters[static_cast<std::size_t>(typed.length++)] = character;
             putCharacter(character);

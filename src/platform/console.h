@@ -57,9 +57,10 @@ void writeLine(std::string_view text);
 // program writing the screen memory does: the cursor stays, nothing wraps or scrolls,
 // what passes the row's end is cut. Called by full-screen text pages (the workbench's form).
 void writeAt(std::int16_t row, std::int16_t column, std::string_view text, std::uint8_t attribute);
-// Reads a line with echo: printable characters appended up to kMaxInputLength,
-// Backspace removes one, Escape the whole line, Enter ends it (and starts a new line).
-InputLine readLine();
+// Reads a line with echo: printable characters appended up to mostCharacters (at most
+// kMaxInputLength), Backspace removes one, Escape the whole line, Enter ends it (and
+// starts a new line).
+InputLine readLine(std::int16_t mostCharacters = kMaxInputLength);
 
 // Read by hosts and tests.
 const ConsoleState& consoleState();

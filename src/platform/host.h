@@ -97,6 +97,9 @@ class Host {
     // chosen or dropped, which it has written into the program's current folder), by its
     // name there; empty when there is none. Every wait for a key ends when one arrives.
     virtual std::string takeGivenFile() { return {}; }
+    // An exercise's result as its report line (one JSON object) is written, for a host
+    // that passes results on (the browser's page: its storage and a learning platform).
+    virtual void exerciseReported(std::string_view /*jsonLine*/) {}
     // main calls this once the program has ended, before the host is torn down.
     virtual void programEnded(int /*exitCode*/) {}
 };

@@ -40,9 +40,18 @@ enum ScanCode : std::uint8_t {
     kScanDelete = 83,
 };
 
-// Thrown by endProgram; main catches it, lets the host restore itself and returns the code.
+// Why the program ended, for what was cut short by it (an exercise's report line).
+enum class ExitCause : std::uint8_t {
+    program,     // endProgram: the student's Escape, or a run-time error
+    keysRanOut,  // a scripted run's keys were used up while it waited
+    hostClosed,  // the window or the page was closed, the terminal hung up or signalled
+};
+
+// Thrown by endProgram, and by a host that ends the run; main catches it, lets the host
+// restore itself and returns the code.
 struct ProgramExit {
     int code;
+    ExitCause cause = ExitCause::program;
 };
 
 // --- Keyboard ------------------------------------------------------------------------

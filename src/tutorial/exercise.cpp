@@ -106,11 +106,11 @@ class ExerciseSession final : public TuningKeys {
         return TuningReply::keepTuning;
     }
 
-    // Escape ended the program while the student was tuning: the exercise ends there,
-    // unless it had ended already and waited for the key to go on.
-    void abandoned() {
+    // The program ended while the student was tuning: the exercise ends there, unless
+    // it had ended already and waited for the key to go on.
+    void abandoned(ExitCause cause) {
         if (!reported_) {
-            report(false, false);
+            report(endOfProgram(cause));
         }
     }
 
@@ -134,7 +134,7 @@ class ExerciseSession final : public TuningKeys {
         writeStatus("Matched: " + value);
         // Before the tone and the wait: the result is kept as soon as the screen says
         // so, and an Escape at the wait keeps it.
-        report(true, false);
+        report(ExerciseEnd::met);
         successTone();
         waitToGoOn();
         return TuningReply::stopTuning;
@@ -147,7 +147,7 @@ class ExerciseSession final : public TuningKeys {
             writeStatus("This exercise gives no solution");
         }
         writeGoalLine("Given up - press any key to go on");
-        report(false, true);
+        report(ExerciseEnd::gaveUp);
         waitToGoOn();
         return TuningReply::stopTuning;
     }
@@ -187,13 +187,28 @@ class ExerciseSession final : public TuningKeys {
         drawGoal();
     }
 
-    void report(bool met, bool gaveUp) {
+    static ExerciseEnd endOfProgram(ExitCause cause) {
+        switch (cause) {
+            case ExitCause::program:
+                return ExerciseEnd::escape;
+            case ExitCause::keysRanOut:
+                return ExerciseEnd::keysRanOut;
+            case ExitCause::hostClosed:
+                return ExerciseEnd::closed;
+        }
+        return ExerciseEnd::escape;
+    }
+
+    void report(ExerciseEnd ended) {
         reported_ = true;
         if (listener == nullptr) {
             return;
         }
-        ExerciseResult result{
-            .example = example_.number, .met = met, .gaveUp = gaveUp, .checks = checks_};
+        ExerciseResult result{.example = example_.number,
+                              .ended = ended,
+                              .met = ended == ExerciseEnd::met,
+                              .gaveUp = ended == ExerciseEnd::gaveUp,
+                              .checks = checks_};
         for (std::int16_t slot = kFirstPartSlot; slot <= kFrequencySlot; ++slot) {
             if (exercise_.tunable[static_cast<std::size_t>(slot)]) {
                 result.values[static_cast<std::size_t>(slot)] = slotAt(slot).value;
@@ -282,6 +297,12 @@ void useLiveExercises(bool live) {
     exercisesLive = live;
 }
 
+void exerciseStarting(const Example& example) {
+    if (exercisesLive && listener != nullptr) {
+        listener->exerciseStarting(example);
+    }
+}
+
 void runExerciseChart(const Example& example) {
     if (!exercisesLive) {
         runChartScreen();
@@ -292,8 +313,8 @@ void runExerciseChart(const Example& example) {
     ExerciseSession session(example);
     try {
         runTunableChartScreen(slots, session);
-    } catch (const ProgramExit&) {
-        session.abandoned();
+    } catch (const ProgramExit& exit) {
+        session.abandoned(exit.cause);
         throw;
     }
     offerKeys("");

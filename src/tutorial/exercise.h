@@ -57,9 +57,13 @@ std::string goalText(const ExerciseGoal& goal);
 // "VSWR 1.13": the reading of the goal's quantity as the chart screen states it.
 std::string readingText(const ExerciseGoal& goal, const GoalReading& reading);
 
+// How an exercise ended: its goal met, given up, or the program ended while it ran.
+enum class ExerciseEnd : std::uint8_t { met, gaveUp, escape, keysRanOut, closed };
+
 // How one exercise ended, for its listener.
 struct ExerciseResult {
     std::int16_t example = 0;
+    ExerciseEnd ended = ExerciseEnd::escape;
     bool met = false;
     bool gaveUp = false;
     int checks = 0;       // presses of Enter
@@ -70,6 +74,8 @@ struct ExerciseResult {
 
 class ExerciseListener {
   public:
+    // Before the example's first page, with the console in text mode.
+    virtual void exerciseStarting(const Example& /*example*/) {}
     virtual void exerciseEnded(const ExerciseResult& result) = 0;
 
   protected:
@@ -82,6 +88,9 @@ void useExerciseListener(ExerciseListener* listener);
 // Called by the handout export, which shows each chart as its sweep ends: an exercise
 // is then staged as a worked example, with no tuning and no goal. Live by default.
 void useLiveExercises(bool live);
+
+// Called by the staging before an exercise's first page: its listener is told.
+void exerciseStarting(const Example& example);
 
 // Called by the staging in place of the plain chart screen: the chart with its sweep, then
 // tuning until the goal is met, the student gives up, or Escape ends the program.

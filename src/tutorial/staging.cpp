@@ -141,6 +141,9 @@ void applyExampleSetup(const ExampleSetup& setup) {
 }
 
 void stageExample(const Example& example, bool firstOfSection) {
+    if (example.exercise != nullptr) {
+        exerciseStarting(example);
+    }
     if (example.order == StagingOrder::setupFirst) {
         applyExampleSetup(example.setup);
     }

@@ -20,7 +20,7 @@ using ::testing::IsEmpty;
 using ::testing::Not;
 using ::testing::StartsWith;
 
-constexpr ProgramFeatures kWithExport{.handoutExport = true};
+constexpr ProgramFeatures kWithExport{.handoutExport = true, .scormExport = true};
 
 struct RunCase {
     const char* name;
@@ -111,6 +111,35 @@ TEST(CommandLine, AReportGoesWithTheLessonsOfARun) {
     EXPECT_EQ(parsed.run->report, "r.jsonl");
 }
 
+// What a teacher runs: the report's student, the handout's answers, the gradebook of
+// many files and its CSV (--out is its file, not a headless folder), the package.
+TEST(CommandLine, TheClassOptionsTakeTheirValues) {
+    const ParsedCommandLine report = parseCommandLine(
+        {"--lessons", "a.toml", "--report", "class/", "--student", "Ada L."}, kWithExport);
+    ASSERT_TRUE(report.run.has_value()) << report.answer.standardError;
+    EXPECT_EQ(report.run->report, "class/");
+    EXPECT_EQ(report.run->student, "Ada L.");
+    const ParsedCommandLine answers = parseCommandLine({"--export", "h", "--answers"}, kWithExport);
+    ASSERT_TRUE(answers.run.has_value()) << answers.answer.standardError;
+    EXPECT_TRUE(answers.run->answers);
+    const ParsedCommandLine gradebook =
+        parseCommandLine({"--gradebook", "a.jsonl", "b.jsonl", "--out", "g.csv"}, kWithExport);
+    ASSERT_TRUE(gradebook.run.has_value()) << gradebook.answer.standardError;
+    EXPECT_EQ(gradebook.run->gradebook, (std::vector<std::string>{"a.jsonl", "b.jsonl"}));
+    EXPECT_EQ(gradebook.run->gradebookCsv, "g.csv");
+    EXPECT_FALSE(gradebook.run->hostRequest.outDir.has_value());
+    const ParsedCommandLine package = parseCommandLine(
+        {"--export-scorm", "p.zip", "--lessons", "a.toml", "--site", "site"}, kWithExport);
+    ASSERT_TRUE(package.run.has_value()) << package.answer.standardError;
+    EXPECT_EQ(package.run->scormFile, "p.zip");
+    EXPECT_EQ(package.run->site, "site");
+    EXPECT_EQ(package.run->lessons, "a.toml");
+    // A build without zlib (the browser's) offers no package.
+    EXPECT_FALSE(parseCommandLine({"--export-scorm", "p.zip", "--lessons", "a.toml"},
+                                  {.handoutExport = true})
+                     .run.has_value());
+}
+
 TEST(CommandLine, TheLessonCommandsTakeTheirFile) {
     const ParsedCommandLine check = parseCommandLine({"--check-lessons", "a.toml"}, kWithExport);
     ASSERT_TRUE(check.run.has_value());
@@ -185,6 +214,21 @@ const UsageCase kUsageCases[] = {
     {"the workbench with a run's lessons", {"--explore", "--lessons", "b"}, "excludes"},
     {"the workbench's handout", {"--explore", "a", "--export", "h"}, "excludes"},
     {"the workbench with a lesson command", {"--check-lessons", "a", "--explore"}, "excludes"},
+    {"a student without a report",
+     {"--lessons", "a", "--student", "Ada"},
+     "--student requires --report"},
+    {"answers without the handout", {"--answers"}, "--answers requires --export"},
+    {"an output file without a gradebook or a headless run",
+     {"--out", "o"},
+     "--out requires --headless"},
+    {"the gradebook on a host", {"--gradebook", "a.jsonl", "--headless"}, "excludes"},
+    {"the gradebook with lessons", {"--gradebook", "a.jsonl", "--lessons", "b"}, "excludes"},
+    {"a gradebook of nothing", {"--gradebook"}, "--gradebook"},
+    {"a package without lessons", {"--export-scorm", "p.zip"}, "--export-scorm requires --lessons"},
+    {"a package in a window",
+     {"--export-scorm", "p.zip", "--lessons", "a", "--window"},
+     "excludes"},
+    {"a site without a package", {"--site", "s"}, "--site requires --export-scorm"},
 };
 
 TEST(CommandLine, UsageErrorsAnswerOnStandardErrorWithExit2) {

@@ -80,11 +80,12 @@ std::string sectionOf(const std::string& page, const std::string& name) {
 
 // The entries of OPTIONS: the line after each ".TP" names an option (".BR -h ", " --help")
 // and, in italics, its value (".BI --adapter " CARD""; one that may be left out in
-// brackets, ".BI --explore " [FILE]"").
+// brackets, ".BI --explore " [FILE]""; many, ".BI --gradebook " FILE...""; of a kind,
+// ".BI --export-scorm " FILE.zip"").
 std::map<std::string, std::string> manualPageOptions(const std::string& options) {
     std::map<std::string, std::string> found;
     const std::regex entry(
-        R"re(\n\.TP\n\.B[IR]? (?:-h ", " )?(--[a-z][a-z-]*)(?: " (\[?[A-Z]+\]?)")?)re");
+        R"re(\n\.TP\n\.B[IR]? (?:-h ", " )?(--[a-z][a-z-]*)(?: " (\[?[A-Z]+\]?(?:\.\.\.|\.[a-z]+)?)")?)re");
     for (std::sregex_iterator match(options.begin(), options.end(), entry), end; match != end;
          ++match) {
         found[(*match)[1].str()] = (*match)[2].str();

@@ -160,33 +160,6 @@ TEST_F(HandoutExport, PicturesAndPagesAreTheHeadlessSnapshotsOfTheTour) {
     }
 }
 
-TEST_F(HandoutExport, ThePageIsWellFormedAndNamesOnlyWhatItHolds) {
-    const fs::path page = folder() / "index.html";
-    ASSERT_TRUE(wellFormedXml(page));
-    const std::string html = readWholeFile(page);
-    EXPECT_THAT(html, Not(HasSubstr("<script")));
-
-    std::set<std::string> ids;
-    const std::regex idPattern(R"re(id="([^"]+)")re");
-    for (std::sregex_iterator it(html.begin(), html.end(), idPattern), end; it != end; ++it) {
-        ids.insert((*it)[1]);
-    }
-    int links = 0;
-    const std::regex linkPattern(R"re(href="([^"]*)")re");
-    for (std::sregex_iterator it(html.begin(), html.end(), linkPattern), end; it != end; ++it) {
-        const std::string target = (*it)[1];
-        ++links;
-        if (target.starts_with('#')) {
-            EXPECT_TRUE(ids.contains(target.substr(1))) << target;
-        } else {
-            EXPECT_EQ(target.find('/'), std::string::npos) << target << " leaves the folder";
-            EXPECT_TRUE(fs::is_regular_file(folder() / target)) << target;
-        }
-    }
-    // Contents, and per example the links to its drawing and its points.
-    EXPECT_GE(links, kExamples * 3);
-}
-
 std::string base64Decoded(const std::string& text) {
     const std::string digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string bytes;
@@ -205,6 +178,49 @@ std::string base64Decoded(const std::string& text) {
         }
     }
     return bytes;
+}
+
+TEST_F(HandoutExport, ThePageIsWellFormedAndNamesOnlyWhatItHolds) {
+    const fs::path page = folder() / "index.html";
+    ASSERT_TRUE(wellFormedXml(page));
+    const std::string html = readWholeFile(page);
+    EXPECT_THAT(html, Not(HasSubstr("<script")));
+
+    std::set<std::string> ids;
+    const std::regex idPattern(R"re(id="([^"]+)")re");
+    for (std::sregex_iterator it(html.begin(), html.end(), idPattern), end; it != end; ++it) {
+        ids.insert((*it)[1]);
+    }
+    // Every link inside the page: to a place of it, or a file beside it held as data
+    // (the page stands alone when it is mailed), under the file's own name.
+    // (Found by hand: std::regex recurses over a long address until the stack ends.)
+    int links = 0;
+    int dataLinks = 0;
+    const std::string href = "href=\"";
+    const std::string download = "\" download=\"";
+    for (std::size_t at = html.find(href); at != std::string::npos; at = html.find(href, at)) {
+        at += href.size();
+        const std::size_t end = html.find('"', at);
+        const std::string target = html.substr(at, end - at);
+        ++links;
+        if (target.starts_with('#')) {
+            EXPECT_TRUE(ids.contains(target.substr(1))) << target;
+            continue;
+        }
+        ASSERT_TRUE(target.starts_with("data:"))
+            << target.substr(0, 60) << " points out of the page";
+        ASSERT_EQ(html.compare(end, download.size(), download), 0) << "a data link without a name";
+        const std::size_t nameStart = end + download.size();
+        const std::string name = html.substr(nameStart, html.find('"', nameStart) - nameStart);
+        ASSERT_TRUE(fs::is_regular_file(folder() / name)) << name;
+        EXPECT_TRUE(base64Decoded(target.substr(target.find(',') + 1)) ==
+                    readWholeFile(folder() / name))
+            << name;
+        ++dataLinks;
+    }
+    // Contents, and per example the links to its drawing and its points.
+    EXPECT_GE(links, kExamples * 3);
+    EXPECT_EQ(dataLinks, kExamples * 2);
 }
 
 // Mailed alone, the page still shows everything: every picture is inside it, the very

@@ -417,17 +417,21 @@ TEST_F(InstalledTutorial, InstallsTheLessonsGuideAndTheExamplesWhereTheHelpSays)
     EXPECT_THAT(help.out, HasSubstr("man 5 smith-tutor-lessons"));
     EXPECT_THAT(help.out, HasSubstr("/share/doc/smith-tutor/lessons.md"));
 
+    // The whole lesson-file reference: the format, exercises, teaching a class with them.
     const std::string readme = readWholeFile(fs::path(SMITH_SOURCE_DIR) / "README.md");
-    const std::size_t start = readme.find("\n## Writing lessons\n");
-    ASSERT_NE(start, std::string::npos);
-    const std::size_t end = readme.find("\n## ", start + 1);
     const std::string guide = readWholeFile(installed("share/doc/smith-tutor/lessons.md"));
-    std::istringstream section(readme.substr(start + 1, end - start));
-    std::string heading;
-    std::getline(section, heading);
-    for (std::string line; std::getline(section, line);) {
-        if (!line.empty() && !line.starts_with('#')) {
-            EXPECT_THAT(guide, HasSubstr(line + "\n"));
+    for (const char* name : {"Writing lessons", "Exercises", "Teaching a class"}) {
+        SCOPED_TRACE(name);
+        const std::size_t start = readme.find("\n## " + std::string(name) + "\n");
+        ASSERT_NE(start, std::string::npos);
+        const std::size_t end = readme.find("\n## ", start + 1);
+        std::istringstream section(readme.substr(start + 1, end - start));
+        std::string heading;
+        std::getline(section, heading);
+        for (std::string line; std::getline(section, line);) {
+            if (!line.empty() && !line.starts_with('#')) {
+                EXPECT_THAT(guide, HasSubstr(line + "\n"));
+            }
         }
     }
 

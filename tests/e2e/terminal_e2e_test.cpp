@@ -141,6 +141,8 @@ class TutorInTmux {
     bool started() const { return started_; }
     // tmux key names ("Space", "Escape", "C-c") or literal characters.
     void sendKey(const std::string& key) { tmux({"send-keys", "-t", "tutor", key}); }
+    // Characters typed as themselves (UTF-8), none taken for a key's name.
+    void sendText(const std::string& text) { tmux({"send-keys", "-t", "tutor", "-l", text}); }
     void resize(int columns, int rows) {
         tmux({"resize-window", "-t", "tutor", "-x", std::to_string(columns), "-y",
               std::to_string(rows)});
@@ -536,7 +538,15 @@ TEST_F(TerminalE2e, AnExerciseIsTunedCheckedAndReported) {
     TutorInTmux tutor(
         {"--terminal-graphics", "braille", "--lessons", lessons, "--report", "r.jsonl"}, 80, 25);
     ASSERT_TRUE(tutor.started());
-    for (const char* key : {"Space", "Space", "s", "Space", "Space"}) {
+    for (const char* key : {"Space", "Space", "s"}) {
+        tutor.sendKey(key);
+    }
+    // Before the first exercise: the name, typed with a letter of the PC's character set.
+    EXPECT_THAT(tutor.waitForPane("Your name, for your teacher's results:"),
+                HasSubstr("at most 40 characters"));
+    tutor.sendText("Zoë");
+    EXPECT_THAT(tutor.waitForPane("Zoë"), HasSubstr("Zoë"));
+    for (const char* key : {"Enter", "Space", "Space"}) {
         tutor.sendKey(key);
     }
     EXPECT_THAT(tutor.waitForPane("Goal: VSWR below 1.20"), HasSubstr("Enter checks, G gives up"));
@@ -553,7 +563,8 @@ TEST_F(TerminalE2e, AnExerciseIsTunedCheckedAndReported) {
     EXPECT_EQ(tutor.settingsAfter(), tutor.settingsBefore());
     const std::string report = tutor.fileWritten("r.jsonl");
     EXPECT_THAT(report, AllOf(HasSubstr("\"example\": 301, \"met\": true"),
-                              HasSubstr("\"checks\": 2"), HasSubstr("\"b\": 9.1}")))
+                              HasSubstr("\"checks\": 2"), HasSubstr("\"b\": 9.1}"),
+                              HasSubstr("\"ended\": \"met\", \"student\": \"Zoë\"")))
         << report;
 }
 

@@ -526,7 +526,7 @@ TEST_F(WindowHostTest, LessonProseBeyondAsciiShowsAsItsCharacters) {
 
 // The shipped exercise tuned by keys in the window: after a check short of its goal the
 // window shows what the headless run of the same keys shows, and the report is written.
-TEST_F(WindowHostTest, AnExerciseIsTunedAndCheckedAsHeadless) {
+TEST_F(WindowHostTest, AnExerciseAsksForTheNameTunesAsHeadlessAndSaysWhenClosed) {
     const std::string lessons =
         std::string(SMITH_SOURCE_DIR) + "/examples/single-stub-exercise.toml";
     const TutorRun reference =
@@ -537,13 +537,16 @@ TEST_F(WindowHostTest, AnExerciseIsTunedAndCheckedAsHeadless) {
     const Picture notYet = snapshotPicture(reference, kAfterTheCheck);
 
     startTutor("V", {"--scale", "1", "--lessons", lessons, "--report", "r.jsonl"});
-    type({"space", "space", "s", "space", "space", "Right", "Down", "Prior", "Prior", "Prior",
-          "Right", "Return"});
+    // Before the first exercise the window asks for the student's name, then goes on as
+    // the headless run, which asks nothing.
+    type({"space", "space", "s", "a", "d", "a", "Return", "space", "space", "Right", "Down",
+          "Prior", "Prior", "Prior", "Right", "Return"});
     EXPECT_TRUE(eventually([&](const Picture& p) {
         return compareWithScreen(p, {0, 0, 640, 480}, notYet);
     }));
-    type({"Escape"});
-    closeEndScreen(0);
+    // Closed while the student tunes: the exercise's line says so.
+    ASSERT_TRUE(display_->closeWindow(window()));
+    expectExit(0);
     std::ifstream report(folder_.path() / "r.jsonl");
     std::string line;
     ASSERT_TRUE(std::getline(report, line));
@@ -551,6 +554,7 @@ TEST_F(WindowHostTest, AnExerciseIsTunedAndCheckedAsHeadless) {
                         "\"checks\": 1, \"values\": {\"a\": 4.75, \"b\": 9}"),
               std::string::npos)
         << line;
+    EXPECT_NE(line.find("\"ended\": \"closed\", \"student\": \"ada\""), std::string::npos) << line;
 }
 
 TEST_F(WindowHostTest, TheWorkbenchRunsAndTunesAsItsHeadlessRunDoes) {

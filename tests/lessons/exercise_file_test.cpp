@@ -13,6 +13,7 @@
 #include "lessons/exercise_check.h"
 #include "lessons/exercise_report.h"
 #include "lessons/lesson_file.h"
+#include "lessons/sha256.h"
 #include "lessons/sweep_summary.h"
 #include "tutorial/exercise.h"
 
@@ -259,27 +260,104 @@ TEST(ExerciseFile, TheSolutionStartsFromTheLastPlottedPoint) {
     EXPECT_NEAR(reading.gammaMag, 5 / std::abs(std::complex<double>(100, 5)), 1e-12);
 }
 
+const LessonIdentity kLesson{.title = "RF Circuits: \"matching\" by hand",
+                             .file = "stub.toml",
+                             .sha256 = std::string(64, 'a'),
+                             .exercises = {301, 302}};
+constexpr std::string_view kLessonObject =
+    "\"lesson\": {\"title\": \"RF Circuits: \\\"matching\\\" by hand\", \"file\": \"stub.toml\", "
+    "\"sha256\": \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\", "
+    "\"exercises\": [301, 302]}";
+const std::string kProgramObject =
+    std::string("\"program\": {\"name\": \"smith-tutor\", \"version\": \"") + SMITH_VERSION + "\"}";
+
 TEST(ExerciseReportLine, HoldsTheResultInTheScreensFigures) {
-    ExerciseResult result{.example = 301, .met = true, .gaveUp = false, .checks = 2};
+    ExerciseResult result{
+        .example = 301, .ended = ExerciseEnd::met, .met = true, .gaveUp = false, .checks = 2};
     result.values[1] = 4.75;
     result.values[2] = 9.099999999999989;  // a sum of steps, shown as 9.1000
     result.reading = {.gammaMag = 0.0858, .returnLossDb = -21.33241, .vswr = 1.18771};
     result.seconds = 48.25;
-    EXPECT_EQ(reportLine(result),
-              "{\"example\": 301, \"met\": true, \"gave_up\": false, \"checks\": 2, \"values\": "
-              "{\"a\": 4.75, \"b\": 9.1}, \"vswr\": 1.1877, \"gamma\": 0.0858, "
-              "\"return_loss_db\": -21.3324, \"seconds\": 48.3}");
+    const ReportedRun run{.attempt = 2,
+                          .student = "Ada \"Byron\" Lovelace",
+                          .lesson = &kLesson,
+                          .endedAt = "2026-05-04T10:22:31Z"};
+    EXPECT_EQ(
+        reportLine(result, run),
+        "{\"example\": 301, \"met\": true, \"gave_up\": false, \"checks\": 2, \"values\": "
+        "{\"a\": 4.75, \"b\": 9.1}, \"vswr\": 1.1877, \"gamma\": 0.0858, "
+        "\"return_loss_db\": -21.3324, \"seconds\": 48.3, \"attempt\": 2, \"ended\": \"met\", "
+        "\"student\": \"Ada \\\"Byron\\\" Lovelace\", " +
+            std::string(kLessonObject) + ", " + kProgramObject +
+            ", \"ended_at\": \"2026-05-04T10:22:31Z\"}");
 }
 
-TEST(ExerciseReportLine, AReadoutWithoutAFiniteValueIsNull) {
-    ExerciseResult result{.example = 7, .gaveUp = true};
+TEST(ExerciseReportLine, AReadoutWithoutAFiniteValueANameAndATimeUnknownAreNull) {
+    ExerciseResult result{.example = 7, .ended = ExerciseEnd::gaveUp, .gaveUp = true};
     result.values[kFrequencySlot] = 100;
     result.reading = {
         .gammaMag = 1, .returnLossDb = 0, .vswr = std::numeric_limits<double>::infinity()};
-    EXPECT_EQ(reportLine(result),
+    const LessonIdentity untitled{.file = "f.toml", .sha256 = "0", .exercises = {7}};
+    EXPECT_EQ(reportLine(result, {.lesson = &untitled}),
               "{\"example\": 7, \"met\": false, \"gave_up\": true, \"checks\": 0, \"values\": "
               "{\"frequency\": 100}, \"vswr\": null, \"gamma\": 1, \"return_loss_db\": 0, "
-              "\"seconds\": 0}");
+              "\"seconds\": 0, \"attempt\": 1, \"ended\": \"gave up\", \"student\": null, "
+              "\"lesson\": {\"title\": null, \"file\": \"f.toml\", \"sha256\": \"0\", "
+              "\"exercises\": [7]}, " +
+                  kProgramObject + ", \"ended_at\": null}");
+}
+
+// Each way an exercise can end has its own word, as the README's table has it.
+TEST(ExerciseReportLine, NamesEveryEnd) {
+    const std::pair<ExerciseEnd, std::string_view> ends[] = {
+        {ExerciseEnd::met, "met"},       {ExerciseEnd::gaveUp, "gave up"},
+        {ExerciseEnd::escape, "escape"}, {ExerciseEnd::keysRanOut, "keys ran out"},
+        {ExerciseEnd::closed, "closed"},
+    };
+    for (const auto& [ended, name] : ends) {
+        EXPECT_EQ(exerciseEndName(ended), name);
+    }
+}
+
+// A name in a report file's name: what any file system takes, nothing hidden, and a
+// number that keeps the runs of one student apart.
+TEST(ExerciseReportFileName, IsSafeForAnyFolder) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> student;
+        const char* lessonFile;
+        int number;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"plain", "Ada", "stub.toml", 1, "Ada-stub-001.jsonl"},
+        {"blanks and accents", "Zoë O'Brien", "RF 1.toml", 12, "Zo__O_Brien-RF_1-012.jsonl"},
+        {"a folder in the name", "../../etc/x", "a.toml", 3, "_._.._etc_x-a-003.jsonl"},
+        {"no name", std::nullopt, ".hidden.toml", 999, "no-name-_hidden-999.jsonl"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(reportFileName(c.student, c.lessonFile, c.number), c.expected);
+    }
+}
+
+// The digests of FIPS 180-4's examples, and of lengths round a block's end (as sha256sum
+// gives them).
+TEST(Sha256, GivesTheStandardsDigests) {
+    EXPECT_EQ(sha256Hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(sha256Hex("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"),
+              "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+    // The padding's length field fits the last block (55), just does not (56), or needs
+    // a block of its own (64).
+    EXPECT_EQ(sha256Hex(std::string(55, 'a')),
+              "9f4390f8d30c2dd92ec9f095b65e2b9ae9b0a925a5258e241c9f1e910f734318");
+    EXPECT_EQ(sha256Hex(std::string(56, 'a')),
+              "b35439a4ac6f0948b6d6f9e3c6af0f5f590ce20f1bde7090ef7970686ec6738a");
+    EXPECT_EQ(sha256Hex(std::string(64, 'a')),
+              "ffe054fe7ae0cb6dc65c3af9b61d5209f439851db43d0ba5997337df154668eb");
+    EXPECT_EQ(sha256Hex(std::string(1000000, 'a')),
+              "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
 }
 
 }  // namespace

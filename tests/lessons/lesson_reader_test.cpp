@@ -9,6 +9,9 @@
 #include <iterator>
 #include <optional>
 #include <random>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -787,6 +790,63 @@ TEST(LessonFormat, TheReadmeListsEveryPartKindAsTheReaderTakesIt) {
     std::ifstream readme(std::string(SMITH_SOURCE_DIR) + "/README.md");
     const std::string text{std::istreambuf_iterator<char>(readme), {}};
     EXPECT_NE(text.find(table), std::string::npos) << "the README should hold\n" << table;
+}
+
+std::string sourceFile(const std::string& name) {
+    std::ifstream file(std::string(SMITH_SOURCE_DIR) + "/" + name);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+// The first cells of the README's table of keys ("### Keys"): every key in backquotes,
+// two where a row names two ("`value`, `step`").
+std::vector<std::string> readmeTableKeys() {
+    const std::string readme = sourceFile("README.md");
+    const std::size_t table = readme.find("\n| key | where |", readme.find("\n### Keys\n"));
+    std::vector<std::string> keys;
+    if (table == std::string::npos) {
+        ADD_FAILURE() << "the README has no table of keys";
+        return keys;
+    }
+    std::istringstream rows(readme.substr(table + 1));
+    for (std::string row; std::getline(rows, row) && row.starts_with('|');) {
+        const std::string cell = row.substr(1, row.find(" |", 1));
+        for (std::size_t open = cell.find('`'); open != std::string::npos;
+             open = cell.find('`', cell.find('`', open + 1) + 1)) {
+            keys.push_back(cell.substr(open + 1, cell.find('`', open + 1) - open - 1));
+        }
+    }
+    return keys;
+}
+
+// What the lesson format's manual page describes: the bold words that follow each
+// ".TP" (".B key", ".BR value \", \" step"), hyphens as typed.
+std::set<std::string> manualPageKeys() {
+    const std::string page = std::regex_replace(
+        sourceFile("packaging/man/smith-tutor-lessons.5.in"), std::regex(R"(\\-)"), "-");
+    std::set<std::string> keys;
+    const std::regex entry(R"(\n\.TP\n\.BR? ([^\n]*))");
+    for (std::sregex_iterator match(page.begin(), page.end(), entry), end; match != end; ++match) {
+        std::istringstream words((*match)[1].str());
+        for (std::string word; std::getline(words, word, '"');) {
+            word.erase(0, word.find_first_not_of(' '));
+            word.erase(word.find_last_not_of(' ') + 1);
+            if (!word.empty() && word != ",") {
+                keys.insert(word);
+            }
+        }
+    }
+    return keys;
+}
+
+// man 5 smith-tutor-lessons holds every key of the README's table, as the manual page of
+// the program holds every option.
+TEST(LessonFormat, TheManualPageDescribesEveryKeyOfTheReadmesTable) {
+    const std::vector<std::string> keys = readmeTableKeys();
+    ASSERT_GT(keys.size(), 20u);
+    const std::set<std::string> described = manualPageKeys();
+    for (const std::string& key : keys) {
+        EXPECT_TRUE(described.contains(key)) << key << " is not in smith-tutor-lessons(5)";
+    }
 }
 
 }  // namespace

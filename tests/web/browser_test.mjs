@@ -5,9 +5,8 @@
 //
 //   node browser_test.mjs SITE_DIR NATIVE_SMITH_TUTOR [GROUP]
 //
-// GROUP: adapters, tour, keys, end, touch, access, offline, sound, idle, visit, lessons or
-// workbench (all
-// when left out). Exits 77 (a skip
+// GROUP: adapters, tour, keys, end, touch, access, offline, sound, idle, visit, lessons,
+// workbench or platform (all when left out). Exits 77 (a skip
 // for ctest) with the reason when chromium, playwright-core or the site is missing.
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -233,14 +232,17 @@ async function pressKey(page, pressed) {
   }
 }
 
-// Types the keys, each once the page shows what the native run showed before it.
-async function typeScript(page, run, keys, what) {
-  let codesTaken = 0;
+// Types the keys, each once the page shows what the native run showed before it; the
+// native run took `codesBefore` codes before the first of them. The codes the keys
+// give, with those before.
+async function typeScript(page, run, keys, what, codesBefore = 0) {
+  let codesTaken = codesBefore;
   for (const [index, stroke] of keys.entries()) {
     await expectShows(page, snapshotOf(run, codesTaken + 1), `${what}, before key ${index + 1}`);
     await pressKey(page, stroke.pressed);
     codesTaken += stroke.codes;
   }
+  return codesTaken;
 }
 
 async function expectSameAsNative(adapter, keys, lessons = null) {
@@ -1033,44 +1035,235 @@ for (const [what, lessons, open] of [
   });
 }
 
-// The shipped exercise: the line a step up, the stub 31 steps up (short of the goal),
-// checked, one step more, checked again (met); the chart waits for the key that goes on.
-const EXERCISE_KEYS = [blank, blank, key('S', 's'), blank, blank, key('{Right}', 'ArrowRight'),
-                       key('{Down}', 'ArrowDown'), ...Array(3).fill(key('{PgUp}', 'PageUp')),
-                       key('{Right}', 'ArrowRight'), ENTER, key('{Right}', 'ArrowRight'), ENTER];
+// The shipped exercise: the section chosen, then (the page asks the name before the
+// first exercise, the headless run does not) the line a step up, the stub 31 steps up
+// (short of the goal), checked, one step more, checked again (met); the chart waits for
+// the key that goes on.
+const TO_THE_EXERCISES = [blank, blank, key('S', 's')];
+const EXERCISE_TUNING = [blank, blank, key('{Right}', 'ArrowRight'), key('{Down}', 'ArrowDown'),
+                         ...Array(3).fill(key('{PgUp}', 'PageUp')), key('{Right}', 'ArrowRight'), ENTER,
+                         key('{Right}', 'ArrowRight'), ENTER];
+const EXERCISE_KEYS = [...TO_THE_EXERCISES, ...EXERCISE_TUNING];
 const REPORT = 'results.jsonl';
+const NAME_PROMPT = "Your name, for your teacher's results:";
+const STUDENT = 'Ada';
 
-// The lines of a report, the seconds (the host's clock: 0 under the native run's
-// virtual time) left out.
-function withoutSeconds(lines) {
-  return lines.replace(/"seconds": [0-9.e+-]+/g, '"seconds": _');
+// The page asks the student's name before the first exercise: `name` typed, or Enter
+// alone.
+async function answerNamePrompt(page, name) {
+  await showsText(page, NAME_PROMPT);
+  for (const c of name) {
+    await page.keyboard.press(c);
+  }
+  await page.keyboard.press('Enter');
 }
 
-async function downloadOf(page, control) {
+// The keys to the exercise, the name, then the tuning, each screen as the native run's.
+async function typeToTheExerciseMet(page, run, name) {
+  const codes = await typeScript(page, run, TO_THE_EXERCISES, 'to the exercise');
+  await answerNamePrompt(page, name);
+  await typeScript(page, run, EXERCISE_TUNING, 'the exercise', codes);
+  await expectShows(page, snapshotOf(run, 'final'), 'the exercise, its goal met');
+}
+
+// The lines of a report, the seconds and the time it ended (the host's clock: 0 and
+// null under the native run's virtual time) left out.
+function withoutSeconds(lines) {
+  return lines.replace(/"seconds": [0-9.e+-]+/g, '"seconds": _').replace(/"ended_at": ("[^"]*"|null)/g, '"ended_at": _');
+}
+
+async function downloadOf(page, control, name) {
   const [download] = await Promise.all([page.waitForEvent('download'), page.locator(control).click()]);
-  assert.equal(download.suggestedFilename(), REPORT);
+  assert.equal(download.suggestedFilename(), name);
   return fs.readFileSync(await download.path(), 'utf8');
 }
 
+const selectedLesson = (page) => page.locator('#lesson-list option:checked').textContent();
+
+// The site's own copy of the exercises (examples/ of the built site): its list entry
+// counts the exercises met, then and on a later visit.
 test('an exercise tunes as --lessons does, and Save results downloads what --report writes', { skip: !only('lessons') }, async () => {
-  const run = nativeRun('vga', EXERCISE_KEYS, EXERCISES, [...lessonArguments(EXERCISES), '--report', REPORT]);
-  const { context, page, problems } = await openPage(`?adapter=vga&mute=1&lessons=${lessonAddress(EXERCISES)}`);
+  const run = nativeRun('vga', EXERCISE_KEYS, EXERCISES,
+                        [...lessonArguments(EXERCISES), '--report', REPORT, '--student', STUDENT]);
+  const { context, page, problems } = await openPage('?adapter=vga&mute=1&lessons=examples/single-stub-exercise.toml');
   try {
-    await typeScript(page, run, EXERCISE_KEYS, 'the exercise');
-    await expectShows(page, snapshotOf(run, 'final'), 'the exercise, its goal met');
+    await page.locator('#lesson-list-control').waitFor({ state: 'visible' });
+    assert.equal(await selectedLesson(page), 'RF Circuits: matching by hand (0 of 2 exercises met)');
+    await typeToTheExerciseMet(page, run, STUDENT);
+    assert.equal(await selectedLesson(page), 'RF Circuits: matching by hand (1 of 2 exercises met)');
     const native = fs.readFileSync(path.join(run.work, REPORT), 'utf8');
     assert.match(native, /"met": true/);
-    const saved = await downloadOf(page, '#save-results');
+    const resultsName = `${STUDENT}-single-stub-exercise-results.jsonl`;
+    const saved = await downloadOf(page, '#save-results', resultsName);
     assert.equal(withoutSeconds(saved), withoutSeconds(native));
-    assert.match(saved, /"seconds": [0-9.]+\}/);
+    assert.match(saved, /"seconds": [0-9.]+, /);
+    assert.match(saved, /"ended_at": "\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ"/);
     // The end notice offers the same lines.
     await page.locator('#screen').press('Escape');
     await page.locator('#end').waitFor({ state: 'visible' });
-    assert.equal(withoutSeconds(await downloadOf(page, '#end-save-results')), withoutSeconds(native));
+    assert.equal(withoutSeconds(await downloadOf(page, '#end-save-results', resultsName)), withoutSeconds(native));
+    await page.reload();
+    await page.locator('#lesson-list-control').waitFor({ state: 'visible' });
+    assert.equal(await selectedLesson(page), 'RF Circuits: matching by hand (1 of 2 exercises met)');
     assert.deepEqual(problems, []);
   } finally {
     await context.close();
     fs.rmSync(run.work, { recursive: true, force: true });
+  }
+});
+
+// The built site ships examples/: the toolbar lists the built-in tutorial and each
+// file's title, and choosing one runs it from the site as --lessons runs the file.
+test('the Lessons list offers the site\'s lesson files and runs the one chosen', { skip: !only('lessons') }, async () => {
+  const run = nativeRun('vga', LESSON_KEYS, QUARTER_WAVE);
+  const { context, page, problems } = await openPage('?adapter=vga&mute=1');
+  try {
+    await page.locator('#lesson-list-control').waitFor({ state: 'visible' });
+    const index = JSON.parse(fs.readFileSync(path.join(siteDir, 'examples/index.json'), 'utf8'));
+    assert.deepEqual(index.map((lesson) => lesson.file).sort(),
+                     fs.readdirSync(examplesDir).filter((name) => name.endsWith('.toml')).sort());
+    assert.deepEqual(await page.locator('#lesson-list option').allTextContents(),
+                     ['Built-in tutorial', 'RF Circuits: matching a measured antenna',
+                      'RF Circuits: the quarter-wave transformer',
+                      'RF Circuits: matching by hand (0 of 2 exercises met)']);
+    assert.equal(await selectedLesson(page), 'Built-in tutorial');
+    await Promise.all([page.waitForNavigation(),
+                       page.locator('#lesson-list').selectOption({ label: 'RF Circuits: the quarter-wave transformer' })]);
+    assert.equal(new URL(page.url()).searchParams.get('lessons'), 'examples/quarter-wave.toml');
+    await typeScript(page, run, LESSON_KEYS, 'the chosen lesson');
+    await expectShows(page, snapshotOf(run, 'final'), 'the chosen lesson, after the last key');
+    await Promise.all([page.waitForNavigation(), page.locator('#lesson-list').selectOption({ label: 'Built-in tutorial' })]);
+    assert.equal(new URL(page.url()).searchParams.has('lessons'), false);
+    await expectBuiltInTutorial(page, 'back to the built-in tutorial');
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+    fs.rmSync(run.work, { recursive: true, force: true });
+  }
+});
+
+// --- In a learning platform ---------------------------------------------------------
+// The package the native program makes, unzipped as a platform does, launched by its
+// manifest's address in a frame of a page that holds scorm-again's SCORM 1.2 run-time
+// as window.API, the way a platform's player does.
+
+const SCORM_AGAIN = path.join(here, 'node_modules/scorm-again/dist/scorm12.min.js');
+const PLATFORM_PAGE = `<!DOCTYPE html>
+<html lang="en"><head><meta charset="utf-8"><title>A learning platform</title>
+<script src="/scorm12.js"></script>
+<script>
+  const address = new URLSearchParams(location.search);
+  window.API = new Scorm12API({ autocommit: false, logLevel: 5 });
+  window.API.loadFromJSON(JSON.parse(address.get('cmi')));
+  window.finished = false;
+  window.API.on('LMSFinish', () => { window.finished = true; });
+</script></head>
+<body><iframe id="sco" title="The lesson" width="800" height="600"></iframe>
+<script>document.getElementById('sco').src = address.get('launch');</script></body></html>
+`;
+const PLATFORM_STUDENT = 'Lovelace, Ada';
+
+function unpackedPackage() {
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'smith-platform-'));
+  const zip = path.join(root, 'lesson.zip');
+  const made = spawnSync(nativeTutor, ['--export-scorm', zip, '--lessons', path.join(examplesDir, EXERCISES.name),
+                                       '--site', siteDir], { encoding: 'utf8' });
+  assert.equal(made.status, 0, made.stderr);
+  const unzipped = spawnSync('unzip', ['-q', zip, '-d', path.join(root, 'package')], { encoding: 'utf8' });
+  assert.equal(unzipped.status, 0, unzipped.stderr);
+  fs.writeFileSync(path.join(root, 'platform.html'), PLATFORM_PAGE);
+  const manifest = fs.readFileSync(path.join(root, 'package/imsmanifest.xml'), 'utf8');
+  return { root, launch: 'package/' + manifest.match(/adlcp:scormtype="sco" href="([^"]+)"/)[1] };
+}
+
+// The frame as typeScript and expectShows use a page: its document, the page's keys.
+function frameAsPage(page, frame) {
+  return {
+    evaluate: (...args) => frame.evaluate(...args),
+    waitForTimeout: (ms) => page.waitForTimeout(ms),
+    keyboard: page.keyboard,
+    locator: (selector) => frame.locator(selector),
+  };
+}
+
+// A visit: the platform's page with the run-time holding `cmi`, the lesson in its frame,
+// `keys` typed as the native run of them showed; then the frame is left, as a student
+// leaves the lesson. The run-time's data afterwards.
+async function visitPlatform(origin, launch, cmi, keys) {
+  const run = nativeRun('vga', keys, EXERCISES);  // asks no name, as the platform's page does not
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(error.message));
+  try {
+    await page.goto(`${origin}/platform.html?launch=${encodeURIComponent(launch + '&adapter=vga&mute=1')}` +
+                    `&cmi=${encodeURIComponent(JSON.stringify(cmi))}`);
+    const frame = await (await page.locator('#sco').elementHandle()).contentFrame();
+    await frame.locator('#screen').waitFor();
+    assert.equal(await frame.locator('#lesson-list-control').isVisible(), false, 'no other lesson in a platform');
+    assert.equal(await frame.locator('#open-lessons').isVisible(), false);
+    await frame.locator('#screen').focus();
+    await typeScript(frameAsPage(page, frame), run, keys, 'in the platform');
+    await expectShows(frameAsPage(page, frame), snapshotOf(run, 'final'), 'in the platform, after the last key');
+    // The lines are the platform's student's.
+    const [download] = await Promise.all([page.waitForEvent('download'), frame.locator('#save-results').click()]);
+    assert.equal(download.suggestedFilename(), 'Lovelace__Ada-single-stub-exercise-results.jsonl');
+    for (const line of fs.readFileSync(await download.path(), 'utf8').trimEnd().split('\n')) {
+      assert.equal(JSON.parse(line).student, PLATFORM_STUDENT);
+    }
+    await page.evaluate(() => { document.getElementById('sco').src = 'about:blank'; });
+    await page.waitForFunction(() => window.finished);
+    // (The run-time's JSON: an interaction's fields are the SCO's to write, not to read.)
+    const after = await page.evaluate(() => JSON.parse(JSON.stringify(window.API.cmi)));
+    const held = { cmi: after, interactions: Object.values(after.interactions || {}).map(
+        ({ id, type, result, latency }) => ({ id, type, result, latency })) };
+    assert.deepEqual(problems, []);
+    return held;
+  } finally {
+    await context.close();
+    fs.rmSync(run.work, { recursive: true, force: true });
+  }
+}
+
+test('in a learning platform the package reports each exercise to scorm-again and a second visit resumes', { skip: !only('platform') || (!fs.existsSync(SCORM_AGAIN) && 'scorm-again is not installed') || (!onPath('unzip') && 'unzip is not installed') }, async () => {
+  const { root, launch } = unpackedPackage();
+  const platformServer = await serveSite(root, 0, { '/scorm12.js': SCORM_AGAIN });
+  const platformOrigin = `http://127.0.0.1:${platformServer.address().port}`;
+  const timespan = /^\d{2,4}:\d\d:\d\d(\.\d{1,2})?$/;
+  try {
+    // The first visit: 301 met by keys (the platform names the student: no prompt),
+    // then the lesson left while 302 is tuned.
+    const first = await visitPlatform(platformOrigin, launch,
+                                      { core: { student_id: 'ada-1', student_name: PLATFORM_STUDENT } },
+                                      [...EXERCISE_KEYS, ...blanks(3)]);
+    assert.deepEqual(first.interactions.map(({ id, type, result }) => [id, type, result]),
+                     [['301', 'performance', 'correct'], ['302', 'performance', 'wrong']]);
+    for (const { latency } of first.interactions) {
+      assert.match(latency, timespan);
+    }
+    assert.equal(first.cmi.core.score.raw, '50');
+    assert.equal(first.cmi.core.score.min, '0');
+    assert.equal(first.cmi.core.score.max, '100');
+    assert.equal(first.cmi.core.lesson_status, 'incomplete');
+    assert.equal(first.cmi.core.exit, 'suspend');
+    assert.match(first.cmi.core.session_time, timespan);
+    assert.deepEqual(JSON.parse(first.cmi.suspend_data), { met: [301] });
+
+    // The second: the platform resumes from what it kept; 301 given up this time, 302
+    // met. What the first visit met still counts: every exercise met, passed.
+    const again = [...TO_THE_EXERCISES, blank, blank, key('G', 'g'), ...blanks(3),
+                   ...Array(3).fill(key('{Right}', 'ArrowRight')), key('{Down}', 'ArrowDown'),
+                   ...Array(6).fill(key('{Right}', 'ArrowRight')), ENTER];
+    const resumed = { ...first.cmi, core: { ...first.cmi.core, entry: 'resume' } };
+    const second = await visitPlatform(platformOrigin, launch, resumed, again);
+    assert.deepEqual(second.interactions.map(({ id, result }) => [id, result]),
+                     [['301', 'correct'], ['302', 'wrong'], ['301', 'wrong'], ['302', 'correct']]);
+    assert.equal(second.cmi.core.score.raw, '100');
+    assert.equal(second.cmi.core.lesson_status, 'passed');
+    assert.deepEqual(JSON.parse(second.cmi.suspend_data), { met: [301, 302] });
+  } finally {
+    platformServer.close();
+    fs.rmSync(root, { recursive: true, force: true });
   }
 });
 
@@ -1080,12 +1273,17 @@ test('an exercise is tuned and checked with the on-screen keys as --lessons does
   const { context, page, problems } = await openPage(`?adapter=vga&mute=1&lessons=${lessonAddress(EXERCISES)}`,
       { hasTouch: true, isMobile: true, viewport: { width: 800, height: 600 } });
   const tapKey = (label) => page.locator('#touch-keys button', { hasText: label }).tap();
+  // Enter alone at the name's prompt (after the third tap) leaves the name out.
   const taps = ['continue', 'continue', /^S$/, 'continue', 'continue', '\u2192', '\u2193', 'PgUp', 'PgUp', 'PgUp',
                 '\u2192', /^Enter$/, '\u2192', /^Enter$/];
   try {
     await page.locator('#touch-keys').waitFor({ state: 'visible' });
     let codesTaken = 0;
     for (const [index, label] of taps.entries()) {
+      if (index === TO_THE_EXERCISES.length) {
+        await showsText(page, NAME_PROMPT);
+        await tapKey(/^Enter$/);
+      }
       await expectShows(page, snapshotOf(run, codesTaken + 1), `by touch, before tap ${index + 1}`);
       await tapKey(label);
       codesTaken += EXERCISE_KEYS[index].codes;

@@ -6,7 +6,7 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 
 export const DOWNLOAD_FILES = ['index.html', 'page.css', 'page.js', 'page-constants.js', 'smith-tutor.js',
-                               'smith-tutor.wasm'];
+                               'smith-tutor.wasm', 'examples/index.json'];
 
 // [{ name, bytes }] in DOWNLOAD_FILES' order: each file's size compressed.
 export function downloadSizes(siteDir) {

@@ -55,7 +55,7 @@ HeadlessHost::~HeadlessHost() = default;
 void HeadlessHost::waitForInput(int /*timeoutMs*/) {
     if (nextKey_ == keys_.size()) {
         std::fputs("key script exhausted\n", stderr);
-        throw ProgramExit{kKeyScriptExhaustedExitCode};
+        throw ProgramExit{kKeyScriptExhaustedExitCode, ExitCause::keysRanOut};
     }
     const KeyStroke& stroke = keys_[nextKey_++];
     for (std::uint8_t i = 0; i < stroke.length; ++i) {

@@ -247,7 +247,7 @@ void WindowHost::handleEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:  // the window was closed: the program ends as after its own Escape
             windowClosed_ = true;
-            throw ProgramExit{0};
+            throw ProgramExit{0, ExitCause::hostClosed};
         case SDL_KEYDOWN:
             handleKeyDown(event.key);
             break;

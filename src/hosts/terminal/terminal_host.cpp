@@ -373,7 +373,7 @@ bool TerminalHost::takeKeys(std::optional<std::uint64_t> deadline, bool beforeKe
 void TerminalHost::checkSignals() {
     if (const int signal = session_->endSignal(); signal != 0) {
         endedBySignal_ = true;
-        throw ProgramExit{kExitCodeOfSignal + signal};
+        throw ProgramExit{kExitCodeOfSignal + signal, ExitCause::hostClosed};
     }
     const bool resumed = session_->takeResumed();
     const bool resized = session_->takeResized();
@@ -431,7 +431,7 @@ bool TerminalHost::decode(std::string_view bytes) {
 
 void TerminalHost::endAfterHangup() {
     endedBySignal_ = true;
-    throw ProgramExit{kExitCodeOfSignal + SIGHUP};
+    throw ProgramExit{kExitCodeOfSignal + SIGHUP, ExitCause::hostClosed};
 }
 
 }  // namespace

@@ -12,12 +12,15 @@
 //   offerFile(name, bytes)    a file to download (the workbench's F3)
 //   shareFile(name, text)     the file the screen stands for now, for a link to it
 //   firstPictureShown()  once, when the first picture is on the canvas
+//   exerciseReported(line)    an exercise's report line (JSON), as it is written
 //   programEnded(exitCode)
 // Once the host has started (smith_web_attach), the module object holds
 // `smithTypeKey(key)`, which queues a key encoded as below, `smithStartAudio()`,
 // which the page calls on a tap so that the browser lets the speaker sound, and
 // `smithGiveFile(name)`, which queues the name of a file the page has just written into
-// the program's current folder (a measurement the user chose or dropped).
+// the program's current folder (a measurement the user chose or dropped), and
+// `smithClose()`, which the page calls as it is left: the program ends at once, as a
+// closed window ends it, and says so of the exercise it was in.
 //
 // The facts the page needs from here and from the platform (the key encoding, the
 // browser's names of the keys that type no text, the adapters) reach it through
@@ -54,6 +57,10 @@ int smith_web_next_key();
 // when there is none.
 char* smith_web_next_given_file();
 void smith_web_tone(int hz);
+// An exercise's report line (UTF-8 JSON).
+void smith_web_exercise_reported(const char* line);
+// Whether the page is being left (smithClose): the program is to end.
+bool smith_web_closed();
 void smith_web_program_ended(int exitCode);
 // From now on the page's keys and taps go to this host.
 void smith_web_attach();

@@ -77,6 +77,7 @@ class WebHost final : public Host, private TraceListener {
         busy_ = true;
         showScreen(Words::unchanged);
         smith_web_wait(milliseconds, false);
+        endIfClosed();
     }
 
     // The tutorial polls for keys. A poll right after the program did something waits
@@ -93,6 +94,7 @@ class WebHost final : public Host, private TraceListener {
             showScreen(Words::shown);
         }
         smith_web_wait(idle ? kUntilKey : std::max(0, timeoutMs), true);
+        endIfClosed();
         takeKeys();
     }
 
@@ -141,6 +143,10 @@ class WebHost final : public Host, private TraceListener {
 
     TraceListener* traceListener() override { return this; }
 
+    void exerciseReported(std::string_view jsonLine) override {
+        smith_web_exercise_reported(std::string(jsonLine).c_str());
+    }
+
     void programEnded(int exitCode) override {
         showScreen(Words::shown);
         smith_web_tone(0);
@@ -157,6 +163,12 @@ class WebHost final : public Host, private TraceListener {
     }
 
     bool takeKeys();
+    // The page is being left: the program ends as after a closed window.
+    static void endIfClosed() {
+        if (smith_web_closed()) {
+            throw ProgramExit{0, ExitCause::hostClosed};
+        }
+    }
     // The words for a screen reader change only where the program waits for a key: a
     // sweep's every step would be a stream of announcements.
     enum class Words : std::uint8_t { shown, unchanged };

@@ -11,6 +11,10 @@ mergeInto(LibraryManager.library, {
     givenFiles: [],
     // Ends the wait the program is in, when it waits for a key.
     wakeOnKey: null,
+    // Ends the wait the program is in, whatever it waits for.
+    wakeNow: null,
+    // The page is being left: the program ends at its wait.
+    closed: false,
     picture: null,
     frameRequested: false,
     pictureShown: false,
@@ -29,6 +33,16 @@ mergeInto(LibraryManager.library, {
       SmithWeb.givenFiles.push(name);
       if (SmithWeb.wakeOnKey) {
         SmithWeb.wakeOnKey();
+      }
+    },
+
+    // Called as the page is left. The program runs on at once, inside this call, to the
+    // end of its run (Asyncify resumes it synchronously), so that what it writes as it
+    // ends is there before the page goes.
+    close: function() {
+      SmithWeb.closed = true;
+      if (SmithWeb.wakeNow) {
+        SmithWeb.wakeNow();
       }
     },
 
@@ -105,13 +119,21 @@ mergeInto(LibraryManager.library, {
   smith_web_wait: function(timeoutMs, wakeOnKey) {
     return Asyncify.handleSleep(function(wakeUp) {
       var timer = null;
+      var woken = false;
+      // Once: the page's close may come before a timer already set.
       var done = function() {
+        if (woken) {
+          return;
+        }
+        woken = true;
         if (timer !== null) {
           clearTimeout(timer);
         }
         SmithWeb.wakeOnKey = null;
+        SmithWeb.wakeNow = null;
         wakeUp();
       };
+      SmithWeb.wakeNow = done;
       if (wakeOnKey) {
         if (SmithWeb.keys.length > 0) {
           setTimeout(done, 0);  // typed meanwhile: go on at once, from a fresh task
@@ -159,6 +181,16 @@ mergeInto(LibraryManager.library, {
     SmithWeb.oscillator = oscillator;
   },
 
+  smith_web_exercise_reported__deps: ['$SmithWeb'],
+  smith_web_exercise_reported: function(line) {
+    Module.smithPage.exerciseReported(UTF8ToString(line));
+  },
+
+  smith_web_closed__deps: ['$SmithWeb'],
+  smith_web_closed: function() {
+    return SmithWeb.closed;
+  },
+
   smith_web_program_ended__deps: ['$SmithWeb'],
   smith_web_program_ended: function(exitCode) {
     Module.smithPage.programEnded(exitCode);
@@ -170,5 +202,6 @@ mergeInto(LibraryManager.library, {
     Module.smithTypeKey = SmithWeb.typeKey;
     Module.smithStartAudio = SmithWeb.startAudio;
     Module.smithGiveFile = SmithWeb.giveFile;
+    Module.smithClose = SmithWeb.close;
   },
 });
