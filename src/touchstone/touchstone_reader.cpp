@@ -4,17 +4,16 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <numbers>
 #include <optional>
 #include <system_error>
 
+#include "input_files/plain_file.h"
 #include "touchstone/touchstone.h"
 
 namespace smith {
@@ -528,36 +527,24 @@ bool readTouchstoneFile(const std::filesystem::path& path, TouchstoneData& data,
                        "-port network; a load is a one-port file (.s1p)"};
         return false;
     }
-    // A folder reads as nothing, and a pipe or a device could keep the open waiting for
-    // ever: only a plain file is opened.
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (std::filesystem::is_directory(status)) {
-        problem = {0, 0, "is a folder, not a Touchstone file"};
-        return false;
+    PlainFileRead file = readPlainFile(path, kLargestTouchstoneFileBytes);
+    switch (file.outcome) {
+        case PlainFileOutcome::read:
+            break;
+        case PlainFileOutcome::folder:
+            problem = {0, 0, "is a folder, not a Touchstone file"};
+            return false;
+        case PlainFileOutcome::notPlainFile:
+            problem = {0, 0, "is not a plain file"};
+            return false;
+        case PlainFileOutcome::tooLarge:
+            problem = {0, 0, "is larger than the 8 MB a measured load may take"};
+            return false;
+        case PlainFileOutcome::unreadable:
+            problem = {0, 0, std::string("cannot be read: ") + std::strerror(file.errorNumber)};
+            return false;
     }
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-        problem = {0, 0, "is not a plain file"};
-        return false;
-    }
-    errno = 0;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        problem = {0, 0, std::string("cannot be read: ") + std::strerror(errno)};
-        return false;
-    }
-    std::string text(kLargestTouchstoneFileBytes + 1, '\0');
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (file.bad()) {
-        problem = {0, 0, "cannot be read"};
-        return false;
-    }
-    text.resize(static_cast<std::size_t>(file.gcount()));
-    if (text.size() > kLargestTouchstoneFileBytes) {
-        problem = {0, 0, "is larger than the 8 MB a measured load may take"};
-        return false;
-    }
-    return readTouchstone(text, data, problem);
+    return readTouchstone(file.text, data, problem);
 }
 
 }  // namespace smith

@@ -709,6 +709,10 @@ const MeasuredFault kMeasuredFaults[] = {
     {"a name out of the folder", "\"ant.s1p\"", "\"data/../../ant.s1p\"", kMeasuredFile,
      "m.toml:7:23: \"load.touchstone\" must name a file in the lesson file's folder or a folder "
      "below it, not \"data/../../ant.s1p\""},
+    {"a name the system would end at its NUL", "\"ant.s1p\"", "\"ant.s1p\\u0000.txt\"",
+     kMeasuredFile,
+     "m.toml:7:23: \"load.touchstone\" must name a file without control characters, not "
+     "\"ant.s1p\\u0000.txt\""},
     {"no name", "\"ant.s1p\"", "\"\"", kMeasuredFile,
      "m.toml:7:23: \"load.touchstone\" needs the name of a Touchstone file (.s1p)"},
     {"a resistance beside it", "\"ant.s1p\" }", "\"ant.s1p\", r = 50.0 }", kMeasuredFile,
@@ -738,6 +742,33 @@ TEST_F(MeasuredLesson, ReportsEachFaultWithItsFileAndPosition) {
                                        : replaced(kMeasuredLesson, fault.from, fault.to);
         EXPECT_EQ(problemsOf(lesson, fault.touchstone), std::vector<std::string>{fault.problem});
     }
+}
+
+// A link in the lesson's folder, to a file or to a folder, may not lead out of it: what
+// lies there is neither read nor quoted. A link that stays inside is followed.
+TEST_F(MeasuredLesson, ALinkOutOfTheFolderIsRefusedAndWhatItLeadsToUnread) {
+    testing::TempFolder elsewhere;
+    const std::string secret = "AKIAEXAMPLESECRETKEY";
+    std::ofstream(elsewhere.path() / "secret", std::ios::binary) << secret << " 1 2\n";
+    std::filesystem::create_directories(elsewhere.path() / "etc");
+    std::ofstream(elsewhere.path() / "etc/passwd", std::ios::binary) << secret << "\n";
+    std::filesystem::create_symlink(elsewhere.path() / "secret", folder.path() / "m.s1p");
+    std::filesystem::create_symlink(elsewhere.path(), folder.path() / "sub");
+    for (const char* name : {"m.s1p", "sub/etc/passwd"}) {
+        SCOPED_TRACE(name);
+        const std::vector<std::string> problems =
+            problemsOf(replaced(kMeasuredLesson, "\"ant.s1p\"", "\"" + std::string(name) + "\""),
+                       kMeasuredFile);
+        EXPECT_EQ(problems, std::vector<std::string>{
+                                "m.toml:7:23: \"load.touchstone\" must name a file in the lesson "
+                                "file's folder or a folder below it; \"" +
+                                std::string(name) + "\" leads out of it through a link"});
+    }
+    std::filesystem::create_directories(folder.path() / "data");
+    std::filesystem::create_symlink("../ant.s1p", folder.path() / "data/latest.s1p");
+    EXPECT_THAT(
+        problemsOf(replaced(kMeasuredLesson, "\"ant.s1p\"", "\"data/latest.s1p\""), kMeasuredFile),
+        ::testing::IsEmpty());
 }
 
 // Two examples of one faulty file: it is read, and reported, once.
