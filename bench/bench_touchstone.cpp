@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "support/allocation_counter.h"
 #include "touchstone/touchstone.h"
@@ -40,8 +41,9 @@ void readAnalyserFile(benchmark::State& state) {
     const std::string text = analyserFile();
     TouchstoneData data;
     TouchstoneProblem problem;
+    std::vector<TouchstoneProblem> warnings;
     for (auto _ : state) {
-        if (!readTouchstone(text, data, problem)) {
+        if (!readTouchstone(text, data, problem, warnings)) {
             state.SkipWithError(problem.message.c_str());
             break;
         }
@@ -58,8 +60,9 @@ void readFileOnDisk(benchmark::State& state) {
     std::ofstream(path, std::ios::binary) << analyserFile(static_cast<int>(state.range(0)));
     TouchstoneData data;
     TouchstoneProblem problem;
+    std::vector<TouchstoneProblem> warnings;
     for (auto _ : state) {
-        if (!readTouchstoneFile(path, data, problem)) {
+        if (!readTouchstoneFile(path, data, problem, warnings)) {
             state.SkipWithError(problem.message.c_str());
             break;
         }
@@ -72,7 +75,8 @@ BENCHMARK(readFileOnDisk)->Arg(3)->Arg(kAnalyserPoints)->Unit(benchmark::kMicros
 void loadBetweenPoints(benchmark::State& state) {
     TouchstoneData data;
     TouchstoneProblem problem;
-    if (!readTouchstone(analyserFile(), data, problem)) {
+    std::vector<TouchstoneProblem> warnings;
+    if (!readTouchstone(analyserFile(), data, problem, warnings)) {
         state.SkipWithError(problem.message.c_str());
         return;
     }

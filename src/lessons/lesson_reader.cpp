@@ -619,8 +619,13 @@ class Reader : private TomlChecker {
         }
         MeasuredLoad load{.name = *name, .data = {}};
         TouchstoneProblem problem;
-        if (readTouchstoneFile(*within, load.data, problem)) {
+        std::vector<TouchstoneProblem> warnings;
+        if (readTouchstoneFile(*within, load.data, problem, warnings)) {
             known->second = book_.keepMeasuredLoad(std::move(load));
+            for (TouchstoneProblem& warning : warnings) {
+                warnInFile(node, withControlsEscaped(path), warning.line, warning.column,
+                           std::move(warning.message));
+            }
         } else if (problem.line == 0) {
             report(node, withControlsEscaped(path) + ": " + problem.message);
         } else {

@@ -698,6 +698,10 @@ const MeasuredFault kMeasuredFaults[] = {
      "[Version] 2.0\n# MHz S RI\n[Number of Ports] 1\n[Number of Frequencies] 2\n"
      "[Network Data]\n140 0 0\n[End]\n",
      "DIR/ant.s1p:7: [Number of Frequencies] says 2, but the file holds 1"},
+    {"a point of no passive load, a warning", "", "",
+     "# MHz S RI\n140 0.1 0.2\n141 1.2 0\n143 0 0\n",
+     "DIR/ant.s1p:3:5: warning: the reflection coefficient of this point is 1.2, above 1: no "
+     "passive load reflects more than it is sent; the chart shows such a load at its rim"},
     {"a file named for more ports", "\"ant.s1p\"", "\"ant.s2p\"", kMeasuredFile,
      "m.toml:7:23: DIR/ant.s2p: the name says it holds a 2-port network; a load is a one-port "
      "file (.s1p)"},
