@@ -55,8 +55,8 @@ define require
 	fi
 endef
 
-.PHONY: all build run test test-sanitize bench fuzz fuzz-run format-check install deb deps \
-	browser-test-deps clean web web-performance serve
+.PHONY: all build run test test-sanitize bench fuzz fuzz-run format-check install uninstall deb \
+	deps browser-test-deps clean web web-performance serve
 
 all: build
 
@@ -169,22 +169,38 @@ format-check:
 	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 
 # The build installed under PREFIX, stripped (DESTDIR in the environment is honoured).
+# Only what it installs is built, not the tests.
 PREFIX ?= /usr/local
-install: build
+install:
+	$(call require,$(BUILD_PACKAGES),building the program)
+	$(call configure,$(BUILD_DIR),$(BUILD_FLAGS))
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target installable
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX) --strip
 
+# What `make install` put in place, as its manifest lists it, and the program's own
+# folders once they are empty.
+uninstall:
+	cmake -D MANIFEST=$(BUILD_DIR)/install_manifest.txt \
+		-D OWN_FOLDERS=$(BUILD_DIR)/install_own_folders.txt -P packaging/uninstall.cmake
+
 # The Debian package, into $(DEB_BUILD_DIR): a build of its own, without the tests and
-# with Debian's build flags (the hardening ones all on).
+# with Debian's build flags (the hardening ones all on), beside it the package of its
+# debug symbols. Debian's flags name the source folder "." in the debug information;
+# the build folder is named "./build-deb" there whatever its name, so that two builds in
+# any folders give the same bytes (a later map takes precedence).
 # The flags are asked for as cmake runs, once dpkg-dev is sure to be there.
 deb_flag = $$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get $(1))
 DEB_FLAGS = -DCMAKE_BUILD_TYPE=None -DBUILD_TESTING=OFF -DCMAKE_INSTALL_PREFIX=/usr \
-	"-DCMAKE_CXX_FLAGS=$(call deb_flag,CPPFLAGS) $(call deb_flag,CXXFLAGS)" \
+	"-DCMAKE_CXX_FLAGS=$(call deb_flag,CPPFLAGS) $(call deb_flag,CXXFLAGS) \
+		-ffile-prefix-map=$(abspath $(DEB_BUILD_DIR))=./build-deb" \
 	"-DCMAKE_EXE_LINKER_FLAGS=$(call deb_flag,LDFLAGS)" $(CMAKE_FLAGS)
 deb:
 	$(call require,$(BUILD_PACKAGES) $(DEB_PACKAGES),the Debian package)
 	$(call configure,$(DEB_BUILD_DIR),$(DEB_FLAGS))
 	cmake --build $(DEB_BUILD_DIR) -j $(JOBS)
-	cd $(DEB_BUILD_DIR) && cpack -G DEB
+	@# Under umask 022, as dpkg-buildpackage packs: the folders CPack makes for the
+	@# package (and its split debug files) have their modes from it.
+	cd $(DEB_BUILD_DIR) && umask 022 && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD_DIR) $(DEB_BUILD_DIR) $(SANITIZE_BUILD_DIR) $(BENCH_BUILD_DIR) \
