@@ -20,8 +20,10 @@ if(LAUNCHER MATCHES "[] \t\n\"'\\\\><~|&;$*?#()`[]")
 endif()
 
 # Written beside the build, then installed as every other file is: its mode and its
-# folder's whatever the umask, DESTDIR honoured, listed in the install's manifest.
-set(entry "${entry_staging}/${desktop_file}")
+# folder's whatever the umask, DESTDIR honoured, listed in the install's manifest. Each
+# place installed into has a file of its own there: installs may run at once.
+string(SHA1 place "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+set(entry "${entry_staging}/${place}/${desktop_file}")
 configure_file("${entry_template}" "${entry}" @ONLY)
 file(INSTALL "${entry}" DESTINATION "${CMAKE_INSTALL_PREFIX}/${entry_folder}"
      PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)

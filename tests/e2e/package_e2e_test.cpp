@@ -29,6 +29,7 @@
 namespace smith::e2e {
 namespace {
 
+using ::testing::AllOf;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
@@ -412,7 +413,9 @@ TEST_F(InstalledTutorial, InstallsTheLessonsGuideAndTheExamplesWhereTheHelpSays)
 }
 
 // A machine-readable copyright: every licence that a group of files names is given
-// whole, and CLI11, compiled into smith-tutor, is one of the groups.
+// whole, and CLI11 and toml++, compiled into smith-tutor from Debian's headers, are
+// groups named by those headers. The program's own licence is LICENSE's, which the
+// README names.
 TEST_F(InstalledTutorial, CopyrightGivesTheTextOfEveryLicenceItNames) {
     const std::string copyright = readWholeFile(installed("share/doc/smith-tutor/copyright"));
     std::map<std::string, std::string> licenceOfFiles;  // "Files:" value to its licence
@@ -430,12 +433,23 @@ TEST_F(InstalledTutorial, CopyrightGivesTheTextOfEveryLicenceItNames) {
                 static_cast<std::size_t>(std::count(paragraph.begin(), paragraph.end(), '\n'));
         }
     }
-    ASSERT_TRUE(licenceOfFiles.contains("*")) << copyright;
-    ASSERT_TRUE(licenceOfFiles.contains("CLI/*")) << copyright;
-    EXPECT_THAT(copyright, HasSubstr("CLI11"));
+    EXPECT_EQ(licenceOfFiles["*"], "Expat") << copyright;
+    EXPECT_EQ(licenceOfFiles["/usr/include/CLI/*"], "BSD-3-clause") << copyright;
+    EXPECT_EQ(licenceOfFiles["/usr/include/toml++/*"], "Expat") << copyright;
+    EXPECT_THAT(copyright, AllOf(HasSubstr("CLI11"), HasSubstr("Mark Gillard")));
     for (const auto& [files, licence] : licenceOfFiles) {
         EXPECT_GE(licenceTextLines[licence], 10u) << "no text for " << licence << " of " << files;
     }
+
+    // LICENSE's permission notice, as the copyright file indents it.
+    const std::string licence = readWholeFile(fs::path(SMITH_SOURCE_DIR) / "LICENSE");
+    EXPECT_THAT(licence, ::testing::StartsWith("Copyright 1991, 2026 Quillfeather Engineering\n"));
+    std::string indented = licence.substr(std::min(licence.find("Permission"), licence.size()));
+    indented = std::regex_replace(indented, std::regex("\n\n"), "\n.\n");
+    indented = " " + std::regex_replace(indented, std::regex("\n(?!$)"), "\n ");
+    EXPECT_THAT(copyright, HasSubstr("License: Expat\n" + indented)) << copyright;
+    EXPECT_THAT(readWholeFile(fs::path(SMITH_SOURCE_DIR) / "README.md"),
+                HasSubstr("[LICENSE](LICENSE)"));
 }
 
 // The launcher names the user's pictures folder for the window's F12 screenshots: the
@@ -632,6 +646,18 @@ TEST_P(DesktopLauncher, RunsTheTutorialInItsOwnFolderWithAVgaConfiguration) {
         }
         EXPECT_EQ(inHome, expectedInHome);
     }
+}
+
+// Without vq.cfg the installed program names what an installed one has: the installer
+// on the path and the desktop's launcher, no make target of the sources.
+TEST_F(InstalledTutorial, WithoutAConfigurationNamesTheInstallerAndTheLauncherOnly) {
+    TutorRun run = runTutor({.program = installed("bin/smith-tutor"),
+                             .videoConfig = std::nullopt,
+                             .keys = "x",
+                             .withOut = false});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(run.err, AllOf(HasSubstr("'dirovo vga'"), HasSubstr("desktop\nmenu"),
+                               Not(HasSubstr("make"))));
 }
 
 // An empty vq.cfg, as the tutorial leaves one where it found none, is no choice yet.
@@ -1042,12 +1068,62 @@ TEST(Makefile, InstallBuildsOnlyWhatItInstallsAndUninstallTakesItAway) {
     }
 }
 
+// The end of `make test`: how many tests were skipped, and each one's reason as it gave
+// it (GoogleTest's message, a case's "[  SKIPPED ]" line, a skipping program's "SKIP:"
+// line), tests of the same reasons together.
+TEST(Makefile, TheTestSummarySaysHowManyTestsWereSkippedAndWhy) {
+    SKIP_WITHOUT("sh", "awk");
+    TempFolder folder("smith-summary");
+    const auto testcase = [](const std::string& name, const char* status, const std::string& out) {
+        return "\t<testcase name=\"" + name + "\" classname=\"" + name + "\" time=\"0\" status=\"" +
+               status + "\">\n" +
+               (std::string(status) == "notrun"
+                    ? "\t\t<skipped message=\"SKIP_REGULAR_EXPRESSION_MATCHED\"/>\n"
+                    : "") +
+               "\t\t<system-out>" + out + "</system-out>\n\t</testcase>\n";
+    };
+    std::string results = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuite tests=\"7\">\n";
+    results += testcase("Calc.Sums", "run", "[       OK ] Calc.Sums (0 ms)\n");
+    results += testcase("Dirovo.ReadOnly", "notrun",
+                        "[ RUN      ] Dirovo.ReadOnly\n/src/dirovo_test.cpp:210: Skipped\n"
+                        "root writes into read-only folders &amp; more\n"
+                        "[  SKIPPED ] Dirovo.ReadOnly (0 ms)\n");
+    results += testcase("Video.Files", "notrun",
+                        "[ RUN      ] Video.Files\n[  SKIPPED ] unreadable: running as root\n"
+                        "[       OK ] Video.Files (2 ms)\n");
+    for (const char* group : {"adapters", "tour", "keys", "touch"}) {
+        results += testcase(std::string("BrowserPage.") + group, "notrun",
+                            "SKIP: no site at build-web/site (make web builds it)\n");
+    }
+    results += "</testsuite>\n";
+    std::ofstream(folder.path() / "results.xml") << results;
+    TutorRun summary =
+        runProgram(fs::path(SMITH_SOURCE_DIR) / "tools/test-summary.sh",
+                   {(folder.path() / "results.xml").string()}, {.videoConfig = std::nullopt});
+    EXPECT_EQ(summary.exitCode, 0) << summary.err;
+    EXPECT_EQ(summary.out,
+              "6 of the 7 tests were skipped:\n"
+              "  root writes into read-only folders & more: Dirovo.ReadOnly\n"
+              "  running as root: Video.Files\n"
+              "  no site at build-web/site (make web builds it): BrowserPage.adapters, "
+              "BrowserPage.tour, BrowserPage.keys and 1 more\n");
+
+    std::ofstream(folder.path() / "results.xml")
+        << "<testsuite>\n"
+        << testcase("Calc.Sums", "run", "[       OK ] Calc.Sums (0 ms)\n") << "</testsuite>\n";
+    EXPECT_EQ(runProgram(fs::path(SMITH_SOURCE_DIR) / "tools/test-summary.sh",
+                         {(folder.path() / "results.xml").string()}, {.videoConfig = std::nullopt})
+                  .out,
+              "No test of the 1 was skipped.\n");
+}
+
 struct MakeDepsCase {
     const char* name;
     const char* target;
     bool asRoot;
     std::vector<std::string> named;     // among the packages it asks for
     std::vector<std::string> notNamed;  // the tools of other work
+    const char* said;                   // the line before the packages, or with them
 };
 
 class MakefileDeps : public ::testing::TestWithParam<MakeDepsCase> {};
@@ -1084,6 +1160,7 @@ TEST_P(MakefileDeps, AsksForTheTargetsOwnPackagesOnlyAndSaysSoFirst) {
         return line.starts_with(installLine);
     });
     ASSERT_NE(asked, lines.end()) << make.out;
+    EXPECT_THAT("\n" + make.out, HasSubstr(std::string("\n") + c.said)) << "in words of its own";
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const std::string& line) { return line.starts_with("  "); }),
               c.asRoot ? 0 : 1)
@@ -1104,7 +1181,8 @@ TEST_P(MakefileDeps, AsksForTheTargetsOwnPackagesOnlyAndSaysSoFirst) {
 }
 
 const std::vector<std::string> kTestTools = {"libgtest-dev", "xvfb", "lintian", "tmux"};
-const std::vector<std::string> kBrowserTools = {"emscripten", "nodejs", "chromium", "npm"};
+// npm is asked for only where the command is missing, and the fake one is there.
+const std::vector<std::string> kBrowserTools = {"emscripten", "nodejs", "chromium"};
 
 std::vector<std::string> joined(std::vector<std::string> first,
                                 const std::vector<std::string>& second) {
@@ -1119,20 +1197,35 @@ INSTANTIATE_TEST_SUITE_P(
                      "deb",
                      false,
                      {"g++", "cmake", "libcli11-dev", "dpkg-dev"},
-                     joined(kTestTools, kBrowserTools)},
-        MakeDepsCase{
-            "DebAsRoot", "deb", true, {"g++", "dpkg-dev"}, joined(kTestTools, kBrowserTools)},
+                     joined(kTestTools, kBrowserTools),
+                     "Packages that the Debian package needs are missing. Install them with:"},
+        MakeDepsCase{"DebAsRoot",
+                     "deb",
+                     true,
+                     {"g++", "dpkg-dev"},
+                     joined(kTestTools, kBrowserTools),
+                     "Installing what the Debian package needs: "},
         MakeDepsCase{"InstallAsRoot",
                      "install",
                      true,
                      {"g++", "libsdl2-dev"},
-                     joined(joined(kTestTools, kBrowserTools), {"dpkg-dev"})},
+                     joined(joined(kTestTools, kBrowserTools), {"dpkg-dev"}),
+                     "Installing what building the program needs: "},
         MakeDepsCase{"RunAsAUser",
                      "run",
                      false,
                      {"g++", "libtomlplusplus-dev"},
-                     joined(joined(kTestTools, kBrowserTools), {"dpkg-dev"})},
-        MakeDepsCase{"TestAsAUser", "test", false, joined({"g++"}, kTestTools), kBrowserTools}),
+                     joined(joined(kTestTools, kBrowserTools), {"dpkg-dev"}),
+                     "Packages that building the program needs are missing."},
+        // Every test, the browser's too, in one line to paste.
+        MakeDepsCase{"TestAsAUser",
+                     "test",
+                     false,
+                     joined(joined({"g++"}, kTestTools), kBrowserTools),
+                     {},
+                     "Packages that the tests need are missing. Install them with:"},
+        MakeDepsCase{"TestNativeAsAUser", "test-native", false, joined({"g++"}, kTestTools),
+                     kBrowserTools, "Packages that the native tests need are missing."}),
     CaseName{});
 
 }  // namespace
