@@ -209,8 +209,12 @@ TEST(TouchstoneRead, APointOfNoPassiveLoadIsAWarningAtItsLine) {
               "the reflection coefficient of this point is 1.05, and that of 1 more point is above "
               "1 too: no passive load reflects more than it is sent; the chart shows such a load "
               "at its rim");
-    ASSERT_TRUE(readTouchstone("# MHz S MA\n140 0.9 0\n141 1 10\n", data, problem, warnings));
-    EXPECT_TRUE(warnings.empty()) << "the rim itself is passive";
+    std::string rim = "# MHz S MA\n";
+    for (int degrees = 5; degrees < 360; degrees += 10) {
+        rim += std::to_string(100 + degrees) + " 1 " + std::to_string(degrees) + "\n";
+    }
+    ASSERT_TRUE(readTouchstone(rim, data, problem, warnings)) << problem.message;
+    EXPECT_TRUE(warnings.empty()) << "the rim itself is passive, at every angle";
 }
 
 TEST(TouchstoneLoad, InterpolatesTheReflectionCoefficientBetweenPoints) {
