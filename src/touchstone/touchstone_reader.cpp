@@ -116,16 +116,18 @@ class Reader {
   public:
     Reader(TouchstoneData& data, TouchstoneProblem& problem) : data_(data), problem_(problem) {}
 
-    // Lines end in LF, CR LF or CR alone (as some analysers and older Macs write them);
-    // a byte-order mark before the first is no part of it.
+    // Lines end in LF or CR LF (a CR before the LF is a blank), or in a file without any
+    // LF, in CR alone (as some analysers and older Macs write them); a byte-order mark
+    // before the first line is no part of it.
     bool read(std::string_view text) {
         if (text.starts_with(kByteOrderMark)) {
             text.remove_prefix(kByteOrderMark.size());
         }
+        const char lineEnd = text.find('\n') == std::string_view::npos ? '\r' : '\n';
         int lineNumber = 0;
         std::size_t start = 0;
         while (start <= text.size() && !ended_) {
-            std::size_t end = text.find_first_of("\r\n", start);
+            std::size_t end = text.find(lineEnd, start);
             if (end == std::string_view::npos) {
                 end = text.size();
             }
@@ -133,8 +135,7 @@ class Reader {
             if (!readLine(text.substr(start, end - start), lineNumber)) {
                 return false;
             }
-            const bool crLf = end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n';
-            start = end + (crLf ? 2 : 1);
+            start = end + 1;
         }
         return finish(lineNumber);
     }
@@ -403,6 +404,11 @@ class Reader {
     // measurement (a calibration, a cable) more often than an amplifier. The file is
     // read all the same; the first such point is said, with how many there are.
     void notePassivity(const TouchstonePoint& point, const Token& valueToken, int lineNumber) {
+        // The squares' sum is quick but may round a point of the rim above 1; hypot, exact
+        // to the last digit, decides for the few it lets through.
+        if (!(point.gammaRe * point.gammaRe + point.gammaIm * point.gammaIm > 1)) {
+            return;
+        }
         const double magnitude = std::hypot(point.gammaRe, point.gammaIm);
         if (!(magnitude > 1)) {
             return;
