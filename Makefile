@@ -39,51 +39,45 @@ WEB_ENV := NODE_PATH=/usr/share/nodejs
 # axe-core, both installed from the lockfile.
 WEB_TEST_DIR := tests/web
 
-# Installs the packages of $(1) that are missing, for the work named by $(2).
+# Installs the packages of $(1) that are missing, and those named like the commands of
+# $(3) that are not on the path, for the work whose words are $(2) ("the tests need").
 define require
-	@missing=$$(for p in $(1); do \
+	@missing=$$({ for p in $(1); do \
 		dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; \
-	done | sort -u); \
+	done; for c in $(3); do command -v $$c >/dev/null 2>&1 || echo $$c; done; } | sort -u); \
 	if [ -n "$$missing" ]; then \
 		if [ "$$(id -u)" = 0 ]; then \
-			echo "Installing what $(2) needs:" $$missing; \
+			echo "Installing what $(2):" $$missing; \
 			apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
 		else \
-			echo "$(2) needs packages that are missing. Install them with:"; \
+			echo "Packages that $(2) are missing. Install them with:"; \
 			echo "  sudo apt-get install" $$missing; \
 			exit 1; \
 		fi; \
 	fi
 endef
 
-.PHONY: all build run test test-sanitize bench fuzz fuzz-run format-check install deb deps \
-	browser-test-deps clean web web-performance serve scorm
+.PHONY: all build run test test-native test-sanitize bench fuzz fuzz-run format-check install \
+	uninstall deb deps browser-test-deps clean web web-performance serve scorm
 
 all: build
 
-# Everything that any target below may ask for, at once (as CI does).
+# Everything that any target below may ask for, at once (as CI does). Debian's npm
+# conflicts with the nodejs of other repositories, which brings its own, so it is asked
+# for only where the command is missing.
 deps:
 	$(call require,$(BUILD_PACKAGES) $(DEB_PACKAGES) $(TEST_PACKAGES) $(FORMAT_PACKAGES) \
-		$(FUZZ_PACKAGES) $(BENCH_PACKAGES) $(WEB_PACKAGES) $(BROWSER_TEST_PACKAGES),make deps)
+		$(FUZZ_PACKAGES) $(BENCH_PACKAGES) $(WEB_PACKAGES) $(BROWSER_TEST_PACKAGES),every target needs,npm)
 	@$(MAKE) --no-print-directory browser-test-deps
 
-# Only the browser tests use npm. Debian's npm conflicts with the nodejs of other
-# repositories, which brings its own, so it is asked for only where missing.
+# Only the browser tests use npm: their packages from the lockfile, again whenever it is
+# newer than the install. Without the registry the browser tests skip and say why;
+# nothing else needs it.
 browser-test-deps:
-	$(call require,$(WEB_PACKAGES) $(BROWSER_TEST_PACKAGES),the browser tests)
-	@if ! command -v npm >/dev/null 2>&1; then \
-		if [ "$$(id -u)" = 0 ]; then \
-			echo "Installing what the browser tests need: npm"; \
-			DEBIAN_FRONTEND=noninteractive apt-get install -y -qq npm; \
-		else \
-			echo "The browser tests need npm. Install it with:"; echo "  sudo apt-get install npm"; exit 1; \
-		fi; \
-	fi
-	@# From the lockfile, again whenever it is newer than the install. Without the
-	@# registry the browser tests skip and say why; nothing else needs it.
+	$(call require,$(WEB_PACKAGES) $(BROWSER_TEST_PACKAGES),the browser tests need,npm)
 	@[ $(WEB_TEST_DIR)/node_modules/.package-lock.json -nt $(WEB_TEST_DIR)/package-lock.json ] || \
 		(cd $(WEB_TEST_DIR) && npm ci --no-audit --no-fund --loglevel=error) || \
-		echo "the browser tests' packages could not be installed: those tests will be skipped"
+		echo "The browser tests' packages could not be installed: those tests will be skipped."
 
 # A build folder is configured again whenever the flags it was configured with change
 # (a stamp file holds them), so that CMAKE_FLAGS="-DSMITH_WERROR=ON" on a folder built
@@ -104,13 +98,13 @@ endef
 BUILD_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS)
 
 build:
-	$(call require,$(BUILD_PACKAGES),building the program)
+	$(call require,$(BUILD_PACKAGES),building the program needs)
 	$(call configure,$(BUILD_DIR),$(BUILD_FLAGS))
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # Only the two programs it runs.
 run:
-	$(call require,$(BUILD_PACKAGES),building the program)
+	$(call require,$(BUILD_PACKAGES),building the program needs)
 	$(call configure,$(BUILD_DIR),$(BUILD_FLAGS))
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target smith-tutor dirovo
 	@[ -e vq.cfg ] || $(BUILD_DIR)/dirovo
@@ -125,20 +119,33 @@ explore:
 	@[ -e vq.cfg ] || $(BUILD_DIR)/dirovo
 	$(BUILD_DIR)/smith-tutor --explore
 
-# Configured in any case, so that the test tools just installed are found. The browser
-# build and its tests run where emscripten is installed, and skip, saying why, elsewhere.
+# The tests of a build folder, $(1), configured with $(2): configured in any case, so
+# that the test tools just installed are found; then ctest with the arguments $(3), and
+# what it skipped and why (tools/test-summary.sh), its own result kept.
+define run_tests
+	$(call configure,$(1),$(2),,always)
+	cmake --build $(1) -j $(JOBS)
+	cd $(1) && { status=0; ctest --output-on-failure --no-tests=error -j $(JOBS) \
+		--output-junit test-results.xml $(3) || status=$$?; \
+		$(CURDIR)/tools/test-summary.sh test-results.xml; exit $$status; }
+endef
+
+# Every test: the native build's and the browser build's, whose toolchain (emscripten,
+# chromium, the npm packages of its tests) is installed with the rest.
 test:
-	$(call require,$(BUILD_PACKAGES) $(TEST_PACKAGES),the tests)
-	$(call configure,$(BUILD_DIR),$(BUILD_FLAGS),,always)
-	cmake --build $(BUILD_DIR) -j $(JOBS)
-	@if command -v emcmake >/dev/null 2>&1; then \
-		$(MAKE) --no-print-directory browser-test-deps web; \
-	else echo "emscripten is not installed: the browser build and its tests are skipped"; fi
-	cd $(BUILD_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS)
+	$(call require,$(BUILD_PACKAGES) $(TEST_PACKAGES) $(WEB_PACKAGES) $(BROWSER_TEST_PACKAGES),the tests need,npm)
+	@$(MAKE) --no-print-directory browser-test-deps web
+	$(call run_tests,$(BUILD_DIR),$(BUILD_FLAGS))
+
+# The tests of the native build only, for a machine without the browser toolchain.
+NATIVE_ONLY := -E '^(BrowserPage|WebNodeEndToEnd)\.'
+test-native:
+	$(call require,$(BUILD_PACKAGES) $(TEST_PACKAGES),the native tests need)
+	$(call run_tests,$(BUILD_DIR),$(BUILD_FLAGS),$(NATIVE_ONLY))
 
 # build-web/site: the static site; build-web/node/smith-tutor: the same program under node.
 web:
-	$(call require,$(BUILD_PACKAGES) $(WEB_PACKAGES),the browser build)
+	$(call require,$(BUILD_PACKAGES) $(WEB_PACKAGES),the browser build needs)
 	$(call configure,$(WEB_BUILD_DIR),-DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS),$(WEB_ENV) emcmake)
 	$(WEB_ENV) cmake --build $(WEB_BUILD_DIR) -j $(JOBS)
 
@@ -162,13 +169,11 @@ scorm:
 	$(BUILD_DIR)/smith-tutor --export-scorm "$(SCORM_FILE)" --lessons "$(LESSONS)" --site $(WEB_BUILD_DIR)/site
 
 test-sanitize:
-	$(call require,$(BUILD_PACKAGES) $(TEST_PACKAGES),the tests)
-	$(call configure,$(SANITIZE_BUILD_DIR),-DCMAKE_BUILD_TYPE=Debug -DSMITH_SANITIZE=ON $(CMAKE_FLAGS),,always)
-	cmake --build $(SANITIZE_BUILD_DIR) -j $(JOBS)
-	cd $(SANITIZE_BUILD_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS)
+	$(call require,$(BUILD_PACKAGES) $(TEST_PACKAGES),the tests need)
+	$(call run_tests,$(SANITIZE_BUILD_DIR),-DCMAKE_BUILD_TYPE=Debug -DSMITH_SANITIZE=ON $(CMAKE_FLAGS))
 
 bench:
-	$(call require,$(BUILD_PACKAGES) $(BENCH_PACKAGES),the benchmarks)
+	$(call require,$(BUILD_PACKAGES) $(BENCH_PACKAGES),the benchmarks need)
 	$(call configure,$(BENCH_BUILD_DIR),-DCMAKE_BUILD_TYPE=Release -DSMITH_BENCHMARKS=ON -DBUILD_TESTING=OFF)
 	cmake --build $(BENCH_BUILD_DIR) -j $(JOBS)
 	@for b in $(BENCH_BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
@@ -177,7 +182,7 @@ bench:
 FUZZ_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DSMITH_FUZZ=ON \
 	-DBUILD_TESTING=OFF $(CMAKE_FLAGS)
 fuzz:
-	$(call require,$(BUILD_PACKAGES) $(FUZZ_PACKAGES),the fuzz programs)
+	$(call require,$(BUILD_PACKAGES) $(FUZZ_PACKAGES),the fuzz programs need)
 	$(call configure,$(FUZZ_BUILD_DIR),$(FUZZ_FLAGS))
 	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS)
 
@@ -187,26 +192,42 @@ fuzz-run: fuzz
 
 # Every C++ file of the repository laid out as the committed .clang-format says.
 format-check:
-	$(call require,$(FORMAT_PACKAGES),the layout check)
+	$(call require,$(FORMAT_PACKAGES),the layout check needs)
 	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 
 # The build installed under PREFIX, stripped (DESTDIR in the environment is honoured).
+# Only what it installs is built, not the tests.
 PREFIX ?= /usr/local
-install: build
+install:
+	$(call require,$(BUILD_PACKAGES),building the program needs)
+	$(call configure,$(BUILD_DIR),$(BUILD_FLAGS))
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target installable
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX) --strip
 
+# What `make install` put in place, as its manifest lists it, and the program's own
+# folders once they are empty.
+uninstall:
+	cmake -D MANIFEST=$(BUILD_DIR)/install_manifest.txt \
+		-D OWN_FOLDERS=$(BUILD_DIR)/install_own_folders.txt -P packaging/uninstall.cmake
+
 # The Debian package, into $(DEB_BUILD_DIR): a build of its own, without the tests and
-# with Debian's build flags (the hardening ones all on).
+# with Debian's build flags (the hardening ones all on), beside it the package of its
+# debug symbols. Debian's flags name the source folder "." in the debug information;
+# the build folder is named "./build-deb" there whatever its name, so that two builds in
+# any folders give the same bytes (a later map takes precedence).
 # The flags are asked for as cmake runs, once dpkg-dev is sure to be there.
 deb_flag = $$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get $(1))
 DEB_FLAGS = -DCMAKE_BUILD_TYPE=None -DBUILD_TESTING=OFF -DCMAKE_INSTALL_PREFIX=/usr \
-	"-DCMAKE_CXX_FLAGS=$(call deb_flag,CPPFLAGS) $(call deb_flag,CXXFLAGS)" \
+	"-DCMAKE_CXX_FLAGS=$(call deb_flag,CPPFLAGS) $(call deb_flag,CXXFLAGS) \
+		-ffile-prefix-map=$(abspath $(DEB_BUILD_DIR))=./build-deb" \
 	"-DCMAKE_EXE_LINKER_FLAGS=$(call deb_flag,LDFLAGS)" $(CMAKE_FLAGS)
 deb:
-	$(call require,$(BUILD_PACKAGES) $(DEB_PACKAGES),the Debian package)
+	$(call require,$(BUILD_PACKAGES) $(DEB_PACKAGES),the Debian package needs)
 	$(call configure,$(DEB_BUILD_DIR),$(DEB_FLAGS))
 	cmake --build $(DEB_BUILD_DIR) -j $(JOBS)
-	cd $(DEB_BUILD_DIR) && cpack -G DEB
+	@# Under umask 022, as dpkg-buildpackage packs: the folders CPack makes for the
+	@# package (and its split debug files) have their modes from it.
+	cd $(DEB_BUILD_DIR) && umask 022 && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD_DIR) $(DEB_BUILD_DIR) $(SANITIZE_BUILD_DIR) $(BENCH_BUILD_DIR) \

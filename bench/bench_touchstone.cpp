@@ -1,10 +1,16 @@
-// Measured loads: reading an analyser's file of 10,001 points, and the load at a
-// frequency between its points, which runs at every sweep step and may not allocate.
+// Measured loads: reading an analyser's file of 10,001 points, from its text and from
+// disk (beside a file of three points, where reading the file is all the cost), and the
+// load at a frequency between its points, which runs at every sweep step and may not
+// allocate.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "support/allocation_counter.h"
 #include "touchstone/touchstone.h"
@@ -18,12 +24,12 @@ constexpr double kStartMHz = 100;
 constexpr double kSpanMHz = 100;
 
 // An antenna-like locus across 100 to 200 MHz, written as an analyser writes it.
-std::string analyserFile() {
-    std::string text = "! a sweep of 10001 points\n# MHz S RI R 50\n";
+std::string analyserFile(int points = kAnalyserPoints) {
+    std::string text = "! a sweep of " + std::to_string(points) + " points\n# MHz S RI R 50\n";
     char line[80];
-    for (int i = 0; i < kAnalyserPoints; ++i) {
-        const double f = kStartMHz + kSpanMHz * i / (kAnalyserPoints - 1);
-        const double turn = 6.0 * i / (kAnalyserPoints - 1);
+    for (int i = 0; i < points; ++i) {
+        const double f = kStartMHz + kSpanMHz * i / (points - 1);
+        const double turn = 6.0 * i / (points - 1);
         std::snprintf(line, sizeof line, "%.6f %.9f %.9f\n", f, 0.8 * std::cos(turn),
                       0.8 * std::sin(turn));
         text += line;
@@ -35,8 +41,9 @@ void readAnalyserFile(benchmark::State& state) {
     const std::string text = analyserFile();
     TouchstoneData data;
     TouchstoneProblem problem;
+    std::vector<TouchstoneProblem> warnings;
     for (auto _ : state) {
-        if (!readTouchstone(text, data, problem)) {
+        if (!readTouchstone(text, data, problem, warnings)) {
             state.SkipWithError(problem.message.c_str());
             break;
         }
@@ -46,10 +53,30 @@ void readAnalyserFile(benchmark::State& state) {
 }
 BENCHMARK(readAnalyserFile)->Unit(benchmark::kMillisecond);
 
+// The same read from a file on disk, of as many points as the argument says.
+void readFileOnDisk(benchmark::State& state) {
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("bench-touchstone-" + std::to_string(getpid()) + ".s1p");
+    std::ofstream(path, std::ios::binary) << analyserFile(static_cast<int>(state.range(0)));
+    TouchstoneData data;
+    TouchstoneProblem problem;
+    std::vector<TouchstoneProblem> warnings;
+    for (auto _ : state) {
+        if (!readTouchstoneFile(path, data, problem, warnings)) {
+            state.SkipWithError(problem.message.c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(data.points.data());
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(readFileOnDisk)->Arg(3)->Arg(kAnalyserPoints)->Unit(benchmark::kMicrosecond);
+
 void loadBetweenPoints(benchmark::State& state) {
     TouchstoneData data;
     TouchstoneProblem problem;
-    if (!readTouchstone(analyserFile(), data, problem)) {
+    std::vector<TouchstoneProblem> warnings;
+    if (!readTouchstone(analyserFile(), data, problem, warnings)) {
         state.SkipWithError(problem.message.c_str());
         return;
     }

@@ -47,10 +47,12 @@ constexpr bool kScormExport = false;
 #endif
 constexpr ProgramFeatures kFeatures{.handoutExport = kHandoutExport, .scormExport = kScormExport};
 
-// The tutorial's own error page names the DOS installer; this names ours.
+// The tutorial's own error page names the DOS installer; this names ours, and the
+// desktop's launcher, which writes one for itself: what an installed tutorial has.
 constexpr const char* kInstallerHint =
     "smith-tutor: no usable vq.cfg in this folder. Write one with the installer, for\n"
-    "example 'dirovo vga' (or cga, ega, hercules), or start with 'make run'.\n";
+    "example 'dirovo vga' (or cga, ega, hercules), or start the tutorial from the desktop\n"
+    "menu, whose launcher writes one in a folder of its own.\n";
 
 #ifdef SMITH_WITH_EXPORT
 // --export: every example's screens into a folder, on the card asked for (auto: the

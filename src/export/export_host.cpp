@@ -1,7 +1,5 @@
 #include "export/export_host.h"
 
-#include <cstdio>
-
 #include "export/handout_folder.h"
 #include "output/snapshot.h"
 #include "platform/console.h"
@@ -17,20 +15,6 @@ namespace {
 constexpr std::uint8_t kContinueKey = 13;  // Enter: no wait of a section ends or leaves it
 
 }  // namespace
-
-std::string exampleFileName(std::int16_t number, std::string_view what) {
-    char prefix[16];
-    std::snprintf(prefix, sizeof prefix, "%03d-", number);
-    return prefix + std::string(what);
-}
-
-std::string examplePageFileName(std::int16_t number, int page) {
-    return exampleFileName(number, "page-" + std::to_string(page) + ".txt");
-}
-
-std::string closingPageFileName(char sectionLetter) {
-    return std::string("section-") + sectionLetter + "-closing.txt";
-}
 
 ExportHost::ExportHost(Adapter adapter, HandoutFolder& folder)
     : VirtualTimeHost(adapter), folder_(folder) {}

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "export/chart_drawing.h"
+#include "export/handout_names.h"
 #include "export/locus_point.h"
 #include "hosts/headless/virtual_time_host.h"
 #include "platform/frame.h"
@@ -46,12 +47,6 @@ struct ExportedClosingPage {
     const TutorialSection* section = nullptr;
     std::string text;
 };
-
-// The file names of an example's screens: "NNN-page-K.txt", "NNN-schematic.png", ...,
-// and of a section's closing page: "section-L-closing.txt".
-std::string exampleFileName(std::int16_t number, std::string_view what);
-std::string examplePageFileName(std::int16_t number, int page);
-std::string closingPageFileName(char sectionLetter);
 
 class ExportHost final : public VirtualTimeHost, public ExampleListener, private TraceListener {
   public:

@@ -17,8 +17,6 @@ namespace smith {
 
 namespace {
 
-constexpr const char* kPageName = "index.html";
-
 void runSections(ExportHost& host, std::span<const TutorialSection> sections,
                  char videoConfigLetter) {
     // Each chart as its sweep ends: an exercise's tuning would wait for the student.
@@ -52,12 +50,12 @@ HandoutSummary writeHandoutFiles(const HandoutRequest& request) {
     installHost(host);
     runSections(host, request.sections, request.videoConfigLetter);
     const VideoChoice* video = videoChoiceFor(request.videoConfigLetter);
-    folder.write(kPageName,
+    folder.write(kHandoutPageName,
                  handoutPage(request.sections, host, video != nullptr ? video->displayName : "PC",
                              request.answers));
     folder.finish();
     return {.examples = static_cast<int>(host.examples().size()),
-            .page = request.folder / kPageName};
+            .page = request.folder / kHandoutPageName};
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "export/handout_names.h"
 #include "output/file_record.h"
 
 namespace smith {
@@ -61,7 +62,7 @@ void prepareExistingFolder(const fs::path& folder) {
         return;
     }
     const std::optional<std::vector<std::string>> earlier =
-        readFileRecord(folder / kHandoutMarkerName, kMarkerHeading);
+        readFileRecord(folder / kHandoutMarkerName, kMarkerHeading, isHandoutFileName);
     if (!earlier) {
         throw HandoutRefused("the folder " + folder.string() +
                              " holds files that are not an earlier handout; "

@@ -3,11 +3,10 @@
 #include "lessons/lesson_file.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <string>
 
+#include "input_files/plain_file.h"
 #include "lessons/sha256.h"
 #include "tutorial/sections.h"
 
@@ -34,34 +33,32 @@ bool anyError(const std::vector<LessonProblem>& problems) {
 std::unique_ptr<LessonBook> readLessonFile(const std::filesystem::path& path,
                                            std::vector<LessonProblem>& problems) {
     problems.clear();
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
-        problems.push_back({0, 0, "is a folder, not a lesson file"});
-        return nullptr;
+    const PlainFileRead file = readPlainFile(path, kLargestLessonFileBytes);
+    switch (file.outcome) {
+        case PlainFileOutcome::read: {
+            std::unique_ptr<LessonBook> book = readLessons(file.text, path.string(), problems);
+            if (book) {
+                book->setFileSha256(sha256Hex(file.text));
+            }
+            return book;
+        }
+        case PlainFileOutcome::folder:
+            problems.push_back({0, 0, "is a folder, not a lesson file"});
+            break;
+        case PlainFileOutcome::notPlainFile:
+            problems.push_back({0, 0, "is not a plain file: a lesson file is read from a file"});
+            break;
+        case PlainFileOutcome::tooLarge:
+            problems.push_back({0, 0,
+                                "larger than " + std::to_string(kLargestLessonFileBytes / 1024) +
+                                    " KiB: too large for a lesson file"});
+            break;
+        case PlainFileOutcome::unreadable:
+            problems.push_back(
+                {0, 0, std::string("cannot be read: ") + std::strerror(file.errorNumber)});
+            break;
     }
-    errno = 0;
-    std::ifstream file(path, std::ios::binary);
-    std::string text;
-    text.resize(kLargestLessonFileBytes + 1);
-    if (file) {
-        file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    }
-    if (!file && !file.eof()) {
-        problems.push_back({0, 0, std::string("cannot be read: ") + std::strerror(errno)});
-        return nullptr;
-    }
-    text.resize(static_cast<std::size_t>(file.gcount()));
-    if (text.size() > kLargestLessonFileBytes) {
-        problems.push_back({0, 0,
-                            "larger than " + std::to_string(kLargestLessonFileBytes / 1024) +
-                                " KiB: too large for a lesson file"});
-        return nullptr;
-    }
-    std::unique_ptr<LessonBook> book = readLessons(text, path.string(), problems);
-    if (book) {
-        book->setFileSha256(sha256Hex(text));
-    }
-    return book;
+    return nullptr;
 }
 
 namespace {

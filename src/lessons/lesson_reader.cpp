@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "calc/part_kinds.h"
+#include "input_files/plain_file.h"
 #include "lessons/exercise_check.h"
 #include "lessons/lesson_file.h"
 #include "lessons/lesson_format.h"
@@ -127,6 +128,12 @@ std::optional<std::string> measuredLoadNameProblem(std::string_view name) {
     if (name.front() == '/' || name.find('\\') != std::string_view::npos ||
         name.find(':') != std::string_view::npos) {
         return refusal;
+    }
+    // The system would end the name at a NUL; no file name of a lesson needs the others.
+    if (std::any_of(name.begin(), name.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; })) {
+        return "\"load.touchstone\" must name a file without control characters, not " +
+               inQuotes(name);
     }
     for (const std::filesystem::path& part : std::filesystem::path(name)) {
         if (part == "..") {
@@ -601,10 +608,24 @@ class Reader : private TomlChecker {
         if (!fresh) {
             return known->second;
         }
+        // A link may lead out of the folder; what lies there is not read, nor quoted.
+        const std::optional<std::filesystem::path> within = pathWithinFolder(folder_, *name);
+        if (!within) {
+            report(node,
+                   "\"load.touchstone\" must name a file in the lesson file's folder or a "
+                   "folder below it; " +
+                       inQuotes(*name) + " leads out of it through a link");
+            return nullptr;
+        }
         MeasuredLoad load{.name = *name, .data = {}};
         TouchstoneProblem problem;
-        if (readTouchstoneFile(path, load.data, problem)) {
+        std::vector<TouchstoneProblem> warnings;
+        if (readTouchstoneFile(*within, load.data, problem, warnings)) {
             known->second = book_.keepMeasuredLoad(std::move(load));
+            for (TouchstoneProblem& warning : warnings) {
+                warnInFile(node, withControlsEscaped(path), warning.line, warning.column,
+                           std::move(warning.message));
+            }
         } else if (problem.line == 0) {
             report(node, withControlsEscaped(path) + ": " + problem.message);
         } else {

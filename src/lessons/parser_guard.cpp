@@ -23,10 +23,6 @@ bool isOutsideAscii(char c) {
     return (static_cast<unsigned char>(c) & 0x80) != 0;
 }
 
-bool isBlankOrLineEnd(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
 // Walks the text once as the parser would read its structure: keys and headers, the
 // brackets around values, strings and comments. It keeps the depth of the value being
 // read; everything else of a value (numbers, dates, words) is passed over.
@@ -223,38 +219,13 @@ class HazardScanner {
             }
             if (isKey && isOutsideAscii(peek())) {
                 reportCharacter("in a key: the keys of a lesson file are plain ASCII");
-            } else if (basic && peek() == '\\') {
-                escape(multiLine);
+            } else if (basic && peek() == '\\' && peek(1) != '\n') {
+                advance(2);  // an escaped quote does not end the string
             } else {
                 advance();
             }
         }
     }
-
-    // A backslash and what it escapes. In a multi-line string a backslash at a line's end
-    // joins the next line, its leading blanks dropped: the character after the backslash,
-    // or after those blanks, is the parser's to test for a blank.
-    void escape(bool multiLine) {
-        advance();
-        if (!multiLine || !isBlankOrLineEnd(peek())) {
-            if (multiLine && isOutsideAscii(peek())) {
-                reportCharacter(kAfterBackslash);
-            } else if (peek() != '\n') {
-                advance();
-            }
-            return;
-        }
-        while (isBlankOrLineEnd(peek())) {
-            advance();
-        }
-        if (isOutsideAscii(peek())) {
-            reportCharacter(kAfterBackslash);
-        }
-    }
-
-    static constexpr std::string_view kAfterBackslash =
-        "right after a backslash or the line it joins: the TOML reader cannot take a "
-        "character outside ASCII there; begin the joined line with an ASCII character";
 
     // The character at the current place, as U+XXXX: it may be a control character.
     void reportCharacter(std::string_view where) {

@@ -1,13 +1,11 @@
-// What the TOML parser must never be given, found on the text before it sees it:
+// What is found on a lesson file's text before the TOML parser sees it:
 //
-// - Nesting without bound. The parser builds and frees nested tables recursively, so a
-//   key of some thousand dotted parts would exhaust the stack (the browser's first)
-//   before the parser could say what is wrong.
-// - A character outside ASCII where the parser asks whether it is a blank: outside
-//   strings and comments, in a quoted key, and after a backslash in a multi-line string.
-//   Its test of such characters runs into undefined behaviour for many of them (the
-//   Latin-1 and Greek letters among them). Only the last of these places can hold such a
-//   character in valid TOML, and no lesson file needs it there.
+// - Nesting without bound, which the parser must never be given. It builds and frees
+//   nested tables recursively, so a key of some thousand dotted parts would exhaust the
+//   stack (the browser's first) before the parser could say what is wrong.
+// - A character outside ASCII outside strings and comments, or in a quoted key: no
+//   lesson file holds one there, and the parser's own words for it ("expected digit,
+//   saw '°'") would puzzle a teacher who typed 25°.
 #pragma once
 
 #include <optional>
@@ -24,10 +22,10 @@ namespace smith {
 // tables nest at most twice as deep.
 inline constexpr int kMostNestingLevels = 64;
 
-// The first place in the text, valid UTF-8, that the parser must not be given: nesting
-// deeper than kMostNestingLevels, or a character outside ASCII where it is not taken,
-// as a problem there; nothing when there is none. Text that is no TOML at all is left
-// for the parser to report.
+// The first place in the text, valid UTF-8, of nesting deeper than kMostNestingLevels
+// or a character outside ASCII where a lesson file takes none, as a problem there;
+// nothing when there is none. Text that is no TOML at all is left for the parser to
+// report.
 std::optional<LessonProblem> firstParserHazard(std::string_view text);
 
 }  // namespace smith

@@ -197,6 +197,16 @@ void TomlChecker::reportInFile(const toml::node& node, std::string file, int lin
                                     .file = std::move(file)}});
 }
 
+void TomlChecker::warnInFile(const toml::node& node, std::string file, int line, int column,
+                             std::string message) {
+    found_.push_back({node.source().begin, true,
+                      LessonProblem{.line = line,
+                                    .column = column,
+                                    .message = std::move(message),
+                                    .warning = true,
+                                    .file = std::move(file)}});
+}
+
 void TomlChecker::publishProblems() {
     std::stable_sort(found_.begin(), found_.end(), [](const Found& a, const Found& b) {
         return std::tie(a.order.line, a.order.column, a.consequence) <

@@ -38,6 +38,9 @@ class TomlChecker {
     // the node itself.
     void reportInFile(const toml::node& node, std::string file, int line, int column,
                       std::string message);
+    // The same for a warning of that file.
+    void warnInFile(const toml::node& node, std::string file, int line, int column,
+                    std::string message);
     // Moves the problems found into the list given to the constructor, in the order of
     // their positions, each consequence after its cause.
     void publishProblems();

@@ -67,7 +67,8 @@ void removeRegularFile(const fs::path& path) {
 }  // namespace
 
 std::optional<std::vector<std::string>> readFileRecord(const fs::path& recordPath,
-                                                       std::string_view heading) {
+                                                       std::string_view heading,
+                                                       RunFileNameTest isRunFileName) {
     std::optional<std::string> text = readOwnFile(recordPath, kLargestFileRecordBytes);
     if (!text || text->size() > kLargestFileRecordBytes || !text->starts_with(heading)) {
         return std::nullopt;
@@ -75,7 +76,8 @@ std::optional<std::vector<std::string>> readFileRecord(const fs::path& recordPat
     std::vector<std::string> names;
     std::string_view rest = std::string_view(*text).substr(heading.size());
     for (std::size_t end; (end = rest.find('\n')) != std::string_view::npos;) {
-        if (const std::string_view name = rest.substr(0, end); isPlainName(name)) {
+        if (const std::string_view name = rest.substr(0, end);
+            isPlainName(name) && isRunFileName(name)) {
             names.emplace_back(name);
         }
         rest.remove_prefix(end + 1);

@@ -20,12 +20,19 @@ namespace smith {
 // million files of a few dozen characters. A larger file is not a record of ours.
 inline constexpr std::size_t kLargestFileRecordBytes = 16 * 1024 * 1024;
 
+// Whether a run writes a file of this name. A record is a file in a folder of the user's
+// and anyone can write one: whatever it lists, only names a run could have written are
+// ever removed.
+using RunFileNameTest = bool (*)(std::string_view name);
+
 // The names an earlier run recorded in `recordPath`, which must begin with `heading`
-// (one line, its line end included); nothing when there is no record of ours there: no
-// file, or one that is no regular file, belongs to another user, has another heading or
-// is larger than any record. Reads at most kLargestFileRecordBytes and one byte.
+// (one line, its line end included), of those that `isRunFileName` accepts; nothing when
+// there is no record of ours there: no file, or one that is no regular file, belongs to
+// another user, has another heading or is larger than any record. Reads at most
+// kLargestFileRecordBytes and one byte.
 std::optional<std::vector<std::string>> readFileRecord(const std::filesystem::path& recordPath,
-                                                       std::string_view heading);
+                                                       std::string_view heading,
+                                                       RunFileNameTest isRunFileName);
 
 // Removes the record and the files it names from `folder`; only regular files: a link
 // or a folder by one of those names is not the run's. Throws std::runtime_error naming

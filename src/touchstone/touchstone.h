@@ -35,14 +35,17 @@ struct TouchstoneProblem {
 // unread.
 inline constexpr std::size_t kLargestTouchstoneFileBytes = 8 * 1024 * 1024;
 
-// Reads the text of a one-port file, version 1 or 2.0. Fills data and returns true, or
-// returns false with the first problem. Called by the lesson reader for a measured load.
-bool readTouchstone(std::string_view text, TouchstoneData& data, TouchstoneProblem& problem);
+// Reads the text of a one-port file, version 1 or 2.0. Fills data and returns true, with
+// what the file holds that is worth a warning (points of no passive load, |Γ| above 1),
+// or returns false with the first problem. Called by the lesson reader for a measured
+// load.
+bool readTouchstone(std::string_view text, TouchstoneData& data, TouchstoneProblem& problem,
+                    std::vector<TouchstoneProblem>& warnings);
 
 // The same for a file on disk: its name must not say it has more than one port (.s2p),
 // and a file that cannot be read or is too large is a problem too.
 bool readTouchstoneFile(const std::filesystem::path& path, TouchstoneData& data,
-                        TouchstoneProblem& problem);
+                        TouchstoneProblem& problem, std::vector<TouchstoneProblem>& warnings);
 
 // The load at a frequency, in ohms.
 struct MeasuredImpedance {

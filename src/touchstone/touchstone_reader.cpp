@@ -4,17 +4,16 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <numbers>
 #include <optional>
 #include <system_error>
 
+#include "input_files/plain_file.h"
 #include "touchstone/touchstone.h"
 
 namespace smith {
@@ -22,7 +21,11 @@ namespace smith {
 namespace {
 
 constexpr double kRadiansPerDegree = std::numbers::pi / 180;
-constexpr double kDecibelsPerDecade = 20;  // of a field quantity such as S11
+constexpr double kDecibelsPerDecade = 20;                    // of a field quantity such as S11
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";  // UTF-8's, which some tools write
+// The reference resistances of the network sizes the chart evaluates.
+constexpr double kSmallestReferenceOhms = 1e-12;
+constexpr double kLargestReferenceOhms = 1e12;
 
 struct FrequencyUnit {
     std::string_view name;
@@ -113,22 +116,31 @@ class Reader {
   public:
     Reader(TouchstoneData& data, TouchstoneProblem& problem) : data_(data), problem_(problem) {}
 
+    // Lines end in LF or CR LF (a CR before the LF is a blank), or in a file without any
+    // LF, in CR alone (as some analysers and older Macs write them); a byte-order mark
+    // before the first line is no part of it.
     bool read(std::string_view text) {
+        if (text.starts_with(kByteOrderMark)) {
+            text.remove_prefix(kByteOrderMark.size());
+        }
+        const char lineEnd = text.find('\n') == std::string_view::npos ? '\r' : '\n';
         int lineNumber = 0;
         std::size_t start = 0;
         while (start <= text.size() && !ended_) {
-            std::size_t newline = text.find('\n', start);
-            if (newline == std::string_view::npos) {
-                newline = text.size();
+            std::size_t end = text.find(lineEnd, start);
+            if (end == std::string_view::npos) {
+                end = text.size();
             }
             ++lineNumber;
-            if (!readLine(text.substr(start, newline - start), lineNumber)) {
+            if (!readLine(text.substr(start, end - start), lineNumber)) {
                 return false;
             }
-            start = newline + 1;
+            start = end + 1;
         }
         return finish(lineNumber);
     }
+
+    const std::vector<TouchstoneProblem>& warnings() const { return warnings_; }
 
   private:
     bool fail(int line, int column, std::string message) {
@@ -268,18 +280,31 @@ class Reader {
     }
 
     bool readReference(const std::vector<Token>& arguments, std::size_t index, int lineNumber) {
-        const std::optional<double> ohms = numberOf(arguments[index].text);
-        if (!ohms || *ohms <= 0) {
-            return fail(lineNumber, arguments[index].column,
-                        "the reference resistance " + quotedText(arguments[index].text) +
-                            " is not a number of ohms above 0");
+        if (!readReferenceOhms(arguments[index], lineNumber)) {
+            return false;
         }
         if (arguments.size() > index + 1) {
             return fail(lineNumber, arguments[index + 1].column,
                         "a one-port file has one reference resistance");
         }
-        options_.referenceOhms = *ohms;
         awaitingReference_ = false;
+        return true;
+    }
+
+    // The reference resistance, of [Reference] or the option line's R.
+    bool readReferenceOhms(const Token& token, int lineNumber) {
+        const std::optional<double> ohms = numberOf(token.text);
+        if (!ohms || *ohms <= 0) {
+            return fail(lineNumber, token.column,
+                        "the reference resistance " + quotedText(token.text) +
+                            " is not a number of ohms above 0");
+        }
+        if (*ohms < kSmallestReferenceOhms || *ohms > kLargestReferenceOhms) {
+            return fail(lineNumber, token.column,
+                        "the reference resistance " + quotedText(token.text) +
+                            " is outside the range the chart evaluates (1e-12 to 1e12 ohms)");
+        }
+        options_.referenceOhms = *ohms;
         return true;
     }
 
@@ -314,13 +339,9 @@ class Reader {
                                 "R needs the reference resistance in ohms");
                 }
                 ++i;
-                const std::optional<double> ohms = numberOf(options[i].text);
-                if (!ohms || *ohms <= 0) {
-                    return fail(lineNumber, options[i].column,
-                                "the reference resistance " + quotedText(options[i].text) +
-                                    " is not a number of ohms above 0");
+                if (!readReferenceOhms(options[i], lineNumber)) {
+                    return false;
                 }
-                options_.referenceOhms = *ohms;
             } else if (!readOption(option)) {
                 return fail(lineNumber, options[i].column,
                             "unknown option " + quotedText(options[i].text) +
@@ -371,8 +392,51 @@ class Reader {
             }
             numbers[i] = *number;
         }
-        return checkFrequency(numbers[0], tokens[0], lineNumber) &&
-               addPoint(numbers, tokens[1], lineNumber);
+        if (!checkFrequency(numbers[0], tokens[0], lineNumber) ||
+            !addPoint(numbers, tokens[1], lineNumber)) {
+            return false;
+        }
+        notePassivity(data_.points.back(), tokens[1], lineNumber);
+        return true;
+    }
+
+    // A load that reflects more than it is sent is no passive one: a fault of the
+    // measurement (a calibration, a cable) more often than an amplifier. The file is
+    // read all the same; the first such point is said, with how many there are.
+    void notePassivity(const TouchstonePoint& point, const Token& valueToken, int lineNumber) {
+        // The squares' sum is quick but may round a point of the rim above 1; hypot, exact
+        // to the last digit, decides for the few it lets through.
+        if (!(point.gammaRe * point.gammaRe + point.gammaIm * point.gammaIm > 1)) {
+            return;
+        }
+        const double magnitude = std::hypot(point.gammaRe, point.gammaIm);
+        if (!(magnitude > 1)) {
+            return;
+        }
+        if (activePoints_++ == 0) {
+            firstActive_ = {lineNumber, valueToken.column, {}};
+            firstActiveMagnitude_ = magnitude;
+        }
+    }
+
+    void warnOfActivePoints() {
+        if (activePoints_ == 0) {
+            return;
+        }
+        char magnitude[32];
+        std::snprintf(magnitude, sizeof magnitude, "%.4g", firstActiveMagnitude_);
+        TouchstoneProblem warning = firstActive_;
+        warning.message = std::string("the reflection coefficient of this point is ") + magnitude;
+        if (const long more = activePoints_ - 1; more > 0) {
+            warning.message += ", and that of " + std::to_string(more) +
+                               (more == 1 ? " more point" : " more points") + " is above 1 too";
+        } else {
+            warning.message += ", above 1";
+        }
+        warning.message +=
+            ": no passive load reflects more than it is sent; the chart shows such a load at "
+            "its rim";
+        warnings_.push_back(std::move(warning));
     }
 
     bool wrongNumberCount(const std::vector<Token>& tokens, int lineNumber) {
@@ -473,6 +537,7 @@ class Reader {
                             ", but the file holds " + std::to_string(data_.points.size()));
         }
         data_.referenceOhms = options_.referenceOhms;
+        warnOfActivePoints();
         return true;
     }
 
@@ -490,6 +555,10 @@ class Reader {
     bool ended_ = false;
     double lastFrequency_ = 0;
     int lastFrequencyLine_ = 0;
+    long activePoints_ = 0;
+    TouchstoneProblem firstActive_;
+    double firstActiveMagnitude_ = 0;
+    std::vector<TouchstoneProblem> warnings_;
 };
 
 // ".s2p" and the like name more ports than one; any other name is read for what it holds.
@@ -509,10 +578,13 @@ std::optional<int> portsNamedBy(const std::filesystem::path& path) {
 
 }  // namespace
 
-bool readTouchstone(std::string_view text, TouchstoneData& data, TouchstoneProblem& problem) {
+bool readTouchstone(std::string_view text, TouchstoneData& data, TouchstoneProblem& problem,
+                    std::vector<TouchstoneProblem>& warnings) {
     data = {};
+    warnings.clear();
     Reader reader(data, problem);
     if (reader.read(text)) {
+        warnings = reader.warnings();
         return true;
     }
     data = {};
@@ -520,7 +592,8 @@ bool readTouchstone(std::string_view text, TouchstoneData& data, TouchstoneProbl
 }
 
 bool readTouchstoneFile(const std::filesystem::path& path, TouchstoneData& data,
-                        TouchstoneProblem& problem) {
+                        TouchstoneProblem& problem, std::vector<TouchstoneProblem>& warnings) {
+    warnings.clear();
     const std::optional<int> ports = portsNamedBy(path);
     if (ports && *ports != 1) {
         problem = {0, 0,
@@ -528,36 +601,24 @@ bool readTouchstoneFile(const std::filesystem::path& path, TouchstoneData& data,
                        "-port network; a load is a one-port file (.s1p)"};
         return false;
     }
-    // A folder reads as nothing, and a pipe or a device could keep the open waiting for
-    // ever: only a plain file is opened.
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (std::filesystem::is_directory(status)) {
-        problem = {0, 0, "is a folder, not a Touchstone file"};
-        return false;
+    PlainFileRead file = readPlainFile(path, kLargestTouchstoneFileBytes);
+    switch (file.outcome) {
+        case PlainFileOutcome::read:
+            break;
+        case PlainFileOutcome::folder:
+            problem = {0, 0, "is a folder, not a Touchstone file"};
+            return false;
+        case PlainFileOutcome::notPlainFile:
+            problem = {0, 0, "is not a plain file"};
+            return false;
+        case PlainFileOutcome::tooLarge:
+            problem = {0, 0, "is larger than the 8 MB a measured load may take"};
+            return false;
+        case PlainFileOutcome::unreadable:
+            problem = {0, 0, std::string("cannot be read: ") + std::strerror(file.errorNumber)};
+            return false;
     }
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-        problem = {0, 0, "is not a plain file"};
-        return false;
-    }
-    errno = 0;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        problem = {0, 0, std::string("cannot be read: ") + std::strerror(errno)};
-        return false;
-    }
-    std::string text(kLargestTouchstoneFileBytes + 1, '\0');
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (file.bad()) {
-        problem = {0, 0, "cannot be read"};
-        return false;
-    }
-    text.resize(static_cast<std::size_t>(file.gcount()));
-    if (text.size() > kLargestTouchstoneFileBytes) {
-        problem = {0, 0, "is larger than the 8 MB a measured load may take"};
-        return false;
-    }
-    return readTouchstone(text, data, problem);
+    return readTouchstone(file.text, data, problem, warnings);
 }
 
 }  // namespace smith

@@ -617,5 +617,24 @@ TEST_F(MeasuredLoadSweep, BeyondTheFilesRangeTheLoadStaysAsItWas) {
     EXPECT_NEAR(circuit.loadX, last.imag(), 1e-12);
 }
 
+// A point that reflects more than it is sent (a faulty calibration) would lie outside the
+// chart: its negative resistance is floored, and the chart shows it on its rim, with
+// the measured reactance.
+TEST_F(MeasuredLoadSweep, APointOfNoPassiveLoadIsShownAtTheRim) {
+    const MeasuredLoad load{
+        .name = "ant.s1p",
+        .data = {.referenceOhms = 50, .points = {{100, 1.1, 0.3}, {101, 0, 1.2}}}};
+    startPcAfterStartUp(testing::kVga);
+    resetCircuit();
+    frequencyMHz() = 100;
+    sweepPlan.sweepSlot = kFrequencySlot;
+    sweepPlan.sweepStep = 1;
+    sweepPlan.sweepSteps = 2;
+    measuredLoadInUse = &load;
+    ASSERT_EQ(run(), -1);
+    EXPECT_NEAR(circuit.gammaMag, 1, 1e-12);
+    EXPECT_NEAR(circuit.loadX, impedanceOfGamma({1.1, 0.3}).imag(), 1e-9);
+}
+
 }  // namespace
 }  // namespace smith

@@ -3,6 +3,7 @@
 // stopping the run, and a lesson's menu and prose (outside ASCII too) in a headless run.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <cctype>
@@ -217,7 +218,8 @@ title = "Hostile"
     EXPECT_THAT(refused.err, HasSubstr("unknown key \"\\u001b]52;c;Y2xpcA==\\u0007\""));
     EXPECT_EQ(refused.err.find('\x1b'), std::string::npos) << "an escape reached the terminal";
 
-    // A measured load's name is the file's text too, said wherever it is said.
+    // A measured load's name is the file's text too, said wherever it is said (and
+    // refused: no file of a lesson needs a control character in its name).
     const fs::path measured = writeFile(folder, "measured.toml", R"([[section]]
 key = "Q"
 title = "Measured"
@@ -230,7 +232,8 @@ pages = ["x"]
 )");
     const TutorRun unread = runCommand({"--check-lessons", measured.string()});
     EXPECT_EQ(unread.exitCode, 2);
-    EXPECT_THAT(unread.err, HasSubstr("\\u001b]0;owned\\u0007.s1p: cannot be read"));
+    EXPECT_THAT(unread.err, HasSubstr("without control characters, not "
+                                      "\"\\u001b]0;owned\\u0007.s1p\""));
     EXPECT_EQ(unread.err.find('\x1b'), std::string::npos) << "an escape reached the terminal";
 }
 
@@ -241,6 +244,31 @@ TEST(LessonsE2e, AFaultyLessonFileStopsTheRunBeforeItShowsAnything) {
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_THAT(run.err, HasSubstr(file.string() + ":6:1: unknown key \"nmber\""));
     EXPECT_THAT(run.trace, IsEmpty()) << "the tutorial started";
+}
+
+// A pipe by the lesson file's name would keep an open waiting for a writer that never
+// comes: every option that reads a lesson file refuses it at once.
+TEST(LessonsE2e, APipeForALessonFileIsRefusedWithoutWaiting) {
+    TempFolder folder;
+    const fs::path pipe = folder.path() / "pipe.toml";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::vector<std::string> options[] = {
+        {"--check-lessons", pipe.string()},
+        {"--headless", "--keys", "  {Esc}", "--lessons", pipe.string()},
+        {"--headless", "--keys", "{Esc}", "--explore", pipe.string()},
+    };
+    for (const std::vector<std::string>& arguments : options) {
+        SCOPED_TRACE(arguments.front() + " " + arguments[arguments.size() - 2]);
+        const TutorRun run = runTutor({.videoConfig = "V",
+                                       .arguments = arguments,
+                                       .headless = false,
+                                       .withOut = false,
+                                       .timeLimit = std::chrono::seconds(10)});
+        EXPECT_FALSE(run.timedOut);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.err,
+                  pipe.string() + ": is not a plain file: a lesson file is read from a file\n");
+    }
 }
 
 // Two sections; the prose and the titles hold characters beyond ASCII.

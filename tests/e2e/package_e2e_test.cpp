@@ -5,13 +5,16 @@
 // not installed skips the tests that need it, saying which.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <map>
 #include <optional>
 #include <regex>
@@ -26,6 +29,7 @@
 namespace smith::e2e {
 namespace {
 
+using ::testing::AllOf;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
@@ -451,7 +455,9 @@ TEST_F(InstalledTutorial, InstallsTheLessonsGuideAndTheExamplesWhereTheHelpSays)
 }
 
 // A machine-readable copyright: every licence that a group of files names is given
-// whole, and CLI11, compiled into smith-tutor, is one of the groups.
+// whole, and CLI11 and toml++, compiled into smith-tutor from Debian's headers, are
+// groups named by those headers. The program's own licence is LICENSE's, which the
+// README names.
 TEST_F(InstalledTutorial, CopyrightGivesTheTextOfEveryLicenceItNames) {
     const std::string copyright = readWholeFile(installed("share/doc/smith-tutor/copyright"));
     std::map<std::string, std::string> licenceOfFiles;  // "Files:" value to its licence
@@ -469,12 +475,23 @@ TEST_F(InstalledTutorial, CopyrightGivesTheTextOfEveryLicenceItNames) {
                 static_cast<std::size_t>(std::count(paragraph.begin(), paragraph.end(), '\n'));
         }
     }
-    ASSERT_TRUE(licenceOfFiles.contains("*")) << copyright;
-    ASSERT_TRUE(licenceOfFiles.contains("CLI/*")) << copyright;
-    EXPECT_THAT(copyright, HasSubstr("CLI11"));
+    EXPECT_EQ(licenceOfFiles["*"], "Expat") << copyright;
+    EXPECT_EQ(licenceOfFiles["/usr/include/CLI/*"], "BSD-3-clause") << copyright;
+    EXPECT_EQ(licenceOfFiles["/usr/include/toml++/*"], "Expat") << copyright;
+    EXPECT_THAT(copyright, AllOf(HasSubstr("CLI11"), HasSubstr("Mark Gillard")));
     for (const auto& [files, licence] : licenceOfFiles) {
         EXPECT_GE(licenceTextLines[licence], 10u) << "no text for " << licence << " of " << files;
     }
+
+    // LICENSE's permission notice, as the copyright file indents it.
+    const std::string licence = readWholeFile(fs::path(SMITH_SOURCE_DIR) / "LICENSE");
+    EXPECT_THAT(licence, ::testing::StartsWith("Copyright 1991, 2026 Quillfeather Engineering\n"));
+    std::string indented = licence.substr(std::min(licence.find("Permission"), licence.size()));
+    indented = std::regex_replace(indented, std::regex("\n\n"), "\n.\n");
+    indented = " " + std::regex_replace(indented, std::regex("\n(?!$)"), "\n ");
+    EXPECT_THAT(copyright, HasSubstr("License: Expat\n" + indented)) << copyright;
+    EXPECT_THAT(readWholeFile(fs::path(SMITH_SOURCE_DIR) / "README.md"),
+                HasSubstr("[LICENSE](LICENSE)"));
 }
 
 // The launcher names the user's pictures folder for the window's F12 screenshots: the
@@ -673,6 +690,18 @@ TEST_P(DesktopLauncher, RunsTheTutorialInItsOwnFolderWithAVgaConfiguration) {
     }
 }
 
+// Without vq.cfg the installed program names what an installed one has: the installer
+// on the path and the desktop's launcher, no make target of the sources.
+TEST_F(InstalledTutorial, WithoutAConfigurationNamesTheInstallerAndTheLauncherOnly) {
+    TutorRun run = runTutor({.program = installed("bin/smith-tutor"),
+                             .videoConfig = std::nullopt,
+                             .keys = "x",
+                             .withOut = false});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(run.err, AllOf(HasSubstr("'dirovo vga'"), HasSubstr("desktop\nmenu"),
+                               Not(HasSubstr("make"))));
+}
+
 // An empty vq.cfg, as the tutorial leaves one where it found none, is no choice yet.
 TEST_F(InstalledTutorial, LauncherWritesVgaOverTheEmptyFileAMissingOneLeaves) {
     const fs::path folder = home() / ".config/smith-tutor";
@@ -775,45 +804,74 @@ const EnvironmentChanges kWithoutOuterMake = {
     {"MAKEFLAGS", std::nullopt}, {"MFLAGS", std::nullopt}, {"MAKELEVEL", std::nullopt}};
 
 // The source tree as git knows it (committed or not, without what it ignores), copied
-// into `folder`. False when there is no git or no repository.
-bool copySources(const fs::path& folder) {
+// into `folder` as a clone under `umask` would have it. False when there is no git or no
+// repository.
+bool copySources(const fs::path& folder, mode_t umask) {
     TutorRun list = runTool(
         "git", {"-C", SMITH_SOURCE_DIR, "ls-files", "--cached", "--others", "--exclude-standard"});
     if (list.exitCode != 0) {
         return false;
     }
+    const auto masked = [umask](fs::perms perms) {
+        return perms & ~static_cast<fs::perms>(umask) & fs::perms::all;
+    };
     std::istringstream files(list.out);
     for (std::string file; std::getline(files, file);) {
         const fs::path source = fs::path(SMITH_SOURCE_DIR) / file;
         if (fs::is_regular_file(fs::symlink_status(source))) {
             fs::create_directories((folder / file).parent_path());
             fs::copy_file(source, folder / file);
-            fs::permissions(folder / file, fs::status(source).permissions());
+            fs::permissions(folder / file, masked(fs::status(source).permissions()));
         }
     }
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_directory()) {
+            fs::permissions(entry.path(), masked(fs::perms::all));
+        }
+    }
+    fs::permissions(folder, masked(fs::perms::all));
     return true;
 }
 
-// `make deb` in a copy of the sources in `folder`; the package it made, or nothing.
-std::optional<fs::path> packageBuiltIn(const fs::path& folder) {
+// What `make deb` leaves: the package and the package of its debug symbols.
+struct BuiltPackages {
+    fs::path package;
+    fs::path debugSymbols;
+};
+
+// `make deb` in a copy of the sources in `folder`, under `umask`, into the build folder
+// `buildFolder`; its packages, or nothing.
+std::optional<BuiltPackages> packagesBuiltIn(const fs::path& folder, mode_t umask,
+                                             const std::string& buildFolder) {
     constexpr std::chrono::seconds kBuildLimit{900};
-    if (!copySources(folder)) {
+    if (!copySources(folder, umask)) {
         ADD_FAILURE() << "the sources could not be listed with git";
         return std::nullopt;
     }
+    char mask[8];
+    std::snprintf(mask, sizeof mask, "%03o", static_cast<unsigned>(umask));
     TutorRun make = runProgram(
-        *toolOnPath("make"), {"-C", folder.string(), "deb", "JOBS=4"},
+        *toolOnPath("sh"),
+        {"-c",
+         std::string("umask ") + mask + " && exec make -C \"$0\" deb " +
+             "JOBS=4 DEB_BUILD_DIR=\"$1\"",
+         folder.string(), buildFolder},
         {.videoConfig = std::nullopt, .environment = kWithoutOuterMake, .timeLimit = kBuildLimit});
     EXPECT_EQ(make.exitCode, 0) << make.out << make.err;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder / "build-deb")) {
+    BuiltPackages built;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder / buildFolder)) {
         if (entry.path().extension() == ".deb") {
-            return entry.path();
+            built.package = entry.path();
+        } else if (entry.path().extension() == ".ddeb") {
+            built.debugSymbols = entry.path();
         }
     }
-    ADD_FAILURE() << "no package in " << folder / "build-deb"
-                  << ":\n"
-                  << make.out;
-    return std::nullopt;
+    if (built.package.empty() || built.debugSymbols.empty()) {
+        ADD_FAILURE() << "no package and debug symbols in " << folder / buildFolder << ":\n"
+                      << make.out;
+        return std::nullopt;
+    }
+    return built;
 }
 
 // What readelf says of a program in the package.
@@ -823,51 +881,130 @@ std::string readelf(const fs::path& unpacked, const std::string& program, const 
     return run.out;
 }
 
-// The package as `make deb` builds it, from two copies of the sources in folders of
-// different names: the same bytes, the install's files, its Depends from the linked
-// libraries, Debian's hardening in both programs, no compiler notes, and lintian content.
-TEST(DebianPackage, IsHardenedTheSameFromAnyFolderAndPassesLintian) {
+// Each entry of a package, "usr/bin/dirovo" or "usr/share/" for a folder, with its mode as
+// dpkg-deb lists it ("-rwxr-xr-x").
+std::map<std::string, std::string> debModes(const fs::path& package) {
+    TutorRun list = runTool("dpkg-deb", {"--contents", package.string()});
+    EXPECT_EQ(list.exitCode, 0) << list.err;
+    std::map<std::string, std::string> modes;
+    std::istringstream lines(list.out);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t name = line.find(" ./");
+        if (name != std::string::npos) {
+            modes[line.substr(name + 3)] = line.substr(0, line.find(' '));
+        }
+    }
+    return modes;
+}
+
+// The package as `make deb` builds it, from three copies of the sources in folders of
+// different names, cloned and built under the umasks 022, 077 and 002, into build
+// folders of different names: the same bytes, the modes of Debian's own packages, the
+// install's files, its Depends from the linked libraries, Debian's hardening in both
+// programs, no compiler notes, lintian content; and beside it the package of the
+// programs' debug symbols, which their debug links name.
+TEST(DebianPackage, IsTheSameFromAnyFolderAndUmaskHardenedAndHasItsDebugSymbols) {
 #ifdef SMITH_SANITIZED_BUILD
     GTEST_SKIP() << "the plain build's package is the one to check";
 #endif
-    SKIP_WITHOUT("git", "make", "dpkg-buildflags", "dpkg-deb", "dpkg-shlibdeps", "file", "lintian",
-                 "readelf");
+    SKIP_WITHOUT("git", "make", "sh", "dpkg-buildflags", "dpkg-deb", "dpkg-shlibdeps", "file",
+                 "lintian", "readelf", "objcopy");
     TempFolder output("smith-deb");
-    const std::optional<fs::path> package = packageBuiltIn(output.path() / "one");
-    const std::optional<fs::path> again = packageBuiltIn(output.path() / "a" / "second-copy");
-    ASSERT_TRUE(package && again);
-    EXPECT_TRUE(readWholeFile(*package) == readWholeFile(*again))
-        << "two builds differ: diffoscope " << *package << " " << *again;
+    const struct {
+        const char* sources;
+        mode_t umask;
+        const char* buildFolder;
+    } builds[] = {
+        {"one", 022, "build-deb"},
+        {"a/second-copy", 077, "build-deb-b"},
+        {"three", 002, "build-deb"},
+    };
+    std::vector<std::future<std::optional<BuiltPackages>>> building;
+    for (const auto& build : builds) {
+        building.push_back(std::async(std::launch::async, packagesBuiltIn,
+                                      output.path() / build.sources, build.umask,
+                                      std::string(build.buildFolder)));
+    }
+    std::vector<std::optional<BuiltPackages>> built;
+    for (auto& future : building) {
+        built.push_back(future.get());
+    }
+    for (const std::optional<BuiltPackages>& each : built) {
+        ASSERT_TRUE(each.has_value());
+    }
+    const BuiltPackages& packages = *built.front();
+    for (std::size_t i = 1; i < built.size(); ++i) {
+        SCOPED_TRACE(builds[i].sources);
+        EXPECT_TRUE(readWholeFile(packages.package) == readWholeFile(built[i]->package))
+            << "two builds differ: diffoscope " << packages.package << " " << built[i]->package;
+        EXPECT_TRUE(readWholeFile(packages.debugSymbols) == readWholeFile(built[i]->debugSymbols))
+            << "two builds differ: diffoscope " << packages.debugSymbols << " "
+            << built[i]->debugSymbols;
+    }
 
+    // Under umask 077 as under 022: folders and programs 0755, the rest 0644.
+    for (const auto& [entry, mode] : debModes(built[1]->package)) {
+        const bool program =
+            entry.starts_with("usr/bin/") || entry == "usr/" + std::string(kLauncher);
+        const char* expected = entry.ends_with('/') ? "drwxr-xr-x"
+                               : program            ? "-rwxr-xr-x"
+                                                    : "-rw-r--r--";
+        EXPECT_EQ(mode, expected) << entry;
+    }
     std::vector<std::string> expected;
     for (const std::string& file : expectedInstalledFiles()) {
         expected.push_back("usr/" + file);
     }
-    EXPECT_THAT(debFiles(*package), ElementsAreArray(expected));
-    EXPECT_EQ(debField(*package, "Section"), "education\n");
+    EXPECT_THAT(debFiles(packages.package), ElementsAreArray(expected));
+    EXPECT_EQ(debField(packages.package, "Section"), "education\n");
     // Depends comes from the libraries the programs link, not from a list of ours.
-    const std::string depends = debField(*package, "Depends");
+    const std::string depends = debField(packages.package, "Depends");
     for (const char* library : {"libc6", "libpng16-16", "libstdc++6"}) {
         EXPECT_THAT(depends, HasSubstr(library));
     }
-    EXPECT_THAT(debField(*package, "Description"), HasSubstr("Smith chart"));
+    EXPECT_THAT(debField(packages.package, "Description"), HasSubstr("Smith chart"));
 
     const fs::path unpacked = output.path() / "unpacked";
-    TutorRun extract = runTool("dpkg-deb", {"--extract", package->string(), unpacked.string()});
+    TutorRun extract =
+        runTool("dpkg-deb", {"--extract", packages.package.string(), unpacked.string()});
     ASSERT_EQ(extract.exitCode, 0) << extract.err;
+    std::vector<std::string> debugFiles;
     for (const char* program : {"smith-tutor", "dirovo"}) {
         SCOPED_TRACE(program);
         const std::string symbols = readelf(unpacked, program, "--dyn-syms");
         EXPECT_THAT(symbols, HasSubstr("__stack_chk_fail"));
         EXPECT_THAT(readelf(unpacked, program, "--dynamic"), HasSubstr("BIND_NOW"));
-        EXPECT_THAT(readelf(unpacked, program, "--section-headers"), Not(HasSubstr(".comment")));
+        const std::string sections = readelf(unpacked, program, "--section-headers");
+        EXPECT_THAT(sections, Not(HasSubstr(".comment")));
+        EXPECT_THAT(sections, Not(HasSubstr(".debug_info"))) << "not stripped";
         if (std::string(program) ==
             "smith-tutor") {  // dirovo makes no call that has a checked twin
             EXPECT_TRUE(std::regex_search(symbols, std::regex(R"(__\w+_chk\b)"))) << symbols;
         }
+        // Its symbols lie where debuggers look them up by the program's build ID, under
+        // the name its debug link gives.
+        std::smatch buildId;
+        const std::string notes = readelf(unpacked, program, "--notes");
+        ASSERT_TRUE(
+            std::regex_search(notes, buildId, std::regex("Build ID: ([0-9a-f]{2})([0-9a-f]+)")))
+            << notes;
+        const std::string debugName = buildId[2].str() + ".debug";
+        debugFiles.push_back("usr/lib/debug/.build-id/" + buildId[1].str() + "/" + debugName);
+        EXPECT_THAT(readelf(unpacked, program, "--string-dump=.gnu_debuglink"),
+                    HasSubstr("]  " + debugName));
+    }
+    std::sort(debugFiles.begin(), debugFiles.end());
+    EXPECT_THAT(debFiles(packages.debugSymbols), ElementsAreArray(debugFiles));
+    EXPECT_EQ(debField(packages.debugSymbols, "Package"), "smith-tutor-dbgsym\n");
+    EXPECT_EQ(debField(packages.debugSymbols, "Depends"), "smith-tutor (= 1.0.0)\n");
+    TutorRun sums = runTool("dpkg-deb", {"--info", packages.debugSymbols.string(), "md5sums"});
+    for (const std::string& file : debugFiles) {
+        EXPECT_THAT(sums.out, HasSubstr("  " + file + "\n"))
+            << "md5sums names the files as dpkg does";
     }
 
-    TutorRun lintian = runTool("lintian", {"--fail-on", "error,warning", package->string()});
+    TutorRun lintian =
+        runTool("lintian", {"--fail-on", "error,warning", packages.package.string()});
     EXPECT_EQ(lintian.exitCode, 0) << lintian.out << lintian.err;
     EXPECT_THAT(lintian.out, Not(HasSubstr("E: "))) << lintian.out;
     EXPECT_THAT(lintian.out, Not(HasSubstr("W: "))) << lintian.out;
@@ -935,12 +1072,100 @@ TEST(Makefile, ConfiguresABuildFolderAgainWhenItsFlagsChange) {
     }
 }
 
+// `make install` builds what it installs and no test (GoogleTest is there, so the build
+// folder has them), and `make uninstall` takes away all it put in place.
+TEST(Makefile, InstallBuildsOnlyWhatItInstallsAndUninstallTakesItAway) {
+#ifdef SMITH_SANITIZED_BUILD
+    GTEST_SKIP() << "the plain build's install is the one to check";
+#endif
+    SKIP_WITHOUT("make");
+    TempFolder folder("smith-install");
+    const fs::path build = folder.path() / "build";
+    const fs::path root = folder.path() / "root";
+    const auto make = [&](const std::string& target) {
+        return runProgram(
+            *toolOnPath("make"),
+            {"--no-print-directory", "-C", SMITH_SOURCE_DIR, target, "BUILD_DIR=" + build.string(),
+             "PREFIX=/usr/local", "DESTDIR=" + root.string(), "JOBS=4"},
+            {.videoConfig = std::nullopt,
+             .environment = kWithoutOuterMake,
+             .timeLimit = std::chrono::seconds(900)});
+    };
+    TutorRun install = make("install");
+    ASSERT_EQ(install.exitCode, 0) << install.out << install.err;
+    EXPECT_THAT(filesUnder(root / "usr/local"), ElementsAreArray(expectedInstalledFiles()));
+    ASSERT_TRUE(fs::exists(build / "tests")) << "the tests were not configured";
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(build / "tests")) {
+        const fs::path extension = entry.path().extension();
+        EXPECT_FALSE(extension == ".o" || extension == ".a")
+            << "built for no install: " << entry.path();
+    }
+
+    TutorRun uninstall = make("uninstall");
+    ASSERT_EQ(uninstall.exitCode, 0) << uninstall.out << uninstall.err;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+        EXPECT_TRUE(entry.is_directory() &&
+                    entry.path().string().find("smith-tutor") == std::string::npos)
+            << "left behind: " << entry.path();
+    }
+}
+
+// The end of `make test`: how many tests were skipped, and each one's reason as it gave
+// it (GoogleTest's message, a case's "[  SKIPPED ]" line, a skipping program's "SKIP:"
+// line), tests of the same reasons together.
+TEST(Makefile, TheTestSummarySaysHowManyTestsWereSkippedAndWhy) {
+    SKIP_WITHOUT("sh", "awk");
+    TempFolder folder("smith-summary");
+    const auto testcase = [](const std::string& name, const char* status, const std::string& out) {
+        return "\t<testcase name=\"" + name + "\" classname=\"" + name + "\" time=\"0\" status=\"" +
+               status + "\">\n" +
+               (std::string(status) == "notrun"
+                    ? "\t\t<skipped message=\"SKIP_REGULAR_EXPRESSION_MATCHED\"/>\n"
+                    : "") +
+               "\t\t<system-out>" + out + "</system-out>\n\t</testcase>\n";
+    };
+    std::string results = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuite tests=\"7\">\n";
+    results += testcase("Calc.Sums", "run", "[       OK ] Calc.Sums (0 ms)\n");
+    results += testcase("Dirovo.ReadOnly", "notrun",
+                        "[ RUN      ] Dirovo.ReadOnly\n/src/dirovo_test.cpp:210: Skipped\n"
+                        "root writes into read-only folders &amp; more\n"
+                        "[  SKIPPED ] Dirovo.ReadOnly (0 ms)\n");
+    results += testcase("Video.Files", "notrun",
+                        "[ RUN      ] Video.Files\n[  SKIPPED ] unreadable: running as root\n"
+                        "[       OK ] Video.Files (2 ms)\n");
+    for (const char* group : {"adapters", "tour", "keys", "touch"}) {
+        results += testcase(std::string("BrowserPage.") + group, "notrun",
+                            "SKIP: no site at build-web/site (make web builds it)\n");
+    }
+    results += "</testsuite>\n";
+    std::ofstream(folder.path() / "results.xml") << results;
+    TutorRun summary =
+        runProgram(fs::path(SMITH_SOURCE_DIR) / "tools/test-summary.sh",
+                   {(folder.path() / "results.xml").string()}, {.videoConfig = std::nullopt});
+    EXPECT_EQ(summary.exitCode, 0) << summary.err;
+    EXPECT_EQ(summary.out,
+              "6 of the 7 tests were skipped:\n"
+              "  root writes into read-only folders & more: Dirovo.ReadOnly\n"
+              "  running as root: Video.Files\n"
+              "  no site at build-web/site (make web builds it): BrowserPage.adapters, "
+              "BrowserPage.tour, BrowserPage.keys and 1 more\n");
+
+    std::ofstream(folder.path() / "results.xml")
+        << "<testsuite>\n"
+        << testcase("Calc.Sums", "run", "[       OK ] Calc.Sums (0 ms)\n") << "</testsuite>\n";
+    EXPECT_EQ(runProgram(fs::path(SMITH_SOURCE_DIR) / "tools/test-summary.sh",
+                         {(folder.path() / "results.xml").string()}, {.videoConfig = std::nullopt})
+                  .out,
+              "No test of the 1 was skipped.\n");
+}
+
 struct MakeDepsCase {
     const char* name;
     const char* target;
     bool asRoot;
     std::vector<std::string> named;     // among the packages it asks for
     std::vector<std::string> notNamed;  // the tools of other work
+    const char* said;                   // the line before the packages, or with them
 };
 
 class MakefileDeps : public ::testing::TestWithParam<MakeDepsCase> {};
@@ -977,6 +1202,7 @@ TEST_P(MakefileDeps, AsksForTheTargetsOwnPackagesOnlyAndSaysSoFirst) {
         return line.starts_with(installLine);
     });
     ASSERT_NE(asked, lines.end()) << make.out;
+    EXPECT_THAT("\n" + make.out, HasSubstr(std::string("\n") + c.said)) << "in words of its own";
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const std::string& line) { return line.starts_with("  "); }),
               c.asRoot ? 0 : 1)
@@ -997,7 +1223,8 @@ TEST_P(MakefileDeps, AsksForTheTargetsOwnPackagesOnlyAndSaysSoFirst) {
 }
 
 const std::vector<std::string> kTestTools = {"libgtest-dev", "xvfb", "lintian", "tmux"};
-const std::vector<std::string> kBrowserTools = {"emscripten", "nodejs", "chromium", "npm"};
+// npm is asked for only where the command is missing, and the fake one is there.
+const std::vector<std::string> kBrowserTools = {"emscripten", "nodejs", "chromium"};
 
 std::vector<std::string> joined(std::vector<std::string> first,
                                 const std::vector<std::string>& second) {
@@ -1012,20 +1239,35 @@ INSTANTIATE_TEST_SUITE_P(
                      "deb",
                      false,
                      {"g++", "cmake", "libcli11-dev", "dpkg-dev"},
-                     joined(kTestTools, kBrowserTools)},
-        MakeDepsCase{
-            "DebAsRoot", "deb", true, {"g++", "dpkg-dev"}, joined(kTestTools, kBrowserTools)},
+                     joined(kTestTools, kBrowserTools),
+                     "Packages that the Debian package needs are missing. Install them with:"},
+        MakeDepsCase{"DebAsRoot",
+                     "deb",
+                     true,
+                     {"g++", "dpkg-dev"},
+                     joined(kTestTools, kBrowserTools),
+                     "Installing what the Debian package needs: "},
         MakeDepsCase{"InstallAsRoot",
                      "install",
                      true,
                      {"g++", "libsdl2-dev"},
-                     joined(joined(kTestTools, kBrowserTools), {"dpkg-dev"})},
+                     joined(joined(kTestTools, kBrowserTools), {"dpkg-dev"}),
+                     "Installing what building the program needs: "},
         MakeDepsCase{"RunAsAUser",
                      "run",
                      false,
                      {"g++", "libtomlplusplus-dev"},
-                     joined(joined(kTestTools, kBrowserTools), {"dpkg-dev"})},
-        MakeDepsCase{"TestAsAUser", "test", false, joined({"g++"}, kTestTools), kBrowserTools}),
+                     joined(joined(kTestTools, kBrowserTools), {"dpkg-dev"}),
+                     "Packages that building the program needs are missing."},
+        // Every test, the browser's too, in one line to paste.
+        MakeDepsCase{"TestAsAUser",
+                     "test",
+                     false,
+                     joined(joined({"g++"}, kTestTools), kBrowserTools),
+                     {},
+                     "Packages that the tests need are missing. Install them with:"},
+        MakeDepsCase{"TestNativeAsAUser", "test-native", false, joined({"g++"}, kTestTools),
+                     kBrowserTools, "Packages that the native tests need are missing."}),
     CaseName{});
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST(StartupEndToEnd, AnUnusableConfigurationNamesTheRealInstallerOnStderr) {
         SCOPED_TRACE(c.name);
         TutorRun run = runTutor({.videoConfig = c.videoConfig, .keys = "x", .withOut = false});
         const bool named = run.err.find("'dirovo vga'") != std::string::npos &&
-                           run.err.find("'make run'") != std::string::npos;
+                           run.err.find("desktop") != std::string::npos;
         EXPECT_EQ(named, c.hint) << run.err;
     }
 }

@@ -333,9 +333,9 @@ TEST_F(TerminalE2e, PagesMenuAndBrailleScreensThenEscapeRestoresTheTerminal) {
 TEST_F(TerminalE2e, ASmallTerminalIsAskedToGrowAndTheTutorialGoesOnWhenItDoes) {
     TutorInTmux tutor({}, 70, 20);
     ASSERT_TRUE(tutor.started());
-    const std::string small = tutor.waitForPane("please enlarge the terminal to 80x25");
-    EXPECT_THAT(small, AllOf(HasSubstr("please enlarge the terminal to 80x25"), HasSubstr("70x20"),
-                             Not(HasSubstr(kCreditPrompt))))
+    const std::string small = tutor.waitForPane("enlarge the terminal to 80x25");
+    EXPECT_THAT(small, AllOf(HasSubstr("Please enlarge the terminal to 80x25 (it has 70x20 now)."),
+                             HasSubstr("kept for it"), Not(HasSubstr(kCreditPrompt))))
         << small;
 
     tutor.resize(80, 25);
@@ -346,6 +346,28 @@ TEST_F(TerminalE2e, ASmallTerminalIsAskedToGrowAndTheTutorialGoesOnWhenItDoes) {
     EXPECT_THAT(tutor.waitForPane(kIntroductionTitle), HasSubstr(kIntroductionTitle));
     tutor.sendKey("Space");
     EXPECT_THAT(tutor.waitForPane(kMenuTitle), HasSubstr(kMenuTitle));
+    tutor.sendKey("Escape");
+    EXPECT_EQ(tutor.waitForExit(), 0);
+    EXPECT_EQ(tutor.settingsAfter(), tutor.settingsBefore());
+}
+
+// However narrow the terminal, it says the size it needs; keys typed meanwhile (here the
+// credit's and the introduction's) are kept for the tutorial, which takes them once it
+// can be seen.
+TEST_F(TerminalE2e, KeysTypedAtASmallTerminalAreKeptAndANarrowOneSaysTheSizeItNeeds) {
+    TutorInTmux tutor({}, 16, 6);
+    ASSERT_TRUE(tutor.started());
+    const std::string narrow = tutor.waitForPane("80x25");
+    EXPECT_THAT(narrow, AllOf(HasSubstr("80x25"), HasSubstr("16x6"))) << narrow;
+    for (const std::string& line : lines(narrow)) {
+        EXPECT_LE(line.size(), 16u) << line;
+    }
+
+    tutor.sendKey("Space");
+    tutor.sendKey("Space");
+    tutor.resize(80, 25);
+    const std::string menu = tutor.waitForPane(kMenuTitle);
+    EXPECT_THAT(menu, HasSubstr(kMenuTitle)) << "the keys typed at the message were lost";
     tutor.sendKey("Escape");
     EXPECT_EQ(tutor.waitForExit(), 0);
     EXPECT_EQ(tutor.settingsAfter(), tutor.settingsBefore());

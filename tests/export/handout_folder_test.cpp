@@ -61,6 +61,36 @@ TEST_F(HandoutFolderTest, AFolderAnotherExportHoldsIsRefusedUntouched) {
     EXPECT_NO_THROW(exportInto(handout(), "again"));
 }
 
+// A marker is a file like any other, and anyone may write one: whatever it lists, an
+// export removes only names of the forms an export writes.
+TEST_F(HandoutFolderTest, AForgedMarkerRemovesOnlyNamesAnExportWrites) {
+    exportInto(handout());
+    std::string marker = filesOf(handout()).at(kHandoutMarkerName);  // the export's two pages
+    const char* const mine[] = {"notes.txt",     "101-notes.txt",
+                                "1-chart.png",   "section-r-closing.txt",
+                                "101-page-.txt", "index.htm"};
+    const char* const exports[] = {"index.html",           "999-page-12.txt", "101-schematic.png",
+                                   "101-chart.png",        "101-chart.svg",   "101-locus.csv",
+                                   "section-R-closing.txt"};
+    for (const char* name : mine) {
+        std::ofstream(handout() / name) << "someone's";
+        marker += std::string(name) + "\n";
+    }
+    for (const char* name : exports) {
+        std::ofstream(handout() / name) << "an export's";
+        marker += std::string(name) + "\n";
+    }
+    std::ofstream(handout() / kHandoutMarkerName) << marker;
+    exportInto(handout());
+    const std::map<std::string, std::string> files = filesOf(handout());
+    for (const char* name : mine) {
+        EXPECT_EQ(files.at(name), "someone's") << name;
+    }
+    for (const char* name : exports) {
+        EXPECT_FALSE(files.contains(name) && files.at(name) == "an export's") << name;
+    }
+}
+
 // Whichever step the disk fills at, the next export takes the folder and leaves only
 // its own files there.
 TEST_F(HandoutFolderTest, AFullDiskLeavesAFolderTheNextExportTakes) {

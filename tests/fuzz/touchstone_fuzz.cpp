@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #include "touchstone/touchstone.h"
 
@@ -26,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const std::string_view text(reinterpret_cast<const char*>(bytes), size);
     smith::TouchstoneData data;
     smith::TouchstoneProblem problem;
-    if (!smith::readTouchstone(text, data, problem)) {
+    std::vector<smith::TouchstoneProblem> warnings;
+    if (!smith::readTouchstone(text, data, problem, warnings)) {
         if (problem.message.empty() || !data.points.empty()) {
             std::abort();  // refused without saying why, or kept half a file
         }

@@ -180,6 +180,33 @@ TEST_F(HeadlessHostTest, ARerunRemovesOnlyWhatTheEarlierRunRecorded) {
     EXPECT_EQ(contentsOf(folder_ / "screen-0099.txt"), "someone's");
 }
 
+// A record is a file like any other, and anyone may write one: whatever it lists, a run
+// removes only names of the forms a run writes.
+TEST_F(HeadlessHostTest, AForgedRecordRemovesOnlyNamesARunWrites) {
+    const std::string heading = firstLineOf(recordOfARun()) + "\n";
+    const char* const mine[] = {"thesis.tex", "screen-1.txt", "screen-final.jpg", "trace.json",
+                                "screen-00a1.png"};
+    const char* const runs[] = {"screen-0001.txt", "screen-12345.png", "screen-final.png",
+                                "trace.jsonl"};
+    std::string record = heading;
+    for (const char* name : mine) {
+        std::ofstream(folder_ / name) << "someone's";
+        record += std::string(name) + "\n";
+    }
+    for (const char* name : runs) {
+        std::ofstream(folder_ / name) << "a run's";
+        record += std::string(name) + "\n";
+    }
+    std::ofstream(folder_ / kRecord) << record;
+    runInto(folder_, "");
+    for (const char* name : mine) {
+        EXPECT_EQ(contentsOf(folder_ / name), "someone's") << name;
+    }
+    for (const char* name : runs) {
+        EXPECT_NE(contentsOf(folder_ / name), "a run's") << name;
+    }
+}
+
 // A record from another program, or one cut short by a full disk, names only what it
 // holds in whole lines under our heading.
 TEST_F(HeadlessHostTest, OnlyWholeLinesOfOurRecordCount) {

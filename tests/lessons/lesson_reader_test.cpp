@@ -701,6 +701,10 @@ const MeasuredFault kMeasuredFaults[] = {
      "[Version] 2.0\n# MHz S RI\n[Number of Ports] 1\n[Number of Frequencies] 2\n"
      "[Network Data]\n140 0 0\n[End]\n",
      "DIR/ant.s1p:7: [Number of Frequencies] says 2, but the file holds 1"},
+    {"a point of no passive load, a warning", "", "",
+     "# MHz S RI\n140 0.1 0.2\n141 1.2 0\n143 0 0\n",
+     "DIR/ant.s1p:3:5: warning: the reflection coefficient of this point is 1.2, above 1: no "
+     "passive load reflects more than it is sent; the chart shows such a load at its rim"},
     {"a file named for more ports", "\"ant.s1p\"", "\"ant.s2p\"", kMeasuredFile,
      "m.toml:7:23: DIR/ant.s2p: the name says it holds a 2-port network; a load is a one-port "
      "file (.s1p)"},
@@ -712,6 +716,10 @@ const MeasuredFault kMeasuredFaults[] = {
     {"a name out of the folder", "\"ant.s1p\"", "\"data/../../ant.s1p\"", kMeasuredFile,
      "m.toml:7:23: \"load.touchstone\" must name a file in the lesson file's folder or a folder "
      "below it, not \"data/../../ant.s1p\""},
+    {"a name the system would end at its NUL", "\"ant.s1p\"", "\"ant.s1p\\u0000.txt\"",
+     kMeasuredFile,
+     "m.toml:7:23: \"load.touchstone\" must name a file without control characters, not "
+     "\"ant.s1p\\u0000.txt\""},
     {"no name", "\"ant.s1p\"", "\"\"", kMeasuredFile,
      "m.toml:7:23: \"load.touchstone\" needs the name of a Touchstone file (.s1p)"},
     {"a resistance beside it", "\"ant.s1p\" }", "\"ant.s1p\", r = 50.0 }", kMeasuredFile,
@@ -741,6 +749,33 @@ TEST_F(MeasuredLesson, ReportsEachFaultWithItsFileAndPosition) {
                                        : replaced(kMeasuredLesson, fault.from, fault.to);
         EXPECT_EQ(problemsOf(lesson, fault.touchstone), std::vector<std::string>{fault.problem});
     }
+}
+
+// A link in the lesson's folder, to a file or to a folder, may not lead out of it: what
+// lies there is neither read nor quoted. A link that stays inside is followed.
+TEST_F(MeasuredLesson, ALinkOutOfTheFolderIsRefusedAndWhatItLeadsToUnread) {
+    testing::TempFolder elsewhere;
+    const std::string secret = "AKIAEXAMPLESECRETKEY";
+    std::ofstream(elsewhere.path() / "secret", std::ios::binary) << secret << " 1 2\n";
+    std::filesystem::create_directories(elsewhere.path() / "etc");
+    std::ofstream(elsewhere.path() / "etc/passwd", std::ios::binary) << secret << "\n";
+    std::filesystem::create_symlink(elsewhere.path() / "secret", folder.path() / "m.s1p");
+    std::filesystem::create_symlink(elsewhere.path(), folder.path() / "sub");
+    for (const char* name : {"m.s1p", "sub/etc/passwd"}) {
+        SCOPED_TRACE(name);
+        const std::vector<std::string> problems =
+            problemsOf(replaced(kMeasuredLesson, "\"ant.s1p\"", "\"" + std::string(name) + "\""),
+                       kMeasuredFile);
+        EXPECT_EQ(problems, std::vector<std::string>{
+                                "m.toml:7:23: \"load.touchstone\" must name a file in the lesson "
+                                "file's folder or a folder below it; \"" +
+                                std::string(name) + "\" leads out of it through a link"});
+    }
+    std::filesystem::create_directories(folder.path() / "data");
+    std::filesystem::create_symlink("../ant.s1p", folder.path() / "data/latest.s1p");
+    EXPECT_THAT(
+        problemsOf(replaced(kMeasuredLesson, "\"ant.s1p\"", "\"data/latest.s1p\""), kMeasuredFile),
+        ::testing::IsEmpty());
 }
 
 // Two examples of one faulty file: it is read, and reported, once.

@@ -1,10 +1,13 @@
-// What the TOML parser is never given: nesting too deep (keys, headers, arrays and
-// inline tables counted on the text), characters outside ASCII where the parser would
-// test them for blanks; and text that only looks like either (strings, comments).
+// What is found before the TOML parser sees a file: nesting too deep (keys, headers,
+// arrays and inline tables counted on the text), characters outside ASCII outside
+// strings and comments; and text that only looks like either (strings, comments). And
+// the parser's own test for blanks, as the build mends it.
 #include "lessons/parser_guard.h"
 
 #include <gtest/gtest.h>
+#include <toml++/toml.h>
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -81,9 +84,9 @@ TEST(ParserGuard, AFileNestedTooDeeplyIsReportedWhereItGoesTooDeep) {
     expectReportedAt(files, "nested too deeply: more than 64 levels");
 }
 
-// Where the parser tests a character for a blank, one outside ASCII is refused: in all
-// but the joined line it is a syntax error anyway.
-TEST(ParserGuard, ACharacterOutsideAsciiWhereTheParserTestsForBlanksIsReported) {
+// Outside strings and comments a character outside ASCII is a syntax error, said in
+// plain words.
+TEST(ParserGuard, ACharacterOutsideAsciiOutsideStringsIsReported) {
     const Hazard outsideStrings[] = {
         {"after a value", "x = 25°\n", 1, 7},
         {"as a value", "x = [1, °]\n", 1, 9},
@@ -97,12 +100,6 @@ TEST(ParserGuard, ACharacterOutsideAsciiWhereTheParserTestsForBlanksIsReported) 
         {"a key in an inline table", "x = { \"°C\" = 1 }\n", 1, 8},
     };
     expectReportedAt(inKeys, "in a key: the keys of a lesson file are plain ASCII");
-    const Hazard afterBackslashes[] = {
-        {"a joined line", "t = \"\"\"one \\\n   Ω two\"\"\"\n", 2, 4},
-        {"a joined line after blank lines", "t = \"\"\"one \\  \n\n\t°C\"\"\"\n", 3, 2},
-        {"an escaped character", "t = \"\"\"one \\é\"\"\"\n", 1, 13},
-    };
-    expectReportedAt(afterBackslashes, "right after a backslash");
 }
 
 TEST(ParserGuard, TextThatOnlyLooksHazardousIsPassedOver) {
@@ -119,6 +116,8 @@ TEST(ParserGuard, TextThatOnlyLooksHazardousIsPassedOver) {
         {"numbers and dates with dots", "t = [1.5, 2.5, 1979-05-27T07:32:00.999Z, -3.0e+2]\n"},
         {"many headers, each shallow", repeated("[" + joined("k", 3) + "]\n", 5000)},
         {"many arrays side by side", "t = [" + joined("[[1]]", 5000, ", ") + "]\n"},
+        {"a line joined by a backslash that begins outside ASCII",
+         "t = \"\"\"one \\\n   Ω two\"\"\"\nu = \"\"\"one \\  \n\n\t°C\"\"\"\n"},
         {"prose outside ASCII in strings and comments",
          "t = \"25 °C\" # Ω\nu = '''\nµH \\\n°'''\nv = \"\"\"\nΓ \\\"Ω\\\" \\\\\nµ\\tΩ "
          "\\\nx\"\"\"\n"},
@@ -127,6 +126,31 @@ TEST(ParserGuard, TextThatOnlyLooksHazardousIsPassedOver) {
         SCOPED_TRACE(name);
         EXPECT_EQ(firstParserHazard(text), std::nullopt);
     }
+}
+
+// Where the parser itself asks whether a character outside ASCII is a blank, the answer
+// is defined for every character: these, and no others, are blanks.
+TEST(ParserGuard, TheParsersTestForBlanksAnswersForEveryCharacter) {
+    const auto isBlank = [](char32_t c) {
+        return c == 0xA0 || c == 0x1680 || c == 0x180E || (c >= 0x2000 && c <= 0x200B) ||
+               c == 0x202F || c == 0x205F || c == 0x2060 || c == 0x3000 || c == 0xFEFF;
+    };
+    int wrong = 0;
+    for (char32_t c = 0x80; c <= 0x10FFFF; ++c) {
+        if (toml::impl::is_non_ascii_horizontal_whitespace(c) != isBlank(c) && ++wrong <= 5) {
+            ADD_FAILURE() << "U+" << std::hex << static_cast<std::uint32_t>(c);
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+// A character outside ASCII right after a value's slip (the input that once ran into the
+// parser's undefined behaviour): the parser says where the value went wrong.
+TEST(ParserGuard, TheParserReportsAQuoteAfterANumberBeforeTheCharacterAfterIt) {
+    std::vector<LessonProblem> problems;
+    EXPECT_EQ(readLessons("t=9\"Ω", "t.toml", problems), nullptr);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(formatProblem("t.toml", problems[0]).substr(0, 11), "t.toml:1:4:");
 }
 
 // The reproducer of a stack overflow in the parser: one problem, in compiler style.

@@ -29,6 +29,11 @@ namespace fs = std::filesystem;
 constexpr const char* kRecordName = ".record";
 constexpr std::string_view kHeading = "files of a test run\n";
 
+// The test's runs write text files only.
+bool isTextFileName(std::string_view name) {
+    return name.ends_with(".txt");
+}
+
 std::string contentsOf(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
@@ -38,7 +43,7 @@ class FileRecordTest : public testing::TempFolderTest {
   protected:
     fs::path recordPath() const { return folder_ / kRecordName; }
     std::optional<std::vector<std::string>> earlier() const {
-        return readFileRecord(recordPath(), kHeading);
+        return readFileRecord(recordPath(), kHeading, isTextFileName);
     }
     void plantRecord(const std::string& text) const {
         std::ofstream(recordPath(), std::ios::binary) << text;
@@ -55,7 +60,8 @@ TEST_F(FileRecordTest, ARunsRecordNamesTheFilesItCreatedInOrder) {
     EXPECT_EQ(contentsOf(folder_ / "one.txt"), "1");
 }
 
-// Only whole lines under the heading count, and only plain names in the folder.
+// Only whole lines under the heading count, and only plain names in the folder of the
+// forms a run writes: a record is easily forged.
 TEST_F(FileRecordTest, AnEarlierRecordNamesOnlyWholeLinesOfPlainNames) {
     const std::string heading(kHeading);
     struct Case {
@@ -67,6 +73,7 @@ TEST_F(FileRecordTest, AnEarlierRecordNamesOnlyWholeLinesOfPlainNames) {
         {"only the heading", heading, {}},
         {"a last line cut short", heading + "a.txt\nb.t", {"a.txt"}},
         {"paths out of the folder", heading + "../a.txt\nsub/b.txt\n..\n.\n\nc.txt\n", {"c.txt"}},
+        {"names no run writes", heading + "thesis.tex\na.txt\n.bashrc\n", {"a.txt"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -181,7 +188,7 @@ TEST_F(FileRecordTest, AFullDiskLeavesARecordTheNextRunCanUse) {
                 std::runtime_error);
         }
         const std::optional<std::vector<std::string>> left =
-            readFileRecord(run / kRecordName, kHeading);
+            readFileRecord(run / kRecordName, kHeading, isTextFileName);
         EXPECT_EQ(left.has_value(), c.recordLeft);
         if (left) {
             EXPECT_EQ(*left, c.recorded);

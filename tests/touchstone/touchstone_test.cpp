@@ -11,6 +11,7 @@
 #include <fstream>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "temp_folder.h"
 
@@ -55,6 +56,12 @@ const ReadCase kReadCases[] = {
      "! measured in the car park\r\n\r\n# MHz S RI R 50 ! the usual\r\n  +145  +0.25 -0.5 ! "
      "one\r\n",
      145, impedanceOfGamma({0.25, -0.5}, 50)},
+    {"ByteOrderMarkBeforeTheOptionLine", "\xEF\xBB\xBF# MHz S RI R 50\r\n145 0.2 0.1\r\n", 145,
+     impedanceOfGamma({0.2, 0.1}, 50)},
+    {"CarriageReturnsAloneEndTheLines", "! from an old Mac\r# MHz S RI R 50\r\r145 0.2 0.1\r", 145,
+     impedanceOfGamma({0.2, 0.1}, 50)},
+    {"ReferenceAtTheLargestTheChartEvaluates", "# MHz Z RI R 1e12\n145 1 0.5\n", 145,
+     Complex(1, 0.5) * 1e12},
     {"LaterOptionLinesAreIgnored", "# MHz S RI R 50\n# GHz Z MA R 75\n145 0.3 0\n", 145,
      impedanceOfGamma({0.3, 0}, 50)},
     {"Version2ImpedanceInOhms",
@@ -78,7 +85,9 @@ TEST_P(TouchstoneRead, GivesTheImpedanceTheFileMeans) {
     const ReadCase& c = GetParam();
     TouchstoneData data;
     TouchstoneProblem problem;
-    ASSERT_TRUE(readTouchstone(c.text, data, problem)) << problem.message;
+    std::vector<TouchstoneProblem> warnings;
+    ASSERT_TRUE(readTouchstone(c.text, data, problem, warnings)) << problem.message;
+    EXPECT_TRUE(warnings.empty());
     ASSERT_EQ(data.points.size(), 1u);
     EXPECT_NEAR(data.points[0].frequencyMHz, c.frequencyMHz, 1e-9);
     MeasuredImpedance load;
@@ -124,6 +133,13 @@ const BadCase kBadCases[] = {
     {"ReferenceNotPositive", "# MHz S RI R 0\n", 1, 14,
      "the reference resistance \"0\" is not a number of ohms above 0"},
     {"ReferenceMissing", "# MHz S RI R\n", 1, 12, "R needs the reference resistance in ohms"},
+    {"ReferenceTooLarge", "# MHz S RI R 1e308\n145 0 0\n", 1, 14,
+     "the reference resistance \"1e308\" is outside the range the chart evaluates (1e-12 to "
+     "1e12 ohms)"},
+    {"Version2ReferenceTooSmall", "[Version] 2.0\n# MHz S RI\n[Reference] 1e-13\n", 3, 13,
+     "the reference resistance \"1e-13\" is outside the range the chart evaluates (1e-12 to "
+     "1e12 ohms)"},
+
     {"NotANumber", "# MHz S RI\n145 0.1 abc\n", 2, 9, "\"abc\" is not a number"},
     {"NotFinite", "# MHz S RI\n145 nan 0\n", 2, 5, "\"nan\" is not a number"},
     {"DecimalComma", "# MHz S RI\n145 0,1 0\n", 2, 5, "\"0,1\" is not a number"},
@@ -167,7 +183,8 @@ TEST_P(TouchstoneRefusal, SaysWhatAndWhere) {
     const BadCase& c = GetParam();
     TouchstoneData data;
     TouchstoneProblem problem;
-    EXPECT_FALSE(readTouchstone(c.text, data, problem));
+    std::vector<TouchstoneProblem> warnings;
+    EXPECT_FALSE(readTouchstone(c.text, data, problem, warnings));
     EXPECT_EQ(problem.message, c.message);
     EXPECT_EQ(problem.line, c.line);
     EXPECT_EQ(problem.column, c.column);
@@ -177,10 +194,35 @@ TEST_P(TouchstoneRefusal, SaysWhatAndWhere) {
 INSTANTIATE_TEST_SUITE_P(BadFiles, TouchstoneRefusal, ::testing::ValuesIn(kBadCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// A point that reflects more than it is sent is read, and said once, at the first.
+TEST(TouchstoneRead, APointOfNoPassiveLoadIsAWarningAtItsLine) {
+    TouchstoneData data;
+    TouchstoneProblem problem;
+    std::vector<TouchstoneProblem> warnings;
+    ASSERT_TRUE(readTouchstone("# MHz S MA\n140 0.9 0\n141 1.05 10\n142 1 20\n143 1.2 -5\n", data,
+                               problem, warnings));
+    EXPECT_EQ(data.points.size(), 4u);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].line, 3);
+    EXPECT_EQ(warnings[0].column, 5);
+    EXPECT_EQ(warnings[0].message,
+              "the reflection coefficient of this point is 1.05, and that of 1 more point is above "
+              "1 too: no passive load reflects more than it is sent; the chart shows such a load "
+              "at its rim");
+    std::string rim = "# MHz S MA\n";
+    for (int degrees = 5; degrees < 360; degrees += 10) {
+        rim += std::to_string(100 + degrees) + " 1 " + std::to_string(degrees) + "\n";
+    }
+    ASSERT_TRUE(readTouchstone(rim, data, problem, warnings)) << problem.message;
+    EXPECT_TRUE(warnings.empty()) << "the rim itself is passive, at every angle";
+}
+
 TEST(TouchstoneLoad, InterpolatesTheReflectionCoefficientBetweenPoints) {
     TouchstoneData data;
     TouchstoneProblem problem;
-    ASSERT_TRUE(readTouchstone("# MHz S RI R 50\n140 0.6 0.2\n150 -0.2 -0.4\n", data, problem));
+    std::vector<TouchstoneProblem> warnings;
+    ASSERT_TRUE(
+        readTouchstone("# MHz S RI R 50\n140 0.6 0.2\n150 -0.2 -0.4\n", data, problem, warnings));
     struct Case {
         double frequencyMHz;
         Complex gamma;
@@ -198,8 +240,9 @@ TEST(TouchstoneLoad, InterpolatesTheReflectionCoefficientBetweenPoints) {
 TEST(TouchstoneLoad, FindsTheNeighboursOnAnUnevenGrid) {
     TouchstoneData data;
     TouchstoneProblem problem;
+    std::vector<TouchstoneProblem> warnings;
     ASSERT_TRUE(readTouchstone("# MHz S RI\n140 0 0\n140.5 0.1 0\n141 0.2 0\n150 0.4 0.2\n", data,
-                               problem));
+                               problem, warnings));
     struct Case {
         double frequencyMHz;
         Complex gamma;
@@ -217,7 +260,8 @@ TEST(TouchstoneLoad, FindsTheNeighboursOnAnUnevenGrid) {
 TEST(TouchstoneLoad, OutsideTheFilesRangeThereIsNoLoad) {
     TouchstoneData data;
     TouchstoneProblem problem;
-    ASSERT_TRUE(readTouchstone("# MHz S RI\n140 0 0\n150 0 0\n", data, problem));
+    std::vector<TouchstoneProblem> warnings;
+    ASSERT_TRUE(readTouchstone("# MHz S RI\n140 0 0\n150 0 0\n", data, problem, warnings));
     MeasuredImpedance load{1, 2};
     for (const double f : {139.999, 150.001, -1.0, std::nan("")}) {
         EXPECT_FALSE(measuredImpedanceAt(data, f, load)) << f;
@@ -241,12 +285,16 @@ class TouchstoneFile : public ::testing::Test {
 TEST_F(TouchstoneFile, NamesAreReadInAnyCaseAndMorePortsAreRefusedUnread) {
     TouchstoneData data;
     TouchstoneProblem problem;
-    EXPECT_TRUE(readTouchstoneFile(write("ANT.S1P", "# MHz S RI\n145 0 0\n"), data, problem));
-    EXPECT_TRUE(readTouchstoneFile(write("ant.ts", "# MHz S RI\n145 0 0\n"), data, problem));
-    EXPECT_FALSE(readTouchstoneFile(write("amp.s2p", "# MHz S RI\n145 0 0\n"), data, problem));
+    std::vector<TouchstoneProblem> warnings;
+    EXPECT_TRUE(
+        readTouchstoneFile(write("ANT.S1P", "# MHz S RI\n145 0 0\n"), data, problem, warnings));
+    EXPECT_TRUE(
+        readTouchstoneFile(write("ant.ts", "# MHz S RI\n145 0 0\n"), data, problem, warnings));
+    EXPECT_FALSE(
+        readTouchstoneFile(write("amp.s2p", "# MHz S RI\n145 0 0\n"), data, problem, warnings));
     EXPECT_EQ(problem.message,
               "the name says it holds a 2-port network; a load is a one-port file (.s1p)");
-    EXPECT_FALSE(readTouchstoneFile(folder / "missing.s1p", data, problem));
+    EXPECT_FALSE(readTouchstoneFile(folder / "missing.s1p", data, problem, warnings));
     EXPECT_EQ(problem.message, "cannot be read: No such file or directory");
 }
 
@@ -254,23 +302,25 @@ TEST_F(TouchstoneFile, NamesAreReadInAnyCaseAndMorePortsAreRefusedUnread) {
 TEST_F(TouchstoneFile, OnlyAPlainFileIsRead) {
     TouchstoneData data;
     TouchstoneProblem problem;
+    std::vector<TouchstoneProblem> warnings;
     std::filesystem::create_directory(folder / "ant.s1p");
-    EXPECT_FALSE(readTouchstoneFile(folder / "ant.s1p", data, problem));
+    EXPECT_FALSE(readTouchstoneFile(folder / "ant.s1p", data, problem, warnings));
     EXPECT_EQ(problem.message, "is a folder, not a Touchstone file");
     ASSERT_EQ(::mkfifo((folder / "pipe.s1p").c_str(), 0600), 0);
-    EXPECT_FALSE(readTouchstoneFile(folder / "pipe.s1p", data, problem));
+    EXPECT_FALSE(readTouchstoneFile(folder / "pipe.s1p", data, problem, warnings));
     EXPECT_EQ(problem.message, "is not a plain file");
 }
 
 TEST_F(TouchstoneFile, TooLargeAFileIsRefused) {
     TouchstoneData data;
     TouchstoneProblem problem;
+    std::vector<TouchstoneProblem> warnings;
     const std::string line = "145 0 0 ! padding padding padding padding padding padding\n";
     std::string text;
     while (text.size() <= kLargestTouchstoneFileBytes) {
         text += line;
     }
-    EXPECT_FALSE(readTouchstoneFile(write("big.s1p", text), data, problem));
+    EXPECT_FALSE(readTouchstoneFile(write("big.s1p", text), data, problem, warnings));
     EXPECT_EQ(problem.line, 0);
     EXPECT_EQ(problem.message, "is larger than the 8 MB a measured load may take");
 }
@@ -280,9 +330,11 @@ TEST_F(TouchstoneFile, TooLargeAFileIsRefused) {
 TEST(TouchstoneExample, TheDipoleFileHoldsItsModel) {
     TouchstoneData data;
     TouchstoneProblem problem;
+    std::vector<TouchstoneProblem> warnings;
     ASSERT_TRUE(readTouchstoneFile(std::filesystem::path(SMITH_SOURCE_DIR) / "examples/dipole.s1p",
-                                   data, problem))
+                                   data, problem, warnings))
         << problem.message;
+    EXPECT_TRUE(warnings.empty());
     ASSERT_EQ(data.points.size(), 121u);
     EXPECT_EQ(data.points.front().frequencyMHz, 130);
     EXPECT_EQ(data.points.back().frequencyMHz, 160);

@@ -1,5 +1,6 @@
 #include "hosts/headless/headless_host.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -17,13 +18,48 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kTraceFileName = "trace.jsonl";
-constexpr const char* kFinalSnapshotName = "screen-final";
+constexpr std::string_view kTraceFileName = "trace.jsonl";
+constexpr std::string_view kFinalSnapshotName = "screen-final";
 // The record of what a run wrote into its folder: only those files are an earlier run's.
 constexpr const char* kRecordName = ".smith-tutor-run";
 constexpr std::string_view kRecordHeading =
     "smith-tutor --out: the files below were written by a headless run and are replaced by "
     "the next one\n";
+
+constexpr std::string_view kKeySnapshotStart = "screen-";
+constexpr std::size_t kLeastKeySnapshotDigits = 4;
+
+// "screen-0001": the snapshot before the first key, four digits or more.
+bool isKeySnapshotName(std::string_view baseName) {
+    if (!baseName.starts_with(kKeySnapshotStart)) {
+        return false;
+    }
+    const std::string_view digits = baseName.substr(kKeySnapshotStart.size());
+    return digits.size() >= kLeastKeySnapshotDigits &&
+           std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string keySnapshotName(int keyIndex) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%0*d", static_cast<int>(kLeastKeySnapshotDigits),
+                  keyIndex);
+    return std::string(kKeySnapshotStart) + digits;
+}
+
+// The names a run writes: its trace, and a snapshot, text or picture, at each key and
+// at the end.
+bool isRunOutputName(std::string_view name) {
+    if (name == kTraceFileName) {
+        return true;
+    }
+    for (std::string_view ending : {".txt", ".png"}) {
+        if (name.ends_with(ending)) {
+            const std::string_view baseName = name.substr(0, name.size() - ending.size());
+            return baseName == kFinalSnapshotName || isKeySnapshotName(baseName);
+        }
+    }
+    return false;
+}
 
 void createOutputFolder(const fs::path& folder) {
     std::error_code error;
@@ -41,7 +77,8 @@ HeadlessHost::HeadlessHost(Adapter adapter, std::vector<KeyStroke> keys,
     : VirtualTimeHost(adapter), keys_(std::move(keys)), outDir_(std::move(outDir)) {
     if (outDir_) {
         createOutputFolder(*outDir_);
-        if (auto earlier = readFileRecord(*outDir_ / kRecordName, kRecordHeading)) {
+        if (auto earlier =
+                readFileRecord(*outDir_ / kRecordName, kRecordHeading, isRunOutputName)) {
             removeRecordedFiles(*outDir_, kRecordName, *earlier);
         }
         record_ = std::make_unique<FileRecord>(*outDir_, kRecordName, kRecordHeading);
@@ -67,9 +104,7 @@ void HeadlessHost::keyTaken(std::uint8_t /*code*/, int keyIndex) {
     if (!outDir_) {
         return;
     }
-    char baseName[32];
-    std::snprintf(baseName, sizeof baseName, "screen-%04d", keyIndex);
-    writeSnapshot(baseName);
+    writeSnapshot(keySnapshotName(keyIndex));
 }
 
 void HeadlessHost::traceEvent(const TraceEvent& event) {
@@ -86,7 +121,7 @@ void HeadlessHost::programEnded(int exitCode) {
     record_->finish();
 }
 
-void HeadlessHost::writeSnapshot(const char* baseName) {
+void HeadlessHost::writeSnapshot(std::string_view baseName) {
     const std::string name(baseName);
     if (!graphicsActive()) {
         writeTextSnapshot(*outDir_ / (name + ".txt"), consoleState());

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "hosts/headless/key_script.h"
@@ -44,7 +45,7 @@ class HeadlessHost final : public VirtualTimeHost, private TraceListener {
 
   private:
     void traceEvent(const TraceEvent& event) override;
-    void writeSnapshot(const char* baseName);
+    void writeSnapshot(std::string_view baseName);
 
     std::vector<KeyStroke> keys_;
     std::size_t nextKey_ = 0;

@@ -1,5 +1,6 @@
 // The terminal host: the PC's screen shown in the terminal (TerminalScreen), its
 // keyboard read raw from it, its waits spent in poll, its speaker as the bell.
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -32,6 +33,10 @@ namespace {
 constexpr int kFenceTimeoutMs = 2000;
 // A sixel terminal that does not tell its largest image shows at least this.
 constexpr PixelBox kAssumedSixelLimit{1000, 1000};
+
+// Keys typed while the terminal is too small, kept for the tutorial: a few dozen keys
+// with their escape sequences; more would only replay a user's impatience.
+constexpr std::size_t kMostKeptBytes = 256;
 
 constexpr std::string_view kBell = "\a";
 constexpr int kExitCodeOfSignal = 128;  // as the shell reports a process a signal ended
@@ -347,6 +352,9 @@ bool TerminalHost::takeKeys(std::optional<std::uint64_t> deadline, bool beforeKe
     if (!screen_.fits()) {
         waitUntilLargeEnough();
         show(beforeKeyWait);
+        if (takeTypedAhead()) {
+            return true;
+        }
     }
     int waitMs = deadline ? msUntil(*deadline) : kWaitForEvent;
     if (decoder_.waiting()) {
@@ -387,14 +395,17 @@ void TerminalHost::checkSignals() {
     }
 }
 
-// The tutorial pauses while the terminal is too small to show it; keys typed at the
-// message are dropped, since what they would answer cannot be seen.
+// The tutorial pauses while the terminal is too small to show it. Keys typed at the
+// message are kept for when it goes on, as a PC's keyboard kept keys typed ahead, up to
+// a keyboard buffer's worth of bytes.
 void TerminalHost::waitUntilLargeEnough() {
     while (!screen_.fits()) {
         show(true);
         const WaitResult result = session_->wait(true, -1);
         if (result.input) {
-            withoutReplies(session_->readAvailable());
+            const std::string_view keys = withoutReplies(session_->readAvailable());
+            typedAhead_.append(
+                keys.substr(0, kMostKeptBytes - std::min(kMostKeptBytes, typedAhead_.size())));
         } else if (result.hangup) {
             endAfterHangup();
         }

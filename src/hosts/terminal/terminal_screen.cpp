@@ -1,6 +1,9 @@
 #include "hosts/terminal/terminal_screen.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "hosts/terminal/text_page.h"
 #include "platform/console.h"
@@ -42,6 +45,35 @@ TextColours textColoursOfMode() {
 
 void appendCursorMove(CellPosition to, std::string& out) {
     out += "\x1b[" + std::to_string(to.row + 1) + ';' + std::to_string(to.column + 1) + 'H';
+}
+
+// The words of `text` in lines of at most `width` characters; a word longer than that
+// is cut.
+std::vector<std::string> wrappedToWidth(std::string_view text, int width) {
+    const auto most = static_cast<std::size_t>(std::max(width, 1));
+    std::vector<std::string> lines;
+    std::string line;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find(' ', start), text.size());
+        std::string_view word = text.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.size() + 1 + word.size() > most) {
+            lines.push_back(std::move(line));
+            line.clear();
+        }
+        while (word.size() > most) {
+            lines.emplace_back(word.substr(0, most));
+            word.remove_prefix(most);
+        }
+        if (!word.empty()) {
+            line += line.empty() ? "" : " ";
+            line += word;
+        }
+    }
+    if (!line.empty()) {
+        lines.push_back(std::move(line));
+    }
+    return lines;
 }
 
 }  // namespace
@@ -179,19 +211,24 @@ void TerminalScreen::showEnlargeMessage(std::string& out) {
     if (enlargeMessageShown_) {
         return;
     }
-    const std::string lines[] = {
-        "The tutorial shows the screen of a PC: 80 x 25 characters.",
-        "please enlarge the terminal to 80x25",
-        "(it has " + std::to_string(size_.columns) + "x" + std::to_string(size_.rows) +
-            " now; Ctrl-C ends the tutorial)",
+    // The size it needs first: a terminal of a few columns still shows that.
+    const std::string paragraphs[] = {
+        "Please enlarge the terminal to 80x25 (it has " + std::to_string(size_.columns) + "x" +
+            std::to_string(size_.rows) + " now).",
+        "The tutorial shows the screen of a PC: 80 x 25 characters. Keys typed meanwhile are "
+        "kept for it; Ctrl-C ends it.",
     };
     removeImage(out);
     out += kClearScreen;
     out += kHideCursor;
     int row = 0;
-    for (const std::string& line : lines) {
-        appendCursorMove({0, row++}, out);
-        out += line.substr(0, static_cast<std::size_t>(std::max(size_.columns, 0)));
+    for (const std::string& paragraph : paragraphs) {
+        for (const std::string& line : wrappedToWidth(paragraph, size_.columns)) {
+            if (row < size_.rows) {
+                appendCursorMove({0, row++}, out);
+                out += line;
+            }
+        }
     }
     painter_.invalidate();
     enlargeMessageShown_ = true;
