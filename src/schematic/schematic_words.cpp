@@ -16,15 +16,15 @@ namespace {
 constexpr std::string_view kOhms = "ohm";
 
 // A readout as the page shows it, without the blanks that right-align it.
-std::string number(double value) {
+std::string readoutWords(double value) {
     const ReadoutText readout = formatReadout(value);
     std::string_view text = readout.view();
     text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
     return std::string(text);
 }
 
-std::string quantity(std::string_view name, double value, std::string_view unit) {
-    std::string words = std::string(name) + " = " + number(value);
+std::string quantityWords(std::string_view name, double value, std::string_view unit) {
+    std::string words = std::string(name) + " = " + readoutWords(value);
     if (!unit.empty()) {
         words += ' ';
         words += unit;
@@ -67,13 +67,13 @@ std::string partWords(std::int16_t slotNumber) {
     };
     add(linkWords(slot));
     if (kind.hasValue) {
-        add(number(slot.value) + (kind.unit.empty() ? "" : " " + std::string(kind.unit)));
+        add(readoutWords(slot.value) + (kind.unit.empty() ? "" : " " + std::string(kind.unit)));
     }
     if (kind.hasLineZ0) {
-        add(quantity("Z0", slot.lineZ0, kOhms));
+        add(quantityWords("Z0", slot.lineZ0, kOhms));
     }
     if (kind.hasVelocityFactor && slot.velocityFactor != kAirVelocityFactor) {
-        add(quantity("VF", slot.velocityFactor, {}));
+        add(quantityWords("VF", slot.velocityFactor, {}));
     }
     return words + ".";
 }
@@ -83,15 +83,15 @@ std::string loadWords() {
     if (measuredLoadInUse != nullptr) {
         words += "measured, " + measuredLoadInUse->name + ", ";
     }
-    return words + quantity("R", circuit.loadR, kOhms) + ", " +
-           quantity("X", circuit.loadX, kOhms) + ".";
+    return words + quantityWords("R", circuit.loadR, kOhms) + ", " +
+           quantityWords("X", circuit.loadX, kOhms) + ".";
 }
 
 }  // namespace
 
 std::string schematicWords() {
-    std::string words = "Schematic: " + quantity("Chart Z0", circuit.chartZ0, kOhms) + ", " +
-                        quantity("F", frequencyMHz(), partKindInfo(PartKind::frequency).unit) +
+    std::string words = "Schematic: " + quantityWords("Chart Z0", circuit.chartZ0, kOhms) + ", " +
+                        quantityWords("F", frequencyMHz(), partKindInfo(PartKind::frequency).unit) +
                         ".\nParts A to E, from the load towards the input Z-in:\n";
     for (std::int16_t slot = kFirstPartSlot; slot <= kLastPartSlot; ++slot) {
         words += partWords(slot) + "\n";
