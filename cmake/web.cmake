@@ -101,7 +101,7 @@ function(smith_site)
         "smith::formNumberText*" "smith::cycleChoice*" "smith::fieldApplies*"
         "smith::drawFormPage*" "smith::slotName*"
         # The schematic page in words, made before its wait.
-        "smith::schematicWords*" "smith::(anonymous namespace)::partWords*"
+        "smith::(anonymous namespace)::partWords*"
         "smith::(anonymous namespace)::kindWords*" "smith::(anonymous namespace)::linkWords*"
         "smith::(anonymous namespace)::loadWords*" "smith::(anonymous namespace)::quantityWords*"
         "smith::(anonymous namespace)::readoutWords*")

@@ -689,8 +689,8 @@ function setUpScreenTaps() {
 // --- The screen's words -----------------------------------------------------------
 // #console-text holds the whole screen for reading; the live region says only what
 // changed where the screen is the same page (a typed character, an error line), and
-// the whole of a new page. A screen drawn anew alike (an input refused again) says its
-// last line of news again.
+// the whole of a new page. A screen drawn anew alike (an input refused again) says the
+// last line of its news again: the error or the prompt at the foot of the screen.
 
 const firstWords = (lines) => lines.find((line) => line.trim() !== '') ?? '';
 
@@ -707,6 +707,7 @@ function whatChanged(before, after) {
 }
 
 let lastNews = '';
+const lastLineOf = (text) => text.split('\n').filter((line) => line.trim() !== '').pop() ?? '';
 // A new node each time, so that the same words are heard again.
 function announce(news) {
   const words = document.createElement('span');
@@ -719,7 +720,7 @@ function showText(text) {
   const whole = $('console-text');
   const before = whole.textContent;
   whole.textContent = text;
-  const news = text === before ? (lastNews.includes('\n') ? '' : lastNews) : whatChanged(before, text);
+  const news = text === before ? lastLineOf(lastNews) : whatChanged(before, text);
   if (news !== '') {
     announce(news);
   }

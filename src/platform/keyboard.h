@@ -62,7 +62,7 @@ bool keyQueueFull();
 // Tells the host which typed keys the screen reads now, as their codes in the order to
 // show them (a menu's letters, a number's digits, Enter, Backspace, Escape; a blank for
 // "any key"): a host with keys to tap shows them. Not a platform call of the trace.
-void offerKeys(std::string_view keys);
+void offerKeys(std::string_view typed);
 // The same for the cursor and function keys that do something now, by scan code.
 void offerExtendedKeys(std::span<const std::uint8_t> scanCodes);
 
