@@ -76,6 +76,9 @@ function(smith_site)
         "smith::readPageArguments*" "smith::adapterNames*" "smith::resolveAdapter*"
         "smith::makeWebHost*" "smith::(anonymous namespace)::WebHost::WebHost*"
         "smith::(anonymous namespace)::WebHost::show*"
+        "smith::(anonymous namespace)::WebHost::describeScreen*"
+        "smith::(anonymous namespace)::WebHost::nameScreen*"
+        "smith::(anonymous namespace)::WebHost::offer*"
         "smith::(anonymous namespace)::loadEmbeddedFont*"
         "smith::console_picture::*" "smith::web::*" "smith::screenLines*" "smith::ScreenLine*"
         # Lesson files: read and checked before the tutorial starts.
@@ -96,7 +99,12 @@ function(smith_site)
         # The workbench's form: filled, edited and drawn between its key waits.
         "smith::FormEditor::*" "smith::formFromSetup*" "smith::fieldText*"
         "smith::formNumberText*" "smith::cycleChoice*" "smith::fieldApplies*"
-        "smith::drawFormPage*" "smith::slotName*")
+        "smith::drawFormPage*" "smith::slotName*"
+        # The schematic page in words, made before its wait.
+        "smith::(anonymous namespace)::partWords*"
+        "smith::(anonymous namespace)::kindWords*" "smith::(anonymous namespace)::linkWords*"
+        "smith::(anonymous namespace)::loadWords*" "smith::(anonymous namespace)::quantityWords*"
+        "smith::(anonymous namespace)::readoutWords*")
     list(JOIN never_waiting "','" never_waiting)
     # emmalloc: the smaller allocator; the program allocates little while it runs. An ES
     # module whose default export makes the program, for the page's import.

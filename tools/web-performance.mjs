@@ -2,6 +2,9 @@
 // The browser build's figures (a measurement, not a test):
 //   - the download: index.html, page.css, page.js, page-constants.js, smith-tutor.js and .wasm, gzip -9;
 //   - the first frame: navigation start to the credit page on the canvas;
+//   - a first visit, from a server that sends gzip, here and on a slow link (1.6 Mbit/s,
+//     150 ms for each answer): its requests and the bytes sent until the offline copy is
+//     kept, and its first frame, with the service worker and without it;
 //   - the CPU of the page's renderer process while the menu waits, over 10 s;
 //   - a tuning key in the workbench to the frame that shows it: from the keydown to the
 //     animation frame that puts the new picture on the canvas.
@@ -65,9 +68,53 @@ async function pageFigures() {
     await emptyPage.waitForTimeout(500);
     await idleFigures(browser, emptyContext, emptyPage, 'an empty page');
     await tuningFigures(browser, server);
+    await firstVisitFigures(browser);
   } finally {
     await browser.close();
     server.close();
+  }
+}
+
+// At the server, so that the worker's downloads share the link with the page's.
+const SLOW_LINK = { latencyMs: 150, bytesPerSecond: 1.6e6 / 8 };
+
+async function firstVisit(browser, { throttled, worker }) {
+  const answers = [];
+  const server = await serveSite(siteDir, 0, {}, {
+    gzip: true, slowLink: throttled ? SLOW_LINK : null, onResponse: (answer) => answers.push(answer),
+  });
+  const context = await browser.newContext({ serviceWorkers: worker ? 'allow' : 'block' });
+  await context.addInitScript(() => {
+    const putImageData = CanvasRenderingContext2D.prototype.putImageData;
+    CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+      window.firstFrameMs ??= performance.now();
+      return putImageData.apply(this, args);
+    };
+  });
+  try {
+    const page = await context.newPage();
+    await page.goto(`http://127.0.0.1:${server.address().port}/?adapter=vga&mute=1`);
+    const firstFrameMs = await page.waitForFunction(() => window.firstFrameMs, null, { timeout: 60000 })
+        .then((handle) => handle.jsonValue());
+    if (worker) {
+      await page.evaluate(() => navigator.serviceWorker.ready);
+    }
+    const bytes = answers.reduce((sum, answer) => sum + answer.bytes, 0);
+    const full = answers.filter((answer) => answer.status === 200).length;
+    console.log(`first visit, ${(throttled ? 'slow link' : 'here').padEnd(9)} ${worker ? 'with' : 'without'} the worker: ` +
+                `${firstFrameMs.toFixed(0).padStart(5)} ms to the first frame, ${answers.length} requests ` +
+                `(${full} sent in full), ${bytes} bytes`);
+  } finally {
+    await context.close();
+    server.close();
+  }
+}
+
+async function firstVisitFigures(browser) {
+  for (const throttled of [false, true]) {
+    for (const worker of [true, false]) {
+      await firstVisit(browser, { throttled, worker });
+    }
   }
 }
 

@@ -10,8 +10,8 @@ import {
 const adapterNamed = (name) => ADAPTERS.find((adapter) => adapter.name === name) || null;
 const typedCharacter = (c) => TYPED_CHARACTER_BASE + c.codePointAt(0);
 const CONTINUE_KEY = typedCharacter(' ');  // every "press any key" of the tutorial takes it
-// The pager's key back to the menu, which a menu need not offer.
-const PAGER_MENU_LETTER = 'M';
+// Where page.css puts the screen's texts under the screen, and the page shows them at first.
+const NARROW_VIEWPORT = '(max-width: 600px)';
 // A tap that moves farther than this is a pan or a scroll, not a tap.
 const TAP_SLOP_PX = 10;
 // A click this soon after a touch on the same key is that touch's, already typed.
@@ -573,7 +573,7 @@ async function copyLessonLink() {
   }
 }
 
-// A download of the bytes under the name, as the browser saves files.
+// A download of the bytes (or a Blob) under the name, as the browser saves files.
 function download(name, bytes, type) {
   const link = document.createElement('a');
   link.href = URL.createObjectURL(new Blob([bytes], { type }));
@@ -631,6 +631,56 @@ async function giveMeasuredLoad(file) {
   tutor.FS.writeFile(name, new Uint8Array(await file.arrayBuffer()));
   tutor.smithGiveFile(name);
   canvas.focus();
+}
+
+// --- Pictures of the screen -------------------------------------------------------
+// Save picture: the emulated screen's pixels at 4:3, as the page shows them (a pixel of
+// the PC's screen a block of the picture's), named after what the screen belongs to.
+
+const SCREEN_ASPECT = 4 / 3;
+let screenName = '';  // the program's: "example-107", or none
+
+const pictureName = () => `${exploring ? 'workbench' : screenName || 'smith-tutor'}.png`;
+
+// The canvas's width, or wider where 4:3 needs it; the height that makes 4:3.
+function pictureSize(width, height) {
+  const pictureWidth = Math.max(width, Math.round(height * SCREEN_ASPECT));
+  return { width: pictureWidth, height: Math.round(pictureWidth / SCREEN_ASPECT) };
+}
+
+// Each pixel of the picture takes the screen's pixel under its centre.
+function screenPicture() {
+  const { width, height } = canvas;
+  const size = pictureSize(width, height);
+  const screen = new Uint32Array(canvas.getContext('2d').getImageData(0, 0, width, height).data.buffer);
+  const picture = new ImageData(size.width, size.height);
+  const pixels = new Uint32Array(picture.data.buffer);
+  const columns = Array.from({ length: size.width }, (_, x) => Math.floor(((x + 0.5) * width) / size.width));
+  for (let y = 0; y < size.height; y += 1) {
+    const row = Math.floor(((y + 0.5) * height) / size.height) * width;
+    for (let x = 0; x < size.width; x += 1) {
+      pixels[y * size.width + x] = screen[row + columns[x]];
+    }
+  }
+  return picture;
+}
+
+function savePicture() {
+  const picture = screenPicture();
+  const drawn = Object.assign(document.createElement('canvas'), { width: picture.width, height: picture.height });
+  drawn.getContext('2d').putImageData(picture, 0, 0);
+  const name = pictureName();
+  drawn.toBlob((png) => {
+    if (png) {
+      download(name, png, 'image/png');
+    } else {
+      notice('This browser would not make a picture of the screen.');
+    }
+  }, 'image/png');
+}
+
+function setUpPictureControls() {
+  $('save-picture').addEventListener('click', savePicture);
 }
 
 // --- Keys -------------------------------------------------------------------------
@@ -707,18 +757,23 @@ function onActivate(element, act) {
 }
 
 // --- On-screen keys ---------------------------------------------------------------
-// The offered letters (the menu's) and the pager's M, the digits of the delay entry,
-// the keys that type no text, "continue", and Esc apart at the end: it asks first.
+// What the screen reads, as the program offers it: its typed keys in its order
+// ("continue" for any key), the cursor and function keys, and Esc apart at the end: it
+// asks first.
 
-let offeredLetters = '';
+let offeredKeys = '';  // typed keys as their DOS codes; a blank: any key
 let offeredExtendedKeys = [];
+const ANY_KEY = ' ';
+// The names of keys whose label says too little (a letter's begins with it).
+const TYPED_KEY_NAMES = { '.': 'Decimal point', '-': 'Minus', e: 'e, exponent' };
 const EXTENDED_KEY_LABELS = {
   ArrowUp: ['\u2191', 'Up'], ArrowDown: ['\u2193', 'Down'], ArrowLeft: ['\u2190', 'Left'],
-  ArrowRight: ['\u2192', 'Right'], PageUp: ['PgUp', 'Page up'], PageDown: ['PgDn', 'Page down'],
-  F1: ['F1 Help', 'F1, help'], F2: ['F2 Run', 'F2, run'], F3: ['F3 Save', 'F3, save'],
+  ArrowRight: ['\u2192', 'Right'], PageUp: ['PgUp', 'PgUp, page up'], PageDown: ['PgDn', 'PgDn, page down'],
+  F1: ['F1 Help'], F2: ['F2 Run'], F3: ['F3 Save'],
 };
 
-function keyButton(label, key, name) {
+// A key of the row, `key` as the program takes it, that does `act`.
+function rowButton(label, key, name, act) {
   const button = document.createElement('button');
   button.type = 'button';
   button.textContent = label;
@@ -726,34 +781,69 @@ function keyButton(label, key, name) {
   if (name) {
     button.setAttribute('aria-label', name);
   }
-  onActivate(button, () => typeKey(key));
+  onActivate(button, act);
   return button;
 }
 
-function showTouchKeys() {
-  const letters = [...new Set([...offeredLetters, PAGER_MENU_LETTER])];
-  const row = $('touch-keys');
-  // Asks before it ends the tutorial: a stray tap ends nothing.
-  const escape = document.createElement('button');
-  escape.type = 'button';
-  escape.textContent = 'Esc';
-  escape.className = 'apart';
-  escape.setAttribute('aria-label', 'Escape (ends the tutorial)');
-  onActivate(escape, () => {
+const keyButton = (label, key, name) => rowButton(label, key, name, () => typeKey(key));
+
+// Asks before it ends the tutorial: a stray tap ends nothing.
+function escapeButton() {
+  const escape = rowButton('Esc', DOS_KEYS.Escape, 'Esc (ends the tutorial)', () => {
     $('end-question').hidden = false;
     $('end-no').focus();
   });
-  row.replaceChildren(
-      ...letters.map((c) => keyButton(c, typedCharacter(c))),
-      ...'0123456789'.split('').map((c) => keyButton(c, typedCharacter(c))),
-      ...offeredExtendedKeys.filter((name) => name in EXTENDED_KEYS).map((name) => {
-        const [label, spoken] = EXTENDED_KEY_LABELS[name] || [name, name];
-        return keyButton(label, EXTENDED_KEY_BASE + EXTENDED_KEYS[name], spoken);
-      }),
-      keyButton('\u232B', DOS_KEYS.Backspace, 'Backspace'),
-      keyButton('Enter', DOS_KEYS.Enter),
-      keyButton('continue', CONTINUE_KEY, 'Continue (any key)'),
-      escape);
+  escape.className = 'apart';
+  return escape;
+}
+
+function typedKeyButton(c) {
+  switch (c.charCodeAt(0)) {
+    case DOS_KEYS.Backspace:
+      return keyButton('\u232B', DOS_KEYS.Backspace, 'Backspace');
+    case DOS_KEYS.Enter:
+      return keyButton('Enter', DOS_KEYS.Enter);
+    default:
+      return c === ANY_KEY ? keyButton('continue', CONTINUE_KEY, 'Continue (any key)')
+                           : keyButton(c, typedCharacter(c), TYPED_KEY_NAMES[c]);
+  }
+}
+
+function offeredKeyButtons() {
+  const escape = String.fromCharCode(DOS_KEYS.Escape);
+  return [
+    ...[...offeredKeys].filter((c) => c !== escape).map(typedKeyButton),
+    ...offeredExtendedKeys.filter((name) => name in EXTENDED_KEYS).map((name) => {
+      const [label, spoken] = EXTENDED_KEY_LABELS[name] || [name];
+      return keyButton(label, EXTENDED_KEY_BASE + EXTENDED_KEYS[name], spoken);
+    }),
+    ...(offeredKeys.includes(escape) ? [escapeButton()] : []),
+  ];
+}
+
+// The focus stays on the key of the same name, else goes to the first key: a keyboard
+// or a screen reader that pressed a key is still in the row.
+function showTouchKeys() {
+  const row = $('touch-keys');
+  const focusedKey = row.contains(document.activeElement) ? document.activeElement.dataset.key : null;
+  row.replaceChildren(...offeredKeyButtons());
+  if (focusedKey !== null) {
+    const same = [...row.children].find((button) => button.dataset.key === focusedKey);
+    (same || row.firstElementChild || canvas).focus();
+  }
+}
+
+// The program offers its typed keys and its other keys one after the other: the row is
+// made once for both.
+let rowPending = false;
+function offerChanged() {
+  if (!rowPending) {
+    rowPending = true;
+    queueMicrotask(() => {
+      rowPending = false;
+      showTouchKeys();
+    });
+  }
 }
 
 function setUpTouchKeys() {
@@ -805,7 +895,8 @@ function setUpScreenTaps() {
 // --- The screen's words -----------------------------------------------------------
 // #console-text holds the whole screen for reading; the live region says only what
 // changed where the screen is the same page (a typed character, an error line), and
-// the whole of a new page.
+// the whole of a new page. A screen drawn anew alike (an input refused again) says the
+// last line of its news again: the error or the prompt at the foot of the screen.
 
 const firstWords = (lines) => lines.find((line) => line.trim() !== '') ?? '';
 
@@ -821,13 +912,73 @@ function whatChanged(before, after) {
       .filter((text) => text !== '').join('\n');
 }
 
+let lastNews = '';
+const lastLineOf = (text) => text.split('\n').filter((line) => line.trim() !== '').pop() ?? '';
+// A new node each time, so that the same words are heard again.
+function announce(news) {
+  const words = document.createElement('span');
+  words.textContent = news;
+  $('screen-news').replaceChildren(words);
+  lastNews = news;
+}
+
 function showText(text) {
   const whole = $('console-text');
-  const news = whatChanged(whole.textContent, text);
+  const before = whole.textContent;
   whole.textContent = text;
+  const news = text === before ? lastLineOf(lastNews) : whatChanged(before, text);
   if (news !== '') {
-    $('screen-news').textContent = news;
+    announce(news);
   }
+}
+
+// The same words as page text to see, under the screen where its characters are too
+// small to read (a phone held upright): a sweep's every step, or none while hidden.
+let screenTexts = '';
+const screenTextsShown = () => !$('screen-texts').hidden;
+
+// A page's prose is wrapped to the PC's 80 columns: a full line runs on into a next line
+// that goes on with the sentence, for the panel to wrap them anew. A table's lines (a
+// wide gap in them) and short lines (readouts, a menu) keep their breaks.
+const FULL_LINE_CHARACTERS = 60;
+const TABLE_GAP = /\S {4,}\S/;
+const SENTENCE_GOES_ON = /^\s*[a-z0-9(,.;:'"-]/;
+
+function reflowed(text) {
+  const lines = text.split('\n');
+  return lines.map((line, i) => {
+    const next = lines[i + 1];
+    if (next === undefined) {
+      return line;
+    }
+    const runsOn = line.trim().length >= FULL_LINE_CHARACTERS && SENTENCE_GOES_ON.test(next) &&
+                   !TABLE_GAP.test(line) && !TABLE_GAP.test(next);
+    return line + (runsOn ? ' ' : '\n');
+  }).join('');
+}
+
+// Without the empty rows above and below a page, one blank line at most between lines.
+function screenTextsChanged(text) {
+  screenTexts = reflowed(text.trim().replace(/\n\s*\n/g, '\n\n'));
+  if (screenTextsShown()) {
+    $('screen-texts').textContent = screenTexts;
+  }
+}
+
+function setUpScreenTexts() {
+  const panel = $('screen-texts');
+  const toggle = $('texts-toggle');
+  const show = (shown) => {
+    panel.hidden = !shown;
+    toggle.setAttribute('aria-pressed', String(shown));
+    panel.textContent = shown ? screenTexts : '';
+  };
+  const kept = storage.get('texts');
+  show(kept === null ? matchMedia(NARROW_VIEWPORT).matches : kept === '1');
+  toggle.addEventListener('click', () => {
+    show(panel.hidden);
+    storage.set('texts', panel.hidden ? '0' : '1');
+  });
 }
 
 // --- Controls ---------------------------------------------------------------------
@@ -874,6 +1025,8 @@ function setUpControls(adapter, lessons) {
     }
   });
   setUpTouchKeys();
+  setUpScreenTexts();
+  setUpPictureControls();
   setUpScreenTaps();
   setUpLessonControls(lessons);
   setUpResultControls(lessons);
@@ -889,6 +1042,16 @@ function setUpControls(adapter, lessons) {
   });
   $('run-again').addEventListener('click', () => location.reload());
   document.addEventListener('keydown', onKeyDown);
+}
+
+// The end: the last screen stays, and the notice below it says so to a screen reader
+// too, once it is on the page (a status is heard when its words change).
+function showEnd() {
+  $('end').hidden = false;
+  $('run-again').focus();
+  requestAnimationFrame(() => {
+    $('end-text').textContent = 'The tutorial has ended.';
+  });
 }
 
 // --- Results of exercises ---------------------------------------------------------
@@ -1020,30 +1183,42 @@ async function start(adapter, lessons) {
       AudioContext: window.AudioContext || window.webkitAudioContext || null,
       muted: () => muted,
       showText,
-      offerKeys(letters) {
-        if (letters !== offeredLetters) {  // the same keys keep their place, and the focus
-          offeredLetters = letters;
-          showTouchKeys();
+      screenTextsChanged,
+      offerKeys(keys) {
+        if (keys !== offeredKeys) {  // the same keys keep their place, and the focus
+          offeredKeys = keys;
+          offerChanged();
         }
       },
       offerExtendedKeys(names) {
         if (names.join(' ') !== offeredExtendedKeys.join(' ')) {
           offeredExtendedKeys = names;
-          showTouchKeys();
+          offerChanged();
         }
       },
       offerFile,
+      nameScreen(name) { screenName = name; },
       shareFile(name, text) {
         sharedLesson = text;
         $('copy-link').hidden = false;
       },
-      firstPictureShown() { loading.hidden = true; },
+      firstPictureShown() {
+        loading.hidden = true;
+        $('save-picture').disabled = false;
+        // After the first frame, so that the worker's downloads wait for the page's own;
+        // in a learning platform the package is the platform's to serve.
+        if (!platform) {
+          keepForOffline();
+        }
+      },
       exerciseReported,
       programEnded(exitCode) {
         ended = true;
         document.body.dataset.exitCode = String(exitCode);
-        $('end').hidden = false;
-        $('run-again').focus();
+        offeredKeys = '';
+        offeredExtendedKeys = [];
+        showTouchKeys();
+        showEnd();
       },
     },
   };
@@ -1079,12 +1254,21 @@ function askForAdapter(lessons) {
 function offerNewVersion(worker) {
   $('new-version').hidden = false;
   $('new-version-reload').onclick = () => {
+    // Another tab's Reload may have let it take over already: then there is nothing to
+    // wait for.
+    if (worker.state !== 'installed' || navigator.serviceWorker.controller === worker) {
+      location.reload();
+      return;
+    }
     navigator.serviceWorker.addEventListener('controllerchange', () => location.reload(), { once: true });
     worker.postMessage('take over');
   };
 }
 
 async function keepForOffline() {
+  if (!('serviceWorker' in navigator) || location.protocol === 'file:') {
+    return;
+  }
   let registration;
   try {
     // The worker and its list of files from the server each time it checks for a build.
@@ -1101,8 +1285,11 @@ async function keepForOffline() {
     worker.addEventListener('statechange', check);
     check();
   };
-  if (registration.waiting) {
-    whenInstalled(registration.waiting);
+  // A new build may be installing already: the browser checks at every visit.
+  for (const worker of [registration.waiting, registration.installing]) {
+    if (worker) {
+      whenInstalled(worker);
+    }
   }
   registration.addEventListener('updatefound', () => whenInstalled(registration.installing));
 }
@@ -1115,10 +1302,6 @@ function main() {
   if (typeof WebAssembly !== 'object') {
     notice('This browser cannot run the tutorial: it has no WebAssembly. Any current browser has it.');
     return;
-  }
-  // In a learning platform the package is the platform's to serve.
-  if ('serviceWorker' in navigator && location.protocol !== 'file:' && !platform) {
-    keepForOffline();
   }
   // Leaving the page ends the program as closing a window does: the exercise it was in
   // says so, and a platform hears of it before its session is finished.

@@ -7,9 +7,10 @@ const { version, files } = self.SITE_BUILD;
 const CACHE = `smith-tutor-${version}`;
 
 self.addEventListener('install', (event) => {
-  // From the server, past the browser's HTTP cache: it may still hold the old build's
-  // files and call them fresh.
-  const requests = files.map((file) => new Request(file, { cache: 'reload' }));
+  // Checked with the server, not taken from the browser's HTTP cache as they are: it may
+  // hold the old build's files and call them fresh. What the page has just downloaded
+  // the server confirms (304) and the cache gives, so a first visit downloads it once.
+  const requests = files.map((file) => new Request(file, { cache: 'no-cache' }));
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(requests)));
 });
 

@@ -17,6 +17,10 @@ namespace {
 
 constexpr std::array<std::uint8_t, 6> kTuningKeys{kScanUp,    kScanDown, kScanLeft,
                                                   kScanRight, kScanPgUp, kScanPgDn};
+// Escape ends; Enter is what every TuningKeys acts on (back to the form, the goal
+// checked). An exercise offers its own keys when tuning starts.
+constexpr std::string_view kTypedTuningKeys = "\r\x1b";
+static_assert(kTypedTuningKeys[0] == kKeyEnter && kTypedTuningKeys[1] == kKeyEscape);
 constexpr int kPageSteps = 10;              // PgUp and PgDn
 constexpr double kValueFractionStep = 100;  // a step of 0 moves by 1/100 of the value
 
@@ -115,8 +119,7 @@ void moveTuningStar(int direction, const TuningSlots& slots) {
 
 void runTunableChartScreen(const TuningSlots& slots, TuningKeys& keys) {
     sweepKeepingLastPoint();
-    offerKeys("");  // no letters: the arrows and the page keys tune
-    offerExtendedKeys(kTuningKeys);
+    offerScreenKeys(kTypedTuningKeys, kTuningKeys);
     if (!slots.tunable[static_cast<std::size_t>(sweepPlan.shownSlot)]) {
         moveTuningStar(1, slots);
     }

@@ -99,7 +99,7 @@ std::int16_t shifted(std::int16_t position, int offset) {
 // The end of a sweep: the student looks at the finished locus; Escape ends the tutorial.
 void waitAtSweepEnd() {
     beep();
-    if (waitForKey() == kKeyEscape) {
+    if (waitForKey(kAnyKeyOrEscape) == kKeyEscape) {
         restoreCrtMode();
         endProgram(0);
     }

@@ -76,16 +76,24 @@ class Host {
     virtual void setTone(std::uint16_t hz) = 0;
     // readKey is about to hand out `code`; keyIndex counts from 1.
     virtual void keyTaken(std::uint8_t /*code*/, int /*keyIndex*/) {}
-    // The letters that choose something on the screen now (a menu's), for a host that
-    // shows keys to tap; every wait for a key also takes any other key.
-    virtual void offerKeys(std::string_view /*letters*/) {}
+    // The typed keys the screen reads now, as their codes (a menu's letters, a number's
+    // digits, Enter, Backspace, Escape; a blank: any key goes on), for a host that shows
+    // keys to tap; every wait for a key also takes any other key.
+    virtual void offerKeys(std::string_view /*keys*/) {}
     // The cursor and function keys (their scan codes) that do something now, for a host
-    // that shows keys to tap: the workbench's arrows and function keys. The tutorial
-    // offers none.
+    // that shows keys to tap: the live chart's arrows and page keys, the workbench's
+    // function keys.
     virtual void offerExtendedKeys(std::span<const std::uint8_t> /*scanCodes*/) {}
     // The file that the screen stands for now (the workbench's form as a lesson file),
     // for a host that can share it (the browser's link); told again whenever it changes.
     virtual void shareFile(std::string_view /*name*/, std::string_view /*bytes*/) {}
+    // What the graphics screen shows, said in words, for a host that reads the screen out
+    // where its texts alone would mislead (the schematic's columns of values, its
+    // symbols); the words stand until the next mode is set.
+    virtual void describeScreen(std::string_view /*words*/) {}
+    // The name of what the screen belongs to now (an example's "example-107"), for a host
+    // that saves pictures of it; empty: nothing in particular.
+    virtual void nameScreen(std::string_view /*name*/) {}
     // The listener that hears every platform call (platform/frame.h), or none. Asked once,
     // by installHost.
     virtual TraceListener* traceListener() { return nullptr; }

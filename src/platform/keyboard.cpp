@@ -115,8 +115,8 @@ std::uint8_t readKey() {
     return code;
 }
 
-void offerKeys(std::string_view letters) {
-    host().offerKeys(letters);
+void offerKeys(std::string_view typed) {
+    host().offerKeys(typed);
 }
 
 void offerExtendedKeys(std::span<const std::uint8_t> scanCodes) {

@@ -68,9 +68,10 @@ void queueKey(std::uint8_t code);
 // so a full queue never keeps a lone 0 that would swallow the next key.
 void queueExtendedKey(std::uint8_t scanCode);
 bool keyQueueFull();
-// Tells the host which letters choose something now (a menu's, in its order): a host
-// with keys to tap shows them. Not a platform call of the trace.
-void offerKeys(std::string_view letters);
+// Tells the host which typed keys the screen reads now, as their codes in the order to
+// show them (a menu's letters, a number's digits, Enter, Backspace, Escape; a blank for
+// "any key"): a host with keys to tap shows them. Not a platform call of the trace.
+void offerKeys(std::string_view typed);
 // The same for the cursor and function keys that do something now, by scan code.
 void offerExtendedKeys(std::span<const std::uint8_t> scanCodes);
 

@@ -17,12 +17,25 @@ constexpr std::uint16_t kSuccessLowMs = 80;
 constexpr std::uint16_t kSuccessHighMs = 160;
 constexpr std::uint8_t kMenuKeyUpper = 'M';
 constexpr std::uint8_t kMenuKeyLower = 'm';
+constexpr std::string_view kPagerKeys = " M\x1b";
+static_assert(kPagerKeys[0] == kAnyKey && kPagerKeys[1] == kMenuKeyUpper &&
+              kPagerKeys[2] == kKeyEscape);
 }  // namespace
 
 std::uint8_t waitForKey() {
     while (!keyPressed()) {
     }
     return readKey();
+}
+
+void offerScreenKeys(std::string_view typed, std::span<const std::uint8_t> extended) {
+    offerKeys(typed);
+    offerExtendedKeys(extended);
+}
+
+std::uint8_t waitForKey(std::string_view typed) {
+    offerScreenKeys(typed);
+    return waitForKey();
 }
 
 void beep() {
@@ -51,7 +64,7 @@ void successTone() {
 
 void waitPageKey() {
     writeLine(kPagerPrompt);
-    const std::uint8_t key = waitForKey();
+    const std::uint8_t key = waitForKey(kPagerKeys);
     if (key == kKeyEscape) {
         endProgram(0);
     }

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
+
+#include "platform/keyboard.h"
 
 namespace smith {
 
@@ -30,5 +33,21 @@ inline constexpr std::string_view kPagerPrompt =
 void waitPageKey();
 // Polls keyPressed until a key waits, then takes it.
 std::uint8_t waitForKey();
+
+// --- The keys a screen reads, for a host that shows keys to tap ----------------------
+// Typed keys are their codes (letters, digits, Enter, Backspace, Escape), in the order
+// to show them; kAnyKey stands for "any key goes on". Every wait still takes any key.
+inline constexpr char kAnyKey = ' ';
+// A page that any key leaves, Escape included.
+inline constexpr std::string_view kAnyKeyGoesOn = " ";
+// A screen that any key leaves and Escape ends the program at.
+inline constexpr std::string_view kAnyKeyOrEscape = " \x1b";
+static_assert(kAnyKeyOrEscape[0] == kAnyKey && kAnyKeyOrEscape[1] == kKeyEscape);
+
+// Tells the host what the screen reads now: `typed` as above, and the cursor and
+// function keys by their scan codes. Each screen says so before its first wait.
+void offerScreenKeys(std::string_view typed, std::span<const std::uint8_t> extended = {});
+// offerScreenKeys(typed), then waitForKey().
+std::uint8_t waitForKey(std::string_view typed);
 
 }  // namespace smith

@@ -14,6 +14,9 @@ namespace {
 
 constexpr std::size_t kCountedCharacters = 20;  // the rest of a typed line is dropped
 constexpr char kHexPrefix = '$';
+// For a host with keys to tap: a signed decimal number, taken back and entered.
+constexpr std::string_view kNumberKeys = "0123456789-\b\r";
+static_assert(kNumberKeys[11] == kKeyBackspace && kNumberKeys[12] == kKeyEnter);
 
 // Beyond this the magnitude stops growing, so that a long number saturates instead of
 // wrapping; it is one past the largest positive value, the size of the most negative.
@@ -74,6 +77,7 @@ void complainAboutInput() {
 }  // namespace
 
 void readInteger(std::int16_t& variable) {
+    offerScreenKeys(kNumberKeys);
     for (;;) {
         const InputLine typed = readLine();
         const std::string_view text = typed.view().substr(0, kCountedCharacters);

@@ -9,7 +9,9 @@
 #include "calc/readout_text.h"
 #include "calc/readouts.h"
 #include "platform/graphics.h"
+#include "platform/host.h"
 #include "prompts/prompts.h"
+#include "schematic/schematic_words.h"
 #include "schematic/symbols.h"
 #include "touchstone/measured_load.h"
 
@@ -163,7 +165,7 @@ void drawCellDividers() {
 
 void drawPromptBox() {
     rectangle(kPromptBoxInset, kPromptBoxInset, kPromptBoxRight, kPromptBoxBottom);
-    writeText(kPromptText, "Press any key to continue the tutorial.......");
+    writeText(kPromptText, kSchematicPrompt);
 }
 
 }  // namespace
@@ -191,8 +193,9 @@ void showSchematicPage() {
     setViewPort(kPromptLeft, kPromptTop, kPromptRight, kPromptBottom, true);
     beep();
     drawPromptBox();
+    host().describeScreen(schematicWords());
     // Exactly one code is taken and dropped: every key, Escape included, continues.
-    waitForKey();
+    waitForKey(kAnyKeyGoesOn);
     restoreCrtMode();
 }
 

@@ -78,7 +78,7 @@ void showMenuPage() {
             {kKeyIndent, std::string_view(&section.letter, 1), kKeyToTitleGap, section.title});
     }
     writeLines(kMenuLinesAfterSections);
-    offerKeys(letters + kMenuAllSectionsKey + kMenuDelayKey);
+    offerScreenKeys(letters + kMenuAllSectionsKey + kMenuDelayKey + static_cast<char>(kKeyEscape));
 }
 
 void runCompleteTutorial() {

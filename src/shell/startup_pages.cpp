@@ -54,7 +54,7 @@ void showCreditScreen() {
     writeJoinedLine({kRenewalIndent, "(Renewed ", kChartFormRenewalYear, ")"});
     writeLine("");
     writeLine("....press any key to continue.......");
-    waitForKey();
+    waitForKey(kAnyKeyGoesOn);
 }
 
 // The colour is already set: start-up chooses yellow before the page.
@@ -62,7 +62,7 @@ void showIntroduction() {
     for (std::string_view line : kIntroduction) {
         writeLine(line);
     }
-    waitForKey();
+    waitForKey(kAnyKeyGoesOn);
 }
 
 }  // namespace smith

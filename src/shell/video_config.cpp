@@ -174,7 +174,7 @@ int openOrCreate(const char* path) {
     writeLine("titled \"DIROVO.exe\" before running VQ or DARE.");
     writeLine("");
     writeLine(".......press any key..........");
-    waitForKey();
+    waitForKey(kAnyKeyGoesOn);
     clearScreen();
     endProgram(0);
 }

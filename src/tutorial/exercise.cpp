@@ -41,6 +41,9 @@ constexpr std::int16_t kStatusAreaBottom = 35;
 
 constexpr char kGiveUpKey = 'G';
 // For a host with keys to tap: what the live chart of an exercise reads.
+constexpr std::string_view kTypedExerciseKeys = "G\r\x1b";
+static_assert(kTypedExerciseKeys[0] == kGiveUpKey && kTypedExerciseKeys[1] == kKeyEnter &&
+              kTypedExerciseKeys[2] == kKeyEscape);
 constexpr std::array<std::uint8_t, 7> kExerciseKeys{kScanUp,   kScanDown, kScanLeft, kScanRight,
                                                     kScanPgUp, kScanPgDn, kScanF1};
 constexpr std::size_t kKeysWithoutHint = kExerciseKeys.size() - 1;
@@ -73,7 +76,7 @@ void writeStatus(std::string_view text) {
 // After the goal is met or given up: the student looks at the chart; Escape ends the
 // tutorial as at the end of every sweep.
 void waitToGoOn() {
-    if (waitForKey() == kKeyEscape) {
+    if (waitForKey(kAnyKeyOrEscape) == kKeyEscape) {
         restoreCrtMode();
         endProgram(0);
     }
@@ -86,10 +89,7 @@ class ExerciseSession final : public TuningKeys {
 
     void tuningStarted() override {
         startMs_ = host().nowMs();
-        offerKeys(std::string_view(&kGiveUpKey, 1));
-        offerExtendedKeys(std::span(kExerciseKeys.data(), exercise_.hint.empty()
-                                                              ? kKeysWithoutHint
-                                                              : kExerciseKeys.size()));
+        offerTuningKeys();
         drawGoal();
     }
 
@@ -115,6 +115,13 @@ class ExerciseSession final : public TuningKeys {
     }
 
   private:
+    void offerTuningKeys() const {
+        offerScreenKeys(
+            kTypedExerciseKeys,
+            std::span(kExerciseKeys.data(),
+                      exercise_.hint.empty() ? kKeysWithoutHint : kExerciseKeys.size()));
+    }
+
     void drawGoal() {
         writeGoalLine("Goal: " + goalText(exercise_.goal));
         writeStatus(exercise_.hint.empty() ? "Enter checks, G gives up"
@@ -179,12 +186,13 @@ class ExerciseSession final : public TuningKeys {
         setTextColor(kPageTextColor);
         writePage(exercise_.hint);
         writeLine("  ......press any key to go back to the chart, ESC to exit.....");
-        if (waitForKey() == kKeyEscape) {
+        if (waitForKey(kAnyKeyOrEscape) == kKeyEscape) {
             endProgram(0);
         }
         clearScreen();
         redrawChartScreen();
         drawGoal();
+        offerTuningKeys();
     }
 
     static ExerciseEnd endOfProgram(ExitCause cause) {
@@ -317,8 +325,6 @@ void runExerciseChart(const Example& example) {
         session.abandoned(exit.cause);
         throw;
     }
-    offerKeys("");
-    offerExtendedKeys({});
 }
 
 }  // namespace smith

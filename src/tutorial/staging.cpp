@@ -1,10 +1,12 @@
 #include "tutorial/staging.h"
 
 #include <numbers>
+#include <string>
 
 #include "calc/reflection.h"
 #include "chart/sweep_plot.h"
 #include "platform/console.h"
+#include "platform/host.h"
 #include "prompts/prompts.h"
 #include "schematic/schematic_page.h"
 #include "tutorial/exercise.h"
@@ -13,6 +15,17 @@ namespace smith {
 
 namespace {
 constexpr double kDegreesPerHalfTurn = 180;
+
+// While an example is staged, a picture the host saves of the screen is named after it.
+class ExampleOnScreen {
+  public:
+    explicit ExampleOnScreen(std::int16_t number) {
+        host().nameScreen("example-" + std::to_string(number));
+    }
+    ~ExampleOnScreen() { host().nameScreen({}); }
+    ExampleOnScreen(const ExampleOnScreen&) = delete;
+    ExampleOnScreen& operator=(const ExampleOnScreen&) = delete;
+};
 
 void writePagesWithPager(const Example& example) {
     for (ExamplePage page : example.pages) {
@@ -141,6 +154,7 @@ void applyExampleSetup(const ExampleSetup& setup) {
 }
 
 void stageExample(const Example& example, bool firstOfSection) {
+    const ExampleOnScreen onScreen(example.number);
     if (example.exercise != nullptr) {
         exerciseStarting(example);
     }

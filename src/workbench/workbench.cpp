@@ -30,7 +30,7 @@ namespace {
 constexpr int kMostSavedFiles = 999;
 constexpr std::string_view kCheckedFileName = "workbench";
 
-// The keys the form reads besides letters and digits, and the characters of a number.
+// The cursor and function keys the form reads.
 constexpr std::array<std::uint8_t, 7> kFormKeys{kScanUp, kScanDown, kScanLeft, kScanRight,
                                                 kScanF1, kScanF2,   kScanF3};
 // With a measured load's field selected, Delete as well: it gives R and X back.
@@ -40,7 +40,11 @@ constexpr std::array<std::uint8_t, kFormKeys.size() + 1> kLoadFileKeys = [] {
     keys.back() = kScanDelete;
     return keys;
 }();
-constexpr std::string_view kNumberCharacters = ".-e";
+// For a host with keys to tap: a number's characters, taken back, accepted, cleared
+// (or the workbench ended).
+constexpr std::string_view kTypedFormKeys = "0123456789.-e\b\r\x1b";
+static_assert(kTypedFormKeys[13] == kKeyBackspace && kTypedFormKeys[14] == kKeyEnter &&
+              kTypedFormKeys[15] == kKeyEscape);
 
 WorkbenchForm startingForm;
 int filesOffered = 0;  // by a host that offers them itself
@@ -232,11 +236,10 @@ void runWorkbench() {
     editor.setStatus("Type a network, F2 runs it. F1: help.");
     for (;;) {
         drawFormPage(editor);
-        offerKeys(kNumberCharacters);
         if (editor.selected().name == FieldName::loadFile) {
-            offerExtendedKeys(kLoadFileKeys);
+            offerScreenKeys(kTypedFormKeys, kLoadFileKeys);
         } else {
-            offerExtendedKeys(kFormKeys);
+            offerScreenKeys(kTypedFormKeys, kFormKeys);
         }
         host().shareFile(workbenchFileName(filesOffered + 1), formLessonText(editor.form()).text);
         const std::optional<std::uint8_t> key = keyOrGivenFile(editor);

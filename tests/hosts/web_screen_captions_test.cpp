@@ -93,5 +93,32 @@ TEST(ScreenCaptions, AreasOfTheScreenEachWithItsLinesAndTheLabelsLast) {
     }
 }
 
+// The page shows the passages apart from the labels, which stand on the picture itself.
+TEST(ScreenCaptions, ThePassagesApartFromTheLabels) {
+    ScreenCaptions captions;
+    for (const TraceEvent& event : kChartScreen) {
+        captions.record(event);
+    }
+    const CaptionParts parts = captions.parts();
+    EXPECT_EQ(parts.passages + "\n\n" + parts.labels, captions.text());
+    EXPECT_EQ(parts.labels, "x=1\nx=0.5\nx=0\nr=0  r=0.5  r=1\nx=-0.5");
+}
+
+// The program's description stands for the screen's texts, drawn before it or after,
+// until a mode is set: the next screen is read from its texts again.
+TEST(ScreenCaptions, ADescriptionStandsForTheTextsUntilTheNextMode) {
+    ScreenCaptions captions;
+    captions.record(kGraphicsMode);
+    captions.record(text(10, 120, "Value = "));
+    captions.describe("Part A: capacitor, series, 5.9000 pF.");
+    captions.record(text(10, 150, "R-Load = "));
+    EXPECT_EQ(captions.text(), "Part A: capacitor, series, 5.9000 pF.");
+    EXPECT_EQ(captions.parts().passages, captions.text());
+    captions.record({.op = TraceOp::textMode, .value = 2});
+    captions.record(kGraphicsMode);
+    captions.record(text(2, 40, "Z-in = R + jX."));
+    EXPECT_EQ(captions.text(), "Z-in = R + jX.");
+}
+
 }  // namespace
 }  // namespace smith::web

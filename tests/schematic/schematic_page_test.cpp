@@ -11,6 +11,7 @@
 #include "drawing_records.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "touchstone/measured_load.h"
 
 namespace smith::testing {
 namespace {
@@ -264,6 +265,64 @@ TEST_F(SchematicPageTest, ACoaxLineOrStubShowsItsVelocityFactor) {
     }
     EXPECT_EQ(factors, (std::vector<std::pair<int, std::string>>{{110, "VF = 0.6600"},
                                                                  {210, "VF = 0.8000"}}));
+}
+
+// For a reader of the screen the page says the network in words, a line a part in the
+// ladder's order: its kind, link and values, as the records hold them, then the load.
+TEST_F(SchematicPageTest, DescribesTheNetworkInWords) {
+    const std::string mixedParts =
+        "Schematic: Chart Z0 = 50.0000 ohm, F = 146.5000 MHz.\n"
+        "Parts A to E, from the load towards the input Z-in:\n"
+        "Part A: capacitor, series, 12.5000 pF.\n"
+        "Part B: inductor, shunt, 220.0000 nH.\n"
+        "Part C: line, 3.2500 inches, Z0 = 75.0000 ohm.\n"
+        "Part D: stub, open, 1.5000 inches, Z0 = 100.0000 ohm.\n"
+        "Part E: reactance, series, -40.0000 ohm.\n"
+        "Load: R = 75.0000 ohm, X = -25.0000 ohm.\n"
+        "Press any key to continue the tutorial.";
+    const std::string oddParts =
+        "Schematic: Chart Z0 = 75.0000 ohm, F = 100.0000 MHz.\n"
+        "Parts A to E, from the load towards the input Z-in:\n"
+        "Part A: wire, no part.\n"
+        "Part B: kind F, 7.0000 MHz.\n"
+        "Part C: resistor, shunt, 330.0000 ohm.\n"
+        "Part D: stub, short, 2.0000 inches, Z0 = 0.0000 ohm.\n"
+        "Part E: reactance, link O, 25.0000 ohm.\n"
+        "Load: R = 50.0000 ohm, X = 0.0000 ohm.\n"
+        "Press any key to continue the tutorial.";
+    for (const auto& [page, words] :
+         {std::pair{kPageCases[0], mixedParts}, std::pair{kPageCases[1], oddParts}}) {
+        SCOPED_TRACE(page.name);
+        ScriptedHost pageHost;
+        startInTextMode(pageHost);
+        writeCircuit(page);
+        pageHost.typeText("x");
+        ASSERT_EQ(runUntilExit(showSchematicPage), -1);
+        EXPECT_EQ(pageHost.descriptions(), std::vector<std::string>{words});
+    }
+}
+
+// A coax line says its velocity factor; a measured load says its file's name before the
+// values at the frequency.
+TEST_F(SchematicPageTest, DescribesACoaxLineAndAMeasuredLoad) {
+    resetCircuit();
+    slotAt(1) = {PartKind::line, kLinkSeries, 20, 0, 50};
+    slotAt(1).velocityFactor = 0.66;
+    circuit.loadR = 36.5;
+    circuit.loadX = 12;
+    const MeasuredLoad dipole{.name = "dipole.s1p", .data = {}};
+    measuredLoadInUse = &dipole;
+    host.typeText("x");
+    ASSERT_EQ(runUntilExit(showSchematicPage), -1);
+    measuredLoadInUse = nullptr;
+    ASSERT_EQ(host.descriptions().size(), 1u);
+    const std::string& words = host.descriptions().front();
+    EXPECT_NE(words.find("Part A: line, 20.0000 inches, Z0 = 50.0000 ohm, VF = 0.6600.\n"),
+              std::string::npos)
+        << words;
+    EXPECT_NE(words.find("Load: measured, dipole.s1p, R = 36.5000 ohm, X = 12.0000 ohm.\n"),
+              std::string::npos)
+        << words;
 }
 
 // Every key continues, Escape included; the page takes exactly one code.

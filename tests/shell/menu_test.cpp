@@ -152,12 +152,21 @@ TEST_F(MenuTest, MenuPage) {
     EXPECT_EQ(consoleState().cells[0][2].attribute & 0x0F, 14);
 }
 
-// Every menu page offers a host with keys to tap the sections' letters, then A and D;
-// none of it is a trace record.
-TEST_F(MenuTest, EveryMenuPageOffersItsLetters) {
-    host_.typeCodes({'D', kKeyEnter, kKeyEscape});
+// Each screen offers a host with keys to tap what it reads, before its wait: the menu
+// its letters and Escape, the delay entry a number, the pager any key, M and Escape, the
+// schematic any key (Escape too goes on), the end of a sweep any key or Escape.
+TEST_F(MenuTest, EachScreenOffersTheKeysItReads) {
+    const std::string menu = "RLTMWNAD\x1b";
+    const std::string number = "0123456789-\b\r";
+    const std::string pager = " M\x1b";
+    const std::string schematic = " ";
+    const std::string sweepEnd = " \x1b";
+    host_.typeCodes({'D', '7', kKeyEnter, 'R'});
+    typeContinueKeys(3);  // the first page, the schematic, the chart
+    host_.typeCodes({'m', kKeyEscape});
     ASSERT_EQ(runMenuToEnd(), 0);
-    EXPECT_EQ(host_.offeredKeys(), (std::vector<std::string>{"RLTMWNAD", "RLTMWNAD"}));
+    EXPECT_EQ(host_.offeredKeys(), (std::vector<std::string>{menu, number, menu, pager, schematic,
+                                                             sweepEnd, pager, menu}));
 }
 
 // Each row: the codes of one key press, then what follows until the program ends

@@ -43,7 +43,9 @@ class ScriptedHost : public Host, public TraceListener {
     // Runs out of script: ends the program with exit code 124, like the headless host.
     void waitForInput(int timeoutMs) override;
     void setTone(std::uint16_t hz) override { toneHz_ = hz; }
-    void offerKeys(std::string_view letters) override { offeredKeys_.emplace_back(letters); }
+    void offerKeys(std::string_view keys) override { offeredKeys_.emplace_back(keys); }
+    void describeScreen(std::string_view words) override { descriptions_.emplace_back(words); }
+    void nameScreen(std::string_view name) override { screenNames_.emplace_back(name); }
     TraceListener* traceListener() override { return this; }
     void traceEvent(const TraceEvent& event) override;
 
@@ -54,8 +56,11 @@ class ScriptedHost : public Host, public TraceListener {
     void clearEvents() { events_.clear(); }
     std::uint16_t toneHz() const { return toneHz_; }
     bool scriptUsedUp() const { return script_.empty(); }
-    // The letters offered to tap, one entry per offer.
+    // The typed keys offered to tap, one entry per offer.
     const std::vector<std::string>& offeredKeys() const { return offeredKeys_; }
+    // What describeScreen and nameScreen were told, in order.
+    const std::vector<std::string>& descriptions() const { return descriptions_; }
+    const std::vector<std::string>& screenNames() const { return screenNames_; }
 
   private:
     Adapter adapter_;
@@ -64,6 +69,8 @@ class ScriptedHost : public Host, public TraceListener {
     std::deque<std::vector<std::uint8_t>> script_;  // one entry per key
     std::vector<RecordedEvent> events_;
     std::vector<std::string> offeredKeys_;
+    std::vector<std::string> descriptions_;
+    std::vector<std::string> screenNames_;
 };
 
 // A ScriptedHost that lets a test look at (or change) the records as each key is taken.

@@ -218,6 +218,14 @@ TEST(ExampleRuns, EverySectionRunsToItsEndOnTheKeysItNeeds) {
     }
 }
 
+// A host that saves pictures names them after the example on the screen, and after
+// none once the example is over.
+TEST(ExampleRuns, EachExampleNamesTheScreenWhileItIsStaged) {
+    const std::vector<std::string> expected{"example-101", "", "example-102", "",
+                                            "example-103", "", "example-104", ""};
+    EXPECT_EQ(sectionRun('R').host->screenNames(), expected);
+}
+
 TEST(ExampleRuns, PointsImpedancesAndReadoutsOfEveryExample) {
     for (const ExampleCase& c : kExamples) {
         SCOPED_TRACE("Example " + std::to_string(c.number));

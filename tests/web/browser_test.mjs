@@ -143,13 +143,15 @@ const DIPOLE_FILE = { name: 'dipole.s1p', bytes: fs.readFileSync(path.join(examp
 const DIPOLE_MATCH = { name: 'dipole-match.toml', bytes: fs.readFileSync(path.join(examplesDir, 'dipole-match.toml')),
                        measured: [DIPOLE_FILE] };
 const EXERCISES = { name: 'single-stub-exercise.toml', bytes: fs.readFileSync(path.join(examplesDir, 'single-stub-exercise.toml')) };
+const EVERY_PART_KIND = { name: 'every-part-kind.toml', bytes: fs.readFileSync(path.join(here, 'every-part-kind.toml')) };
 const lessonAddress = (lessons) => `/lessons/${lessons.name}`;
 // An address the server sends on to the quarter-wave file.
 const MOVED_LESSONS = '/lessons/moved.toml';
 
 before(async () => {
-  const served = Object.fromEntries([QUARTER_WAVE, BAD_LESSONS, DIPOLE_MATCH, DIPOLE_FILE, EXERCISES].map(
-      (lessons) => [lessonAddress(lessons), path.join(lessons === BAD_LESSONS ? here : examplesDir, lessons.name)]));
+  const ours = [BAD_LESSONS, EVERY_PART_KIND];
+  const served = Object.fromEntries([...ours, QUARTER_WAVE, DIPOLE_MATCH, DIPOLE_FILE, EXERCISES].map(
+      (lessons) => [lessonAddress(lessons), path.join(ours.includes(lessons) ? here : examplesDir, lessons.name)]));
   server = await serveSite(siteDir, 0, served, { redirects: { [MOVED_LESSONS]: lessonAddress(QUARTER_WAVE) } });
   origin = `http://127.0.0.1:${server.address().port}`;
   const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
@@ -371,6 +373,7 @@ test('the end: Escape at the menu leaves the last screen and a run-again button'
     await typeScript(page, run, keys, 'to the end');
     await page.locator('#run-again').waitFor({ state: 'visible' });
     assert.equal(await page.evaluate(() => document.body.dataset.exitCode), '0');
+    await page.getByRole('status').filter({ hasText: 'The tutorial has ended.' }).waitFor();
     await expectShows(page, snapshotOf(run, 'final'), 'the end');
     await page.locator('#run-again').click();
     await expectShows(page, snapshotOf(run, 1), 'the credit page after run again');
@@ -418,6 +421,17 @@ async function waitForLastLine(page, expected, what) {
   });
 }
 
+// The on-screen keys' labels, in their order.
+const rowKeys = (page) => page.locator('#touch-keys button').evaluateAll((buttons) => buttons.map((b) => b.textContent));
+
+// The row offers `keys` once the program waits for them (a sweep or a tone may still run).
+async function expectRowKeys(page, keys, what) {
+  await page.waitForFunction((want) => [...document.querySelectorAll('#touch-keys button')]
+      .map((b) => b.textContent).join('\n') === want, keys.join('\n')).catch(async () => {
+    assert.fail(`${what}: the keys are ${await rowKeys(page)}, not ${keys}`);
+  });
+}
+
 // What a screen reader's double tap sends, and what a keyboard's Enter on a focused key does.
 const ACTIVATIONS = {
   'click()': (button) => button.evaluate((element) => element.click()),
@@ -439,14 +453,13 @@ test('every on-screen key types by click() and by Enter, Esc after asking', { sk
     await ACTIVATIONS.Enter(keyButton('D'));
     await showsText(page, 'Enter the desired');
     const prompt = await lastLine(page);
-    // The delay entry echoes each letter and digit; Backspace takes it back.
-    const letters = await page.locator('#touch-keys button').evaluateAll(
-        (buttons) => buttons.map((b) => b.textContent).filter((label) => /^[A-Z0-9]$/.test(label)));
-    assert.ok(letters.includes('R') && letters.includes('0'), `the keys: ${letters}`);
+    // The delay entry offers a signed number; it echoes each character, Backspace takes
+    // it back.
+    await expectRowKeys(page, [...'0123456789-', '\u232B', 'Enter'], 'the delay entry');
     for (const [how, activate] of Object.entries(ACTIVATIONS)) {
-      for (const letter of letters) {
-        await activate(keyButton(letter));
-        await waitForLastLine(page, letter, `${letter} by ${how}`);
+      for (const character of '0123456789-') {
+        await activate(keyButton(character === '-' ? '\\-' : character));
+        await waitForLastLine(page, character, `${character} by ${how}`);
         await activate(page.locator('#touch-keys button[aria-label="Backspace"]'));
         await waitForLastLine(page, prompt, `Backspace by ${how}`);
       }
@@ -456,16 +469,50 @@ test('every on-screen key types by click() and by Enter, Esc after asking', { sk
     await showsText(page, 'MENU');
     // Esc asks first: "Go on" leaves the tutorial running, End ends it.
     for (const [how, activate] of Object.entries(ACTIVATIONS)) {
-      await activate(page.locator('#touch-keys button[aria-label^="Escape"]'));
+      await activate(page.locator('#touch-keys button[aria-label^="Esc"]'));
       await page.locator('#end-question').waitFor({ state: 'visible' });
       await activate(page.locator('#end-no'));
       assert.equal(await page.locator('#end-question').isVisible(), false, `Go on by ${how}`);
     }
     await showsText(page, 'MENU');
-    await ACTIVATIONS.Enter(page.locator('#touch-keys button[aria-label^="Escape"]'));
+    await ACTIVATIONS.Enter(page.locator('#touch-keys button[aria-label^="Esc"]'));
     await ACTIVATIONS['click()'](page.locator('#end-yes'));
     await page.locator('#run-again').waitFor({ state: 'visible' });
     assert.equal(await page.evaluate(() => document.body.dataset.exitCode), '0');
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
+// Each screen offers the keys it reads; a key pressed with Enter leaves the focus on the
+// key of the same name in the next screen's row, else on its first key.
+test('each screen offers the keys it reads, and the focus stays in the row', { skip: !only('touch') }, async () => {
+  const { context, page, problems } = await openPage('?adapter=vga&mute=1', touchDevice(PHONE_PORTRAIT));
+  const focusedKey = () => page.evaluate(() => document.activeElement.closest('#touch-keys') &&
+                                               document.activeElement.textContent);
+  const screens = [
+    ['press any key', ['continue'], null],
+    ['Introduction', ['continue'], 'continue'],
+    ['MENU', [...'RLTMWNAD', 'Esc'], 'R'],
+    ['Example 101', ['continue', 'M', 'Esc'], 'continue'],
+    ['Schematic: Chart Z0', ['continue'], 'continue'],
+    ['Gamma Magnitude', ['continue', 'Esc'], 'continue'],
+  ];
+  try {
+    for (const [index, [words, keys, focus]] of screens.entries()) {
+      await showsText(page, words);
+      await expectRowKeys(page, keys, words);
+      if (focus !== null) {
+        assert.equal(await focusedKey(), focus, `the focus at "${words}"`);
+      }
+      if (index === 0) {
+        await page.locator('#touch-keys button', { hasText: 'continue' }).focus();
+      }
+      if (index < screens.length - 1) {
+        await page.keyboard.press('Enter');
+      }
+    }
     assert.deepEqual(problems, []);
   } finally {
     await context.close();
@@ -521,6 +568,41 @@ test('a phone on its side shows the screen at least as large as upright', { skip
   assert.ok(widths.landscape >= widths.portrait, `landscape ${widths.landscape} px, portrait ${widths.portrait} px wide`);
 });
 
+// On a phone held upright the screen's characters are 5 pixels wide: its texts are
+// shown under it as page text too, a sweep's every step, until the Texts control hides them.
+test('on an upright phone the readouts are large page text under the screen, step by step', { skip: !only('touch') }, async () => {
+  const { context, page, problems } = await openPage('?adapter=vga&mute=1', touchDevice(PHONE_PORTRAIT));
+  const panel = page.locator('#screen-texts');
+  try {
+    await showsText(page, 'press any key');
+    await page.evaluate(() => {
+      window.readouts = new Set();
+      const texts = document.getElementById('screen-texts');
+      new MutationObserver(() => window.readouts.add((/^R = .*$/m.exec(texts.textContent) || [''])[0]))
+          .observe(texts, { childList: true, characterData: true, subtree: true });
+    });
+    for (const pressed of ['Space', 'Space', 'R', 'Space', 'Space']) {
+      await page.keyboard.press(pressed);
+    }
+    await showsText(page, 'Gamma Magnitude');
+    const [screenBox, panelBox] = [await page.locator('#screen').boundingBox(), await panel.boundingBox()];
+    assert.ok(panelBox.y >= screenBox.y + screenBox.height && panelBox.width >= 0.9 * PHONE_PORTRAIT.width,
+              `the panel ${JSON.stringify(panelBox)} under the screen ${JSON.stringify(screenBox)}`);
+    assert.ok(parseFloat(await panel.evaluate((element) => getComputedStyle(element).fontSize)) >= 14);
+    const shown = await panel.textContent();
+    assert.match(shown, /^Calvera[^]*\n\nZ-in = R \+ jX\.\nR = 140\.0000\nX = 0\.0000\n\n\*R \[a\]= 140\.0000[^]*\n\nGamma Magnitude = 0\.4737[^]*VSWR = +2\.8000/);
+    assert.ok((await page.locator('#console-text').textContent()).startsWith(shown), 'the screen reader\'s words, the labels left out');
+    const steps = await page.evaluate(() => window.readouts.size);
+    assert.ok(steps > 10, `the readouts were shown at ${steps} steps of the sweep`);
+    await page.locator('#texts-toggle').click();
+    assert.equal(await panel.isVisible(), false, 'Texts hides them');
+    assert.equal(await page.locator('#texts-toggle').getAttribute('aria-pressed'), 'false');
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
 // Real touch points through the browser's input, as fingers send them.
 const touch = (cdp, type, points) =>
   cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points.map(([x, y], id) => ({ x, y, id })) });
@@ -566,6 +648,32 @@ test('after the first visit the site runs with the network off', { skip: !only('
   } finally {
     await context.close();
     fs.rmSync(run.work, { recursive: true, force: true });
+  }
+});
+
+// The worker keeps the site after the first frame, asking the server whether what the
+// page has just fetched is current: each file comes once, the program's wasm in full
+// once. (The page came under its address with the query; the worker asks for "./" and
+// "index.html": index.html alone comes again.)
+test('a first visit downloads each file of the site once', { skip: !only('offline') }, async () => {
+  const answers = [];
+  const counted = await serveSite(siteDir, 0, {}, { onResponse: (answer) => answers.push(answer) });
+  const context = await browser.newContext();
+  try {
+    const page = await context.newPage();
+    await page.goto(`http://127.0.0.1:${counted.address().port}/?adapter=vga&mute=1`);
+    await showsText(page, 'press any key');
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const fullAnswers = (file) => answers.filter((answer) => answer.path === file && answer.status === 200).length;
+    assert.equal(fullAnswers('/smith-tutor.wasm'), 1, 'the wasm in full once');
+    const again = [...new Set(answers.map((answer) => answer.path))]
+        .filter((file) => file !== '/index.html' && fullAnswers(file) > 1);
+    assert.deepEqual(again, [], 'sent in full twice');
+    const bytes = answers.reduce((sum, answer) => sum + answer.bytes, 0);
+    console.log(`first visit: ${answers.length} requests, ${bytes} bytes (uncompressed)`);
+  } finally {
+    await context.close();
+    counted.close();
   }
 });
 
@@ -623,6 +731,18 @@ test('a rebuilt site reaches a returning visitor by the second visit', { skip: !
     await showsText(next, 'press any key');
     assert.match(await buildOf(next), /third$/);
     assert.equal((await next.evaluate(() => caches.keys())).length, 1, 'the old builds are dropped');
+    // Two tabs offer the new build: after the first one's Reload the second's still works.
+    rebuild(site, 'fourth');
+    await next.reload();
+    const other = await visit();
+    for (const tab of [next, other]) {
+      await tab.locator('#new-version').waitFor({ state: 'visible' });
+    }
+    for (const tab of [next, other]) {
+      await Promise.all([tab.waitForNavigation(), tab.locator('#new-version-reload').click()]);
+      await showsText(tab, 'press any key');
+      assert.match(await buildOf(tab), /fourth$/);
+    }
   } finally {
     await context.close();
     aged.close();
@@ -779,6 +899,81 @@ test('the fullscreen button fills the screen with the page, the picture still 4:
   }
 });
 
+// Zoom in a 1280 x 900 window: a CSS viewport that much smaller, that many device
+// pixels to a CSS pixel.
+test('zooming in never makes the screen smaller on the display; 320 px wide it takes the width', { skip: !only('visit') }, async () => {
+  let widest = 0;
+  for (const zoom of [1, 2, 4]) {
+    const { context, page, problems } = await openPage('?adapter=vga&mute=1',
+        { viewport: { width: 1280 / zoom, height: 900 / zoom }, deviceScaleFactor: zoom });
+    try {
+      await showsText(page, 'press any key');
+      const [screen, toolbar] = await page.evaluate(() => ['screen', 'title'].map((id) => {
+        const box = (id === 'screen' ? document.getElementById(id) : document.querySelector('.toolbar')).getBoundingClientRect();
+        return { left: box.left, width: box.width, top: box.top + scrollY, bottom: box.bottom + scrollY };
+      }));
+      const devicePixels = screen.width * zoom;
+      assert.ok(devicePixels >= widest, `at ${zoom * 100} % the screen is ${devicePixels} device pixels wide, ` +
+                                        `at less zoom ${widest}`);
+      widest = devicePixels;
+      if (zoom === 4) {  // 320 CSS pixels wide: the screen all across, the controls under it
+        assert.ok(screen.width >= 300 && screen.left <= 10, `the screen: ${JSON.stringify(screen)}`);
+        assert.ok(toolbar.top >= screen.bottom, `the toolbar: ${JSON.stringify(toolbar)}`);
+      }
+      assert.deepEqual(problems, []);
+    } finally {
+      await context.close();
+    }
+  }
+});
+
+// The picture of the screen, a PNG of its pixels at 4:3 (a pixel of the EGA's 640 x 200
+// a block of the picture's 640 x 480, as the page shows it), named after what is on it.
+test('Save picture downloads the screen at 4:3, named after the example or the workbench', { skip: !only('visit') }, async () => {
+  const { context, page, problems } = await openPage('?adapter=ega&mute=1');
+  const save = async () => {
+    const [download] = await Promise.all([page.waitForEvent('download'), page.locator('#save-picture').click()]);
+    return { name: download.suggestedFilename(), png: fs.readFileSync(await download.path()).toString('base64') };
+  };
+  try {
+    await showsText(page, 'press any key');
+    assert.equal((await save()).name, 'smith-tutor.png');
+    for (const pressed of ['Space', 'Space', 'R', 'Space']) {
+      await page.keyboard.press(pressed);
+    }
+    await showsText(page, 'Schematic:');
+    const picture = await save();
+    assert.equal(picture.name, 'example-101.png');
+    const compared = await page.evaluate(async (png) => {
+      const image = new Image();
+      image.src = 'data:image/png;base64,' + png;
+      await image.decode();
+      const saved = new OffscreenCanvas(image.width, image.height).getContext('2d');
+      saved.drawImage(image, 0, 0);
+      const have = saved.getImageData(0, 0, image.width, image.height).data;
+      const screen = document.getElementById('screen');
+      const want = screen.getContext('2d').getImageData(0, 0, screen.width, screen.height).data;
+      let differing = 0;
+      for (let y = 0; y < image.height; y += 1) {
+        const row = Math.floor(((y + 0.5) * screen.height) / image.height);
+        for (let x = 0; x < image.width; x += 1) {
+          const at = (y * image.width + x) * 4;
+          const from = (row * screen.width + Math.floor(((x + 0.5) * screen.width) / image.width)) * 4;
+          differing += [0, 1, 2, 3].some((c) => have[at + c] !== want[from + c]) ? 1 : 0;
+        }
+      }
+      return { size: `${image.width}x${image.height}`, screen: `${screen.width}x${screen.height}`, differing };
+    }, picture.png);
+    assert.deepEqual(compared, { size: '640x480', screen: '640x200', differing: 0 });
+    await Promise.all([page.waitForNavigation(), page.locator('#explore').click()]);
+    await showsText(page, 'F2 Run');
+    assert.equal((await save()).name, 'workbench.png');
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
 test('without WebAssembly the page says so in plain words', { skip: !only('visit') }, async () => {
   const { context, page } = await openPage('?adapter=vga', {}, (c) => c.addInitScript(() => { delete window.WebAssembly; }));
   try {
@@ -847,8 +1042,18 @@ test('Tab reaches every control and Shift+Tab comes back, the tutorial never see
     assert.deepEqual([...forward].sort(), [...controls].sort(), 'every control once, back to the screen');
     const backward = await tabRound(page, 'Shift+Tab', controls.length);
     assert.deepEqual(backward, [...forward.slice(0, -1)].reverse().concat('screen'));
-    assert.notEqual(await page.locator('#screen').evaluate((screen) => getComputedStyle(screen).outlineStyle), 'none',
-                    'the screen shows where the keys go');
+    // The ring is around the screen, not on its edge, and inside the stage.
+    const ring = await page.locator('#screen').evaluate((screen) => {
+      const style = getComputedStyle(screen);
+      const reach = parseFloat(style.outlineOffset) + parseFloat(style.outlineWidth);
+      const box = screen.getBoundingClientRect();
+      const stage = screen.parentElement.getBoundingClientRect();
+      return { style: style.outlineStyle, offset: parseFloat(style.outlineOffset),
+               inside: box.left - reach >= stage.left && box.right + reach <= stage.right &&
+                       box.top - reach >= stage.top && box.bottom + reach <= stage.bottom };
+    });
+    assert.notEqual(ring.style, 'none', 'the screen shows where the keys go');
+    assert.ok(ring.offset >= 0 && ring.inside, `the ring: ${JSON.stringify(ring)}`);
     assert.equal(await page.getByRole('application', { name: 'Tutorial screen' }).count(), 1);
     await showsText(page, 'press any key');  // still the credit page
     assert.deepEqual(problems, []);
@@ -872,14 +1077,6 @@ test('after a toolbar control is used the keys go to the tutorial', { skip: !onl
   }
 });
 
-// From the menu: "R", its first page, its schematic, to the first chart at its end.
-async function walkToTheFirstChart(page) {
-  for (const pressed of ['R', 'Space', 'Space']) {
-    await page.keyboard.press(pressed);
-  }
-  await showsText(page, 'Gamma Magnitude');
-}
-
 // axe-core from tests/web's lockfile, in the page.
 const AXE_SOURCE = (() => {
   try {
@@ -890,24 +1087,130 @@ const AXE_SOURCE = (() => {
 })();
 
 async function accessibilityViolations(page) {
-  await page.addScriptTag({ content: AXE_SOURCE });
-  return page.evaluate(async () => (await window.axe.run(document)).violations.map(
-      (violation) => `${violation.id}: ${violation.nodes.map((node) => node.target.join(' ')).join(', ')}`));
+  if (!(await page.evaluate(() => 'axe' in window))) {
+    await page.addScriptTag({ content: AXE_SOURCE });
+  }
+  const rules = { 'label-content-name-mismatch': { enabled: true } };
+  return page.evaluate(async (options) => (await window.axe.run(document, options)).violations.map(
+      (violation) => `${violation.id}: ${violation.nodes.map((node) => node.target.join(' ')).join(', ')}`), { rules });
 }
 
-test('axe-core finds no violation on the first visit, the menu and a chart', { skip: !only('access') || (!AXE_SOURCE && 'axe-core is not installed') }, async () => {
-  const { context, page, problems } = await openPage('');
+// Every state of the page, the on-screen keys shown: the first visit, the menu, a text
+// page, a schematic, a chart, the end; the workbench under a notice; an exercise's live
+// chart. The rule that a control's name begins with its label (off by default) too.
+test('axe-core finds no violation in any state of the page', { skip: !only('access') || (!AXE_SOURCE && 'axe-core is not installed') }, async () => {
+  const states = async (page, steps) => {
+    for (const [what, reach] of steps) {
+      await reach();
+      assert.deepEqual(await accessibilityViolations(page), [], what);
+    }
+  };
+  const tutorial = await openPage('');
+  const exercise = await openPage(`?adapter=vga&mute=1&lessons=${lessonAddress(EXERCISES)}`);
+  const workbench = await openPage('?adapter=vga&mute=1#lesson=not-a-network');
   try {
-    await page.locator('#adapter-question').waitFor({ state: 'visible' });
-    assert.deepEqual(await accessibilityViolations(page), [], 'the first visit');
-    await page.locator('#adapter-question button[type="submit"]').click();
+    const { page } = tutorial;
+    await states(page, [
+      ['the first visit', () => page.locator('#adapter-question').waitFor({ state: 'visible' })],
+      ['the credit page', async () => {
+        await page.locator('#adapter-question button[type="submit"]').click();
+        await showsText(page, 'press any key');
+        await page.locator('#touch-toggle').click();
+      }],
+      ['the menu', async () => {
+        await page.keyboard.press('Space');
+        await page.keyboard.press('Space');
+        await showsText(page, 'MENU');
+      }],
+      ['a text page', async () => {
+        await page.keyboard.press('R');
+        await showsText(page, 'Example 101');
+      }],
+      ['a schematic', async () => {
+        await page.keyboard.press('Space');
+        await showsText(page, 'Schematic: Chart Z0');
+      }],
+      ['a chart', async () => {
+        await page.keyboard.press('Space');
+        await showsText(page, 'Gamma Magnitude');
+      }],
+      ['the end', async () => {
+        await page.keyboard.press('Escape');
+        await page.locator('#run-again').waitFor({ state: 'visible' });
+      }],
+    ]);
+    await states(workbench.page, [
+      ['the workbench under a notice', async () => {
+        await workbench.page.locator('#notice').waitFor({ state: 'visible' });
+        await showsText(workbench.page, 'F2 Run');
+        await workbench.page.locator('#touch-toggle').click();
+      }],
+    ]);
+    for (const name of ['Decimal point', 'Minus', 'e, exponent']) {
+      assert.equal(await workbench.page.getByRole('button', { name, exact: true }).count(), 1, name);
+    }
+    await states(exercise.page, [
+      ['an exercise', async () => {
+        await exercise.page.locator('#touch-toggle').click();
+        await showsText(exercise.page, 'press any key');
+        for (const pressed of ['Space', 'Space', 'S', 'Space', 'Space']) {
+          await exercise.page.keyboard.press(pressed);
+        }
+        await exercise.page.waitForFunction(() => document.querySelector('#touch-keys [aria-label^="PgUp"]'));
+      }],
+    ]);
+    for (const opened of [tutorial, exercise, workbench]) {
+      assert.deepEqual(opened.problems, []);
+    }
+  } finally {
+    await Promise.all([tutorial, exercise, workbench].map((opened) => opened.context.close()));
+  }
+});
+
+// The schematic said from its network, part by part, not its texts read across.
+test("a schematic's words say each part's kind, link and values, then the load", { skip: !only('access') }, async () => {
+  const { context, page, problems } = await openPage(`?adapter=vga&mute=1&lessons=${lessonAddress(EVERY_PART_KIND)}`);
+  try {
     await showsText(page, 'press any key');
-    await page.keyboard.press('Space');
-    await page.keyboard.press('Space');
-    await showsText(page, 'MENU');
-    assert.deepEqual(await accessibilityViolations(page), [], 'the menu');
-    await walkToTheFirstChart(page);
-    assert.deepEqual(await accessibilityViolations(page), [], 'a chart');
+    for (const pressed of ['Space', 'Space', 'K', 'Space']) {
+      await page.keyboard.press(pressed);
+    }
+    await showsText(page, 'Schematic:');
+    assert.equal(await page.locator('#console-text').textContent(), [
+      'Schematic: Chart Z0 = 50.0000 ohm, F = 145.0000 MHz.',
+      'Parts A to E, from the load towards the input Z-in:',
+      'Part A: capacitor, shunt, 5.9000 pF.',
+      'Part B: inductor, series, 120.0000 nH.',
+      'Part C: line, 10.0000 inches, Z0 = 75.0000 ohm, VF = 0.6600.',
+      'Part D: stub, open, 3.5000 inches, Z0 = 50.0000 ohm.',
+      'Part E: reactance, series, -22.0000 ohm.',
+      'Load: R = 25.0000 ohm, X = -10.0000 ohm.',
+      'Press any key to continue the tutorial.',
+    ].join('\n'));
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
+// An input refused again looks the same on the screen: a screen reader hears it each time.
+test('a refusal said again is heard again', { skip: !only('access') }, async () => {
+  const { context, page, problems } = await openPage('?adapter=vga&mute=1&explore=1');
+  try {
+    await showsText(page, 'F2 Run');
+    await page.evaluate(() => {
+      window.heard = [];
+      new MutationObserver(() => window.heard.push(document.getElementById('screen-news').textContent))
+          .observe(document.getElementById('screen-news'), { childList: true, subtree: true, characterData: true });
+    });
+    await page.keyboard.press('-');
+    for (const [index, pressed] of ['ArrowDown', 'ArrowDown', 'F2'].entries()) {
+      await page.keyboard.press(pressed);
+      await page.waitForFunction((times) => window.heard.filter((news) => /Not a number/.test(news)).length === times,
+                                 index + 1).catch(async () => {
+        assert.fail(`after ${pressed}: heard ${JSON.stringify(await page.evaluate(() => window.heard))}`);
+      });
+    }
     assert.deepEqual(problems, []);
   } finally {
     await context.close();
@@ -1285,11 +1588,15 @@ test('an exercise is tuned and checked with the on-screen keys as --lessons does
         await tapKey(/^Enter$/);
       }
       await expectShows(page, snapshotOf(run, codesTaken + 1), `by touch, before tap ${index + 1}`);
+      if (index === taps.length - 1) {  // the live chart, before its goal is met
+        await expectRowKeys(page, ['G', 'Enter', '\u2191', '\u2193', '\u2190', '\u2192', 'PgUp', 'PgDn', 'F1 Help', 'Esc'],
+                            'the live chart');
+      }
       await tapKey(label);
       codesTaken += EXERCISE_KEYS[index].codes;
     }
     await expectShows(page, snapshotOf(run, 'final'), 'by touch, its goal met');
-    assert.equal(await page.locator('#touch-keys button', { hasText: /^G$/ }).count(), 1, 'G gives up');
+    await expectRowKeys(page, ['continue', 'Esc'], 'the goal met: any key goes on');
     assert.deepEqual(problems, []);
   } finally {
     await context.close();

@@ -5,10 +5,18 @@
 //   canvas          the <canvas> the picture goes to
 //   AudioContext    the browser's WebAudio constructor, or null
 //   muted()         whether the speaker is silent now
-//   showText(text)  the screen's words for a screen reader, where the program waits
-//   offerKeys(keys) the letters that choose something now (a menu's), to tap
+//   showText(text)  the screen's words for a screen reader, where the program waits;
+//                   told again, the same, when the screen was drawn anew alike (an
+//                   input refused once more)
+//   screenTextsChanged(text)  the same words whenever the picture changes, every step
+//                   of a sweep too, for the page to show them as text
+//   offerKeys(keys) the typed keys the screen reads now, in the order to show them:
+//                   letters and digits, Enter, Backspace and Escape as their DOS codes,
+//                   a blank for any key (platform/host.h)
 //   offerExtendedKeys(names)  the cursor and function keys that do something now, by
-//                   their names below (the workbench's), to tap
+//                   their names below, to tap
+//   nameScreen(name)  what the screen belongs to now ("example-107"; empty: nothing
+//                   in particular), for the name of a picture of it
 //   offerFile(name, bytes)    a file to download (the workbench's F3)
 //   shareFile(name, text)     the file the screen stands for now, for a link to it
 //   firstPictureShown()  once, when the first picture is on the canvas
@@ -39,8 +47,12 @@ extern "C" {
 void smith_web_show_picture(const std::uint8_t* rgba, int width, int height);
 // The screen's words for a screen reader (UTF-8).
 void smith_web_show_text(const char* text);
-// The letters that choose something now, for the page's on-screen keys (ASCII).
-void smith_web_offer_keys(const char* letters);
+// The screen's words as the picture changes (UTF-8).
+void smith_web_screen_texts_changed(const char* text);
+// The typed keys the screen reads now, for the page's on-screen keys (ASCII).
+void smith_web_offer_keys(const char* keys);
+// What the screen belongs to now (ASCII).
+void smith_web_name_screen(const char* name);
 // The cursor and function keys that do something now, by their browser names below,
 // separated by blanks.
 void smith_web_offer_extended_keys(const char* names);

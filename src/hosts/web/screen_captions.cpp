@@ -93,7 +93,28 @@ std::string rowsOf(std::vector<const Caption*> members) {
 
 }  // namespace
 
+void ScreenCaptions::record(const TraceEvent& event) {
+    texts_.follow(event);
+    if (event.op == TraceOp::textMode || event.op == TraceOp::graphMode) {
+        description_.clear();
+    }
+}
+
+std::string wholeText(const CaptionParts& parts) {
+    if (parts.passages.empty() || parts.labels.empty()) {
+        return parts.passages + parts.labels;
+    }
+    return parts.passages + "\n\n" + parts.labels;
+}
+
 std::string ScreenCaptions::text() const {
+    return wholeText(parts());
+}
+
+CaptionParts ScreenCaptions::parts() const {
+    if (!description_.empty()) {
+        return {.passages = description_, .labels = {}};
+    }
     std::vector<Caption> captions;
     for (const ScreenLine& line : screenLines(texts_.texts())) {
         if (std::string words = collapseBlanks(line.text()); !words.empty()) {
@@ -125,14 +146,12 @@ std::string ScreenCaptions::text() const {
             passages.push_back(std::move(members));
         }
     }
-    std::string text;
+    CaptionParts words;
     for (const std::vector<const Caption*>& passage : passages) {
-        text += (text.empty() ? "" : "\n\n") + rowsOf(passage);
+        words.passages += (words.passages.empty() ? "" : "\n\n") + rowsOf(passage);
     }
-    if (!labels.empty()) {
-        text += (text.empty() ? "" : "\n\n") + rowsOf(std::move(labels));
-    }
-    return text;
+    words.labels = rowsOf(std::move(labels));
+    return words;
 }
 
 }  // namespace smith::web

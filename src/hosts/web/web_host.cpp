@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "hosts/console_picture/console_font.h"
@@ -103,8 +104,8 @@ class WebHost final : public Host, private TraceListener {
         smith_web_tone(hz);
     }
 
-    void offerKeys(std::string_view letters) override {
-        smith_web_offer_keys(std::string(letters).c_str());
+    void offerKeys(std::string_view keys) override {
+        smith_web_offer_keys(std::string(keys).c_str());
     }
 
     void offerExtendedKeys(std::span<const std::uint8_t> scanCodes) override {
@@ -129,6 +130,15 @@ class WebHost final : public Host, private TraceListener {
     void shareFile(std::string_view name, std::string_view bytes) override {
         smith_web_share_file(std::string(name).c_str(), bytes.data(),
                              static_cast<int>(bytes.size()));
+    }
+
+    void describeScreen(std::string_view words) override {
+        captions_.describe(words);
+        wordsStale_ = true;
+    }
+
+    void nameScreen(std::string_view name) override {
+        smith_web_name_screen(std::string(name).c_str());
     }
 
     std::string takeGivenFile() override {
@@ -169,13 +179,14 @@ class WebHost final : public Host, private TraceListener {
             throw ProgramExit{0, ExitCause::hostClosed};
         }
     }
-    // The words for a screen reader change only where the program waits for a key: a
-    // sweep's every step would be a stream of announcements.
+    // The words for a screen reader are told only where the program waits for a key: a
+    // sweep's every step would be a stream of announcements. The page's copy of them
+    // follows every picture.
     enum class Words : std::uint8_t { shown, unchanged };
     void showScreen(Words words);
-    void showGraphics();
-    void showTextPage();
-    void showWords(const std::string& text);
+    // Whether the picture changed.
+    bool showGraphics();
+    bool showTextPage();
     // Hands the page width x height pixels, colorOf(i) being pixel i's colour.
     template <typename ColorOfPixel>
     void showPicture(int width, int height, ColorOfPixel colorOf);
@@ -189,7 +200,9 @@ class WebHost final : public Host, private TraceListener {
     // What the page shows, to send only what changed.
     enum class Shown : std::uint8_t { nothing, graphics, textPage } shown_ = Shown::nothing;
     FrameGeneration shownGeneration_;  // of the picture shown_ (platform/frame.h)
-    std::string shownWords_;
+    web::CaptionParts screenWords_;    // of the picture shown
+    bool wordsStale_ = false;          // described since: screenWords_ to be made again
+    bool wordsUntold_ = false;         // the picture was drawn since the words were last told
     std::vector<std::uint8_t> rgba_;
     std::vector<std::uint32_t> textPixels_;
 };
@@ -216,32 +229,42 @@ bool WebHost::takeKeys() {
 }
 
 void WebHost::showScreen(Words words) {
-    if (graphicsActive()) {
-        showGraphics();
-    } else {
-        showTextPage();
+    const bool pictureChanged = graphicsActive() ? showGraphics() : showTextPage();
+    if (pictureChanged || wordsStale_) {
+        wordsStale_ = false;
+        wordsUntold_ = true;
+        // The page shows a graphics screen's passages; its labels are on the picture.
+        web::CaptionParts now = graphicsActive()
+                                    ? captions_.parts()
+                                    : web::CaptionParts{consoleText(consoleState()), {}};
+        if (now.passages != screenWords_.passages) {
+            smith_web_screen_texts_changed(now.passages.c_str());
+        }
+        screenWords_ = std::move(now);
     }
-    if (words == Words::shown) {
-        showWords(graphicsActive() ? captions_.text() : consoleText(consoleState()));
+    if (words == Words::shown && wordsUntold_) {
+        wordsUntold_ = false;
+        smith_web_show_text(web::wholeText(screenWords_).c_str());
     }
 }
 
-void WebHost::showGraphics() {
+bool WebHost::showGraphics() {
     const FrameGeneration generation = frameGeneration();
     if (shown_ == Shown::graphics && generation.graphics == shownGeneration_.graphics) {
-        return;
+        return false;
     }
     shown_ = Shown::graphics;
     shownGeneration_ = generation;
     const Framebuffer& screen = framebuffer();
     showPicture(screen.width, screen.height,
                 [&screen](std::size_t i) { return paletteColor(screen.pixels[i]); });
+    return true;
 }
 
-void WebHost::showTextPage() {
+bool WebHost::showTextPage() {
     const FrameGeneration generation = frameGeneration();
     if (shown_ == Shown::textPage && generation.console == shownGeneration_.console) {
-        return;
+        return false;
     }
     shown_ = Shown::textPage;
     shownGeneration_ = generation;
@@ -258,6 +281,7 @@ void WebHost::showTextPage() {
         return Rgb{static_cast<std::uint8_t>(argb >> 16), static_cast<std::uint8_t>(argb >> 8),
                    static_cast<std::uint8_t>(argb)};
     });
+    return true;
 }
 
 template <typename ColorOfPixel>
@@ -273,13 +297,6 @@ void WebHost::showPicture(int width, int height, ColorOfPixel colorOf) {
         pixel[3] = kOpaque;
     }
     smith_web_show_picture(rgba_.data(), width, height);
-}
-
-void WebHost::showWords(const std::string& text) {
-    if (text != shownWords_) {
-        shownWords_ = text;
-        smith_web_show_text(shownWords_.c_str());
-    }
 }
 
 }  // namespace

@@ -94,9 +94,19 @@ mergeInto(LibraryManager.library, {
     Module.smithPage.showText(UTF8ToString(text));
   },
 
+  smith_web_screen_texts_changed__deps: ['$SmithWeb'],
+  smith_web_screen_texts_changed: function(text) {
+    Module.smithPage.screenTextsChanged(UTF8ToString(text));
+  },
+
   smith_web_offer_keys__deps: ['$SmithWeb'],
-  smith_web_offer_keys: function(letters) {
-    Module.smithPage.offerKeys(UTF8ToString(letters));
+  smith_web_offer_keys: function(keys) {
+    Module.smithPage.offerKeys(UTF8ToString(keys));
+  },
+
+  smith_web_name_screen__deps: ['$SmithWeb'],
+  smith_web_name_screen: function(name) {
+    Module.smithPage.nameScreen(UTF8ToString(name));
   },
 
   smith_web_offer_extended_keys__deps: ['$SmithWeb'],
