@@ -356,7 +356,7 @@ function showSiteLessons(running) {
 
 async function setUpSiteLessons(running) {
   try {
-    const response = await fetch(SITE_LESSONS, { cache: 'no-store' });
+    const response = await fetch(SITE_LESSONS, { cache: 'no-cache' });
     const listed = response.ok ? await response.json() : [];
     siteLessons = Array.isArray(listed) ? listed.filter((lesson) => lesson && typeof lesson.file === 'string' &&
                                                              Array.isArray(lesson.exercises)) : [];

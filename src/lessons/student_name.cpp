@@ -2,6 +2,7 @@
 
 #include "platform/code_page.h"
 #include "platform/console.h"
+#include "platform/keyboard.h"
 #include "prompts/prompts.h"
 
 namespace smith {
@@ -51,12 +52,17 @@ std::optional<std::string> studentNameProblem(std::string_view utf8) {
     return std::nullopt;
 }
 
+// For a host with keys to tap: the name taken back, and entered (Enter alone for none).
+constexpr std::string_view kNameKeys = "\b\r";
+static_assert(kNameKeys[0] == kKeyBackspace && kNameKeys[1] == kKeyEnter);
+
 std::optional<std::string> askStudentName() {
     clearScreen();
     setTextColor(kPageTextColor);
     for (std::string_view line : kNamePage) {
         writeLine(line);
     }
+    offerScreenKeys(kNameKeys);
     const InputLine typed = readLine(static_cast<std::int16_t>(kLongestStudentName));
     clearScreen();
     const std::string_view name = withoutOuterBlanks(typed.view());

@@ -1153,7 +1153,11 @@ test('axe-core finds no violation in any state of the page', { skip: !only('acce
       ['an exercise', async () => {
         await exercise.page.locator('#touch-toggle').click();
         await showsText(exercise.page, 'press any key');
-        for (const pressed of ['Space', 'Space', 'S', 'Space', 'Space']) {
+        for (const pressed of ['Space', 'Space', 'S']) {
+          await exercise.page.keyboard.press(pressed);
+        }
+        await showsText(exercise.page, NAME_PROMPT);
+        for (const pressed of ['Enter', 'Space', 'Space']) {
           await exercise.page.keyboard.press(pressed);
         }
         await exercise.page.waitForFunction(() => document.querySelector('#touch-keys [aria-label^="PgUp"]'));
