@@ -791,9 +791,13 @@ async function start(adapter, lessons) {
         $('copy-link').hidden = false;
       },
       firstPictureShown() { loading.hidden = true; },
-      programEnded(exitCode) {
+      programEnded(exitCode, failure) {
         ended = true;
         document.body.dataset.exitCode = String(exitCode);
+        if (failure) {
+          $('end-failure').textContent = `It stopped on an error: ${failure}.`;
+          $('end-failure').hidden = false;
+        }
         $('end').hidden = false;
         $('run-again').focus();
       },

@@ -57,8 +57,6 @@ constexpr std::string_view kGoalKeys[] = {"vswr_below", "gamma_below", "return_l
 constexpr double kLowestVswrLimit = 1;
 constexpr double kHighestGammaLimit = 1;  // the rim of the chart
 
-// A switch takes effect from the step after the first and before the last.
-constexpr std::int64_t kFirstSwitchStep = 2;
 constexpr double kMostTargetMagnitude = 1;  // the rim of the chart: no impedance there
 
 // A slot letter a to e, or "frequency" where a sweep may step it: the slot number.
@@ -428,6 +426,9 @@ class Reader : private TomlChecker {
         if (solution != nullptr && errorsFound() == errorsBefore) {
             if (std::optional<std::string> fault = solutionFault(setup, exercise)) {
                 report(*solution, std::move(*fault));
+            } else if (std::optional<std::string> offGrid =
+                           solutionOffTheTuningGrid(setup, exercise)) {
+                warn(*solution, std::move(*offGrid));
             }
         }
         return book_.keepExercise(exercise);

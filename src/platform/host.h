@@ -92,6 +92,10 @@ class Host {
     // chosen or dropped, which it has written into the program's current folder), by its
     // name there; empty when there is none. Every wait for a key ends when one arrives.
     virtual std::string takeGivenFile() { return {}; }
+    // The program stopped on an error it could not handle, this its message;
+    // programEnded follows. A host that shows the end (the browser's page) says it
+    // there; main writes it to standard error once the host is gone.
+    virtual void programFailed(std::string_view /*message*/) {}
     // main calls this once the program has ended, before the host is torn down.
     virtual void programEnded(int /*exitCode*/) {}
 };

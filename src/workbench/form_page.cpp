@@ -45,13 +45,15 @@ constexpr std::int16_t kPartLetterColumn = 3;
 constexpr std::int16_t kKindColumn = 8;
 constexpr std::int16_t kLinkColumn = 21;
 constexpr std::int16_t kValueColumn = 30;
-constexpr std::int16_t kStepColumn = 44;
-constexpr std::int16_t kZ0Column = 58;
-constexpr std::int16_t kVelocityFactorColumn = 68;
-constexpr std::int16_t kUnitColumn = 74;
-constexpr std::int16_t kPartNumberWidth = 11;
+constexpr std::int16_t kStepColumn = 43;
+constexpr std::int16_t kZ0Column = 56;
+constexpr std::int16_t kVelocityFactorColumn = 66;
+constexpr std::int16_t kUnitColumn = 73;
+// Wide enough for any value a lesson file takes, in its shortest form ("-5e-12"; a
+// velocity factor "0.005"); the unit follows a blank after the velocity factor.
+constexpr std::int16_t kPartNumberWidth = 10;
 constexpr std::int16_t kZ0Width = 7;
-constexpr std::int16_t kVelocityFactorWidth = 4;  // "0.66"; the unit follows a blank after it
+constexpr std::int16_t kVelocityFactorWidth = 5;
 
 constexpr std::int16_t kOffOnWidth = 3;
 constexpr std::int16_t kSlotChoiceWidth = 10;

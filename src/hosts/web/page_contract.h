@@ -12,7 +12,8 @@
 //   offerFile(name, bytes)    a file to download (the workbench's F3)
 //   shareFile(name, text)     the file the screen stands for now, for a link to it
 //   firstPictureShown()  once, when the first picture is on the canvas
-//   programEnded(exitCode)
+//   programEnded(exitCode, failure)  failure: the message of the error the program
+//                   stopped on, or null
 // Once the host has started (smith_web_attach), the module object holds
 // `smithTypeKey(key)`, which queues a key encoded as below, `smithStartAudio()`,
 // which the page calls on a tap so that the browser lets the speaker sound, and
@@ -54,7 +55,8 @@ int smith_web_next_key();
 // when there is none.
 char* smith_web_next_given_file();
 void smith_web_tone(int hz);
-void smith_web_program_ended(int exitCode);
+// `failure`: the message of an error the program stopped on (UTF-8), or null.
+void smith_web_program_ended(int exitCode, const char* failure);
 // From now on the page's keys and taps go to this host.
 void smith_web_attach();
 }
