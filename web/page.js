@@ -436,11 +436,11 @@ function typeKey(key) {
   }
 }
 
-// The key a keydown gives the PC, or null for one it would not see: Tab moves between
-// the page's controls, and chords with Ctrl, Alt or Meta stay the browser's and the
-// system's shortcuts.
+// The key a keydown gives the PC, or null for one it would not see: Tab, which the
+// program's list of keys leaves out, moves between the page's controls, and chords with
+// Ctrl, Alt or Meta stay the browser's and the system's shortcuts.
 function keyOf(event) {
-  if (event.ctrlKey || event.altKey || event.metaKey || event.key === 'Tab') {
+  if (event.ctrlKey || event.altKey || event.metaKey) {
     return null;
   }
   if (event.key in DOS_KEYS) {

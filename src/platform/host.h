@@ -78,6 +78,10 @@ class Host {
     // that shows keys to tap: the workbench's arrows and function keys. The tutorial
     // offers none.
     virtual void offerExtendedKeys(std::span<const std::uint8_t> /*scanCodes*/) {}
+    // Whether a key that types no text (a DOS code: Tab, Enter, Escape, Backspace)
+    // reaches the program: a browser page keeps Tab for moving between its controls.
+    // Screens name only the keys that reach them.
+    virtual bool passesKey(std::uint8_t /*dosCode*/) const { return true; }
     // The file that the screen stands for now (the workbench's form as a lesson file),
     // for a host that can share it (the browser's link); told again whenever it changes.
     virtual void shareFile(std::string_view /*name*/, std::string_view /*bytes*/) {}

@@ -225,8 +225,8 @@ bool typeableIn(FieldType type, std::uint8_t code) {
 }
 
 bool allDigits(std::string_view text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(),
-                                        [](char c) { return c >= '0' && c <= '9'; });
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // Digits that already name a number above `highest`; any digit after them only adds.
@@ -348,6 +348,13 @@ std::string formNumberText(double value, std::size_t width) {
         }
     }
     return fitted(std::move(text), width);
+}
+
+double withSavedDigits(double value) {
+    constexpr int kSavedDigits = 10;
+    std::array<char, 40> text{};
+    std::snprintf(text.data(), text.size(), "%.*g", kSavedDigits, value);
+    return std::strtod(text.data(), nullptr);
 }
 
 std::string fieldText(const WorkbenchForm& form, FieldRef field, std::size_t width) {

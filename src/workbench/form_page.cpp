@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/host.h"
+#include "platform/keyboard.h"
 #include "prompts/product.h"
 
 namespace smith {
@@ -101,8 +103,11 @@ constexpr std::array kLabels{
     Label{kTargetRow, 72, "deg"},
 };
 
-constexpr std::string_view kKeyLine =
+// The key line names the keys that reach the form: a browser page keeps Tab.
+constexpr std::string_view kKeyLineWithTab =
     " F1 Help  F2 Run  F3 Save  Tab \x18\x19 Field  \x1B\x1A Space Choose  Enter Accept  Esc End";
+constexpr std::string_view kKeyLineWithoutTab =
+    " F1 Help  F2 Run  F3 Save  \x18\x19 Field  \x1B\x1A Space Choose  Enter Accept  Esc End";
 
 void writeField(const FormEditor& editor, FieldRef field) {
     const FieldPlace place = fieldPlace(field);
@@ -243,7 +248,9 @@ void drawFormPage(const FormEditor& editor) {
         writeAt(static_cast<std::int16_t>(kStatusRow + line), 0, paddedRow(" " + status[line]),
                 kStatusAttribute);
     }
-    writeAt(kKeyLineRow, 0, paddedRow(kKeyLine), kKeyLineAttribute);
+    writeAt(kKeyLineRow, 0,
+            paddedRow(host().passesKey(kKeyTab) ? kKeyLineWithTab : kKeyLineWithoutTab),
+            kKeyLineAttribute);
 }
 
 }  // namespace smith

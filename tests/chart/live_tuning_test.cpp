@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "calc/circuit.h"
 #include "chart/sweep_plot.h"
@@ -49,7 +50,9 @@ constexpr TuneCase kTuneCases[] = {
     {"AReactanceMayGoNegative", 2, PartKind::reactance, 1, 2, -1, true, -1},
     {"AStepOfZeroMovesAHundredth", 3, PartKind::line, 50, 0, 1, true, 50.5},
     {"AHundredthOfANegativeValueUp", 2, PartKind::reactance, -50, 0, 1, true, -49.5},
-    {"NothingToMoveByIsRefused", 1, PartKind::resistor, 0, 0, 1, false, 0},
+    {"AZeroResistorTakesItsKindsStep", 1, PartKind::resistor, 0, 0, 1, true, 1},
+    {"AZeroCapacitorTakesItsKindsStep", 1, PartKind::capacitor, 0, 0, 3, true, 3},
+    {"AZeroLineTakesItsKindsStep", 3, PartKind::line, 0, 0, 1, true, 0.25},
     {"AWireIsRefused", 4, PartKind::wire, 0, 1, 1, false, 0},
     {"TheFrequencyStaysAboveZero", kFrequencySlot, PartKind::frequency, 1, 1, -1, false, 1},
     {"TheFrequencyDown", kFrequencySlot, PartKind::frequency, 2, 1, -1, true, 1},
@@ -59,25 +62,50 @@ TEST_F(LiveTuningTest, MovesTheStarredValueOrRefuses) {
     for (const TuneCase& c : kTuneCases) {
         SCOPED_TRACE(c.name);
         putPart(c.slot, c.kind, c.value, c.step);
+        beginTuning();
         PartSlot& part = slotAt(c.slot);
         sweepPlan.shownSlot = c.slot;
         const std::size_t barsBefore = barsDrawn();
         EXPECT_EQ(tuneShownSlot(c.steps), c.accepted);
         EXPECT_EQ(part.value, c.after);
+        EXPECT_EQ(tunedSteps(c.slot), c.accepted ? c.steps : 0);
         EXPECT_EQ(barsDrawn(), barsBefore + (c.accepted ? 1U : 0U)) << "a point for each tuning";
         part = PartSlot{};
     }
 }
 
-TEST_F(LiveTuningTest, TenStepsAreTenSingleSteps) {
-    putPart(1, PartKind::capacitor, 0.3, 0.1);
-    sweepPlan.shownSlot = 1;
-    double expected = 0.3;
-    for (int step = 0; step < 10; ++step) {
-        expected += 0.1;  // as the sweep adds them
+// A hundredth of the value where tuning began, fixed: every tuned value is the start
+// plus a whole number of those steps, so keys that sum to nothing give the start back.
+TEST_F(LiveTuningTest, KeysThatSumToNothingGiveTheStartBackExactly) {
+    struct Case {
+        const char* name;
+        double step;
+        std::vector<int> keys;  // steps of each key: Right 1, Left -1, PgUp 10, PgDn -10
+    } cases[] = {
+        {"RightThenLeft", 0, {1, -1}},
+        {"PgUpThenPgDn", 0, {10, -10}},
+        {"UpTenTimesThenPgDn", 0, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, -10}},
+        {"AStepOfItsOwn", 0.1, {1, 1, 1, -1, -1, -1}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        putPart(1, PartKind::capacitor, 21.96, row.step);
+        beginTuning();
+        sweepPlan.shownSlot = 1;
+        for (int steps : row.keys) {
+            ASSERT_TRUE(tuneShownSlot(steps));
+        }
+        EXPECT_EQ(slotAt(1).value, 21.96);
+        EXPECT_EQ(tunedSteps(1), 0);
     }
-    ASSERT_TRUE(tuneShownSlot(10));
-    EXPECT_EQ(slotAt(1).value, expected);
+    // The step stays a hundredth of 21.96, not of the value reached.
+    putPart(1, PartKind::capacitor, 21.96, 0);
+    beginTuning();
+    sweepPlan.shownSlot = 1;
+    ASSERT_TRUE(tuneShownSlot(1));
+    ASSERT_TRUE(tuneShownSlot(1));
+    EXPECT_EQ(tuningStep(1), 21.96 / 100);
+    EXPECT_EQ(slotAt(1).value, 21.96 + 2 * (21.96 / 100));
 }
 
 TEST_F(LiveTuningTest, TheStarMovesAmongTheSlotsThatHoldAPartAndTheFrequency) {

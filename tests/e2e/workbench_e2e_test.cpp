@@ -56,11 +56,13 @@ std::vector<TraceRecord> chartUpToItsFirstKey(const TutorRun& run) {
     return records;
 }
 
-// The workbench's chart up to its first key, call for call the lesson's.
+// The workbench's chart up to its first key: call for call the lesson's sweep, then only
+// what the workbench adds once tuning starts (its ring round the newest point, the key
+// hint and the starred value in the chart's free lines).
 ::testing::AssertionResult drawsTheSameChart(const TutorRun& explored,
                                              const std::vector<TraceRecord>& lessonChart) {
     const std::vector<TraceRecord> workbenchChart = chartUpToItsFirstKey(explored);
-    if (workbenchChart.size() != lessonChart.size()) {
+    if (workbenchChart.size() < lessonChart.size()) {
         return ::testing::AssertionFailure() << workbenchChart.size() << " records where the "
                                              << "lesson draws " << lessonChart.size();
     }
@@ -68,6 +70,12 @@ std::vector<TraceRecord> chartUpToItsFirstKey(const TutorRun& run) {
         if (!sameCall(workbenchChart[at], lessonChart[at])) {
             return ::testing::AssertionFailure()
                    << "record " << at << ": " << workbenchChart[at].op;
+        }
+    }
+    for (std::size_t at = lessonChart.size(); at < workbenchChart.size(); ++at) {
+        const std::string& op = workbenchChart[at].op;
+        if (op == "Bar" || op == "sound" || op == "delay") {
+            return ::testing::AssertionFailure() << "record " << at << " after the sweep: " << op;
         }
     }
     return ::testing::AssertionSuccess();
@@ -187,7 +195,7 @@ TEST(WorkbenchE2e, TheSavedFileOpensToTheSameFormAndSavesTheSameFile) {
     EXPECT_THAT(*saved, ::testing::HasSubstr("velocity_factor = 0.66"));
     // The line's velocity factor in its field, its unit a blank after it.
     EXPECT_THAT(first.finalTextSnapshot(),
-                ::testing::Contains(::testing::EndsWith("[0.66] inches")));
+                ::testing::Contains(::testing::EndsWith("[ 0.66] inches")));
     const fs::path savedPath = writeFile(files, "saved.toml", *saved);
     const TutorRun second = runTutor({.keys = "{F3}{Esc}",
                                       .arguments = {"--explore", savedPath.string()},
@@ -236,7 +244,7 @@ TEST(WorkbenchE2e, TuningAtTheEdgesAndTheFrequencyRow) {
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
         const TutorRun run =
-            runTutor({.keys = std::string("{F2} ") + row.keys + "{Esc}",
+            runTutor({.keys = std::string("{F2} ") + row.keys + "{Esc}y",
                       .arguments = {"--adapter", "vga", "--explore", lesson.string()}});
         ASSERT_EQ(run.exitCode, 0) << run.err;
         const std::vector<TraceRecord> tuning = afterTheSweep(run);
@@ -249,7 +257,7 @@ TEST(WorkbenchE2e, TuningTheFrequencyRewritesItsRow) {
     TempFolder files;
     const fs::path lesson = writeFile(files, "edge.toml", lessonWithSteps(2));
     const TutorRun run =
-        runTutor({.keys = "{F2} {Down}{Right}{Enter}{Esc}",
+        runTutor({.keys = "{F2} {Down}{Right}{Enter}{Esc}y",
                   .arguments = {"--adapter", "vga", "--explore", lesson.string()}});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     bool rewritten = false;
@@ -268,9 +276,9 @@ TEST(WorkbenchE2e, TuningTheFrequencyRewritesItsRow) {
 TEST(WorkbenchE2e, AProblemIsSaidOnTheStatusLineWithTheErrorTone) {
     // Part a a capacitor of -5 pF: Tab to part a's kind, Right, Tab Tab to its value.
     const TutorRun run =
-        runTutor({.keys = "{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Right}{Tab}{Tab}-5{F2}{Esc}",
+        runTutor({.keys = "{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Right}{Tab}{Tab}-5{F2}",
                   .arguments = {"--explore"}});
-    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.exitCode, 124) << run.err;  // the keys ran out on the form
     const std::vector<std::string> screen = run.finalTextSnapshot();
     ASSERT_GE(screen.size(), 24U);
     const std::string status = screen[22] + " " + screen[23];
@@ -331,10 +339,10 @@ TEST(WorkbenchE2e, ABadMeasuredFileIsSaidWithItsPlaceAndItsFieldSelected) {
     const TutorRun folder = runTutor({.keys = "{Esc}", .arguments = {"--explore"}});
     std::ofstream(folder.workDir / "bad.s1p") << "# MHz S RI R 50\n145 0.1 0.2\n144 0.1 0.2\n";
     // Typed into the Touchstone field, two Tabs from the first.
-    const TutorRun run = runTutor({.keys = "{Tab}{Tab}bad.s1p{Enter}{F2}{Esc}",
+    const TutorRun run = runTutor({.keys = "{Tab}{Tab}bad.s1p{Enter}{F2}",
                                    .arguments = {"--explore"},
                                    .sameFolderAs = &folder});
-    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.exitCode, 124) << run.err;  // the keys ran out on the form
     const std::vector<std::string> screen = run.finalTextSnapshot();
     ASSERT_GE(screen.size(), 24U);
     EXPECT_THAT(screen[21], ::testing::HasSubstr("A measured load"));  // its field's meaning

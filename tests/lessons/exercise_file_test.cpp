@@ -255,8 +255,9 @@ TEST(ExerciseFile, TheSolutionStartsFromTheLastPlottedPoint) {
         text + "tune = [\"b\"]\ngoal = { gamma_below = 0.06 }\nsolution = { b = 25.0 }\n");
     ASSERT_NE(book, nullptr);
     const Example& example = book->tutorial().sections[0].examples[0];
-    const GoalReading reading = solutionReading(example.setup, *example.exercise);
-    EXPECT_NEAR(reading.gammaMag, 5 / std::abs(std::complex<double>(100, 5)), 1e-12);
+    const std::optional<GoalReading> reading = solutionReading(example.setup, *example.exercise);
+    ASSERT_TRUE(reading);
+    EXPECT_NEAR(reading->gammaMag, 5 / std::abs(std::complex<double>(100, 5)), 1e-12);
 }
 
 TEST(ExerciseReportLine, HoldsTheResultInTheScreensFigures) {

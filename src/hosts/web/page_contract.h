@@ -75,11 +75,12 @@ struct BrowserKey {
     std::uint8_t code;  // a DOS code, or a scan code for an extended key
 };
 
+// Tab is not among them: on the page it moves between the page's controls, as keyboard
+// users need, and the program's screens do not offer it (Host::passesKey).
 inline constexpr std::array kBrowserDosKeys{
     BrowserKey{"Enter", kKeyEnter},
     BrowserKey{"Escape", kKeyEscape},
     BrowserKey{"Backspace", kKeyBackspace},
-    BrowserKey{"Tab", kKeyTab},
 };
 
 inline constexpr std::array kBrowserExtendedKeys{

@@ -142,6 +142,11 @@ class WebHost final : public Host, private TraceListener {
 
     TraceListener* traceListener() override { return this; }
 
+    bool passesKey(std::uint8_t dosCode) const override {
+        return std::any_of(web::kBrowserDosKeys.begin(), web::kBrowserDosKeys.end(),
+                           [&](const web::BrowserKey& key) { return key.code == dosCode; });
+    }
+
     void programFailed(std::string_view message) override { failure_ = message; }
 
     void programEnded(int exitCode) override {
