@@ -105,8 +105,9 @@ class NewestPointRing {
             keep(x - kHalfWidth, row);
             keep(x + kHalfWidth, row);
         }
-        rectangle(static_cast<std::int16_t>(x - kHalfWidth), static_cast<std::int16_t>(y - kHalfHeight),
-                  static_cast<std::int16_t>(x + kHalfWidth), static_cast<std::int16_t>(y + kHalfHeight));
+        rectangle(
+            static_cast<std::int16_t>(x - kHalfWidth), static_cast<std::int16_t>(y - kHalfHeight),
+            static_cast<std::int16_t>(x + kHalfWidth), static_cast<std::int16_t>(y + kHalfHeight));
     }
 
     void remove() {

@@ -8,7 +8,7 @@
 
 namespace smith {
 
-inline constexpr int kUsageExitCode = 2;    // a bad command line, or a refused input
+inline constexpr int kUsageExitCode = 2;  // a bad command line, or a refused input
 // The host or its output failed, or the program stopped on an error.
 inline constexpr int kFailureExitCode = kProgramFailedExitCode;
 

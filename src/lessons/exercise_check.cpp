@@ -69,10 +69,10 @@ std::string offGridText(const OffGrid& slot) {
             ? std::string("the frequency")
             : std::string(1, static_cast<char>('a' + slot.slot - kFirstPartSlot));
     std::string text = name + " by " + messageText(std::fabs(slot.step)) + " " +
-                       std::string(kind.unitSymbol) +
-                       " from " + messageText(slot.start) + ", so the nearest " +
-                       (slot.nearest.size() == 1 ? "value" : "values") + " to " +
-                       messageText(slot.solution) + (slot.nearest.size() == 1 ? " is " : " are ");
+                       std::string(kind.unitSymbol) + " from " + messageText(slot.start) +
+                       ", so the nearest " + (slot.nearest.size() == 1 ? "value" : "values") +
+                       " to " + messageText(slot.solution) +
+                       (slot.nearest.size() == 1 ? " is " : " are ");
     for (std::size_t at = 0; at < slot.nearest.size(); ++at) {
         text += (at == 0 ? "" : " and ") + messageText(slot.nearest[at]);
     }
@@ -114,8 +114,8 @@ std::optional<std::string> solutionFault(const ExampleSetup& setup, const Exerci
     const std::optional<GoalReading> reading = solutionReading(setup, exercise);
     if (!reading) {
         return "the solution's frequency " +
-               messageText(exercise.solution[kFrequencySlot].value_or(0)) +
-               " MHz is outside the " + measuredRangeText(*setup.measuredLoad);
+               messageText(exercise.solution[kFrequencySlot].value_or(0)) + " MHz is outside the " +
+               measuredRangeText(*setup.measuredLoad);
     }
     if (goalMet(exercise.goal, *reading)) {
         return std::nullopt;
@@ -138,7 +138,8 @@ std::optional<std::string> solutionOffTheTuningGrid(const ExampleSetup& setup,
         const double start = slotAt(slot).value;
         const double step = tuningStepFrom(slotAt(slot), start);
         const double steps = (*solution - start) / step;
-        if (step == 0 || std::fabs(steps - std::round(steps)) <= kOnGridTolerance * std::fmax(1, std::fabs(steps))) {
+        if (step == 0 || std::fabs(steps - std::round(steps)) <=
+                             kOnGridTolerance * std::fmax(1, std::fabs(steps))) {
             continue;
         }
         OffGrid entry{
@@ -160,14 +161,16 @@ std::optional<std::string> solutionOffTheTuningGrid(const ExampleSetup& setup,
     if (anyNearestMeetsTheGoal(offGrid, exercise)) {
         return std::nullopt;
     }
-    std::string message = "the solution meets the goal only off the tuning grid, where a student "
-                          "cannot tune: tuning moves ";
+    std::string message =
+        "the solution meets the goal only off the tuning grid, where a student "
+        "cannot tune: tuning moves ";
     for (std::size_t at = 0; at < offGrid.size(); ++at) {
         message += (at == 0 ? "" : ", and ") + offGridText(offGrid[at]);
     }
-    return message + "; " + (offGrid.size() == 1 && offGrid.front().nearest.size() == 1
-                                 ? "it does not meet the goal"
-                                 : "none of them meets the goal");
+    return message + "; " +
+           (offGrid.size() == 1 && offGrid.front().nearest.size() == 1
+                ? "it does not meet the goal"
+                : "none of them meets the goal");
 }
 
 std::string goalLimitText(const ExerciseGoal& goal) {

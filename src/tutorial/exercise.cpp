@@ -40,7 +40,6 @@ std::string fixed(double value, int decimals) {
     return text;
 }
 
-
 // The chart's network: its frequency lies inside a measured load's range, which tuning
 // and the lesson check keep it in; else the reading of its last evaluation.
 GoalReading chartGoal() {
@@ -95,7 +94,7 @@ class ExerciseSession final : public TuningKeys {
     void drawGoal() {
         writeLiveChartHeading("Goal: " + goalText(exercise_.goal));
         writeLiveChartStatus(exercise_.hint.empty() ? "Enter checks, G gives up"
-                                           : "Enter checks, G gives up, F1 hint");
+                                                    : "Enter checks, G gives up, F1 hint");
     }
 
     TuningReply check() {
