@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "calc/lumped_parts.h"
 #include "calc/readouts.h"
 #include "calc/screen_position.h"
 #include "calc/sweep.h"
@@ -170,12 +171,16 @@ void writeLiveChartStatus(std::string_view text) {
     writeTextAt(kStatusColumn, kStatusRow, text);
 }
 
-double tuningStepFrom(const PartSlot& slot, double startValue) {
+double tuningStartOf(double value) {
+    return std::fabs(value) <= kZeroReactivePartValue ? 0 : value;
+}
+
+double tuningStepFrom(const PartSlot& slot, double start) {
     if (slot.step != 0) {
         return slot.step;
     }
-    if (startValue != 0) {
-        return std::fabs(startValue) / kValueFractionStep;
+    if (start != 0) {
+        return std::fabs(start) / kValueFractionStep;
     }
     return partKindInfo(slot.kind).defaultTuningStep;
 }
@@ -184,8 +189,9 @@ void beginTuning() {
     ringNewestPoint = false;
     for (std::int16_t slot = kFirstPartSlot; slot <= kFrequencySlot; ++slot) {
         const PartSlot& part = slotAt(slot);
+        const double start = tuningStartOf(part.value);
         axes[static_cast<std::size_t>(slot)] = {
-            .start = part.value, .step = tuningStepFrom(part, part.value), .steps = 0};
+            .start = start, .step = tuningStepFrom(part, start), .steps = 0};
     }
 }
 

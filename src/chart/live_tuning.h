@@ -60,9 +60,12 @@ void writeLiveChartStatus(std::string_view text);
 
 // --- Steps ----------------------------------------------------------------------------
 
-// The step tuning moves a slot by, from `startValue`: its own step; where that is 0, a
+// Where tuning starts from a slot's value: the value, but 0 for the evaluation's stand-in
+// for a zero part and anything as small, which the panel shows as 0.
+double tuningStartOf(double value);
+// The step tuning moves a slot by from `start`: its own step; where that is 0, a
 // hundredth of the start's size; where that is 0 too, its kind's default step.
-double tuningStepFrom(const PartSlot& slot, double startValue);
+double tuningStepFrom(const PartSlot& slot, double start);
 
 // Where tuning begins: every slot's value now and the step it will move by, fixed until
 // the next beginTuning. A tuned value is always its start plus a whole number of steps,

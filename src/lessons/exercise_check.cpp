@@ -135,7 +135,7 @@ std::optional<std::string> solutionOffTheTuningGrid(const ExampleSetup& setup,
         if (!solution) {
             continue;
         }
-        const double start = slotAt(slot).value;
+        const double start = tuningStartOf(slotAt(slot).value);
         const double step = tuningStepFrom(slotAt(slot), start);
         const double steps = (*solution - start) / step;
         if (step == 0 || std::fabs(steps - std::round(steps)) <=

@@ -208,7 +208,7 @@ class WorkbenchChart final : public TuningKeys {
         const std::int16_t slot = sweepPlan.shownSlot;
         const PartSlot& part = slotAt(slot);
         const std::string name = slot == kFrequencySlot ? "F" : slotName(slot);
-        return name + " = " + formNumberText(part.value, kChartFigureWidth) + " " +
+        return name + " = " + formNumberText(tuningStartOf(part.value), kChartFigureWidth) + " " +
                std::string(partKindInfo(part.kind).unitSymbol) + ", step " +
                formNumberText(tuningStep(slot), kChartFigureWidth);
     }
