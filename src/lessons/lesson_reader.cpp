@@ -363,6 +363,9 @@ class Reader : private TomlChecker {
         if (const toml::node* node = example.get("frequency_mhz")) {
             setup.frequencyMHz =
                 numberFrom(*node, "frequency_mhz", 0, true, frequencyRule().advice);
+            if (setup.frequencyMHz) {
+                warnOfAFrequencyNotInMHz(*node, *setup.frequencyMHz);
+            }
         }
         if (const toml::node* node = example.get("frequency_step_mhz")) {
             setup.frequencyStepMHz = number(*node, "frequency_step_mhz", frequencyRule().advice);
@@ -389,6 +392,26 @@ class Reader : private TomlChecker {
         return result;
     }
 
+    // A frequency beyond any a chart of lines and lumped parts is drawn for: most likely
+    // written in Hz or kHz.
+    void warnOfAFrequencyNotInMHz(const toml::node& node, double frequencyMHz) {
+        constexpr double kHighestLikelyMHz = 100000;  // 100 GHz
+        struct Unit {
+            double megahertz;
+            std::string_view name;
+        };
+        constexpr std::array<Unit, 4> kUnits{
+            {{1e12, "EHz"}, {1e9, "PHz"}, {1e6, "THz"}, {1e3, "GHz"}}};
+        if (frequencyMHz <= kHighestLikelyMHz) {
+            return;
+        }
+        const Unit& unit = *std::find_if(kUnits.begin(), kUnits.end(), [&](const Unit& each) {
+            return frequencyMHz >= each.megahertz || each.name == kUnits.back().name;
+        });
+        warn(node, "frequency_mhz is in MHz: " + shortestText(frequencyMHz) + " MHz is " +
+                       messageText(frequencyMHz / unit.megahertz) + " " + std::string(unit.name));
+    }
+
     // --- Exercises ----------------------------------------------------------------------
 
     // `errorsBefore`: the problems found before the example; its solution is worked out
@@ -400,19 +423,20 @@ class Reader : private TomlChecker {
             return nullptr;
         }
         Exercise exercise;
-        bool sound = true;
+        bool tuneRead = false;
         if (const toml::node* node = required(*table, "tune", "\"exercise\"", *table)) {
-            sound = readTune(*node, exercise);
-        } else {
-            sound = false;
+            tuneRead = readTune(*node, exercise);
         }
+        bool sound = tuneRead;
         if (const toml::node* node = required(*table, "goal", "\"exercise\"", *table)) {
             sound = readGoal(*node, setup, exercise.goal) && sound;
         } else {
             sound = false;
         }
+        // A solution names the parts tuned: without a readable "tune" it has nothing to
+        // be checked against, and the one fault is said once.
         const toml::node* solution = table->get("solution");
-        if (solution != nullptr) {
+        if (solution != nullptr && tuneRead) {
             sound = readSolution(*solution, exercise) && sound;
         }
         if (const toml::node* node = table->get("hint")) {
@@ -507,7 +531,11 @@ class Reader : private TomlChecker {
                 }
                 break;
             case GoalKind::returnLossAboveDb:
-                limit = numberFrom(node, "exercise.goal.return_loss_above_db", 0, true);
+                limit = number(node, "exercise.goal.return_loss_above_db");
+                if (limit && *limit <= 0) {
+                    report(node, returnLossSignMessage(*limit));
+                    limit.reset();
+                }
                 break;
             case GoalKind::nearTarget:
                 limit = numberFrom(node, "exercise.goal.near_target", 0, true);
@@ -519,6 +547,19 @@ class Reader : private TomlChecker {
         }
         goal.limit = limit.value_or(0);
         return limit.has_value();
+    }
+
+    // The screen shows a return loss below 0 dB; the goal takes its size.
+    static std::string returnLossSignMessage(double limit) {
+        std::string message =
+            "\"exercise.goal.return_loss_above_db\" must be above 0, not " + shortestText(limit) +
+            ": here the return loss is written as a positive number of dB, though the screen "
+            "shows it negative";
+        if (limit < 0) {
+            message +=
+                " (" + shortestText(limit) + " dB there is " + shortestText(-limit) + " here)";
+        }
+        return message;
     }
 
     bool readSolution(const toml::node& node, Exercise& exercise) {

@@ -60,6 +60,12 @@ WorkbenchForm withPartA(PartKind kind, char link) {
     return form;
 }
 
+WorkbenchForm withSwitch() {
+    WorkbenchForm form;
+    form.switchOn = true;
+    return form;
+}
+
 WorkbenchForm withLoadFile(const char* name) {
     WorkbenchForm form;
     form.loadFile = name;
@@ -107,8 +113,8 @@ const EditCase kEditCases[] = {
      true},
     {"WholeNumberAtTheTopOfItsRange", {FieldName::sweepSteps}, {}, "1000{Enter}", "1000", false},
     {"WholeNumberBelowItsRange", {FieldName::sweepSteps}, {}, "0{Enter}", "1", true},
-    {"SwitchStepBelowItsRange", {FieldName::switchAtStep}, {}, "1{Enter}", "2", true},
-    {"SwitchStepPastItsRange", {FieldName::switchAtStep}, {}, "1000{Enter}", "100", true},
+    {"SwitchStepBelowItsRange", {FieldName::switchAtStep}, withSwitch(), "1{Enter}", "2", true},
+    {"SwitchStepPastItsRange", {FieldName::switchAtStep}, withSwitch(), "1000{Enter}", "100", true},
 
     {"ChoiceRightCycles", {FieldName::readout}, {}, "{Right}", "admittance", false},
     {"ChoiceLeftWrapsRound", {FieldName::readout}, {}, "{Left}", "reflection", false},
