@@ -18,10 +18,11 @@ struct PageOption {
     std::string_view name;
     std::optional<std::string> PageRun::*value;
 };
-constexpr std::array<PageOption, 3> kFileOptions{{
+constexpr std::array<PageOption, 4> kFileOptions{{
     {"--lessons", &PageRun::lessons},
     {"--report", &PageRun::report},
     {kExploreOption, &PageRun::explore},
+    {"--shared-link", &PageRun::sharedLink},
 }};
 
 std::string problemText(std::string_view message) {
@@ -58,8 +59,8 @@ std::optional<PageRun> readPageArguments(std::span<const std::string> arguments,
         const PageOption* fileOption = fileOptionNamed(option);
         if (option != kAdapterOption && fileOption == nullptr) {
             problem = problemText(
-                "the page's program takes --adapter CARD, --lessons FILE, --report FILE and "
-                "--explore [FILE] only, not " +
+                "the page's program takes --adapter CARD, --lessons FILE, --report FILE, "
+                "--explore [FILE] and --shared-link FILE only, not " +
                 std::string(argument));
             return std::nullopt;
         }

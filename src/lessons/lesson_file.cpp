@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "tutorial/sections.h"
@@ -30,13 +31,16 @@ bool anyError(const std::vector<LessonProblem>& problems) {
                        [](const LessonProblem& problem) { return !problem.warning; });
 }
 
-std::unique_ptr<LessonBook> readLessonFile(const std::filesystem::path& path,
+namespace {
+
+// The file's text; nothing, with the problem, when it cannot be read or is too large.
+std::optional<std::string> lessonFileBytes(const std::filesystem::path& path,
                                            std::vector<LessonProblem>& problems) {
     problems.clear();
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) {
         problems.push_back({0, 0, "is a folder, not a lesson file"});
-        return nullptr;
+        return std::nullopt;
     }
     errno = 0;
     std::ifstream file(path, std::ios::binary);
@@ -47,16 +51,30 @@ std::unique_ptr<LessonBook> readLessonFile(const std::filesystem::path& path,
     }
     if (!file && !file.eof()) {
         problems.push_back({0, 0, std::string("cannot be read: ") + std::strerror(errno)});
-        return nullptr;
+        return std::nullopt;
     }
     text.resize(static_cast<std::size_t>(file.gcount()));
     if (text.size() > kLargestLessonFileBytes) {
         problems.push_back({0, 0,
                             "larger than " + std::to_string(kLargestLessonFileBytes / 1024) +
                                 " KiB: too large for a lesson file"});
-        return nullptr;
+        return std::nullopt;
     }
-    return readLessons(text, path.string(), problems);
+    return text;
+}
+
+}  // namespace
+
+std::unique_ptr<LessonBook> readLessonFile(const std::filesystem::path& path,
+                                           std::vector<LessonProblem>& problems) {
+    const std::optional<std::string> text = lessonFileBytes(path, problems);
+    return text ? readLessons(*text, path.string(), problems) : nullptr;
+}
+
+std::unique_ptr<LessonBook> readLessonFileAsFarAsItGoes(const std::filesystem::path& path,
+                                                        std::vector<LessonProblem>& problems) {
+    const std::optional<std::string> text = lessonFileBytes(path, problems);
+    return text ? readLessonsAsFarAsTheyGo(*text, path.string(), problems) : nullptr;
 }
 
 bool loadLessonFile(const std::filesystem::path& path, std::vector<LessonProblem>& problems) {

@@ -1084,8 +1084,10 @@ std::optional<LessonProblem> firstNonUtf8(std::string_view text) {
 
 }  // namespace
 
-std::unique_ptr<LessonBook> readLessons(std::string_view text, std::string_view fileName,
-                                        std::vector<LessonProblem>& problems) {
+namespace {
+
+std::unique_ptr<LessonBook> readWholeBook(std::string_view text, std::string_view fileName,
+                                          std::vector<LessonProblem>& problems) {
     problems.clear();
     for (auto firstFault : {firstNonUtf8, firstParserHazard}) {
         if (std::optional<LessonProblem> problem = firstFault(text)) {
@@ -1102,10 +1104,21 @@ std::unique_ptr<LessonBook> readLessons(std::string_view text, std::string_view 
     }
     auto book = std::make_unique<LessonBook>();
     Reader(text, fileName, *book, problems).readDocument(root);
-    if (anyError(problems)) {
-        return nullptr;
-    }
     return book;
+}
+
+}  // namespace
+
+std::unique_ptr<LessonBook> readLessons(std::string_view text, std::string_view fileName,
+                                        std::vector<LessonProblem>& problems) {
+    std::unique_ptr<LessonBook> book = readWholeBook(text, fileName, problems);
+    return anyError(problems) ? nullptr : std::move(book);
+}
+
+std::unique_ptr<LessonBook> readLessonsAsFarAsTheyGo(std::string_view text,
+                                                     std::string_view fileName,
+                                                     std::vector<LessonProblem>& problems) {
+    return readWholeBook(text, fileName, problems);
 }
 
 }  // namespace smith
