@@ -13,10 +13,10 @@
 namespace smith {
 
 struct PageRun {
-    std::string adapter = "auto";        // one of adapterNames()
-    std::optional<std::string> lessons;  // run this lesson file's sections
-    std::optional<std::string> report;   // the exercises' results, one JSON line each
-    std::optional<std::string> explore;  // the workbench, from this file ("": the default)
+    std::string adapter = "auto";           // one of adapterNames()
+    std::optional<std::string> lessons;     // run this lesson file's sections
+    std::optional<std::string> report;      // the exercises' results, one JSON line each
+    std::optional<std::string> explore;     // the workbench, from this file ("": the default)
     std::optional<std::string> sharedLink;  // the workbench, from a shared link's lesson
 };
 
