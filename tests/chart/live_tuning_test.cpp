@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -136,6 +137,58 @@ TEST_F(LiveTuningTest, TheStarMovesAmongTheSlotsThatHoldAPartAndTheFrequency) {
         moveTuningStar(c.direction, slots);
         EXPECT_EQ(sweepPlan.shownSlot, c.to);
     }
+}
+
+// Enter ends the tuning; the frame at that key is the chart as the student left it.
+class EnterEnds : public TuningKeys {
+  public:
+    TuningReply otherKey(std::uint8_t code, bool extended) override {
+        return !extended && code == kKeyEnter ? TuningReply::stopTuning : TuningReply::keepTuning;
+    }
+};
+
+// The chart after a one-step sweep of a capacitor and the keys, in the look asked for.
+Framebuffer tunedChart(NewestPoint newest, const std::vector<std::uint8_t>& scanCodes) {
+    testing::ChartHost host(testing::kVga.adapter);
+    testing::startPcAfterStartUp(host, testing::kVga);
+    resetCircuit();
+    putPart(1, PartKind::capacitor, 10, 5);
+    sweepPlan.sweepSlot = 1;
+    sweepPlan.shownSlot = 1;
+    sweepPlan.sweepSteps = 1;
+    host.typeCodes({' '});  // the sweep's last point waits for no key; this one is tuning's
+    for (std::uint8_t code : scanCodes) {
+        host.typeExtended(code);
+    }
+    host.typeCodes({kKeyEnter});
+    EnterEnds keys;
+    runTunableChartScreen(TuningSlots::everySlot(), keys, newest);
+    return *host.frameAtKeyWait;
+}
+
+// The ring stands round the newest point only: without a trace where it stood before,
+// the chart is the plain one but for the ring's own pixels.
+TEST(NewestPointRing, GoesWithTheNextPointLeavingTheChartAsItWas) {
+    const std::vector<std::uint8_t> keys{kScanRight, kScanRight, kScanPgUp, kScanLeft};
+    const Framebuffer plain = tunedChart(NewestPoint::plain, keys);
+    const Framebuffer ringed = tunedChart(NewestPoint::ringed, keys);
+    ASSERT_EQ(plain.width, ringed.width);
+    const int x = displayOptions.markerX;  // the newest point
+    const int y = displayOptions.markerY;
+    int differing = 0;
+    for (int row = 0; row < plain.height; ++row) {
+        for (int column = 0; column < plain.width; ++column) {
+            if (plain.at(column, row) == ringed.at(column, row)) {
+                continue;
+            }
+            ++differing;
+            const bool onTheRing = (std::abs(column - x) == 4 && std::abs(row - y) <= 3) ||
+                                   (std::abs(row - y) == 3 && std::abs(column - x) <= 4);
+            EXPECT_TRUE(onTheRing) << column << ", " << row << " apart from the ring round " << x
+                                   << ", " << y;
+        }
+    }
+    EXPECT_GT(differing, 0) << "no ring round the newest point";
 }
 
 }  // namespace
