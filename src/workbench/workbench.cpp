@@ -53,7 +53,7 @@ constexpr std::string_view kEndQuestion =
 // The question on the chart, in the two lines it leaves free.
 constexpr std::string_view kEndQuestionHeading = "End the workbench? The network is not saved.";
 constexpr std::string_view kEndQuestionAnswers = "Y ends, any other key goes back.";
-constexpr std::uint8_t kEndAnswer = 'Y';
+constexpr char kEndAnswer = 'Y';
 
 // The chart's key hint, in the kernel font's characters.
 constexpr std::string_view kChartKeyHint = "Left/Right tune  Up/Down part  Enter form";
@@ -152,8 +152,12 @@ std::uint8_t wholeKey() {
     return code;
 }
 
-bool isEndAnswer(std::uint8_t code) {
-    return upperCase(code) == kEndAnswer;
+// The answer to the question: Y, which a host with keys to tap offers meanwhile.
+bool answeredToEnd(std::string_view lettersAfter) {
+    offerKeys(std::string_view(&kEndAnswer, 1));
+    const bool ends = upperCase(wholeKey()) == static_cast<std::uint8_t>(kEndAnswer);
+    offerKeys(lettersAfter);
+    return ends;
 }
 
 // The slots the sweep steps: its part and, with a switch, the part it turns to.
@@ -182,7 +186,7 @@ class WorkbenchChart final : public TuningKeys {
         }
         writeLiveChartHeading(kEndQuestionHeading);
         writeLiveChartStatus(kEndQuestionAnswers);
-        if (isEndAnswer(wholeKey())) {
+        if (answeredToEnd("")) {  // the chart's keys are no letters
             return true;
         }
         writeFreeLines();
@@ -310,7 +314,7 @@ void endUnlessUnsaved(FormEditor& editor) {
     }
     editor.setStatus(std::string(kEndQuestion));
     drawFormPage(editor);
-    if (isEndAnswer(wholeKey())) {
+    if (answeredToEnd(kNumberCharacters)) {
         endProgram(0);
     }
     editor.setStatus("Not ended: F3 saves the network.");
