@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -169,6 +170,7 @@ TEST_P(WorkbenchMonkey, RandomScriptsEndInTimeAndSaveOnlyFilesTheProgramTakes) {
                                    folder.workDir / name);
     }
     const int scripts = scriptsPerBatch();
+    int savedFiles = 0;
     for (int i = 0; i < scripts; ++i) {
         const std::uint32_t seed =
             firstSeed() + adapterOffset + static_cast<std::uint32_t>(batch.index * scripts + i);
@@ -213,8 +215,11 @@ TEST_P(WorkbenchMonkey, RandomScriptsEndInTimeAndSaveOnlyFilesTheProgramTakes) {
                                                .withOut = false,
                                                .sameFolderAs = &folder});
             EXPECT_EQ(checked.exitCode, 0) << name << ": " << checked.err;
+            ++savedFiles;
         }
     }
+    // For a long run's figures (ctest -V): what the batch saved and checked.
+    std::printf("%d runs, %d saved files checked\n", scripts, savedFiles);
 }
 
 std::vector<Batch> workbenchBatches() {
