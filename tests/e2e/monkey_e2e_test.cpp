@@ -8,6 +8,7 @@
 // SMITH_MONKEY_SCRIPTS=500 ctest -R Monkey in build-sanitize).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -161,8 +162,12 @@ class WorkbenchMonkey : public ::testing::TestWithParam<Batch> {};
 
 TEST_P(WorkbenchMonkey, RandomScriptsEndInTimeAndSaveOnlyFilesTheProgramTakes) {
     const Batch& batch = GetParam();
-    const std::uint32_t adapterOffset =
-        static_cast<std::uint32_t>(std::string_view(batch.adapter).size()) * 7919u + 500009u;
+    // Each card its own scripts: the seeds of a batch follow its card's place in the list.
+    const auto card =
+        static_cast<std::uint32_t>(std::find(kWorkbenchAdapters.begin(), kWorkbenchAdapters.end(),
+                                             std::string_view(batch.adapter)) -
+                                   kWorkbenchAdapters.begin());
+    const std::uint32_t adapterOffset = 500009u + card * 1000003u;
     // The measured antenna's lesson beside the runs: half of them start from it.
     const TutorRun folder = runTutor({.keys = "{Esc}", .arguments = {"--explore"}});
     for (const char* name : {"dipole-match.toml", "dipole.s1p"}) {
