@@ -184,8 +184,8 @@ TEST(NewestPointRing, GoesWithTheNextPointLeavingTheChartAsItWas) {
             ++differing;
             const bool onTheRing = (std::abs(column - x) == 4 && std::abs(row - y) <= 3) ||
                                    (std::abs(row - y) == 3 && std::abs(column - x) <= 4);
-            EXPECT_TRUE(onTheRing) << column << ", " << row << " apart from the ring round " << x
-                                   << ", " << y;
+            EXPECT_TRUE(onTheRing)
+                << column << ", " << row << " apart from the ring round " << x << ", " << y;
         }
     }
     EXPECT_GT(differing, 0) << "no ring round the newest point";

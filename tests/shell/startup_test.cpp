@@ -11,8 +11,8 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "prompts/product.h"
-#include "shell/startup_pages.h"
 #include "scripted_host.h"
+#include "shell/startup_pages.h"
 #include "shell_fixture.h"
 
 namespace smith {
