@@ -64,6 +64,7 @@ void BM_TuningStep(benchmark::State& state) {
     startVgaPc(instantHost);
     stageTargetedSweep(8);
     drawChartScreen();
+    beginTuning();
     const long allocationsBefore = allocationsSoFar();
     std::int64_t steps = 0;
     int direction = 1;

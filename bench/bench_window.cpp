@@ -47,6 +47,7 @@ void BM_WindowTuningKeyToFrame(benchmark::State& state) {
     bench::startVgaPc(*window);
     bench::stageCapacitorSweep(8);
     drawChartScreen();
+    beginTuning();
     constexpr Uint32 kPastADisplayFrameMs = 20;  // the host presents once a refresh at most
     int direction = 1;
     for (auto _ : state) {

@@ -1,7 +1,8 @@
 // smith-tutor in a web page: the page is the screen, the keyboard and the speaker. The
 // page passes the card the visitor chose and, when it was given one, a lesson file, so
 // that the program's own check judges the file as on the command line (with the file its
-// exercises report into), or the workbench with the file its form starts from. This
+// exercises report into), or the workbench with the file its form starts from (or the
+// lesson a shared link held, whose problems the workbench lists). This
 // program has no other options and none of the command line's help, hosts or lesson-file
 // commands: the page's download is the smaller for it.
 
@@ -46,6 +47,10 @@ int run(const std::vector<std::string>& arguments) {
         }
     }
     const HostOptions host{.adapter = resolveAdapter(page->adapter)};
+    if (page->sharedLink) {
+        prepareWorkbenchFromSharedLink(*page->sharedLink, std::cerr);
+        return runProgramOnHost(*makeWebHost(host), runWorkbench);
+    }
     if (page->explore) {
         if (!prepareWorkbenchFromFile(*page->explore, std::cerr)) {
             return kUsageExitCode;

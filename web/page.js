@@ -272,9 +272,9 @@ function setUpLessonControls(lessons) {
   });
 }
 
-function showLessonProblems(refused) {
-  $('lesson-problems-title').textContent =
-      `${refused.name} was not opened: it has these problems. The built-in tutorial runs instead.`;
+function showLessonProblems(refused, title = `${refused.name} was not opened: it has these ` +
+                                               'problems. The built-in tutorial runs instead.') {
+  $('lesson-problems-title').textContent = title;
   $('lesson-problems-list').textContent = refused.lines.join('\n');
   $('lesson-problems').hidden = false;
 }
@@ -515,14 +515,33 @@ const platform = scormApi ? startPlatformSession(scormApi) : null;
 const LESSON_LINK_PREFIX = '#lesson=';
 const LINKED_LESSON_NAME = 'linked-network.toml';
 const LARGEST_LESSON_BYTES = 1024 * 1024;  // the program refuses a larger lesson file
+// The compressed bytes go to the inflater in pieces this small, so that it stops near the
+// limit: deflate makes at most about a thousand bytes of one.
+const INFLATED_PIECE_BYTES = 512;
 const linkedLesson = () => location.hash.startsWith(LESSON_LINK_PREFIX);
 const exploring = query.get('explore') === '1' || linkedLesson();
 let sharedLesson = null;  // the form as a lesson file, as the program last said
 
 const base64UrlOf = (bytes) => base64Of(bytes).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
 
+// The bytes in pieces, each given only when the transform asks for more.
+function streamOfPieces(bytes, pieceBytes) {
+  let at = 0;
+  return new ReadableStream({
+    pull(controller) {
+      if (at >= bytes.length) {
+        controller.close();
+        return;
+      }
+      controller.enqueue(bytes.slice(at, at + pieceBytes));
+      at += pieceBytes;
+    },
+  }, { highWaterMark: 0 });
+}
+
 async function bytesThrough(bytes, transform, limit) {
-  const reader = new Blob([bytes]).stream().pipeThrough(transform).getReader();
+  const source = limit === Infinity ? new Blob([bytes]).stream() : streamOfPieces(bytes, INFLATED_PIECE_BYTES);
+  const reader = source.pipeThrough(transform).getReader();
   const chunks = [];
   let length = 0;
   for (let part = await reader.read(); !part.done; part = await reader.read()) {
@@ -545,9 +564,21 @@ async function lessonFromLink() {
     const bytes = await bytesThrough(packed, new DecompressionStream('deflate-raw'), LARGEST_LESSON_BYTES);
     return { name: LINKED_LESSON_NAME, bytes };
   } catch (error) {
-    notice('This link holds no network the workbench can read (it may have been cut short). ' +
-           'The workbench starts from its own network.');
+    notice(error instanceof RangeError
+      ? `This link holds a network larger than ${LARGEST_LESSON_BYTES / 1024 / 1024} MiB, the most a ` +
+        'lesson file may hold: it was not opened. The workbench starts from its own network.'
+      : 'This link holds no network the workbench can read (it may have been cut short). ' +
+        'The workbench starts from its own network.');
     return null;
+  }
+}
+
+// A shared link's lesson runs even with problems: the program lists them, and they are
+// shown beside the workbench, which holds what could be read.
+function showSharedLinkProblems(lines) {
+  if (lines.length > 0) {
+    showLessonProblems({ lines }, "The shared link's lesson has these problems. The workbench " +
+                                  'holds what could be read of it.');
   }
 }
 
@@ -692,11 +723,11 @@ function typeKey(key) {
   }
 }
 
-// The key a keydown gives the PC, or null for one it would not see: Tab moves between
-// the page's controls, and chords with Ctrl, Alt or Meta stay the browser's and the
-// system's shortcuts.
+// The key a keydown gives the PC, or null for one it would not see: Tab, which the
+// program's list of keys leaves out, moves between the page's controls, and chords with
+// Ctrl, Alt or Meta stay the browser's and the system's shortcuts.
 function keyOf(event) {
-  if (event.ctrlKey || event.altKey || event.metaKey || event.key === 'Tab') {
+  if (event.ctrlKey || event.altKey || event.metaKey) {
     return null;
   }
   if (event.key in DOS_KEYS) {
@@ -1139,10 +1170,11 @@ async function start(adapter, lessons) {
   }
   const module = {
     arguments: ['--adapter', adapter.name,
-                ...(exploring ? ['--explore', ...(lessons ? [lessonPath] : [])]
-                              : lessons ? ['--lessons', lessonPath, '--report', REPORT_PATH,
-                                           ...(platform && platform.student ? ['--student', platform.student] : [])]
-                                  : [])],
+                ...(exploring && lessons && linkedLesson() ? ['--shared-link', lessonPath]
+                  : exploring ? ['--explore', ...(lessons ? [lessonPath] : [])]
+                  : lessons ? ['--lessons', lessonPath, '--report', REPORT_PATH,
+                               ...(platform && platform.student ? ['--student', platform.student] : [])]
+                  : [])],
     // The tutorial reads its video configuration from the folder it runs in.
     preRun: [() => {
       module.FS.mkdir(LESSON_FOLDER);
@@ -1210,14 +1242,21 @@ async function start(adapter, lessons) {
         if (!platform) {
           keepForOffline();
         }
+        if (linkedLesson()) {
+          showSharedLinkProblems(errorLines);
+        }
       },
       exerciseReported,
-      programEnded(exitCode) {
+      programEnded(exitCode, failure) {
         ended = true;
         document.body.dataset.exitCode = String(exitCode);
         offeredKeys = '';
         offeredExtendedKeys = [];
         showTouchKeys();
+        if (failure) {
+          $('end-failure').textContent = `It stopped on an error: ${failure}.`;
+          $('end-failure').hidden = false;
+        }
         showEnd();
       },
     },

@@ -12,8 +12,7 @@ namespace smith {
 
 namespace {
 
-constexpr double kZeroReactivePartValue = 0.000001;  // pF or nH standing in for 0
-constexpr double kReactanceProductFloor = 1e-14;     // omega times pF or nH
+constexpr double kReactanceProductFloor = 1e-14;  // omega times pF or nH
 constexpr double kSmallReactanceOhms = 1e-14;
 constexpr double kSmallReactanceReplacementOhms = 1e-8;
 constexpr double kSmallestShuntValueOhms = 1e-14;

@@ -55,6 +55,11 @@ struct PartKindInfo {
     // without a part, the frequency is no part).
     std::string_view lessonName{};
     std::string_view unit{};  // of the slot's value and step
+    // The unit as a figure writes it after a number: "12.8 pF", "5.5 in".
+    std::string_view unitSymbol{};
+    // What live tuning moves a part by that stands at 0 with a step of 0, where a
+    // hundredth of its value would move it nowhere; in the kind's unit.
+    double defaultTuningStep = 0;
     // The links it takes, in the order messages list them; none: it records kLinkUnused.
     std::span<const LinkName> links{};
     // It has a line impedance: the slot's lineZ0, and the schematic's "Z0 = " rows.
@@ -73,33 +78,45 @@ constexpr PartKindInfo partKindInfo(PartKind kind) {
         case PartKind::capacitor:
             return {.lessonName = "capacitor",
                     .unit = "pF",
+                    .unitSymbol = "pF",
+                    .defaultTuningStep = 1,
                     .links = kSeriesOrShuntLinks,
                     .evaluate = applyCapacitor};
         case PartKind::inductor:
             return {.lessonName = "inductor",
                     .unit = "nH",
+                    .unitSymbol = "nH",
+                    .defaultTuningStep = 1,
                     .links = kSeriesOrShuntLinks,
                     .evaluate = applyInductor};
         case PartKind::resistor:
             return {.lessonName = "resistor",
                     .unit = "ohm",
+                    .unitSymbol = "ohm",
+                    .defaultTuningStep = 1,
                     .links = kSeriesOrShuntLinks,
                     .evaluate = applyResistor};
         case PartKind::reactance:
             return {.lessonName = "reactance",
                     .unit = "ohm",
+                    .unitSymbol = "ohm",
+                    .defaultTuningStep = 1,
                     .links = kSeriesOrShuntLinks,
                     .valueMayBeNegative = true,
                     .evaluate = applyReactance};
         case PartKind::line:
             return {.lessonName = "line",
                     .unit = "inches",
+                    .unitSymbol = "in",
+                    .defaultTuningStep = 0.25,
                     .hasLineZ0 = true,
                     .hasVelocityFactor = true,
                     .evaluate = applyLine};
         case PartKind::stub:
             return {.lessonName = "stub",
                     .unit = "inches",
+                    .unitSymbol = "in",
+                    .defaultTuningStep = 0.25,
                     .links = kStubEndLinks,
                     .hasLineZ0 = true,
                     .hasVelocityFactor = true,
@@ -107,7 +124,7 @@ constexpr PartKindInfo partKindInfo(PartKind kind) {
         case PartKind::wire:
             return {.hasValue = false};
         case PartKind::frequency:
-            return {.unit = "MHz"};
+            return {.unit = "MHz", .unitSymbol = "MHz", .defaultTuningStep = 1};
     }
     return {};  // a letter no kind has: no part, but its value is shown
 }

@@ -1,14 +1,18 @@
 #include "chart/live_tuning.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
 
+#include "calc/lumped_parts.h"
 #include "calc/readouts.h"
+#include "calc/screen_position.h"
 #include "calc/sweep.h"
 #include "chart/sweep_plot.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/graphics_draw.h"
 #include "prompts/prompts.h"
 
 namespace smith {
@@ -23,6 +27,28 @@ constexpr std::string_view kTypedTuningKeys = "\r\x1b";
 static_assert(kTypedTuningKeys[0] == kKeyEnter && kTypedTuningKeys[1] == kKeyEscape);
 constexpr int kPageSteps = 10;              // PgUp and PgDn
 constexpr double kValueFractionStep = 100;  // a step of 0 moves by 1/100 of the value
+
+// Where the chart screen leaves room on every adapter (design columns and unscaled rows):
+// the heading beside the banner, above the chart's top; the status between the banner
+// box and the impedance box, left of the chart's labels.
+constexpr std::int16_t kHeadingColumn = 288;
+constexpr std::int16_t kHeadingRow = 1;
+constexpr std::int16_t kHeadingAreaRight = 639;  // the design screen's last column
+constexpr std::int16_t kHeadingAreaBottom = 9;
+constexpr std::int16_t kStatusColumn = 2;
+constexpr std::int16_t kStatusRow = 25;
+constexpr std::int16_t kStatusAreaLeft = 1;
+constexpr std::int16_t kStatusAreaTop = 22;
+constexpr std::int16_t kStatusAreaRight = 276;
+constexpr std::int16_t kStatusAreaBottom = 35;
+
+// Each slot's start and step since beginTuning, and the steps it has moved from there.
+struct TuningAxis {
+    double start = 0;
+    double step = 0;
+    int steps = 0;
+};
+std::array<TuningAxis, kFrequencySlot + 1> axes{};
 
 bool holdsPart(std::int16_t slot) {
     return slot == kFrequencySlot || slotAt(slot).kind != PartKind::wire;
@@ -61,6 +87,69 @@ void sweepKeepingLastPoint() {
     sweepPlan.shownSlot = plottedShownSlot;
 }
 
+// A ring round the newest point, a blank's width off its bar; the pixels under it are
+// kept, so that it leaves no trace when the next point comes.
+class NewestPointRing {
+  public:
+    void draw() {
+        const std::int16_t x = displayOptions.markerX;
+        const std::int16_t y = displayOptions.markerY;
+        const Framebuffer& screen = framebuffer();
+        count_ = 0;
+        const auto keep = [&](int column, int row) {
+            if (column >= 0 && column < screen.width && row >= 0 && row < screen.height) {
+                under_[count_++] = {static_cast<std::int16_t>(column),
+                                    static_cast<std::int16_t>(row), screen.at(column, row)};
+            }
+        };
+        for (int column = x - kHalfWidth; column <= x + kHalfWidth; ++column) {
+            keep(column, y - kHalfHeight);
+            keep(column, y + kHalfHeight);
+        }
+        for (int row = y - kHalfHeight + 1; row < y + kHalfHeight; ++row) {
+            keep(x - kHalfWidth, row);
+            keep(x + kHalfWidth, row);
+        }
+        rectangle(
+            static_cast<std::int16_t>(x - kHalfWidth), static_cast<std::int16_t>(y - kHalfHeight),
+            static_cast<std::int16_t>(x + kHalfWidth), static_cast<std::int16_t>(y + kHalfHeight));
+    }
+
+    void remove() {
+        for (std::size_t at = 0; at < count_; ++at) {
+            putPixel(under_[at].x, under_[at].y, under_[at].color);
+        }
+        count_ = 0;
+    }
+
+  private:
+    static constexpr int kHalfWidth = 4;   // the bar's 2, a blank column, the ring
+    static constexpr int kHalfHeight = 3;  // the bar's 1, a blank row, the ring
+    static constexpr std::size_t kMostPixels = 2 * (2 * kHalfWidth + 1) + 2 * (2 * kHalfHeight - 1);
+
+    struct Pixel {
+        std::int16_t x;
+        std::int16_t y;
+        std::uint8_t color;
+    };
+    std::array<Pixel, kMostPixels> under_{};
+    std::size_t count_ = 0;
+};
+
+NewestPointRing ring;
+bool ringNewestPoint = false;
+
+// Each tuned value's point, ringed where the chart asks for it.
+void plotTunedPoint() {
+    if (ringNewestPoint) {
+        ring.remove();
+    }
+    plotNetworkPoint();
+    if (ringNewestPoint) {
+        ring.draw();
+    }
+}
+
 }  // namespace
 
 TuningSlots TuningSlots::everySlot() {
@@ -70,25 +159,69 @@ TuningSlots TuningSlots::everySlot() {
     return slots;
 }
 
+void writeLiveChartHeading(std::string_view text) {
+    // A viewport past the screen's edge would be refused and the clearing take the whole
+    // screen: a narrower mode (CGA's 320 columns, which a VGA configuration on a CGA card
+    // gets) clears its own width only.
+    const auto screenRight = static_cast<std::int16_t>(framebuffer().width - 1);
+    if (kHeadingColumn <= screenRight) {
+        clearArea(kHeadingColumn, 0, std::min(kHeadingAreaRight, screenRight), kHeadingAreaBottom);
+    }
+    writeTextAt(kHeadingColumn, kHeadingRow, text);
+}
+
+void writeLiveChartStatus(std::string_view text) {
+    clearArea(kStatusAreaLeft, kStatusAreaTop, kStatusAreaRight, kStatusAreaBottom);
+    writeTextAt(kStatusColumn, kStatusRow, text);
+}
+
+double tuningStartOf(double value) {
+    return std::fabs(value) <= kZeroReactivePartValue ? 0 : value;
+}
+
+double tuningStepFrom(const PartSlot& slot, double start) {
+    if (slot.step != 0) {
+        return slot.step;
+    }
+    if (start != 0) {
+        return std::fabs(start) / kValueFractionStep;
+    }
+    return partKindInfo(slot.kind).defaultTuningStep;
+}
+
+void beginTuning() {
+    ringNewestPoint = false;
+    for (std::int16_t slot = kFirstPartSlot; slot <= kFrequencySlot; ++slot) {
+        const PartSlot& part = slotAt(slot);
+        const double start = tuningStartOf(part.value);
+        axes[static_cast<std::size_t>(slot)] = {
+            .start = start, .step = tuningStepFrom(part, start), .steps = 0};
+    }
+}
+
+double tuningStep(std::int16_t slot) {
+    return axes[static_cast<std::size_t>(slot)].step;
+}
+
+int tunedSteps(std::int16_t slot) {
+    return axes[static_cast<std::size_t>(slot)].steps;
+}
+
 bool tuneShownSlot(int steps) {
     const std::int16_t slot = sweepPlan.shownSlot;
     if (!isSlotNumber(slot) || !holdsPart(slot) || steps == 0) {
         return false;
     }
-    PartSlot& part = slotAt(slot);
-    const double step = part.step != 0 ? part.step : std::fabs(part.value) / kValueFractionStep;
-    if (step == 0) {
+    TuningAxis& axis = axes[static_cast<std::size_t>(slot)];
+    if (axis.step == 0) {
         return false;
     }
-    // Added one step at a time, as the sweep adds them, so that ten presses of Right and
-    // one of PgUp reach the same value.
-    double value = part.value;
-    for (int count = 0; count < std::abs(steps); ++count) {
-        value = steps > 0 ? value + step : value - step;
-    }
+    const int moved = axis.steps + steps;
+    const double value = axis.start + moved * axis.step;
     if (!inRange(slot, value)) {
         return false;
     }
+    PartSlot& part = slotAt(slot);
     const double before = part.value;
     part.value = value;
     // A measured load has no impedance beyond its file's frequencies.
@@ -96,7 +229,8 @@ bool tuneShownSlot(int steps) {
         part.value = before;
         return false;
     }
-    plotNetworkPoint();
+    axis.steps = moved;
+    plotTunedPoint();
     return true;
 }
 
@@ -117,8 +251,13 @@ void moveTuningStar(int direction, const TuningSlots& slots) {
     }
 }
 
-void runTunableChartScreen(const TuningSlots& slots, TuningKeys& keys) {
+void runTunableChartScreen(const TuningSlots& slots, TuningKeys& keys, NewestPoint newest) {
     sweepKeepingLastPoint();
+    beginTuning();
+    ringNewestPoint = newest == NewestPoint::ringed;
+    if (ringNewestPoint) {
+        ring.draw();  // the sweep's last point, where tuning starts
+    }
     offerScreenKeys(kTypedTuningKeys, kTuningKeys);
     if (!slots.tunable[static_cast<std::size_t>(sweepPlan.shownSlot)]) {
         moveTuningStar(1, slots);
@@ -130,7 +269,10 @@ void runTunableChartScreen(const TuningSlots& slots, TuningKeys& keys) {
         if (extended) {
             code = readKey();
         } else if (code == kKeyEscape) {
-            stopAtSweepEnd();
+            if (keys.endOnEscape()) {
+                stopAtSweepEnd();
+            }
+            continue;
         }
         int steps = 0;
         if (extended) {
@@ -148,17 +290,18 @@ void runTunableChartScreen(const TuningSlots& slots, TuningKeys& keys) {
                     steps = -kPageSteps;
                     break;
                 case kScanUp:
-                    moveTuningStar(-1, slots);
-                    continue;
                 case kScanDown:
-                    moveTuningStar(1, slots);
+                    moveTuningStar(code == kScanDown ? 1 : -1, slots);
+                    keys.tuned();
                     continue;
                 default:
                     break;
             }
         }
         if (steps != 0) {
-            if (!tuneShownSlot(steps)) {
+            if (tuneShownSlot(steps)) {
+                keys.tuned();
+            } else {
                 errorTone();
             }
             continue;
@@ -167,6 +310,7 @@ void runTunableChartScreen(const TuningSlots& slots, TuningKeys& keys) {
             break;
         }
     }
+    ringNewestPoint = false;
     restoreCrtMode();
     clearScreen();
 }

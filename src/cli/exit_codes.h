@@ -4,11 +4,13 @@
 #include "lessons/lesson_commands.h"
 #include "output/standard_output.h"
 #include "prompts/product.h"
+#include "shell/startup.h"
 
 namespace smith {
 
-inline constexpr int kUsageExitCode = 2;    // a bad command line, or a refused input
-inline constexpr int kFailureExitCode = 1;  // the host or its output failed
+inline constexpr int kUsageExitCode = 2;  // a bad command line, or a refused input
+// The host or its output failed, or the program stopped on an error.
+inline constexpr int kFailureExitCode = kProgramFailedExitCode;
 
 constexpr int exitCodeOf(LessonCommandResult result) {
     switch (result) {

@@ -23,6 +23,7 @@ constexpr std::array<PageOption, 4> kFileOptions{{
     {"--report", &PageRun::report},
     {"--student", &PageRun::student},
     {kExploreOption, &PageRun::explore},
+    {"--shared-link", &PageRun::sharedLink},
 }};
 
 std::string problemText(std::string_view message) {
@@ -60,7 +61,7 @@ std::optional<PageRun> readPageArguments(std::span<const std::string> arguments,
         if (option != kAdapterOption && fileOption == nullptr) {
             problem = problemText(
                 "the page's program takes --adapter CARD, --lessons FILE, --report FILE, "
-                "--student NAME and --explore [FILE] only, not " +
+                "--student NAME, --explore [FILE] and --shared-link FILE only, not " +
                 std::string(argument));
             return std::nullopt;
         }

@@ -1,19 +1,29 @@
 #include "lessons/exercise_check.h"
 
+#include <cmath>
+#include <vector>
+
 #include "calc/evaluate.h"
 #include "calc/sweep.h"
+#include "chart/live_tuning.h"
 #include "chart/sweep_plot.h"
 #include "lessons/number_text.h"
 #include "lessons/sweep_summary.h"
+#include "touchstone/measured_load.h"
 
 namespace smith {
 
 namespace {
 
+// How near a whole number of steps a value must be to count as on the grid: the sums
+// of a sweep's steps carry rounding of this order.
+constexpr double kOnGridTolerance = 1e-9;
+
 // The slots' values at the sweep's last plotted point, where tuning starts.
 void stepToLastPlottedPoint() {
     std::array<PartSlot, kFrequencySlot + 1> plotted{};
     do {
+        takeMeasuredLoad();
         floorLoad();
         evaluateNetwork();
         plotted = circuit.slots;
@@ -21,29 +31,146 @@ void stepToLastPlottedPoint() {
     circuit.slots = plotted;
 }
 
-}  // namespace
-
-GoalReading solutionReading(const ExampleSetup& setup, const Exercise& exercise) {
-    const KeptRecords kept;
-    applyExampleSetup(setup);
-    stepToLastPlottedPoint();
+void setSolution(const Exercise& exercise) {
     for (std::int16_t slot = kFirstPartSlot; slot <= kFrequencySlot; ++slot) {
         if (const std::optional<double> value = exercise.solution[static_cast<std::size_t>(slot)]) {
             slotAt(slot).value = *value;
         }
     }
-    floorLoad();
-    evaluateNetwork();
-    return readGoal();
+}
+
+std::string measuredRangeText(const MeasuredLoad& load) {
+    return messageText(load.data.points.front().frequencyMHz) + " to " +
+           messageText(load.data.points.back().frequencyMHz) + " MHz that " + load.name +
+           " measures";
+}
+
+// A value tuning may hold: what the live chart refuses, a student cannot reach.
+bool reachable(std::int16_t slot, double value) {
+    if (slot == kFrequencySlot) {
+        return value > 0;
+    }
+    return value >= 0 || partKindInfo(slotAt(slot).kind).valueMayBeNegative;
+}
+
+// A tuned slot whose solution lies between two values tuning reaches.
+struct OffGrid {
+    std::int16_t slot;
+    double start;
+    double step;
+    double solution;
+    std::vector<double> nearest;  // the reachable ones of the two either side
+};
+
+std::string offGridText(const OffGrid& slot) {
+    const PartKindInfo kind = partKindInfo(slotAt(slot.slot).kind);
+    const std::string name =
+        slot.slot == kFrequencySlot
+            ? std::string("the frequency")
+            : std::string(1, static_cast<char>('a' + slot.slot - kFirstPartSlot));
+    std::string text = name + " by " + messageText(std::fabs(slot.step)) + " " +
+                       std::string(kind.unitSymbol) + " from " + messageText(slot.start) +
+                       ", so the nearest " + (slot.nearest.size() == 1 ? "value" : "values") +
+                       " to " + messageText(slot.solution) +
+                       (slot.nearest.size() == 1 ? " is " : " are ");
+    for (std::size_t at = 0; at < slot.nearest.size(); ++at) {
+        text += (at == 0 ? "" : " and ") + messageText(slot.nearest[at]);
+    }
+    return text;
+}
+
+// Whether some mix of the nearest values meets the goal, the rest of the solution as it is.
+bool anyNearestMeetsTheGoal(const std::vector<OffGrid>& slots, const Exercise& exercise) {
+    std::vector<std::size_t> choice(slots.size(), 0);
+    for (;;) {
+        for (std::size_t at = 0; at < slots.size(); ++at) {
+            slotAt(slots[at].slot).value = slots[at].nearest[choice[at]];
+        }
+        const std::optional<GoalReading> reading = readNetworkGoal();
+        if (reading && goalMet(exercise.goal, *reading)) {
+            return true;
+        }
+        std::size_t at = 0;
+        while (at < slots.size() && ++choice[at] == slots[at].nearest.size()) {
+            choice[at++] = 0;
+        }
+        if (at == slots.size()) {
+            return false;
+        }
+    }
+}
+
+}  // namespace
+
+std::optional<GoalReading> solutionReading(const ExampleSetup& setup, const Exercise& exercise) {
+    const KeptRecords kept;
+    applyExampleSetup(setup);
+    stepToLastPlottedPoint();
+    setSolution(exercise);
+    return readNetworkGoal();
 }
 
 std::optional<std::string> solutionFault(const ExampleSetup& setup, const Exercise& exercise) {
-    const GoalReading reading = solutionReading(setup, exercise);
-    if (goalMet(exercise.goal, reading)) {
+    const std::optional<GoalReading> reading = solutionReading(setup, exercise);
+    if (!reading) {
+        return "the solution's frequency " +
+               messageText(exercise.solution[kFrequencySlot].value_or(0)) + " MHz is outside the " +
+               measuredRangeText(*setup.measuredLoad);
+    }
+    if (goalMet(exercise.goal, *reading)) {
         return std::nullopt;
     }
-    return "the solution gives " + readingText(exercise.goal, reading) + "; the goal is " +
+    return "the solution gives " + readingText(exercise.goal, *reading) + "; the goal is " +
            goalLimitText(exercise.goal);
+}
+
+std::optional<std::string> solutionOffTheTuningGrid(const ExampleSetup& setup,
+                                                    const Exercise& exercise) {
+    const KeptRecords kept;
+    applyExampleSetup(setup);
+    stepToLastPlottedPoint();
+    std::vector<OffGrid> offGrid;
+    for (std::int16_t slot = kFirstPartSlot; slot <= kFrequencySlot; ++slot) {
+        const std::optional<double> solution = exercise.solution[static_cast<std::size_t>(slot)];
+        if (!solution) {
+            continue;
+        }
+        const double start = tuningStartOf(slotAt(slot).value);
+        const double step = tuningStepFrom(slotAt(slot), start);
+        const double steps = (*solution - start) / step;
+        if (step == 0 || std::fabs(steps - std::round(steps)) <=
+                             kOnGridTolerance * std::fmax(1, std::fabs(steps))) {
+            continue;
+        }
+        OffGrid entry{
+            .slot = slot, .start = start, .step = step, .solution = *solution, .nearest = {}};
+        for (const double count : {std::floor(steps), std::ceil(steps)}) {
+            const double value = start + count * step;
+            if (reachable(slot, value)) {
+                entry.nearest.push_back(value);
+            }
+        }
+        if (!entry.nearest.empty()) {
+            offGrid.push_back(std::move(entry));
+        }
+    }
+    if (offGrid.empty()) {
+        return std::nullopt;
+    }
+    setSolution(exercise);
+    if (anyNearestMeetsTheGoal(offGrid, exercise)) {
+        return std::nullopt;
+    }
+    std::string message =
+        "the solution meets the goal only off the tuning grid, where a student "
+        "cannot tune: tuning moves ";
+    for (std::size_t at = 0; at < offGrid.size(); ++at) {
+        message += (at == 0 ? "" : ", and ") + offGridText(offGrid[at]);
+    }
+    return message + "; " +
+           (offGrid.size() == 1 && offGrid.front().nearest.size() == 1
+                ? "it does not meet the goal"
+                : "none of them meets the goal");
 }
 
 std::string goalLimitText(const ExerciseGoal& goal) {

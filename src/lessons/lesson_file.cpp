@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "input_files/plain_file.h"
@@ -30,18 +31,16 @@ bool anyError(const std::vector<LessonProblem>& problems) {
                        [](const LessonProblem& problem) { return !problem.warning; });
 }
 
-std::unique_ptr<LessonBook> readLessonFile(const std::filesystem::path& path,
+namespace {
+
+// The file's text; nothing, with the problem, when it cannot be read or is too large.
+std::optional<std::string> lessonFileBytes(const std::filesystem::path& path,
                                            std::vector<LessonProblem>& problems) {
     problems.clear();
-    const PlainFileRead file = readPlainFile(path, kLargestLessonFileBytes);
+    PlainFileRead file = readPlainFile(path, kLargestLessonFileBytes);
     switch (file.outcome) {
-        case PlainFileOutcome::read: {
-            std::unique_ptr<LessonBook> book = readLessons(file.text, path.string(), problems);
-            if (book) {
-                book->setFileSha256(sha256Hex(file.text));
-            }
-            return book;
-        }
+        case PlainFileOutcome::read:
+            return std::move(file.text);
         case PlainFileOutcome::folder:
             problems.push_back({0, 0, "is a folder, not a lesson file"});
             break;
@@ -58,7 +57,28 @@ std::unique_ptr<LessonBook> readLessonFile(const std::filesystem::path& path,
                 {0, 0, std::string("cannot be read: ") + std::strerror(file.errorNumber)});
             break;
     }
-    return nullptr;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::unique_ptr<LessonBook> readLessonFile(const std::filesystem::path& path,
+                                           std::vector<LessonProblem>& problems) {
+    const std::optional<std::string> text = lessonFileBytes(path, problems);
+    if (!text) {
+        return nullptr;
+    }
+    std::unique_ptr<LessonBook> book = readLessons(*text, path.string(), problems);
+    if (book) {
+        book->setFileSha256(sha256Hex(*text));
+    }
+    return book;
+}
+
+std::unique_ptr<LessonBook> readLessonFileAsFarAsItGoes(const std::filesystem::path& path,
+                                                        std::vector<LessonProblem>& problems) {
+    const std::optional<std::string> text = lessonFileBytes(path, problems);
+    return text ? readLessonsAsFarAsTheyGo(*text, path.string(), problems) : nullptr;
 }
 
 namespace {

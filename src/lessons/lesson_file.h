@@ -42,9 +42,17 @@ inline constexpr std::size_t kLargestLessonFileBytes = 1024 * 1024;
 // below.
 std::unique_ptr<LessonBook> readLessons(std::string_view text, std::string_view fileName,
                                         std::vector<LessonProblem>& problems);
+// The same, but the book is kept whatever its problems: what could be read of each
+// example, a faulty value left out or at its default. Nothing only for a text that is no
+// TOML. For a shared link's lesson, which the workbench opens with its problems listed.
+std::unique_ptr<LessonBook> readLessonsAsFarAsTheyGo(std::string_view text,
+                                                     std::string_view fileName,
+                                                     std::vector<LessonProblem>& problems);
 // The same for a file on disk; a file that cannot be read or is too large is a problem.
 std::unique_ptr<LessonBook> readLessonFile(const std::filesystem::path& path,
                                            std::vector<LessonProblem>& problems);
+std::unique_ptr<LessonBook> readLessonFileAsFarAsItGoes(const std::filesystem::path& path,
+                                                        std::vector<LessonProblem>& problems);
 
 // Reads and checks the file and, when it holds no error, makes its sections the ones
 // the menu offers for the rest of the run. Called by main for --lessons, and by any

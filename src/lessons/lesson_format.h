@@ -38,5 +38,7 @@ inline constexpr std::array kGoalKindNames{
 inline constexpr std::int64_t kFirstExampleNumber = 1;
 inline constexpr std::int64_t kLastExampleNumber = 999;
 inline constexpr std::int64_t kMostSweepSteps = 1000;
+// A switch takes effect from the step after the first and before the last.
+inline constexpr std::int64_t kFirstSwitchStep = 2;
 
 }  // namespace smith::lesson_format

@@ -58,8 +58,6 @@ constexpr std::string_view kGoalKeys[] = {"vswr_below", "gamma_below", "return_l
 constexpr double kLowestVswrLimit = 1;
 constexpr double kHighestGammaLimit = 1;  // the rim of the chart
 
-// A switch takes effect from the step after the first and before the last.
-constexpr std::int64_t kFirstSwitchStep = 2;
 constexpr double kMostTargetMagnitude = 1;  // the rim of the chart: no impedance there
 
 // A slot letter a to e, or "frequency" where a sweep may step it: the slot number.
@@ -372,6 +370,9 @@ class Reader : private TomlChecker {
         if (const toml::node* node = example.get("frequency_mhz")) {
             setup.frequencyMHz =
                 numberFrom(*node, "frequency_mhz", 0, true, frequencyRule().advice);
+            if (setup.frequencyMHz) {
+                warnOfAFrequencyNotInMHz(*node, *setup.frequencyMHz);
+            }
         }
         if (const toml::node* node = example.get("frequency_step_mhz")) {
             setup.frequencyStepMHz = number(*node, "frequency_step_mhz", frequencyRule().advice);
@@ -398,6 +399,26 @@ class Reader : private TomlChecker {
         return result;
     }
 
+    // A frequency beyond any a chart of lines and lumped parts is drawn for: most likely
+    // written in Hz or kHz.
+    void warnOfAFrequencyNotInMHz(const toml::node& node, double frequencyMHz) {
+        constexpr double kHighestLikelyMHz = 100000;  // 100 GHz
+        struct Unit {
+            double megahertz;
+            std::string_view name;
+        };
+        constexpr std::array<Unit, 4> kUnits{
+            {{1e12, "EHz"}, {1e9, "PHz"}, {1e6, "THz"}, {1e3, "GHz"}}};
+        if (frequencyMHz <= kHighestLikelyMHz) {
+            return;
+        }
+        const Unit& unit = *std::find_if(kUnits.begin(), kUnits.end(), [&](const Unit& each) {
+            return frequencyMHz >= each.megahertz || each.name == kUnits.back().name;
+        });
+        warn(node, "frequency_mhz is in MHz: " + shortestText(frequencyMHz) + " MHz is " +
+                       messageText(frequencyMHz / unit.megahertz) + " " + std::string(unit.name));
+    }
+
     // --- Exercises ----------------------------------------------------------------------
 
     // `errorsBefore`: the problems found before the example; its solution is worked out
@@ -409,19 +430,20 @@ class Reader : private TomlChecker {
             return nullptr;
         }
         Exercise exercise;
-        bool sound = true;
+        bool tuneRead = false;
         if (const toml::node* node = required(*table, "tune", "\"exercise\"", *table)) {
-            sound = readTune(*node, exercise);
-        } else {
-            sound = false;
+            tuneRead = readTune(*node, exercise);
         }
+        bool sound = tuneRead;
         if (const toml::node* node = required(*table, "goal", "\"exercise\"", *table)) {
             sound = readGoal(*node, setup, exercise.goal) && sound;
         } else {
             sound = false;
         }
+        // A solution names the parts tuned: without a readable "tune" it has nothing to
+        // be checked against, and the one fault is said once.
         const toml::node* solution = table->get("solution");
-        if (solution != nullptr) {
+        if (solution != nullptr && tuneRead) {
             sound = readSolution(*solution, exercise) && sound;
         }
         if (const toml::node* node = table->get("hint")) {
@@ -435,6 +457,9 @@ class Reader : private TomlChecker {
         if (solution != nullptr && errorsFound() == errorsBefore) {
             if (std::optional<std::string> fault = solutionFault(setup, exercise)) {
                 report(*solution, std::move(*fault));
+            } else if (std::optional<std::string> offGrid =
+                           solutionOffTheTuningGrid(setup, exercise)) {
+                warn(*solution, std::move(*offGrid));
             }
         }
         return book_.keepExercise(exercise);
@@ -513,7 +538,11 @@ class Reader : private TomlChecker {
                 }
                 break;
             case GoalKind::returnLossAboveDb:
-                limit = numberFrom(node, "exercise.goal.return_loss_above_db", 0, true);
+                limit = number(node, "exercise.goal.return_loss_above_db");
+                if (limit && *limit <= 0) {
+                    report(node, returnLossSignMessage(*limit));
+                    limit.reset();
+                }
                 break;
             case GoalKind::nearTarget:
                 limit = numberFrom(node, "exercise.goal.near_target", 0, true);
@@ -525,6 +554,19 @@ class Reader : private TomlChecker {
         }
         goal.limit = limit.value_or(0);
         return limit.has_value();
+    }
+
+    // The screen shows a return loss below 0 dB; the goal takes its size.
+    static std::string returnLossSignMessage(double limit) {
+        std::string message =
+            "\"exercise.goal.return_loss_above_db\" must be above 0, not " + shortestText(limit) +
+            ": here the return loss is written as a positive number of dB, though the screen "
+            "shows it negative";
+        if (limit < 0) {
+            message +=
+                " (" + shortestText(limit) + " dB there is " + shortestText(-limit) + " here)";
+        }
+        return message;
     }
 
     bool readSolution(const toml::node& node, Exercise& exercise) {
@@ -1063,8 +1105,10 @@ std::optional<LessonProblem> firstNonUtf8(std::string_view text) {
 
 }  // namespace
 
-std::unique_ptr<LessonBook> readLessons(std::string_view text, std::string_view fileName,
-                                        std::vector<LessonProblem>& problems) {
+namespace {
+
+std::unique_ptr<LessonBook> readWholeBook(std::string_view text, std::string_view fileName,
+                                          std::vector<LessonProblem>& problems) {
     problems.clear();
     for (auto firstFault : {firstNonUtf8, firstParserHazard}) {
         if (std::optional<LessonProblem> problem = firstFault(text)) {
@@ -1081,10 +1125,21 @@ std::unique_ptr<LessonBook> readLessons(std::string_view text, std::string_view 
     }
     auto book = std::make_unique<LessonBook>();
     Reader(text, fileName, *book, problems).readDocument(root);
-    if (anyError(problems)) {
-        return nullptr;
-    }
     return book;
+}
+
+}  // namespace
+
+std::unique_ptr<LessonBook> readLessons(std::string_view text, std::string_view fileName,
+                                        std::vector<LessonProblem>& problems) {
+    std::unique_ptr<LessonBook> book = readWholeBook(text, fileName, problems);
+    return anyError(problems) ? nullptr : std::move(book);
+}
+
+std::unique_ptr<LessonBook> readLessonsAsFarAsTheyGo(std::string_view text,
+                                                     std::string_view fileName,
+                                                     std::vector<LessonProblem>& problems) {
+    return readWholeBook(text, fileName, problems);
 }
 
 }  // namespace smith

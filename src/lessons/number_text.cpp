@@ -8,9 +8,16 @@
 namespace smith {
 
 // Found by trying each precision: not every standard library has to_chars for doubles.
+// A whole number below 10^15 is written out ("-20", "433000000"), not as the "-2e+01"
+// that its fewest digits would give.
 std::string shortestText(double value) {
     constexpr int kMostSignificantDigits = 17;  // always enough for a double
+    constexpr double kLargestWrittenOut = 1e15;
     std::array<char, 32> digits{};
+    if (value == std::trunc(value) && std::fabs(value) < kLargestWrittenOut) {
+        std::snprintf(digits.data(), digits.size(), "%.0f", value);
+        return digits.data();
+    }
     for (int precision = 1; precision <= kMostSignificantDigits; ++precision) {
         std::snprintf(digits.data(), digits.size(), "%.*g", precision, value);
         if (std::strtod(digits.data(), nullptr) == value) {

@@ -5,7 +5,8 @@
 
 namespace smith {
 
-// The shortest text that reads back as the same double: "-2", "0.1", "1e+308".
+// The shortest text that reads back as the same double, a whole number written out:
+// "-20", "0.1", "1e+308".
 std::string shortestText(double value);
 // A value rounded to tenths (halves away from zero) as a person reads it: "48.3" for
 // 48.25, "50", "0" (shortestText would write 50 as "5e+01").

@@ -59,9 +59,11 @@ std::string exerciseLine(const Example& example) {
         "example " + std::to_string(example.number) + ": exercise, goal " + goalText(exercise.goal);
     const bool solved = std::any_of(exercise.solution.begin(), exercise.solution.end(),
                                     [](const std::optional<double>& value) { return value; });
-    if (solved) {
-        line += "; the solution gives " +
-                readingText(exercise.goal, solutionReading(example.setup, exercise));
+    // A book holds no solution outside its measured load: the check refuses it.
+    const std::optional<GoalReading> reading =
+        solved ? solutionReading(example.setup, exercise) : std::nullopt;
+    if (reading) {
+        line += "; the solution gives " + readingText(exercise.goal, *reading);
     }
     return line;
 }

@@ -84,6 +84,10 @@ class Host {
     // that shows keys to tap: the live chart's arrows and page keys, the workbench's
     // function keys.
     virtual void offerExtendedKeys(std::span<const std::uint8_t> /*scanCodes*/) {}
+    // Whether a key that types no text (a DOS code: Tab, Enter, Escape, Backspace)
+    // reaches the program: a browser page keeps Tab for moving between its controls.
+    // Screens name only the keys that reach them.
+    virtual bool passesKey(std::uint8_t /*dosCode*/) const { return true; }
     // The file that the screen stands for now (the workbench's form as a lesson file),
     // for a host that can share it (the browser's link); told again whenever it changes.
     virtual void shareFile(std::string_view /*name*/, std::string_view /*bytes*/) {}
@@ -108,6 +112,10 @@ class Host {
     // An exercise's result as its report line (one JSON object) is written, for a host
     // that passes results on (the browser's page: its storage and a learning platform).
     virtual void exerciseReported(std::string_view /*jsonLine*/) {}
+    // The program stopped on an error it could not handle, this its message;
+    // programEnded follows. A host that shows the end (the browser's page) says it
+    // there; main writes it to standard error once the host is gone.
+    virtual void programFailed(std::string_view /*message*/) {}
     // main calls this once the program has ended, before the host is torn down.
     virtual void programEnded(int /*exitCode*/) {}
 };

@@ -107,6 +107,10 @@ int runProgramOnHost(Host& host, void (*program)()) {
         program();
     } catch (const ProgramExit& exit) {
         exitCode = exit.code;
+    } catch (const std::exception& error) {
+        host.programFailed(error.what());
+        host.programEnded(kProgramFailedExitCode);
+        throw;
     }
     host.programEnded(exitCode);
     return exitCode;

@@ -14,8 +14,11 @@ namespace smith {
 // returns the exit code. Called by main and by the whole-run benchmarks.
 int runTutorialOnHost(Host& host);
 // The same for another program on the emulated PC (the workbench), which ends only by
-// throwing ProgramExit.
+// throwing ProgramExit. Any other exception ends it too, with kProgramFailedExitCode:
+// the host is told and restores itself, then the exception goes on to main, which
+// says its message.
 int runProgramOnHost(Host& host, void (*program)());
+inline constexpr int kProgramFailedExitCode = 1;
 
 // Start-up from process start up to the menu. The video configuration is read from
 // vq.cfg, or, given its letter, taken as if vq.cfg held it: the handout export must not

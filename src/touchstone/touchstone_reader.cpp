@@ -439,17 +439,27 @@ class Reader {
         warnings_.push_back(std::move(warning));
     }
 
+    // "a frequency and 1 number": what a data line of `tokens` holds after its frequency.
+    static std::string foundNumbers(std::size_t tokens) {
+        const std::size_t numbers = tokens - 1;
+        if (numbers == 0) {
+            return "a frequency only";
+        }
+        return "a frequency and " + std::to_string(numbers) +
+               (numbers == 1 ? " number" : " numbers");
+    }
+
     bool wrongNumberCount(const std::vector<Token>& tokens, int lineNumber) {
-        const std::string count = std::to_string(tokens.size());
         if (tokens.size() < 3) {
             return fail(lineNumber,
                         tokens.back().column + static_cast<int>(tokens.back().text.size()),
-                        "a data line holds a frequency and two numbers; this one has " + count);
+                        "a data line holds a frequency and two numbers; this one has " +
+                            foundNumbers(tokens.size()));
         }
         return fail(lineNumber, tokens[3].column,
                     "a data line of a one-port file holds a frequency and two numbers; this one "
                     "has " +
-                        count + " (is it a file of more ports?)");
+                        foundNumbers(tokens.size()) + " (is it a file of more ports?)");
     }
 
     bool checkFrequency(double frequency, const Token& token, int lineNumber) {

@@ -1,12 +1,12 @@
 #include "tutorial/exercise.h"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <span>
 #include <string_view>
 
+#include "calc/evaluate.h"
 #include "calc/readouts.h"
 #include "calc/reflection.h"
 #include "chart/live_tuning.h"
@@ -24,20 +24,6 @@ ExerciseListener* listener = nullptr;
 bool exercisesLive = true;
 
 constexpr double kMsPerSecond = 1000;
-
-// Where the chart screen leaves room on every adapter (design columns and unscaled rows):
-// the goal beside the banner, above the chart's top; the state of the last check between
-// the banner box and the impedance box, left of the chart's labels.
-constexpr std::int16_t kGoalColumn = 288;
-constexpr std::int16_t kGoalRow = 1;
-constexpr std::int16_t kGoalAreaRight = 639;  // the design screen's last column
-constexpr std::int16_t kGoalAreaBottom = 9;
-constexpr std::int16_t kStatusColumn = 2;
-constexpr std::int16_t kStatusRow = 25;
-constexpr std::int16_t kStatusAreaLeft = 1;
-constexpr std::int16_t kStatusAreaTop = 22;
-constexpr std::int16_t kStatusAreaRight = 276;
-constexpr std::int16_t kStatusAreaBottom = 35;
 
 constexpr char kGiveUpKey = 'G';
 // For a host with keys to tap: what the live chart of an exercise reads.
@@ -57,20 +43,10 @@ std::string fixed(double value, int decimals) {
     return text;
 }
 
-// A viewport past the screen's edge would be refused and the clearing take the whole
-// screen: a narrower mode (CGA's 320 columns, which a VGA configuration on a CGA card
-// gets) clears its own width only.
-void writeGoalLine(std::string_view text) {
-    const auto screenRight = static_cast<std::int16_t>(framebuffer().width - 1);
-    if (kGoalColumn <= screenRight) {
-        clearArea(kGoalColumn, 0, std::min(kGoalAreaRight, screenRight), kGoalAreaBottom);
-    }
-    writeTextAt(kGoalColumn, kGoalRow, text);
-}
-
-void writeStatus(std::string_view text) {
-    clearArea(kStatusAreaLeft, kStatusAreaTop, kStatusAreaRight, kStatusAreaBottom);
-    writeTextAt(kStatusColumn, kStatusRow, text);
+// The chart's network: its frequency lies inside a measured load's range, which tuning
+// and the lesson check keep it in; else the reading of its last evaluation.
+GoalReading chartGoal() {
+    return readNetworkGoal().value_or(readGoal());
 }
 
 // After the goal is met or given up: the student looks at the chart; Escape ends the
@@ -123,22 +99,22 @@ class ExerciseSession final : public TuningKeys {
     }
 
     void drawGoal() {
-        writeGoalLine("Goal: " + goalText(exercise_.goal));
-        writeStatus(exercise_.hint.empty() ? "Enter checks, G gives up"
-                                           : "Enter checks, G gives up, F1 hint");
+        writeLiveChartHeading("Goal: " + goalText(exercise_.goal));
+        writeLiveChartStatus(exercise_.hint.empty() ? "Enter checks, G gives up"
+                                                    : "Enter checks, G gives up, F1 hint");
     }
 
     TuningReply check() {
         ++checks_;
-        const GoalReading reading = readGoal();
+        const GoalReading reading = chartGoal();
         const std::string value = readingText(exercise_.goal, reading);
         if (!goalMet(exercise_.goal, reading)) {
-            writeStatus("Not yet: " + value);
+            writeLiveChartStatus("Not yet: " + value);
             errorTone();
             return TuningReply::keepTuning;
         }
-        writeGoalLine("Goal met - press any key to go on");
-        writeStatus("Matched: " + value);
+        writeLiveChartHeading("Goal met - press any key to go on");
+        writeLiveChartStatus("Matched: " + value);
         // Before the tone and the wait: the result is kept as soon as the screen says
         // so, and an Escape at the wait keeps it.
         report(ExerciseEnd::met);
@@ -149,11 +125,11 @@ class ExerciseSession final : public TuningKeys {
 
     TuningReply giveUp() {
         if (setSolution()) {
-            writeStatus("Solution: " + readingText(exercise_.goal, readGoal()));
+            writeLiveChartStatus("Solution: " + readingText(exercise_.goal, chartGoal()));
         } else {
-            writeStatus("This exercise gives no solution");
+            writeLiveChartStatus("This exercise gives no solution");
         }
-        writeGoalLine("Given up - press any key to go on");
+        writeLiveChartHeading("Given up - press any key to go on");
         report(ExerciseEnd::gaveUp);
         waitToGoOn();
         return TuningReply::stopTuning;
@@ -222,7 +198,7 @@ class ExerciseSession final : public TuningKeys {
                 result.values[static_cast<std::size_t>(slot)] = slotAt(slot).value;
             }
         }
-        result.reading = readGoal();
+        result.reading = chartGoal();
         result.seconds = host().clockIsVirtual()
                              ? 0
                              : static_cast<double>(host().nowMs() - startMs_) / kMsPerSecond;
@@ -247,6 +223,15 @@ GoalReading readGoal() {
             .returnLossDb = circuit.returnLossDb,
             .vswr = circuit.vswr,
             .targetDistance = std::sqrt(dRe * dRe + dIm * dIm)};
+}
+
+std::optional<GoalReading> readNetworkGoal() {
+    if (!takeMeasuredLoad()) {
+        return std::nullopt;
+    }
+    floorLoad();
+    evaluateNetwork();
+    return readGoal();
 }
 
 double goalValue(const ExerciseGoal& goal, const GoalReading& reading) {

@@ -48,6 +48,10 @@ struct GoalReading {
 // Called after evaluateNetwork; writes the polar form, return loss and VSWR into the
 // circuit as the reflection readout does.
 GoalReading readGoal();
+// The network as it stands evaluated, with its measured load (if any) at the analysis
+// frequency, and read: the one routine behind Enter's check, G's solution and a lesson
+// file's check of its solution. None at a frequency the measured load does not reach.
+std::optional<GoalReading> readNetworkGoal();
 // The reading's value of the goal's quantity, and whether it meets the goal.
 double goalValue(const ExerciseGoal& goal, const GoalReading& reading);
 bool goalMet(const ExerciseGoal& goal, const GoalReading& reading);

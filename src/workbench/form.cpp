@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "lessons/lesson_file.h"
+#include "lessons/lesson_format.h"
 #include "platform/keyboard.h"
 
 namespace smith {
@@ -159,6 +160,27 @@ auto numberOf(Form& form, FieldRef field) -> decltype(&form.loadR) {
     }
 }
 
+// The whole numbers a lesson file takes in the field; the switch's step also depends on
+// the sweep's steps, which F2 checks.
+struct WholeNumberRange {
+    std::string_view field;
+    std::int64_t lowest;
+    std::int64_t highest;
+
+    std::string text() const {
+        return std::string(field) + ": a whole number from " + std::to_string(lowest) + " to " +
+               std::to_string(highest);
+    }
+};
+
+WholeNumberRange wholeNumberRange(FieldName name) {
+    using lesson_format::kFirstSwitchStep;
+    using lesson_format::kMostSweepSteps;
+    return name == FieldName::switchAtStep
+               ? WholeNumberRange{"The switch's step", kFirstSwitchStep, kMostSweepSteps - 1}
+               : WholeNumberRange{"Sweep steps", 1, kMostSweepSteps};
+}
+
 std::int64_t* wholeNumberOf(WorkbenchForm& form, FieldName name) {
     switch (name) {
         case FieldName::sweepSteps:
@@ -192,15 +214,52 @@ std::optional<std::int64_t> parsedWholeNumber(const std::string& text) {
     return static_cast<std::int64_t>(value);
 }
 
+// Every character a number may hold, in a whole number's field too: "1e3" or "1.5" is
+// refused there as a whole, not read as 13 or 15.
 bool typeableIn(FieldType type, std::uint8_t code) {
     if (type == FieldType::text) {
         return code >= kFirstPrintable && code <= kLastPrintable;
     }
     const bool digit = code >= '0' && code <= '9';
-    if (type == FieldType::wholeNumber) {
-        return digit || code == '-';
-    }
     return digit || code == '.' || code == '-' || code == '+' || code == 'e' || code == 'E';
+}
+
+bool allDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Digits that already name a number above `highest`; any digit after them only adds.
+bool digitsPast(std::string_view digits, std::int64_t highest) {
+    const std::size_t significant = std::min(digits.find_first_not_of('0'), digits.size());
+    const std::string_view number = digits.substr(significant);
+    const std::string most = std::to_string(highest);
+    return number.size() > most.size() || (number.size() == most.size() && number > most);
+}
+
+// A number text with its exponent in the fewest characters: "1.23e+06" as "1.23e6",
+// "5e-03" as "5e-3".
+std::string compactExponent(std::string text) {
+    const std::size_t e = text.find('e');
+    if (e == std::string::npos) {
+        return text;
+    }
+    std::size_t digits = e + 1;
+    std::string sign;
+    if (digits < text.size() && (text[digits] == '+' || text[digits] == '-')) {
+        sign = text[digits] == '-' ? "-" : "";
+        ++digits;
+    }
+    const std::size_t first = std::min(text.find_first_not_of('0', digits), text.size() - 1);
+    return text.substr(0, e + 1) + sign + text.substr(first);
+}
+
+// A text that is wider than its field at any precision (a typed number far outside
+// what a lesson file takes) shows as a row of these, as a spreadsheet shows one.
+constexpr char kTooWide = '#';
+
+std::string fitted(std::string text, std::size_t width) {
+    return text.size() <= width ? text : std::string(width, kTooWide);
 }
 
 std::string fileNameText(const std::string& name, std::size_t width) {
@@ -284,8 +343,18 @@ std::string formNumberText(double value, std::size_t width) {
         std::array<char, 40> rounded{};
         std::snprintf(rounded.data(), rounded.size(), "%.*g", digits, value);
         text = rounded.data();
+        if (text.size() > width) {
+            text = compactExponent(text);
+        }
     }
-    return text;
+    return fitted(std::move(text), width);
+}
+
+double withSavedDigits(double value) {
+    constexpr int kSavedDigits = 10;
+    std::array<char, 40> text{};
+    std::snprintf(text.data(), text.size(), "%.*g", kSavedDigits, value);
+    return std::strtod(text.data(), nullptr);
 }
 
 std::string fieldText(const WorkbenchForm& form, FieldRef field, std::size_t width) {
@@ -309,9 +378,9 @@ std::string fieldText(const WorkbenchForm& form, FieldRef field, std::size_t wid
         case FieldName::targetOn:
             return std::string(kOffOn[form.targetOn ? 1 : 0]);
         case FieldName::sweepSteps:
-            return std::to_string(form.sweepSteps);
+            return fitted(std::to_string(form.sweepSteps), width);
         case FieldName::switchAtStep:
-            return std::to_string(form.switchAtStep);
+            return fitted(std::to_string(form.switchAtStep), width);
         default:
             return formNumberText(*numberOf(form, field), width);
     }
@@ -404,11 +473,14 @@ bool enterTyped(WorkbenchForm& form, FieldRef field, std::string_view typed) {
         return true;
     }
     if (fieldType(field.name) == FieldType::wholeNumber) {
-        const std::optional<std::int64_t> value = parsedWholeNumber(text);
-        if (value) {
-            *wholeNumberOf(form, field.name) = *value;
+        const WholeNumberRange range = wholeNumberRange(field.name);
+        const std::optional<std::int64_t> value =
+            allDigits(text) ? parsedWholeNumber(text) : std::nullopt;
+        if (!value || *value < range.lowest || *value > range.highest) {
+            return false;
         }
-        return value.has_value();
+        *wholeNumberOf(form, field.name) = *value;
+        return true;
     }
     double* target = numberOf(form, field);
     const std::optional<double> value = target != nullptr ? parsedNumber(text) : std::nullopt;
@@ -448,7 +520,7 @@ bool FormEditor::acceptTyped() {
     }
     if (!enterTyped(form_, selected_, typed_)) {
         status_ = fieldType(selected_.name) == FieldType::wholeNumber
-                      ? "Not a whole number: \"" + typed_ + "\""
+                      ? wholeNumberRange(selected_.name).text() + ", not \"" + typed_ + "\"."
                       : "Not a number: \"" + typed_ + "\"";
         return false;
     }
@@ -470,6 +542,14 @@ FormRequest FormEditor::typeCharacter(std::uint8_t code) {
         type == FieldType::text ? kMostFileNameCharacters : kMostTypedCharacters;
     if (!typeableIn(type, code) || typed_.size() >= most) {
         return FormRequest::refused;
+    }
+    if (type == FieldType::wholeNumber) {
+        const WholeNumberRange range = wholeNumberRange(selected_.name);
+        const std::string longer = typed_ + static_cast<char>(code);
+        if (allDigits(longer) && digitsPast(longer, range.highest)) {
+            status_ = range.text() + ".";
+            return FormRequest::refused;
+        }
     }
     editing_ = true;
     typed_ += static_cast<char>(code);
@@ -534,7 +614,8 @@ FormRequest FormEditor::key(std::uint8_t code, bool extended) {
         case kKeyEnter:
             return acceptTyped() ? FormRequest::none : FormRequest::refused;
         case kKeyEscape:
-            if (editing_) {
+            if (editing_) {  // the field as it was; a second Escape is the form's
+                editing_ = false;
                 typed_.clear();
                 return FormRequest::none;
             }

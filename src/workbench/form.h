@@ -105,8 +105,12 @@ std::string_view fieldMeaning(FieldName name);
 std::string slotName(std::int16_t slot);
 std::string_view readoutName(FormReadout readout);
 
-// A number as the form shows it: exact where it fits `width`, else rounded to fit.
+// A number as the form shows it: exact where it fits `width`, else rounded to fit, its
+// exponent as short as it goes ("5e-3"); a row of '#' where no rounding fits.
 std::string formNumberText(double value, std::size_t width);
+// A value as the workbench saves it: at most 10 significant digits, so that a tuned
+// value keeps no binary noise (98.4346, not 98.43459999999999).
+double withSavedDigits(double value);
 
 // The next (+1) or previous (-1) of a choice field's choices, round the list.
 void cycleChoice(WorkbenchForm& form, FieldRef field, int direction);

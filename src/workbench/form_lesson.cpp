@@ -81,9 +81,22 @@ std::string pageSafe(std::string_view name) {
     return safe;
 }
 
+// The measured file's name as the page says it: a long name (the field takes 255
+// characters, the page's lines 71) by its end, which names the file, so that the page's
+// first line always holds it with the words around it.
+std::string pageFileName(std::string_view name) {
+    constexpr std::size_t kMostCharacters = 40;
+    constexpr std::string_view kCut = "...";
+    std::string safe = pageSafe(name);
+    if (safe.size() > kMostCharacters) {
+        safe = std::string(kCut) + safe.substr(safe.size() - (kMostCharacters - kCut.size()));
+    }
+    return safe;
+}
+
 std::string loadWords(const WorkbenchForm& form) {
     if (!form.loadFile.empty()) {
-        return "The load measured in " + pageSafe(form.loadFile);
+        return "The load measured in " + pageFileName(form.loadFile);
     }
     return "A load of " + shown(form.loadR) + (form.loadX < 0 ? " - j" : " + j") +
            shown(std::fabs(form.loadX)) + " ohms";
@@ -125,7 +138,7 @@ class LessonTextBuilder {
         }
     }
     void number(std::string_view key, double value, FieldRef field) {
-        line(std::string(key) + " = " + lessonNumberText(value), field);
+        line(std::string(key) + " = " + lessonNumberText(withSavedDigits(value)), field);
     }
     FormLessonText take() { return std::move(result_); }
 

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/host.h"
+#include "platform/keyboard.h"
 #include "prompts/product.h"
 
 namespace smith {
@@ -45,13 +47,15 @@ constexpr std::int16_t kPartLetterColumn = 3;
 constexpr std::int16_t kKindColumn = 8;
 constexpr std::int16_t kLinkColumn = 21;
 constexpr std::int16_t kValueColumn = 30;
-constexpr std::int16_t kStepColumn = 44;
-constexpr std::int16_t kZ0Column = 58;
-constexpr std::int16_t kVelocityFactorColumn = 68;
-constexpr std::int16_t kUnitColumn = 74;
-constexpr std::int16_t kPartNumberWidth = 11;
+constexpr std::int16_t kStepColumn = 43;
+constexpr std::int16_t kZ0Column = 56;
+constexpr std::int16_t kVelocityFactorColumn = 66;
+constexpr std::int16_t kUnitColumn = 73;
+// Wide enough for any value a lesson file takes, in its shortest form ("-5e-12"; a
+// velocity factor "0.005"); the unit follows a blank after the velocity factor.
+constexpr std::int16_t kPartNumberWidth = 10;
 constexpr std::int16_t kZ0Width = 7;
-constexpr std::int16_t kVelocityFactorWidth = 4;  // "0.66"; the unit follows a blank after it
+constexpr std::int16_t kVelocityFactorWidth = 5;
 
 constexpr std::int16_t kOffOnWidth = 3;
 constexpr std::int16_t kSlotChoiceWidth = 10;
@@ -99,8 +103,11 @@ constexpr std::array kLabels{
     Label{kTargetRow, 72, "deg"},
 };
 
-constexpr std::string_view kKeyLine =
+// The key line names the keys that reach the form: a browser page keeps Tab.
+constexpr std::string_view kKeyLineWithTab =
     " F1 Help  F2 Run  F3 Save  Tab \x18\x19 Field  \x1B\x1A Space Choose  Enter Accept  Esc End";
+constexpr std::string_view kKeyLineWithoutTab =
+    " F1 Help  F2 Run  F3 Save  \x18\x19 Field  \x1B\x1A Space Choose  Enter Accept  Esc End";
 
 void writeField(const FormEditor& editor, FieldRef field) {
     const FieldPlace place = fieldPlace(field);
@@ -241,7 +248,9 @@ void drawFormPage(const FormEditor& editor) {
         writeAt(static_cast<std::int16_t>(kStatusRow + line), 0, paddedRow(" " + status[line]),
                 kStatusAttribute);
     }
-    writeAt(kKeyLineRow, 0, paddedRow(kKeyLine), kKeyLineAttribute);
+    writeAt(kKeyLineRow, 0,
+            paddedRow(host().passesKey(kKeyTab) ? kKeyLineWithTab : kKeyLineWithoutTab),
+            kKeyLineAttribute);
 }
 
 }  // namespace smith

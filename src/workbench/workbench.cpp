@@ -47,15 +47,36 @@ static_assert(kTypedFormKeys[13] == kKeyBackspace && kTypedFormKeys[14] == kKeyE
               kTypedFormKeys[15] == kKeyEscape);
 
 WorkbenchForm startingForm;
+std::string openingStatus;
 int filesOffered = 0;  // by a host that offers them itself
+// The form's lesson text as last saved, or as the workbench began: what Escape keeps.
+std::string savedText;
 
-constexpr std::array<std::string_view, 21> kKeysPage{
+constexpr std::string_view kEndQuestion =
+    "End the workbench? The network is not saved. Y ends, any other key goes back.";
+// The question on the chart, in the two lines it leaves free.
+constexpr std::string_view kEndQuestionHeading = "End the workbench? The network is not saved.";
+constexpr std::string_view kEndQuestionAnswers = "Y ends, any other key goes back.";
+constexpr char kEndAnswer = 'Y';
+
+// The chart's key hint, in the kernel font's characters.
+constexpr std::string_view kChartKeyHint = "Left/Right tune  Up/Down part  Enter form";
+constexpr std::size_t kChartFigureWidth = 8;
+
+// The keys page's lines on moving between fields, as the host passes Tab or keeps it.
+constexpr std::string_view kFieldKeysWithTab =
+    "  Tab, Down        the next field          Shift-Tab, Up   the one before";
+constexpr std::string_view kFieldKeysWithoutTab =
+    "  Down, Up         the next field, the one before; Tab: the page's controls";
+
+constexpr std::array<std::string_view, 5> kKeysPageHead{
     "  THE WORKBENCH: KEYS",
     "",
     "  The form holds one network: a load, parts A to E counted from the load",
     "  towards the input, and the sweep that the chart animates.",
     "",
-    "  Tab, Down        the next field          Shift-Tab, Up   the one before",
+};
+constexpr std::array<std::string_view, 15> kKeysPageTail{
     "  Left, Right      a choice's other values  (Space: the next one)",
     "  0-9 . - e        type a number; Backspace takes one back, Esc clears",
     "                   it, Enter (or leaving the field) accepts it",
@@ -68,12 +89,25 @@ constexpr std::array<std::string_view, 21> kKeysPage{
     "                   1/100 of its value); PgUp, PgDn ten steps",
     "  Up, Down         the star to another part, or to the frequency F",
     "  Enter            back to the form, with the tuned values in it",
-    "  Esc              end the workbench",
+    "  Esc              end the workbench; with the network unsaved, it asks",
     "",
     "  A value its part cannot take is refused with the error tone.",
 };
 
-constexpr std::array<std::string_view, 21> kFieldsPage{
+std::vector<std::string_view> keysPage(bool tabReachesTheForm) {
+    std::vector<std::string_view> page;
+    page.reserve(kKeysPageHead.size() + 1 + kKeysPageTail.size());
+    for (std::string_view line : kKeysPageHead) {
+        page.push_back(line);
+    }
+    page.push_back(tabReachesTheForm ? kFieldKeysWithTab : kFieldKeysWithoutTab);
+    for (std::string_view line : kKeysPageTail) {
+        page.push_back(line);
+    }
+    return page;
+}
+
+const std::vector<std::string_view> kFieldsPage{
     "  THE WORKBENCH: FIELDS",
     "",
     "  Load R, X        the load's resistance and reactance, ohms",
@@ -97,11 +131,10 @@ constexpr std::array<std::string_view, 21> kFieldsPage{
     "  does not apply and is skipped.",
 };
 
-constexpr std::array<std::span<const std::string_view>, 2> kHelpPages{kKeysPage, kFieldsPage};
-
 void showHelp() {
     try {
-        for (std::span<const std::string_view> page : kHelpPages) {
+        for (const std::vector<std::string_view>& page :
+             workbenchHelpPages(host().passesKey(kKeyTab))) {
             clearScreen();
             setTextColor(kPageTextColor);
             for (std::string_view line : page) {
@@ -114,21 +147,110 @@ void showHelp() {
     }
 }
 
-// Enter on the chart goes back to the form; every other key is left alone.
-class BackToForm : public TuningKeys {
+// A key's code, the scan code of a cursor or function key after its 0 taken too.
+std::uint8_t wholeKey() {
+    const std::uint8_t code = waitForKey();
+    if (code == kKeyExtended) {
+        readKey();
+    }
+    return code;
+}
+
+// The answer to the question: Y, which a host with keys to tap offers meanwhile.
+bool answeredToEnd(std::string_view lettersAfter) {
+    offerKeys(std::string_view(&kEndAnswer, 1));
+    const bool ends = upperCase(wholeKey()) == static_cast<std::uint8_t>(kEndAnswer);
+    offerKeys(lettersAfter);
+    return ends;
+}
+
+// The slots the sweep steps: its part and, with a switch, the part it turns to.
+bool swept(const WorkbenchForm& form, std::int16_t slot) {
+    return form.sweepSteps > 1 &&
+           (slot == form.sweepSlot || (form.switchOn && slot == form.switchToSlot));
+}
+
+std::string slotWords(std::int16_t slot) {
+    return slot == kFrequencySlot ? "the frequency" : slotName(slot);
+}
+
+// The chart of the workbench: a key hint and the starred value with its unit and step
+// in the two free lines, Enter back to the form, Escape asking first while the network
+// is not saved.
+class WorkbenchChart final : public TuningKeys {
   public:
+    explicit WorkbenchChart(const WorkbenchForm& form) : form_(form) {}
+
+    void tuningStarted() override { writeFreeLines(); }
+    void tuned() override { writeLiveChartStatus(starredValueText()); }
+
+    bool endOnEscape() override {
+        if (!formUnsaved(form_) && !anyTuned()) {
+            return true;
+        }
+        writeLiveChartHeading(kEndQuestionHeading);
+        writeLiveChartStatus(kEndQuestionAnswers);
+        if (answeredToEnd("")) {  // the chart's keys are no letters
+            return true;
+        }
+        writeFreeLines();
+        return false;
+    }
+
     TuningReply otherKey(std::uint8_t code, bool extended) override {
         return !extended && code == kKeyEnter ? TuningReply::stopTuning : TuningReply::keepTuning;
     }
+
+  private:
+    static bool anyTuned() {
+        for (std::int16_t slot = kFirstPartSlot; slot <= kFrequencySlot; ++slot) {
+            if (tunedSteps(slot) != 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // "a = 21.96 pF, step 0.2196": the step in the value's unit.
+    static std::string starredValueText() {
+        const std::int16_t slot = sweepPlan.shownSlot;
+        const PartSlot& part = slotAt(slot);
+        const std::string name = slot == kFrequencySlot ? "F" : slotName(slot);
+        return name + " = " + formNumberText(tuningStartOf(part.value), kChartFigureWidth) + " " +
+               std::string(partKindInfo(part.kind).unitSymbol) + ", step " +
+               formNumberText(tuningStep(slot), kChartFigureWidth);
+    }
+
+    void writeFreeLines() {
+        writeLiveChartHeading(kChartKeyHint);
+        writeLiveChartStatus(starredValueText());
+    }
+
+    const WorkbenchForm& form_;
 };
 
-void takeTunedValues(WorkbenchForm& form) {
-    for (std::int16_t slot = kFirstPartSlot; slot <= kLastPartSlot; ++slot) {
-        if (form.hasPart(slot)) {
-            form.part(slot).value = slotAt(slot).value;
+// The values tuned on the chart go into the form, each with at most the digits a saved
+// file keeps; the rest of the form stays as it was, the sweep's start included. What
+// the status line says of them.
+std::string takeTunedValues(WorkbenchForm& form) {
+    std::string said;
+    for (std::int16_t slot = kFirstPartSlot; slot <= kFrequencySlot; ++slot) {
+        if (tunedSteps(slot) == 0) {
+            continue;
         }
+        const double value = withSavedDigits(slotAt(slot).value);
+        if (slot == kFrequencySlot) {
+            form.frequencyMHz = value;
+        } else {
+            form.part(slot).value = value;
+        }
+        said += (said.empty() ? "" : ". ") + slotWords(slot) + " is now " +
+                formNumberText(value, kChartFigureWidth + 4) + " " +
+                std::string(partKindInfo(slotAt(slot).kind).unitSymbol) +
+                (swept(form, slot) ? "; the sweep starts there" : "");
     }
-    form.frequencyMHz = frequencyMHz();
+    return said.empty() ? "Back from the chart: nothing was tuned, the form is as it was."
+                        : "Back from the chart: " + said + ".";
 }
 
 // The next key; or, when the host is given a file first (the browser's chosen or
@@ -143,27 +265,63 @@ std::optional<std::uint8_t> keyOrGivenFile(FormEditor& editor) {
     return readKey();
 }
 
-void saveForm(FormEditor& editor) {
-    editor.setStatus(saveLessonText(formLessonText(editor.form()).text));
+// The form read as a lesson file. A problem goes to the status line with its field
+// selected and the error tone: no book then. Warnings go to `problems`.
+std::unique_ptr<LessonBook> checkedForm(FormEditor& editor, std::vector<LessonProblem>& problems) {
+    const FormLessonText lesson = formLessonText(editor.form());
+    std::unique_ptr<LessonBook> book = readLessons(lesson.text, kCheckedFileName, problems);
+    if (book) {
+        return book;
+    }
+    // A warning does not stop a run: the fault to show is the first that does.
+    const auto fault = std::find_if(problems.begin(), problems.end(),
+                                    [](const LessonProblem& problem) { return !problem.warning; });
+    const LessonProblem& shown = fault != problems.end() ? *fault : problems.front();
+    // A problem of the measured load's own file is said with its place in that file.
+    if (!shown.file.empty()) {
+        editor.select({FieldName::loadFile});
+        editor.setStatus(formatProblem(std::string(kCheckedFileName), shown));
+    } else {
+        if (const std::optional<FieldRef> field = lesson.fieldOfLine(shown.line)) {
+            editor.select(*field);
+        }
+        editor.setStatus(shown.message);
+    }
+    errorTone();
+    return nullptr;
 }
 
 // The next free name in the current folder: a name taken, by a file or a link, is
 // never written over.
-std::string saveInCurrentFolder(std::string_view text) {
+SaveOutcome saveInCurrentFolder(std::string_view text) {
     for (int number = 1; number <= kMostSavedFiles; ++number) {
         const std::string name = workbenchFileName(number);
         try {
             writeNewFile(name, text);
-            return "Saved as " + name;
+            return {.saved = true, .words = "Saved as " + name};
         } catch (const FileNotCreated& error) {
             if (error.errorNumber() != EEXIST) {
-                return std::string("Not saved: ") + error.what();
+                return {.saved = false, .words = std::string("Not saved: ") + error.what()};
             }
         } catch (const std::runtime_error& error) {  // begun and not finished: removed
-            return std::string("Not saved: ") + error.what();
+            return {.saved = false, .words = std::string("Not saved: ") + error.what()};
         }
     }
-    return "Not saved: workbench-001.toml to workbench-999.toml are all taken";
+    return {.saved = false,
+            .words = "Not saved: workbench-001.toml to workbench-999.toml are all taken"};
+}
+
+// Escape in the form: at once with nothing unsaved, else after a Y to the question.
+void endUnlessUnsaved(FormEditor& editor) {
+    if (!formUnsaved(editor.form())) {
+        endProgram(0);
+    }
+    editor.setStatus(std::string(kEndQuestion));
+    drawFormPage(editor);
+    if (answeredToEnd(kNumberCharacters)) {
+        endProgram(0);
+    }
+    editor.setStatus("Not ended: F3 saves the network.");
 }
 
 }  // namespace
@@ -174,40 +332,27 @@ std::string workbenchFileName(int number) {
     return name.data();
 }
 
-std::string saveLessonText(std::string_view text) {
+SaveOutcome saveLessonText(std::string_view text) {
     const std::string offered = workbenchFileName(filesOffered + 1);
     if (host().offerFile(offered, text)) {
         ++filesOffered;
-        return "Offered as a download: " + offered;
+        return {.saved = true, .words = "Offered as a download: " + offered};
     }
     return saveInCurrentFolder(text);
 }
 
-std::span<const std::span<const std::string_view>> workbenchHelpPages() {
-    return kHelpPages;
+std::vector<std::vector<std::string_view>> workbenchHelpPages(bool tabReachesTheForm) {
+    return {keysPage(tabReachesTheForm), kFieldsPage};
+}
+
+bool formUnsaved(const WorkbenchForm& form) {
+    return formLessonText(form).text != savedText;
 }
 
 bool runForm(FormEditor& editor) {
-    const FormLessonText lesson = formLessonText(editor.form());
     std::vector<LessonProblem> problems;
-    const std::unique_ptr<LessonBook> book = readLessons(lesson.text, kCheckedFileName, problems);
+    const std::unique_ptr<LessonBook> book = checkedForm(editor, problems);
     if (!book) {
-        // A warning does not stop a run: the fault to show is the first that does.
-        const auto fault =
-            std::find_if(problems.begin(), problems.end(),
-                         [](const LessonProblem& problem) { return !problem.warning; });
-        const LessonProblem& shown = fault != problems.end() ? *fault : problems.front();
-        // A problem of the measured load's own file is said with its place in that file.
-        if (!shown.file.empty()) {
-            editor.select({FieldName::loadFile});
-            editor.setStatus(formatProblem(std::string(kCheckedFileName), shown));
-        } else {
-            if (const std::optional<FieldRef> field = lesson.fieldOfLine(shown.line)) {
-                editor.select(*field);
-            }
-            editor.setStatus(shown.message);
-        }
-        errorTone();
         return false;
     }
     const Example& example = book->tutorial().sections.front().examples.front();
@@ -216,24 +361,42 @@ bool runForm(FormEditor& editor) {
     // The file names the frequency's step only where the sweep uses it; tuning uses it too.
     slotAt(kFrequencySlot).step = editor.form().frequencyStepMHz;
     showSchematicPage();
-    BackToForm keys;
-    runTunableChartScreen(TuningSlots::everySlot(), keys);
-    takeTunedValues(editor.form());
+    WorkbenchChart chart(editor.form());
+    runTunableChartScreen(TuningSlots::everySlot(), chart, NewestPoint::ringed);
+    std::string status = takeTunedValues(editor.form());
     setMeasuredLoad(nullptr);  // its data goes with the book
     // A warning (a switch on a one-step sweep) ran all the same: it is said on return.
-    editor.setStatus(problems.empty() ? "Back from the chart: the tuned values are in the form."
-                                      : "Back from the chart. Note: " + problems.front().message);
+    if (!problems.empty()) {
+        status += " Note: " + problems.front().message;
+    }
+    editor.setStatus(std::move(status));
     return true;
 }
 
-void prepareWorkbench(const WorkbenchForm& form) {
+void saveForm(FormEditor& editor) {
+    std::vector<LessonProblem> problems;
+    if (!checkedForm(editor, problems)) {
+        return;
+    }
+    const std::string text = formLessonText(editor.form()).text;
+    const SaveOutcome outcome = saveLessonText(text);
+    if (outcome.saved) {
+        savedText = text;
+    }
+    editor.setStatus(outcome.words);
+}
+
+void prepareWorkbench(const WorkbenchForm& form, std::string opening) {
     startingForm = form;
+    openingStatus = std::move(opening);
 }
 
 void runWorkbench() {
     startUpWithoutPages();
     FormEditor editor(startingForm);
-    editor.setStatus("Type a network, F2 runs it. F1: help.");
+    savedText = formLessonText(startingForm).text;
+    editor.setStatus(openingStatus.empty() ? "Type a network, F2 runs it. F1: help."
+                                           : openingStatus);
     for (;;) {
         drawFormPage(editor);
         if (editor.selected().name == FieldName::loadFile) {
@@ -267,7 +430,8 @@ void runWorkbench() {
                 saveForm(editor);
                 break;
             case FormRequest::quit:
-                endProgram(0);
+                endUnlessUnsaved(editor);
+                break;
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "workbench/workbench_file.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,7 +29,41 @@ std::optional<std::string> nameFromCurrentFolder(const std::filesystem::path& le
     return where.generic_string();
 }
 
+constexpr std::string_view kSharedLinkLesson = "the shared link's lesson";
+
+// A problem as the student sees a shared link: its lesson file is no file of theirs.
+std::string sharedLinkProblem(const LessonProblem& problem) {
+    if (!problem.file.empty() || problem.line == 0) {
+        return formatProblem(std::string(kSharedLinkLesson), problem);
+    }
+    return "line " + std::to_string(problem.line) + " of " + std::string(kSharedLinkLesson) + ": " +
+           (problem.warning ? "warning: " : "") + problem.message;
+}
+
 }  // namespace
+
+void prepareWorkbenchFromSharedLink(const std::filesystem::path& file, std::ostream& errors) {
+    std::vector<LessonProblem> problems;
+    const std::unique_ptr<LessonBook> book = readLessonFileAsFarAsItGoes(file, problems);
+    for (const LessonProblem& problem : problems) {
+        errors << sharedLinkProblem(problem) << "\n";
+    }
+    WorkbenchForm form;
+    if (book && !book->tutorial().sections.empty() &&
+        !book->tutorial().sections.front().examples.empty()) {
+        form = formFromSetup(book->tutorial().sections.front().examples.front().setup);
+        form.loadFile.clear();  // a link carries no measured load
+    }
+    const std::size_t errorCount = static_cast<std::size_t>(std::count_if(
+        problems.begin(), problems.end(), [](const LessonProblem& each) { return !each.warning; }));
+    std::string opening;
+    if (errorCount > 0) {
+        opening = "The shared link's lesson has " + std::to_string(errorCount) +
+                  (errorCount == 1 ? " problem" : " problems") +
+                  ", listed beside the screen: the form holds what could be read of it.";
+    }
+    prepareWorkbench(form, std::move(opening));
+}
 
 bool prepareWorkbenchFromFile(const std::filesystem::path& file, std::ostream& errors) {
     WorkbenchForm form;

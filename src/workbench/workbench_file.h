@@ -12,4 +12,9 @@ namespace smith {
 // file has any or its first example is not one the form can hold.
 bool prepareWorkbenchFromFile(const std::filesystem::path& file, std::ostream& errors);
 
+// The form from the lesson a shared link held (the web page's link to a network): its
+// problems do not stop the workbench. Each goes to `errors` as "line 12 of the shared
+// link's lesson: ...", the form holds what could be read and its status line says so.
+void prepareWorkbenchFromSharedLink(const std::filesystem::path& file, std::ostream& errors);
+
 }  // namespace smith

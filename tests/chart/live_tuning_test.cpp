@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "calc/circuit.h"
 #include "chart/sweep_plot.h"
@@ -49,7 +51,9 @@ constexpr TuneCase kTuneCases[] = {
     {"AReactanceMayGoNegative", 2, PartKind::reactance, 1, 2, -1, true, -1},
     {"AStepOfZeroMovesAHundredth", 3, PartKind::line, 50, 0, 1, true, 50.5},
     {"AHundredthOfANegativeValueUp", 2, PartKind::reactance, -50, 0, 1, true, -49.5},
-    {"NothingToMoveByIsRefused", 1, PartKind::resistor, 0, 0, 1, false, 0},
+    {"AZeroResistorTakesItsKindsStep", 1, PartKind::resistor, 0, 0, 1, true, 1},
+    {"AZeroCapacitorTakesItsKindsStep", 1, PartKind::capacitor, 0, 0, 3, true, 3},
+    {"AZeroLineTakesItsKindsStep", 3, PartKind::line, 0, 0, 1, true, 0.25},
     {"AWireIsRefused", 4, PartKind::wire, 0, 1, 1, false, 0},
     {"TheFrequencyStaysAboveZero", kFrequencySlot, PartKind::frequency, 1, 1, -1, false, 1},
     {"TheFrequencyDown", kFrequencySlot, PartKind::frequency, 2, 1, -1, true, 1},
@@ -59,25 +63,50 @@ TEST_F(LiveTuningTest, MovesTheStarredValueOrRefuses) {
     for (const TuneCase& c : kTuneCases) {
         SCOPED_TRACE(c.name);
         putPart(c.slot, c.kind, c.value, c.step);
+        beginTuning();
         PartSlot& part = slotAt(c.slot);
         sweepPlan.shownSlot = c.slot;
         const std::size_t barsBefore = barsDrawn();
         EXPECT_EQ(tuneShownSlot(c.steps), c.accepted);
         EXPECT_EQ(part.value, c.after);
+        EXPECT_EQ(tunedSteps(c.slot), c.accepted ? c.steps : 0);
         EXPECT_EQ(barsDrawn(), barsBefore + (c.accepted ? 1U : 0U)) << "a point for each tuning";
         part = PartSlot{};
     }
 }
 
-TEST_F(LiveTuningTest, TenStepsAreTenSingleSteps) {
-    putPart(1, PartKind::capacitor, 0.3, 0.1);
-    sweepPlan.shownSlot = 1;
-    double expected = 0.3;
-    for (int step = 0; step < 10; ++step) {
-        expected += 0.1;  // as the sweep adds them
+// A hundredth of the value where tuning began, fixed: every tuned value is the start
+// plus a whole number of those steps, so keys that sum to nothing give the start back.
+TEST_F(LiveTuningTest, KeysThatSumToNothingGiveTheStartBackExactly) {
+    struct Case {
+        const char* name;
+        double step;
+        std::vector<int> keys;  // steps of each key: Right 1, Left -1, PgUp 10, PgDn -10
+    } cases[] = {
+        {"RightThenLeft", 0, {1, -1}},
+        {"PgUpThenPgDn", 0, {10, -10}},
+        {"UpTenTimesThenPgDn", 0, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, -10}},
+        {"AStepOfItsOwn", 0.1, {1, 1, 1, -1, -1, -1}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        putPart(1, PartKind::capacitor, 21.96, row.step);
+        beginTuning();
+        sweepPlan.shownSlot = 1;
+        for (int steps : row.keys) {
+            ASSERT_TRUE(tuneShownSlot(steps));
+        }
+        EXPECT_EQ(slotAt(1).value, 21.96);
+        EXPECT_EQ(tunedSteps(1), 0);
     }
-    ASSERT_TRUE(tuneShownSlot(10));
-    EXPECT_EQ(slotAt(1).value, expected);
+    // The step stays a hundredth of 21.96, not of the value reached.
+    putPart(1, PartKind::capacitor, 21.96, 0);
+    beginTuning();
+    sweepPlan.shownSlot = 1;
+    ASSERT_TRUE(tuneShownSlot(1));
+    ASSERT_TRUE(tuneShownSlot(1));
+    EXPECT_EQ(tuningStep(1), 21.96 / 100);
+    EXPECT_EQ(slotAt(1).value, 21.96 + 2 * (21.96 / 100));
 }
 
 TEST_F(LiveTuningTest, TheStarMovesAmongTheSlotsThatHoldAPartAndTheFrequency) {
@@ -108,6 +137,58 @@ TEST_F(LiveTuningTest, TheStarMovesAmongTheSlotsThatHoldAPartAndTheFrequency) {
         moveTuningStar(c.direction, slots);
         EXPECT_EQ(sweepPlan.shownSlot, c.to);
     }
+}
+
+// Enter ends the tuning; the frame at that key is the chart as the student left it.
+class EnterEnds : public TuningKeys {
+  public:
+    TuningReply otherKey(std::uint8_t code, bool extended) override {
+        return !extended && code == kKeyEnter ? TuningReply::stopTuning : TuningReply::keepTuning;
+    }
+};
+
+// The chart after a one-step sweep of a capacitor and the keys, in the look asked for.
+Framebuffer tunedChart(NewestPoint newest, const std::vector<std::uint8_t>& scanCodes) {
+    testing::ChartHost host(testing::kVga.adapter);
+    testing::startPcAfterStartUp(host, testing::kVga);
+    resetCircuit();
+    putPart(1, PartKind::capacitor, 10, 5);
+    sweepPlan.sweepSlot = 1;
+    sweepPlan.shownSlot = 1;
+    sweepPlan.sweepSteps = 1;
+    host.typeCodes({' '});  // the sweep's last point waits for no key; this one is tuning's
+    for (std::uint8_t code : scanCodes) {
+        host.typeExtended(code);
+    }
+    host.typeCodes({kKeyEnter});
+    EnterEnds keys;
+    runTunableChartScreen(TuningSlots::everySlot(), keys, newest);
+    return *host.frameAtKeyWait;
+}
+
+// The ring stands round the newest point only: without a trace where it stood before,
+// the chart is the plain one but for the ring's own pixels.
+TEST(NewestPointRing, GoesWithTheNextPointLeavingTheChartAsItWas) {
+    const std::vector<std::uint8_t> keys{kScanRight, kScanRight, kScanPgUp, kScanLeft};
+    const Framebuffer plain = tunedChart(NewestPoint::plain, keys);
+    const Framebuffer ringed = tunedChart(NewestPoint::ringed, keys);
+    ASSERT_EQ(plain.width, ringed.width);
+    const int x = displayOptions.markerX;  // the newest point
+    const int y = displayOptions.markerY;
+    int differing = 0;
+    for (int row = 0; row < plain.height; ++row) {
+        for (int column = 0; column < plain.width; ++column) {
+            if (plain.at(column, row) == ringed.at(column, row)) {
+                continue;
+            }
+            ++differing;
+            const bool onTheRing = (std::abs(column - x) == 4 && std::abs(row - y) <= 3) ||
+                                   (std::abs(row - y) == 3 && std::abs(column - x) <= 4);
+            EXPECT_TRUE(onTheRing)
+                << column << ", " << row << " apart from the ring round " << x << ", " << y;
+        }
+    }
+    EXPECT_GT(differing, 0) << "no ring round the newest point";
 }
 
 }  // namespace

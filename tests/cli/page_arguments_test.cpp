@@ -25,6 +25,7 @@ TEST(PageArguments, WhatThePagePassesReachesTheRun) {
         std::optional<std::string> lessons;
         std::optional<std::string> report = std::nullopt;
         std::optional<std::string> explore = std::nullopt;
+        std::optional<std::string> sharedLink = std::nullopt;
     } cases[] = {
         {"nothing: the card of vq.cfg", {}, "auto", std::nullopt},
         {"a card", {"--adapter", "hercules"}, "hercules", std::nullopt},
@@ -59,6 +60,13 @@ TEST(PageArguments, WhatThePagePassesReachesTheRun) {
          std::nullopt,
          std::nullopt,
          "lessons/mine.toml"},
+        {"the workbench from a shared link's lesson",
+         {"--adapter", "vga", "--shared-link", "linked-network.toml"},
+         "vga",
+         std::nullopt,
+         std::nullopt,
+         std::nullopt,
+         "linked-network.toml"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -69,6 +77,7 @@ TEST(PageArguments, WhatThePagePassesReachesTheRun) {
         EXPECT_EQ(run->lessons, c.lessons);
         EXPECT_EQ(run->report, c.report);
         EXPECT_EQ(run->explore, c.explore);
+        EXPECT_EQ(run->sharedLink, c.sharedLink);
         EXPECT_EQ(problem, "");
     }
 }
@@ -99,6 +108,7 @@ TEST(PageArguments, AnythingElseIsRefusedSayingWhat) {
         {"a lesson file twice", {"--lessons", "a", "--lessons", "b"}, "--lessons is given twice"},
         {"a report without its file", {"--report"}, "--report needs a value"},
         {"the workbench twice", {"--explore", "--explore"}, "--explore is given twice"},
+        {"a shared link without its file", {"--shared-link"}, "--shared-link needs a value"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

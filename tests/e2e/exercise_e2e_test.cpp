@@ -538,5 +538,45 @@ TEST(ExerciseE2e, AReportFileThatExistsIsNeverOverwritten) {
     EXPECT_THAT(second.trace, IsEmpty()) << "refused before any screen";
 }
 
+// The measured dipole's exercise: the sweep ends at 145 MHz, and the check there (the
+// goal met by the file's solution, tuned by keys) and G's solution both take the
+// antenna as the file measures it at 145 MHz, as --check-lessons does.
+TEST(ExerciseE2e, TheMeasuredDipoleIsMatchedWhereTheSweepEnds) {
+    const fs::path examples = fs::path(SMITH_SOURCE_DIR) / "examples";
+    const TutorRun checked =
+        runTutor({.videoConfig = std::nullopt,
+                  .arguments = {"--check-lessons", (examples / "dipole-exercise.toml").string()},
+                  .headless = false,
+                  .withOut = false});
+    ASSERT_EQ(checked.exitCode, 0) << checked.err;
+    EXPECT_THAT(checked.out, HasSubstr("example 311: exercise, goal VSWR below 1.10; the solution "
+                                       "gives VSWR 1.00"));
+    // a from 4 to 12.8 pF in 44 steps of 0.2, b from 20 to 38.8 nH in 47 of 0.4.
+    const std::string toTheSolution =
+        "{PgUp}{PgUp}{PgUp}{PgUp}{Right}{Right}{Right}{Right}{Down}"
+        "{PgUp}{PgUp}{PgUp}{PgUp}{Right}{Right}{Right}{Right}{Right}{Right}{Right}";
+    struct Case {
+        const char* name;
+        std::string keys;
+        const char* status;
+    } cases[] = {
+        {"tuned and checked", toTheSolution + "{Enter}", "Matched: VSWR 1.00"},
+        {"given up", "G", "Solution: VSWR 1.00"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        const TutorRun run = runTutor({.keys = "  E  " + row.keys + " {Esc}",
+                                       .arguments = {"--adapter", "vga", "--lessons",
+                                                     (examples / "dipole-exercise.toml").string(),
+                                                     "--report", "results.jsonl"}});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_THAT(textsOf(run), Contains(row.status));
+        const std::vector<std::string> lines = reportLines(run);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(jsonValue(lines[0], "values"), "{\"a\": 12.8, \"b\": 38.8}");
+        EXPECT_LT(jsonNumber(lines[0], "vswr"), 1.1);
+    }
+}
+
 }  // namespace
 }  // namespace smith::e2e

@@ -465,8 +465,11 @@ TEST(LessonsE2e, CheckLessonsNamesTheMeasuredFileWhereItIsFaulty) {
                   "pages = [\"x\"]\n");
     const TutorRun run = runCommand({"--check-lessons", lesson.string()});
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.err, (folder.path() / "ant.s1p").string() +
-                           ":3:8: a data line holds a frequency and two numbers; this one has 2\n");
+    EXPECT_EQ(
+        run.err,
+        (folder.path() / "ant.s1p").string() +
+            ":3:8: a data line holds a frequency and two numbers; this one has a frequency and 1 "
+            "number\n");
 }
 
 }  // namespace

@@ -463,8 +463,10 @@ TEST_F(TerminalE2e, TheWorkbenchFormRunsTunesAndComesBack) {
     tutor.sendKey("Right");
     EXPECT_THAT(tutor.waitForPane("11.0000"), HasSubstr("11.0000"));
     tutor.sendKey("Enter");
-    EXPECT_THAT(tutor.waitForPane("[          11]"), HasSubstr("tuned values"));
-    tutor.sendKey("Escape");
+    EXPECT_THAT(tutor.waitForPane("[          11]"), HasSubstr("a is now 11 pF"));
+    tutor.sendKey("Escape");  // the tuned network is not saved: asked, and answered
+    EXPECT_THAT(tutor.waitForPane("Y ends"), HasSubstr("End the workbench?"));
+    tutor.sendKey("y");
     EXPECT_EQ(tutor.waitForExit(), 0) << tutor.standardError();
     EXPECT_EQ(tutor.settingsAfter(), tutor.settingsBefore());
 }

@@ -568,7 +568,7 @@ TEST_F(WindowHostTest, TheWorkbenchRunsAndTunesAsItsHeadlessRunDoes) {
     // F2 and Right are two codes each: the chart after its sweep is before the fourth
     // code, the tuned one before the sixth (Enter).
     TutorRun reference = runTutor({.videoConfig = "V",
-                                   .keys = "{F2} {Right}{Enter}{Esc}",
+                                   .keys = "{F2} {Right}{Enter}{Esc}y",
                                    .arguments = {"--explore", file.string()}});
     ASSERT_EQ(reference.exitCode, 0) << reference.err;
     const Picture swept = snapshotPicture(reference, 4);
@@ -581,7 +581,7 @@ TEST_F(WindowHostTest, TheWorkbenchRunsAndTunesAsItsHeadlessRunDoes) {
     EXPECT_TRUE(eventually([&](const Picture& p) { return compareWithScreen(p, whole, swept); }));
     type({"Right"});
     EXPECT_TRUE(eventually([&](const Picture& p) { return compareWithScreen(p, whole, tuned); }));
-    type({"Return", "Escape"});
+    type({"Return", "Escape", "y"});  // the tuned network is not saved: Escape asks
     closeEndScreen(0);
 }
 

@@ -56,11 +56,13 @@ std::vector<TraceRecord> chartUpToItsFirstKey(const TutorRun& run) {
     return records;
 }
 
-// The workbench's chart up to its first key, call for call the lesson's.
+// The workbench's chart up to its first key: call for call the lesson's sweep, then only
+// what the workbench adds once tuning starts (its ring round the newest point, the key
+// hint and the starred value in the chart's free lines).
 ::testing::AssertionResult drawsTheSameChart(const TutorRun& explored,
                                              const std::vector<TraceRecord>& lessonChart) {
     const std::vector<TraceRecord> workbenchChart = chartUpToItsFirstKey(explored);
-    if (workbenchChart.size() != lessonChart.size()) {
+    if (workbenchChart.size() < lessonChart.size()) {
         return ::testing::AssertionFailure() << workbenchChart.size() << " records where the "
                                              << "lesson draws " << lessonChart.size();
     }
@@ -68,6 +70,12 @@ std::vector<TraceRecord> chartUpToItsFirstKey(const TutorRun& run) {
         if (!sameCall(workbenchChart[at], lessonChart[at])) {
             return ::testing::AssertionFailure()
                    << "record " << at << ": " << workbenchChart[at].op;
+        }
+    }
+    for (std::size_t at = lessonChart.size(); at < workbenchChart.size(); ++at) {
+        const std::string& op = workbenchChart[at].op;
+        if (op == "Bar" || op == "sound" || op == "delay") {
+            return ::testing::AssertionFailure() << "record " << at << " after the sweep: " << op;
         }
     }
     return ::testing::AssertionSuccess();
@@ -187,7 +195,7 @@ TEST(WorkbenchE2e, TheSavedFileOpensToTheSameFormAndSavesTheSameFile) {
     EXPECT_THAT(*saved, ::testing::HasSubstr("velocity_factor = 0.66"));
     // The line's velocity factor in its field, its unit a blank after it.
     EXPECT_THAT(first.finalTextSnapshot(),
-                ::testing::Contains(::testing::EndsWith("[0.66] inches")));
+                ::testing::Contains(::testing::EndsWith("[ 0.66] inches")));
     const fs::path savedPath = writeFile(files, "saved.toml", *saved);
     const TutorRun second = runTutor({.keys = "{F3}{Esc}",
                                       .arguments = {"--explore", savedPath.string()},
@@ -236,7 +244,7 @@ TEST(WorkbenchE2e, TuningAtTheEdgesAndTheFrequencyRow) {
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
         const TutorRun run =
-            runTutor({.keys = std::string("{F2} ") + row.keys + "{Esc}",
+            runTutor({.keys = std::string("{F2} ") + row.keys + "{Esc}y",
                       .arguments = {"--adapter", "vga", "--explore", lesson.string()}});
         ASSERT_EQ(run.exitCode, 0) << run.err;
         const std::vector<TraceRecord> tuning = afterTheSweep(run);
@@ -249,7 +257,7 @@ TEST(WorkbenchE2e, TuningTheFrequencyRewritesItsRow) {
     TempFolder files;
     const fs::path lesson = writeFile(files, "edge.toml", lessonWithSteps(2));
     const TutorRun run =
-        runTutor({.keys = "{F2} {Down}{Right}{Enter}{Esc}",
+        runTutor({.keys = "{F2} {Down}{Right}{Enter}{Esc}y",
                   .arguments = {"--adapter", "vga", "--explore", lesson.string()}});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     bool rewritten = false;
@@ -268,9 +276,9 @@ TEST(WorkbenchE2e, TuningTheFrequencyRewritesItsRow) {
 TEST(WorkbenchE2e, AProblemIsSaidOnTheStatusLineWithTheErrorTone) {
     // Part a a capacitor of -5 pF: Tab to part a's kind, Right, Tab Tab to its value.
     const TutorRun run =
-        runTutor({.keys = "{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Right}{Tab}{Tab}-5{F2}{Esc}",
+        runTutor({.keys = "{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Right}{Tab}{Tab}-5{F2}",
                   .arguments = {"--explore"}});
-    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.exitCode, 124) << run.err;  // the keys ran out on the form
     const std::vector<std::string> screen = run.finalTextSnapshot();
     ASSERT_GE(screen.size(), 24U);
     const std::string status = screen[22] + " " + screen[23];
@@ -331,16 +339,179 @@ TEST(WorkbenchE2e, ABadMeasuredFileIsSaidWithItsPlaceAndItsFieldSelected) {
     const TutorRun folder = runTutor({.keys = "{Esc}", .arguments = {"--explore"}});
     std::ofstream(folder.workDir / "bad.s1p") << "# MHz S RI R 50\n145 0.1 0.2\n144 0.1 0.2\n";
     // Typed into the Touchstone field, two Tabs from the first.
-    const TutorRun run = runTutor({.keys = "{Tab}{Tab}bad.s1p{Enter}{F2}{Esc}",
+    const TutorRun run = runTutor({.keys = "{Tab}{Tab}bad.s1p{Enter}{F2}",
                                    .arguments = {"--explore"},
                                    .sameFolderAs = &folder});
-    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.exitCode, 124) << run.err;  // the keys ran out on the form
     const std::vector<std::string> screen = run.finalTextSnapshot();
     ASSERT_GE(screen.size(), 24U);
     EXPECT_THAT(screen[21], ::testing::HasSubstr("A measured load"));  // its field's meaning
     const std::string status = screen[22] + " " + screen[23];
     EXPECT_THAT(status, ::testing::HasSubstr("bad.s1p:3:1: frequency \"144\" does not rise"));
     EXPECT_EQ(errorTones(run.trace), 1U);
+}
+
+// A frequency sweep from 80 MHz in 42 steps of 1 MHz, part a a 10 pF capacitor, and
+// part b a shunt capacitor at 0 pF with no step of its own.
+std::string frequencySweepLesson() {
+    return "[[section]]\nkey = \"Q\"\ntitle = \"Back\"\n\n[[section.example]]\nnumber = 7\n"
+           "frequency_mhz = 80.0\nfrequency_step_mhz = 1.0\nload = { r = 25.0, x = -10.0 }\n"
+           "sweep = { part = \"frequency\", steps = 42 }\npages = [\"\"\"\nExample 7\n\"\"\"]\n\n"
+           "[[section.example.part]]\nslot = \"a\"\nkind = \"capacitor\"\nlink = \"series\"\n"
+           "value = 10.0\nstep = 1.0\n\n"
+           "[[section.example.part]]\nslot = \"b\"\nkind = \"capacitor\"\nlink = \"shunt\"\n"
+           "value = 0.0\nstep = 0.0\n";
+}
+
+std::string statusOf(const std::vector<std::string>& screen) {
+    return screen.size() < 24 ? "" : screen[22] + " " + screen[23];
+}
+
+// The chart's texts where the workbench writes the starred value, in order.
+std::vector<std::string> starredValueTexts(const TutorRun& run) {
+    std::vector<std::string> texts;
+    for (const TraceRecord& record : run.trace) {
+        if (record.op == "OutText" && record.integer("x") == 2 && record.integer("y") == 25) {
+            texts.push_back(record.text("text"));
+        }
+    }
+    return texts;
+}
+
+TEST(WorkbenchE2e, BackOnTheFormOnlyTheTunedValuesHaveChanged) {
+    struct Case {
+        const char* name;
+        const char* keys;       // on the chart after the sweep, then back to the form
+        const char* frequency;  // its field afterwards
+        const char* partA;      // its value's field
+        const char* status;
+    } cases[] = {
+        {"NothingTuned", "{Enter}", "[          80]", "[        10]",
+         "nothing was tuned, the form is as it was"},
+        {"TwiceRunTwiceBack", "{Enter}{F2} {Enter}", "[          80]", "[        10]",
+         "nothing was tuned"},
+        {"KeysThatSumToNothing", "{Right}{Left}{PgUp}{PgDn}{Enter}", "[          80]",
+         "[        10]", "nothing was tuned"},
+        {"TheSweptFrequencyIsTheSweepsStart", "{Right}{Right}{Right}{Enter}", "[         123]",
+         "[        10]", "the frequency is now 123 MHz; the sweep starts there"},
+        {"APartThatIsNotSwept", "{Up}{Up}{Right}{Enter}", "[          80]", "[        11]",
+         "a is now 11 pF."},
+    };
+    TempFolder files;
+    const fs::path lesson = writeFile(files, "back.toml", frequencySweepLesson());
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        const TutorRun run = runTutor(
+            {.keys = std::string("{F2} ") + row.keys, .arguments = {"--explore", lesson.string()}});
+        ASSERT_EQ(run.exitCode, 124) << run.err;  // the keys ran out on the form
+        const std::vector<std::string> screen = run.finalTextSnapshot();
+        ASSERT_GE(screen.size(), 24U);
+        EXPECT_THAT(screen[4], ::testing::HasSubstr(row.frequency));
+        EXPECT_THAT(screen[8], ::testing::HasSubstr(row.partA));
+        EXPECT_THAT(statusOf(screen), ::testing::HasSubstr(row.status));
+    }
+}
+
+// Part b stands at 0 pF with a step of 0: tuning moves it by the kind's step, and the
+// chart says the step it uses beside the value and its unit.
+TEST(WorkbenchE2e, APartAtZeroWithoutAStepTunesByItsKindsStepAndSavesClean) {
+    TempFolder files;
+    const fs::path lesson = writeFile(files, "zero.toml", frequencySweepLesson());
+    const TutorRun run = runTutor({.keys = "{F2} {Up}{Right}{Right}{Enter}{F3}",
+                                   .arguments = {"--explore", lesson.string()}});
+    ASSERT_EQ(run.exitCode, 124) << run.err;
+    EXPECT_THAT(starredValueTexts(run),
+                ::testing::ElementsAre("F = 120 MHz, step 1", "b = 0 pF, step 1",
+                                       "b = 1 pF, step 1", "b = 2 pF, step 1"));
+    EXPECT_THAT(statusOf(run.finalTextSnapshot()), ::testing::HasSubstr("Saved as"));
+    const std::optional<std::string> saved = run.workFile("workbench-001.toml");
+    ASSERT_TRUE(saved);
+    EXPECT_THAT(*saved, ::testing::HasSubstr("value = 2.0\nstep = 0.0\n"));
+    EXPECT_THAT(*saved, ::testing::HasSubstr("frequency_mhz = 80.0\n"));  // the sweep's start
+}
+
+TEST(WorkbenchE2e, EscapeAsksFirstOnlyWhileTheNetworkIsUnsaved) {
+    struct Case {
+        const char* name;
+        const char* keys;
+        int exitCode;  // 124: the keys ran out with the question, or after it
+        bool asked;
+    } cases[] = {
+        {"AFormAsItBegan", "{Esc}", 0, false},
+        {"ATypedValue", "75{Enter}{Esc}", 124, true},
+        {"ATypedValueAndY", "75{Enter}{Esc}y", 0, true},
+        {"AnyOtherKeyGoesBack", "75{Enter}{Esc}n", 124, true},
+        {"SavedFirst", "75{Enter}{F3}{Esc}", 0, false},
+        {"TypingStoppedThenEnded", "75{Esc}{Esc}", 0, false},
+        {"TheChartUntuned", "{F2} {Esc}", 0, false},
+        {"TheChartTuned", "{F2} {Right}{Esc}", 124, true},
+        {"TheChartTunedAndY", "{F2} {Right}{Esc}Y", 0, true},
+        {"TheChartGoesOnAfterAnyOtherKey", "{F2} {Right}{Esc}n{Right}{Enter}", 124, true},
+    };
+    TempFolder files;
+    const fs::path lesson = writeFile(files, "edge.toml", lessonWithSteps(2));
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        const TutorRun run =
+            runTutor({.keys = row.keys, .arguments = {"--explore", lesson.string()}});
+        EXPECT_EQ(run.exitCode, row.exitCode) << run.err;
+        bool asked = false;
+        for (const TraceRecord& record : run.trace) {
+            const bool onForm = record.op == "writeAt" &&
+                                record.text("text").find("End the workbench?") != std::string::npos;
+            const bool onChart =
+                record.op == "OutText" &&
+                record.text("text") == "End the workbench? The network is not saved.";
+            asked = asked || onForm || onChart;
+        }
+        EXPECT_EQ(asked, row.asked);
+    }
+    // Back on the chart the tuning goes on: two steps up in all.
+    const TutorRun backOnTheChart = runTutor(
+        {.keys = "{F2} {Right}{Esc}n{Right}{Enter}", .arguments = {"--explore", lesson.string()}});
+    EXPECT_THAT(statusOf(backOnTheChart.finalTextSnapshot()),
+                ::testing::HasSubstr("b is now 5 pF"));
+}
+
+TEST(WorkbenchE2e, SavingRefusesAFormWithAProblemAsRunningDoes) {
+    // Part a a capacitor of -5 pF, as above; F3 in place of F2.
+    const TutorRun run =
+        runTutor({.keys = "{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Right}{Tab}{Tab}-5{F3}",
+                  .arguments = {"--explore"}});
+    ASSERT_EQ(run.exitCode, 124) << run.err;
+    EXPECT_FALSE(run.workFile("workbench-001.toml"));
+    const std::vector<std::string> screen = run.finalTextSnapshot();
+    ASSERT_GE(screen.size(), 24U);
+    EXPECT_THAT(statusOf(screen), ::testing::HasSubstr("-5"));
+    EXPECT_THAT(screen[21], ::testing::HasSubstr("The part's value"));  // its field selected
+    EXPECT_EQ(errorTones(run.trace), 1U);
+}
+
+// The field takes 255 characters, as most file systems do: the page of the run and of
+// the saved file names it by its end.
+TEST(WorkbenchE2e, AMeasuredLoadOfTheLongestNameRunsAndSaves) {
+    const TutorRun folder = runTutor({.keys = "{Esc}", .arguments = {"--explore"}});
+    const std::string name = std::string(251, 'd') + ".s1p";
+    fs::copy_file(fs::path(SMITH_SOURCE_DIR) / "examples" / "dipole.s1p", folder.workDir / name);
+    const TutorRun run =
+        runTutor({.keys = "{Tab}{Tab}" + name + "{Enter}{Down}145{Enter}{F2} {Enter}{F3}",
+                  .arguments = {"--explore"},
+                  .sameFolderAs = &folder});
+    ASSERT_EQ(run.exitCode, 124) << run.err;
+    EXPECT_EQ(run.recordsOf("graphmode").size(), 3U) << "the schematic and the chart";
+    EXPECT_THAT(statusOf(run.finalTextSnapshot()),
+                ::testing::HasSubstr("Saved as workbench-001.toml"));
+    const std::optional<std::string> saved = run.workFile("workbench-001.toml");
+    ASSERT_TRUE(saved);
+    EXPECT_THAT(*saved, ::testing::HasSubstr("touchstone = \"" + name + "\""));
+    EXPECT_THAT(*saved, ::testing::HasSubstr("The load measured in ..." + std::string(33, 'd') +
+                                             ".s1p is"));
+    const TutorRun checked = runTutor({.videoConfig = std::nullopt,
+                                       .arguments = {"--check-lessons", "workbench-001.toml"},
+                                       .headless = false,
+                                       .withOut = false,
+                                       .sameFolderAs = &run});
+    EXPECT_EQ(checked.exitCode, 0) << checked.err;
 }
 
 TEST(WorkbenchE2e, AFileWithProblemsIsRefusedAsLessonsRefuseIt) {

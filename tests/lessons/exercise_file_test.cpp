@@ -143,6 +143,13 @@ const ProblemCase kProblemCases[] = {
     {"nothing to tune",
      "tune = []\ngoal = { vswr_below = 1.2 }\n",
      {"f.toml:19:8: \"exercise.tune\" needs at least one part to tune"}},
+    // The solution names its parts against "tune": one fault, no knock-on ones.
+    {"nothing to tune, with a solution",
+     "tune = []\ngoal = { vswr_below = 1.2 }\nsolution = { a = 25.0 }\n",
+     {"f.toml:19:8: \"exercise.tune\" needs at least one part to tune"}},
+    {"a part name for the list",
+     "tune = \"a\"\ngoal = { vswr_below = 1.2 }\nsolution = { a = 25.0 }\n",
+     {"f.toml:19:8: \"exercise.tune\" must be an array of part names, not a string"}},
     {"no goal", "tune = [\"a\"]\n", {"f.toml:18:1: \"exercise\" needs \"goal\""}},
     {"two goals",
      "tune = [\"a\"]\ngoal = { vswr_below = 1.2, gamma_below = 0.1 }\n",
@@ -158,6 +165,11 @@ const ProblemCase kProblemCases[] = {
      "tune = [\"a\"]\ngoal = { gamma_below = 1.5 }\n",
      {"f.toml:20:24: \"exercise.goal.gamma_below\" must be at most 1, the rim of the chart, "
       "not 1.5"}},
+    {"a return loss as the screen shows it",
+     "tune = [\"a\"]\ngoal = { return_loss_above_db = -20.0 }\n",
+     {"f.toml:20:33: \"exercise.goal.return_loss_above_db\" must be above 0, not -20: here the "
+      "return loss is written as a positive number of dB, though the screen shows it negative "
+      "(-20 dB there is 20 here)"}},
     {"a target goal without a target",
      "tune = [\"a\"]\ngoal = { near_target = 0.05 }\n",
      {"f.toml:20:24: a goal of \"near_target\" needs the example's \"target\""}},
@@ -182,6 +194,42 @@ TEST(ExerciseFile, ReportsEachProblemWhereItStands) {
     for (const ProblemCase& c : kProblemCases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(problemLines(c.exercise), c.problems);
+    }
+}
+
+// The sweep leaves a at 7 ohms and tuning moves it by 7: 25 ohms (a match) lies between
+// 21 and 28, where |Gamma| is 0.042 and 0.029.
+TEST(ExerciseFile, ASolutionThatOnlyMeetsTheGoalOffTheTuningGridIsAWarning) {
+    std::string network(kNetwork);
+    network.replace(network.find("step = 5.0"), 10, "step = 7.0");
+    struct Case {
+        const char* name;
+        const char* exercise;
+        std::vector<std::string> problems;
+    } cases[] = {
+        {"only off the grid",
+         "tune = [\"a\"]\ngoal = { gamma_below = 0.02 }\nsolution = { a = 25.0 }\n",
+         {"f.toml:21:12: warning: the solution meets the goal only off the tuning grid, where a "
+          "student cannot tune: tuning moves a by 7 ohm from 7, so the nearest values to 25 are 21 "
+          "and 28; none of them meets the goal"}},
+        {"a grid value meets it too",
+         "tune = [\"a\"]\ngoal = { gamma_below = 0.05 }\nsolution = { a = 25.0 }\n",
+         {}},
+        {"on the grid",
+         "tune = [\"a\"]\ngoal = { gamma_below = 0.05 }\nsolution = { a = 28.0 }\n",
+         {}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        std::vector<LessonProblem> problems;
+        const std::unique_ptr<LessonBook> book =
+            readLessons(network + row.exercise, "f.toml", problems);
+        EXPECT_NE(book, nullptr) << "a warning: the file runs";
+        std::vector<std::string> lines;
+        for (const LessonProblem& problem : problems) {
+            lines.push_back(formatProblem("f.toml", problem));
+        }
+        EXPECT_EQ(lines, row.problems);
     }
 }
 
@@ -256,8 +304,9 @@ TEST(ExerciseFile, TheSolutionStartsFromTheLastPlottedPoint) {
         text + "tune = [\"b\"]\ngoal = { gamma_below = 0.06 }\nsolution = { b = 25.0 }\n");
     ASSERT_NE(book, nullptr);
     const Example& example = book->tutorial().sections[0].examples[0];
-    const GoalReading reading = solutionReading(example.setup, *example.exercise);
-    EXPECT_NEAR(reading.gammaMag, 5 / std::abs(std::complex<double>(100, 5)), 1e-12);
+    const std::optional<GoalReading> reading = solutionReading(example.setup, *example.exercise);
+    ASSERT_TRUE(reading);
+    EXPECT_NEAR(reading->gammaMag, 5 / std::abs(std::complex<double>(100, 5)), 1e-12);
 }
 
 const LessonIdentity kLesson{.title = "RF Circuits: \"matching\" by hand",

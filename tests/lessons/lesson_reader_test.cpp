@@ -317,6 +317,10 @@ const BadFile kBadFiles[] = {
      "number = 201\nfrequency_step_mhz = 2.0",
      "f.toml:7:22: warning: \"frequency_step_mhz\" has no effect: the sweep does not step the "
      "frequency"},
+    {"frequency in Hz", "number = 201", "number = 201\nfrequency_mhz = 433000000.0",
+     "f.toml:7:17: warning: frequency_mhz is in MHz: 433000000 MHz is 433 THz"},
+    {"frequency in kHz", "number = 201", "number = 201\nfrequency_mhz = 145000.0",
+     "f.toml:7:17: warning: frequency_mhz is in MHz: 145000 MHz is 145 GHz"},
     {"switch on a sweep of 1 step", "sweep = { part = \"a\", steps = 20 }",
      "sweep = { steps = 1 }\nswitch = { at_step = 2, to_part = \"a\" }",
      "f.toml:8:10: warning: a sweep of 1 step plots the network as set up: the switch has no "
@@ -687,7 +691,11 @@ struct MeasuredFault {
 
 const MeasuredFault kMeasuredFaults[] = {
     {"too few numbers", "", "", "# MHz S RI\n140 0.1 0.2\n141 0.2\n",
-     "DIR/ant.s1p:3:8: a data line holds a frequency and two numbers; this one has 2"},
+     "DIR/ant.s1p:3:8: a data line holds a frequency and two numbers; this one has a frequency "
+     "and 1 number"},
+    {"a frequency alone", "", "", "# MHz S RI\n140 0.1 0.2\n141\n",
+     "DIR/ant.s1p:3:4: a data line holds a frequency and two numbers; this one has a frequency "
+     "only"},
     {"frequency that goes back", "", "", "# MHz S RI\n140 0.1 0.2\n141 0.2 0.1\n139 0 0\n",
      "DIR/ant.s1p:4:1: frequency \"139\" does not rise above the one of line 3; frequencies must "
      "increase from line to line"},
@@ -696,7 +704,7 @@ const MeasuredFault kMeasuredFaults[] = {
      "Z, MA, DB or RI, and R with the reference resistance"},
     {"a line of more ports", "", "", "# MHz S RI\n140 0.1 0.2 0.9 0 0.9 0 0.1 0.2\n",
      "DIR/ant.s1p:2:13: a data line of a one-port file holds a frequency and two numbers; this "
-     "one has 9 (is it a file of more ports?)"},
+     "one has a frequency and 8 numbers (is it a file of more ports?)"},
     {"a count that disagrees, at the end of the file", "", "",
      "[Version] 2.0\n# MHz S RI\n[Number of Ports] 1\n[Number of Frequencies] 2\n"
      "[Network Data]\n140 0 0\n[End]\n",
@@ -788,6 +796,74 @@ TEST_F(MeasuredLesson, AFileNamedTwiceIsReadAndReportedOnce) {
               std::vector<std::string>{
                   "DIR/ant.s1p:1:12: unknown option \"Q\"; the option line takes Hz, kHz, MHz or "
                   "GHz, S, Y or Z, MA, DB or RI, and R with the reference resistance"});
+}
+
+// A load of 25 ohms at 140 MHz and 100 ohms at 150 MHz, matched by a shunt resistor at
+// the frequency where the chart ends: 100 ohms at 150 MHz. The check takes the load at
+// that frequency, not at the example's frequency_mhz.
+constexpr std::string_view kMeasuredExercise = R"([[section]]
+key = "Q"
+title = "Measured"
+
+[[section.example]]
+number = 301
+load = { touchstone = "ant.s1p" }
+frequency_mhz = 140.0
+frequency_step_mhz = 10.0
+sweep = { part = "frequency", steps = 3 }
+pages = ["Example 301"]
+
+[[section.example.part]]
+slot = "a"
+kind = "resistor"
+link = "shunt"
+value = 1000.0
+step = 0.0
+
+[section.example.exercise]
+tune = ["a", "frequency"]
+goal = { vswr_below = 1.1 }
+solution = { a = 100.0 }
+)";
+constexpr std::string_view kResistiveLoads = "# MHz Z RI R 50\n140 0.5 0\n150 2 0\n";  // to 50
+
+TEST_F(MeasuredLesson, TheSolutionIsCheckedWithTheLoadAtTheFrequencyTheChartShows) {
+    constexpr std::string_view kFrequencySweep =
+        "frequency_mhz = 140.0\nfrequency_step_mhz = 10.0\nsweep = { part = \"frequency\"";
+    constexpr std::string_view kPartSweepAt150 = "frequency_mhz = 150.0\nsweep = { part = \"a\"";
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string_view, std::string_view>> changes;
+        std::vector<std::string> problems;
+    } cases[] = {
+        {"a frequency sweep, right", {}, {}},
+        {"a frequency sweep, wrong",
+         {{"a = 100.0", "a = 25.0"}},
+         {"m.toml:23:12: the solution gives VSWR 2.50; the goal is below 1.1"}},
+        // 25 ohms in series match the load at frequency_mhz, not where the chart ends.
+        {"a frequency sweep, right at its first frequency only",
+         {{"shunt", "series"}, {"a = 100.0", "a = 25.0"}},
+         {"m.toml:23:12: the solution gives VSWR 2.50; the goal is below 1.1"}},
+        {"a part sweep, right", {{kFrequencySweep, kPartSweepAt150}}, {}},
+        {"a part sweep, wrong",
+         {{kFrequencySweep, kPartSweepAt150}, {"a = 100.0", "a = 50.0"}},
+         {"m.toml:22:12: the solution gives VSWR 1.50; the goal is below 1.1"}},
+        {"a solution's frequency where the load was measured",
+         {{"{ a = 100.0 }", "{ a = 100.0, frequency = 150.0 }"}},
+         {}},
+        {"a solution's frequency beyond the measurement",
+         {{"{ a = 100.0 }", "{ a = 100.0, frequency = 421.0 }"}},
+         {"m.toml:23:12: the solution's frequency 421 MHz is outside the 140 to 150 MHz that "
+          "ant.s1p measures"}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        std::string lesson(kMeasuredExercise);
+        for (const auto& [from, to] : row.changes) {
+            lesson = replaced(lesson, from, std::string(to));
+        }
+        EXPECT_EQ(problemsOf(lesson, kResistiveLoads), row.problems);
+    }
 }
 
 // --- The README --------------------------------------------------------------------------

@@ -1,6 +1,8 @@
 // The start-up sequence from process start to the menu, its pages and its stops.
 #include "shell/startup.h"
 
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "prompts/product.h"
+#include "scripted_host.h"
 #include "shell/startup_pages.h"
 #include "shell_fixture.h"
 
@@ -68,6 +71,32 @@ class StartupTest : public ShellTest {
         return testing::runUntilExit(runTutorial);
     }
 };
+
+// A host that keeps what it is told of the program's end.
+class EndWatchingHost : public testing::ScriptedHost {
+  public:
+    void programFailed(std::string_view message) override { failure = message; }
+    void programEnded(int exitCode) override { endedWith = exitCode; }
+
+    std::string failure;
+    std::optional<int> endedWith;
+};
+
+// An error nothing handled ends the program through its host (which restores the
+// terminal and, in a page, says it in the end notice) and goes on to main, which says
+// its message; an Escape's end is no failure.
+TEST(ProgramEnd, AnErrorThatEscapesEndsTheProgramThroughItsHost) {
+    EndWatchingHost failing;
+    EXPECT_THROW(runProgramOnHost(failing, [] { throw std::length_error("basic_string"); }),
+                 std::length_error);
+    EXPECT_EQ(failing.failure, "basic_string");
+    EXPECT_EQ(failing.endedWith, kProgramFailedExitCode);
+
+    EndWatchingHost escaped;
+    EXPECT_EQ(runProgramOnHost(escaped, [] { endProgram(0); }), 0);
+    EXPECT_EQ(escaped.failure, "");
+    EXPECT_EQ(escaped.endedWith, 0);
+}
 
 TEST_F(StartupTest, RunsItsStepsInOrder) {
     writeFile("vq.cfg", "V");

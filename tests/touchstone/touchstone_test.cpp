@@ -110,10 +110,10 @@ struct BadCase {
 
 const BadCase kBadCases[] = {
     {"TooFewNumbers", "# MHz S RI\n140 0.1 0.2\n145 0.1\n", 3, 8,
-     "a data line holds a frequency and two numbers; this one has 2"},
+     "a data line holds a frequency and two numbers; this one has a frequency and 1 number"},
     {"MorePortsThanOne", "# MHz S RI\n145 0.1 0.2 0.9 0 0.9 0 0.1 0.2\n", 2, 13,
-     "a data line of a one-port file holds a frequency and two numbers; this one has 9 (is it "
-     "a file of more ports?)"},
+     "a data line of a one-port file holds a frequency and two numbers; this one has a "
+     "frequency and 8 numbers (is it a file of more ports?)"},
     {"FrequencyGoesBack", "# MHz S RI\n145 0.1 0.2\n146 0.1 0.2\n  144 0 0\n", 4, 3,
      "frequency \"144\" does not rise above the one of line 3; frequencies must increase from "
      "line to line"},

@@ -15,6 +15,7 @@ import path from 'node:path';
 import { test, after, before } from 'node:test';
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
+import zlib from 'node:zlib';
 import { serveSite } from './static_server.mjs';
 
 const SKIP = 77;
@@ -116,6 +117,13 @@ function nativeProblems(lessons) {
   }
 }
 
+// The page keeps Tab for moving between its controls, so the workbench's key line there
+// names the arrows alone; the rest of the form is the native one.
+const NATIVE_FORM_KEYS = ' F1 Help  F2 Run  F3 Save  Tab \u2191\u2193 Field';
+const PAGE_FORM_KEYS = ' F1 Help  F2 Run  F3 Save  \u2191\u2193 Field';
+const asThePageShowsIt = (text) => text.split('\n').map((line) =>
+  (line.startsWith(NATIVE_FORM_KEYS) ? PAGE_FORM_KEYS + line.slice(NATIVE_FORM_KEYS.length) : line)).join('\n');
+
 // What the page must show before key `index` (from 1), or at the end ('final').
 function snapshotOf(run, index) {
   const name = typeof index === 'number' ? `screen-${String(index).padStart(4, '0')}` : 'screen-final';
@@ -124,7 +132,7 @@ function snapshotOf(run, index) {
     // The snapshot's 25 lines each end in a line end; the page joins them with one. Both
     // hold the characters in Unicode, the snapshot as UTF-8.
     const text = fs.readFileSync(txt, 'utf8');
-    return { text: text.replace(/\n$/, '') };
+    return { text: asThePageShowsIt(text.replace(/\n$/, '')) };
   }
   return { png: fs.readFileSync(path.join(run.out, name + '.png')).toString('base64') };
 }
@@ -1852,6 +1860,50 @@ test('a link with a broken network says so and the workbench starts from its own
     assert.match(await page.locator('#notice').textContent(), /no network the workbench can read/);
     await page.locator('#notice button').click();
     await showsText(page, 'F2 Run');
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
+// A link's fragment as Copy link makes it: the lesson deflated raw, in base64url.
+const linkTo = (lesson) => LESSON_LINK + zlib.deflateRawSync(Buffer.from(lesson)).toString('base64url');
+const LESSON_LINK = '#lesson=';
+
+test('a link that inflates past the lesson file limit is refused in words, the workbench starts from its own', { skip: !only('workbench') }, async () => {
+  const huge = '# ' + 'x'.repeat(64) + '\n';
+  const { context, page, problems } = await openPage(`?adapter=vga&mute=1${linkTo(huge.repeat(16 * 1024 * 1024 / huge.length))}`);
+  try {
+    await page.locator('#notice').waitFor({ state: 'visible' });
+    assert.match(await page.locator('#notice').textContent(), /larger than 1 MiB, the most a lesson file may hold/);
+    await page.locator('#notice button').click();
+    await showsText(page, 'Type a network, F2 runs it.');
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
+// Part a sound, part b a capacitor of -5 pF: the workbench opens all the same, with the
+// problem listed as the program words it, and the form holds part a.
+test('a readable link with problems opens the workbench with them listed and the rest of its form', { skip: !only('workbench') }, async () => {
+  const lesson = ['[[section]]', 'key = "X"', 'title = "Workbench"', '', '[[section.example]]', 'number = 1',
+                  'frequency_mhz = 145.0', 'pages = ["Example 1"]', 'sweep = { steps = 1 }', '',
+                  '[[section.example.part]]', 'slot = "a"', 'kind = "capacitor"', 'link = "shunt"', 'value = 12.8', '',
+                  '[[section.example.part]]', 'slot = "b"', 'kind = "capacitor"', 'link = "series"', 'value = -5.0',
+                  ''].join('\n');
+  const { context, page, problems } = await openPage(`?adapter=vga&mute=1${linkTo(lesson)}`);
+  try {
+    await page.locator('#lesson-problems').waitFor({ state: 'visible' });
+    assert.match(await page.locator('#lesson-problems-title').textContent(), /shared link's lesson has these problems/);
+    assert.equal(await page.locator('#lesson-problems-list').textContent(),
+                 'line 21 of the shared link\'s lesson: "value" must be at least 0, not -5');
+    await showsText(page, "The shared link's lesson has 1 problem");
+    const form = await page.locator('#console-text').textContent();
+    assert.match(form, /\[         145\] MHz/);
+    assert.match(form, / a {3}\[capacitor \] \[shunt \] \[      12\.8\]/);
+    assert.match(form, / b {3}\[none {6}\]/, 'the faulty part left out');
+    assert.match(form, / F1 Help {2}F2 Run {2}F3 Save {2}\u2191\u2193 Field/, 'the page keeps Tab');
     assert.deepEqual(problems, []);
   } finally {
     await context.close();

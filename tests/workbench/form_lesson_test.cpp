@@ -56,7 +56,26 @@ TEST(FormLesson, ReadsBackAsTheSameForm) {
         ASSERT_EQ(section.examples.size(), 1U);
         const WorkbenchForm back = formFromSetup(section.examples.front().setup);
         EXPECT_EQ(formLessonText(back).text, lesson.text);
-        EXPECT_EQ(back.part(2).value, form.part(2).value);  // exact, not as the form shows it
+        EXPECT_EQ(back.part(1).value, form.part(1).value);
+    }
+}
+
+TEST(FormLesson, ValuesAreSavedWithAtMostTenSignificantDigits) {
+    struct Case {
+        double value;
+        const char* saved;
+    } cases[] = {
+        {0.1 + 0.2, "value = 0.3\n"},              // a sum's binary noise goes
+        {98.43459999999999, "value = 98.4346\n"},  // as tuning leaves it
+        {1.23456789012, "value = 1.23456789\n"},   // ten digits, the trailing zero off
+        {21.96, "value = 21.96\n"},                // what was typed stays
+        {1e-12, "value = 1e-12\n"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.saved);
+        WorkbenchForm form;
+        form.part(1) = {PartKind::capacitor, kLinkSeries, row.value, 0, 50};
+        EXPECT_NE(formLessonText(form).text.find(row.saved), std::string::npos);
     }
 }
 

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "hosts/headless/key_script.h"
 #include "platform/console.h"
 #include "prompts/prompts.h"
+#include "scripted_host.h"
 #include "tutorial/staging.h"
 #include "workbench/form_page.h"
 #include "workbench/workbench.h"
@@ -58,6 +60,12 @@ WorkbenchForm withPartA(PartKind kind, char link) {
     return form;
 }
 
+WorkbenchForm withSwitch() {
+    WorkbenchForm form;
+    form.switchOn = true;
+    return form;
+}
+
 WorkbenchForm withLoadFile(const char* name) {
     WorkbenchForm form;
     form.loadFile = name;
@@ -95,7 +103,19 @@ const EditCase kEditCases[] = {
     {"ALoneSignIsRefused", {FieldName::loadR}, {}, "-{Enter}", "100", true},
     {"ALetterIsRefused", {FieldName::loadR}, {}, "x", "100", true},
     {"WholeNumberField", {FieldName::sweepSteps}, {}, "12{Enter}", "12", false},
-    {"WholeNumberRefusesAPoint", {FieldName::sweepSteps}, {}, "1.5", "1", true},
+    {"WholeNumberRefusesAPointAsAWhole", {FieldName::sweepSteps}, {}, "1.5{Enter}", "1", true},
+    {"WholeNumberRefusesAnExponentAsAWhole", {FieldName::sweepSteps}, {}, "1e3{Enter}", "1", true},
+    {"WholeNumberRefusesTheDigitPastItsRange",
+     {FieldName::sweepSteps},
+     {},
+     "12345{Enter}",
+     "123",
+     true},
+    {"WholeNumberAtTheTopOfItsRange", {FieldName::sweepSteps}, {}, "1000{Enter}", "1000", false},
+    {"WholeNumberBelowItsRange", {FieldName::sweepSteps}, {}, "0{Enter}", "1", true},
+    {"SwitchStepBelowItsRange", {FieldName::switchAtStep}, withSwitch(), "1{Enter}", "2", true},
+    {"SwitchStepPastItsRange", {FieldName::switchAtStep}, withSwitch(), "1000{Enter}", "100", true},
+
     {"ChoiceRightCycles", {FieldName::readout}, {}, "{Right}", "admittance", false},
     {"ChoiceLeftWrapsRound", {FieldName::readout}, {}, "{Left}", "reflection", false},
     {"ChoiceSpaceIsRight", {FieldName::readout}, {}, "  ", "reflection", false},
@@ -206,6 +226,7 @@ TEST(FormFields, FunctionKeysAndEscapeAskTheWorkbench) {
         {"Run", "{F2}", FormRequest::run},
         {"Save", "{F3}", FormRequest::save},
         {"EscapeEnds", "{Esc}", FormRequest::quit},
+        {"EscapeWhileTypingStopsItASecondEnds", "99{Esc}{Esc}", FormRequest::quit},
         {"RunAcceptsTyping", "42{F2}", FormRequest::run},
         {"RunRefusedWhileTypingIsNoNumber", "4-2{F2}", FormRequest::refused},
     };
@@ -213,6 +234,57 @@ TEST(FormFields, FunctionKeysAndEscapeAskTheWorkbench) {
         SCOPED_TRACE(row.name);
         FormEditor editor;
         EXPECT_EQ(typeKeys(editor, row.keys).back(), row.request);
+    }
+}
+
+// Every number field, typed numbers of every width: the program never stops (the crash
+// of a value wider than its field), each field shows its value in its width, and each
+// typed text is taken or refused whole.
+TEST(FormNumbers, TypedNumbersOfEveryWidthInEveryFieldShowOrAreRefused) {
+    testing::ScriptedHost pc;
+    testing::startFresh(pc);
+    WorkbenchForm everyField = withPartA(PartKind::line, kLinkUnused);
+    everyField.switchOn = true;
+    everyField.targetOn = true;
+    std::vector<std::string> typed;
+    std::string digits;
+    for (char digit : std::string_view("12345678901234567890")) {
+        digits += digit;
+        typed.push_back(digits);
+        typed.push_back("-" + digits);
+        typed.push_back("0." + digits);
+    }
+    for (const char* other : {"1e-12", "-5e-12", "1e12", "5e-3", "1.23e6", "1e300", "-1e-300",
+                              "1e999", "e", "-", "1.2.3", "1e3", "0"}) {
+        typed.emplace_back(other);
+    }
+    for (FieldRef field : formFields()) {
+        const FieldType type = fieldType(field.name);
+        if (field.slot > 1 || (type != FieldType::number && type != FieldType::wholeNumber)) {
+            continue;
+        }
+        for (const std::string& text : typed) {
+            SCOPED_TRACE(std::string(fieldMeaning(field.name)) + " typed " + text);
+            FormEditor editor(everyField);
+            editor.select(field);
+            ASSERT_EQ(editor.selected(), field);
+            const std::string before = fieldText(editor.form(), field, 40);
+            typeKeys(editor, text);
+            const std::string taken(editor.typed());  // a typed text has a most length
+            typeKeys(editor, "{Enter}");
+            const auto width = static_cast<std::size_t>(fieldPlace(field).width);
+            const std::string shown = fieldText(editor.form(), field, width);
+            EXPECT_LE(shown.size(), width);
+            EXPECT_NO_THROW(drawFormPage(editor));
+            const std::string after = fieldText(editor.form(), field, 40);
+            if (editor.editing()) {
+                // Refused: the form keeps its value, the status says why.
+                EXPECT_EQ(after, before);
+                EXPECT_FALSE(editor.status().empty());
+            } else if (type == FieldType::number) {
+                EXPECT_EQ(std::strtod(after.c_str(), nullptr), std::strtod(taken.c_str(), nullptr));
+            }
+        }
     }
 }
 
@@ -244,12 +316,18 @@ TEST(FormPage, EveryFieldFitsTheScreenAndNoneOverlaps) {
     }
 }
 
-TEST(HelpPages, EachFitsAboveThePagersPrompt) {
-    for (std::span<const std::string_view> page : workbenchHelpPages()) {
-        EXPECT_LE(page.size(), kMostPageLines);
-        for (std::string_view line : page) {
-            EXPECT_LT(line.size(), static_cast<std::size_t>(kConsoleColumns)) << line;
+TEST(HelpPages, EachFitsAboveThePagersPromptAndNamesTabOnlyWhereItReachesTheForm) {
+    for (const bool tabReaches : {true, false}) {
+        SCOPED_TRACE(tabReaches ? "Tab reaches the form" : "the host keeps Tab");
+        bool namesTab = false;
+        for (const std::vector<std::string_view>& page : workbenchHelpPages(tabReaches)) {
+            EXPECT_LE(page.size(), kMostPageLines);
+            for (std::string_view line : page) {
+                EXPECT_LT(line.size(), static_cast<std::size_t>(kConsoleColumns)) << line;
+                namesTab = namesTab || line.find("Tab, Down") != std::string_view::npos;
+            }
         }
+        EXPECT_EQ(namesTab, tabReaches);
     }
 }
 

@@ -21,7 +21,8 @@
 //   shareFile(name, text)     the file the screen stands for now, for a link to it
 //   firstPictureShown()  once, when the first picture is on the canvas
 //   exerciseReported(line)    an exercise's report line (JSON), as it is written
-//   programEnded(exitCode)
+//   programEnded(exitCode, failure)  failure: the message of the error the program
+//                   stopped on, or null
 // Once the host has started (smith_web_attach), the module object holds
 // `smithTypeKey(key)`, which queues a key encoded as below, `smithStartAudio()`,
 // which the page calls on a tap so that the browser lets the speaker sound, and
@@ -73,7 +74,8 @@ void smith_web_tone(int hz);
 void smith_web_exercise_reported(const char* line);
 // Whether the page is being left (smithClose): the program is to end.
 bool smith_web_closed();
-void smith_web_program_ended(int exitCode);
+// `failure`: the message of an error the program stopped on (UTF-8), or null.
+void smith_web_program_ended(int exitCode, const char* failure);
 // From now on the page's keys and taps go to this host.
 void smith_web_attach();
 }
@@ -92,11 +94,12 @@ struct BrowserKey {
     std::uint8_t code;  // a DOS code, or a scan code for an extended key
 };
 
+// Tab is not among them: on the page it moves between the page's controls, as keyboard
+// users need, and the program's screens do not offer it (Host::passesKey).
 inline constexpr std::array kBrowserDosKeys{
     BrowserKey{"Enter", kKeyEnter},
     BrowserKey{"Escape", kKeyEscape},
     BrowserKey{"Backspace", kKeyBackspace},
-    BrowserKey{"Tab", kKeyTab},
 };
 
 inline constexpr std::array kBrowserExtendedKeys{

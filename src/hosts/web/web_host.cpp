@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -157,10 +158,17 @@ class WebHost final : public Host, private TraceListener {
         smith_web_exercise_reported(std::string(jsonLine).c_str());
     }
 
+    bool passesKey(std::uint8_t dosCode) const override {
+        return std::any_of(web::kBrowserDosKeys.begin(), web::kBrowserDosKeys.end(),
+                           [&](const web::BrowserKey& key) { return key.code == dosCode; });
+    }
+
+    void programFailed(std::string_view message) override { failure_ = message; }
+
     void programEnded(int exitCode) override {
         showScreen(Words::shown);
         smith_web_tone(0);
-        smith_web_program_ended(exitCode);
+        smith_web_program_ended(exitCode, failure_ ? failure_->c_str() : nullptr);
     }
 
   private:
@@ -196,6 +204,7 @@ class WebHost final : public Host, private TraceListener {
     double startMs_ = emscripten_get_now();
     bool busy_ = true;
     web::ScreenCaptions captions_;
+    std::optional<std::string> failure_;  // the error the program stopped on
 
     // What the page shows, to send only what changed.
     enum class Shown : std::uint8_t { nothing, graphics, textPage } shown_ = Shown::nothing;

@@ -202,8 +202,8 @@ mergeInto(LibraryManager.library, {
   },
 
   smith_web_program_ended__deps: ['$SmithWeb'],
-  smith_web_program_ended: function(exitCode) {
-    Module.smithPage.programEnded(exitCode);
+  smith_web_program_ended: function(exitCode, failure) {
+    Module.smithPage.programEnded(exitCode, failure ? UTF8ToString(failure) : null);
   },
 
   // The host calls this once at its start: from then on the page's keys go to it.
