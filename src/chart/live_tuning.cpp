@@ -251,6 +251,10 @@ void moveTuningStar(int direction, const TuningSlots& slots) {
     }
 }
 
+void offerLiveChartKeys() {
+    offerScreenKeys(kTypedTuningKeys, kTuningKeys);
+}
+
 void runTunableChartScreen(const TuningSlots& slots, TuningKeys& keys, NewestPoint newest) {
     sweepKeepingLastPoint();
     beginTuning();
@@ -258,7 +262,7 @@ void runTunableChartScreen(const TuningSlots& slots, TuningKeys& keys, NewestPoi
     if (ringNewestPoint) {
         ring.draw();  // the sweep's last point, where tuning starts
     }
-    offerScreenKeys(kTypedTuningKeys, kTuningKeys);
+    offerLiveChartKeys();
     if (!slots.tunable[static_cast<std::size_t>(sweepPlan.shownSlot)]) {
         moveTuningStar(1, slots);
     }

@@ -43,6 +43,9 @@ class TuningKeys {
 // apart from the others (a ring round it), where a student looks for it (the workbench).
 enum class NewestPoint : std::uint8_t { plain, ringed };
 
+// Tells the host the live chart's keys again, after a question asked over the chart.
+void offerLiveChartKeys();
+
 // The chart screen with its sweep; after the last point (and its beep) the values of the
 // last plotted point come back and the keys tune them: Right/Left one step up/down,
 // PgUp/PgDn ten, Up/Down move the star among the tunable slots that hold a part (the

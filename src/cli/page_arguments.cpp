@@ -18,7 +18,7 @@ struct PageOption {
     std::string_view name;
     std::optional<std::string> PageRun::*value;
 };
-constexpr std::array<PageOption, 4> kFileOptions{{
+constexpr std::array<PageOption, 5> kFileOptions{{
     {"--lessons", &PageRun::lessons},
     {"--report", &PageRun::report},
     {"--student", &PageRun::student},

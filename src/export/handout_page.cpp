@@ -369,7 +369,11 @@ class PageWriter {
             out_ += "<p class=\"answer\">This exercise gives no solution.</p>\n";
             return;
         }
-        const GoalReading reading = solutionReading(example.setup, exercise);
+        const std::optional<GoalReading> solved = solutionReading(example.setup, exercise);
+        if (!solved) {  // a lesson file with such a solution is refused before the export
+            return;
+        }
+        const GoalReading& reading = *solved;
         out_ += "<p class=\"answer\">Solution: " + text(listed(values)) + ". It gives VSWR " +
                 text(readout(reading.vswr)) + ", |Γ| " + text(readout(reading.gammaMag)) +
                 " and a return loss of " + text(readout(reading.returnLossDb)) +

@@ -58,6 +58,8 @@ constexpr std::string_view kEndQuestion =
 constexpr std::string_view kEndQuestionHeading = "End the workbench? The network is not saved.";
 constexpr std::string_view kEndQuestionAnswers = "Y ends, any other key goes back.";
 constexpr char kEndAnswer = 'Y';
+constexpr std::string_view kEndAnswerKeys = "Y ";
+static_assert(kEndAnswerKeys[0] == kEndAnswer && kEndAnswerKeys[1] == kAnyKey);
 
 // The chart's key hint, in the kernel font's characters.
 constexpr std::string_view kChartKeyHint = "Left/Right tune  Up/Down part  Enter form";
@@ -156,12 +158,11 @@ std::uint8_t wholeKey() {
     return code;
 }
 
-// The answer to the question: Y, which a host with keys to tap offers meanwhile.
-bool answeredToEnd(std::string_view lettersAfter) {
-    offerKeys(std::string_view(&kEndAnswer, 1));
-    const bool ends = upperCase(wholeKey()) == static_cast<std::uint8_t>(kEndAnswer);
-    offerKeys(lettersAfter);
-    return ends;
+// The answer to the question: Y, or any other key, which a host with keys to tap offers
+// meanwhile; the screen asked over offers its own keys again.
+bool answeredToEnd() {
+    offerScreenKeys(kEndAnswerKeys);
+    return upperCase(wholeKey()) == static_cast<std::uint8_t>(kEndAnswer);
 }
 
 // The slots the sweep steps: its part and, with a switch, the part it turns to.
@@ -190,9 +191,10 @@ class WorkbenchChart final : public TuningKeys {
         }
         writeLiveChartHeading(kEndQuestionHeading);
         writeLiveChartStatus(kEndQuestionAnswers);
-        if (answeredToEnd("")) {  // the chart's keys are no letters
+        if (answeredToEnd()) {
             return true;
         }
+        offerLiveChartKeys();
         writeFreeLines();
         return false;
     }
@@ -318,7 +320,7 @@ void endUnlessUnsaved(FormEditor& editor) {
     }
     editor.setStatus(std::string(kEndQuestion));
     drawFormPage(editor);
-    if (answeredToEnd(kNumberCharacters)) {
+    if (answeredToEnd()) {
         endProgram(0);
     }
     editor.setStatus("Not ended: F3 saves the network.");
