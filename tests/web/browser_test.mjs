@@ -1438,7 +1438,8 @@ test('the Lessons list offers the site\'s lesson files and runs the one chosen',
     assert.deepEqual(index.map((lesson) => lesson.file).sort(),
                      fs.readdirSync(examplesDir).filter((name) => name.endsWith('.toml')).sort());
     assert.deepEqual(await page.locator('#lesson-list option').allTextContents(),
-                     ['Built-in tutorial', 'RF Circuits: matching a measured antenna',
+                     ['Built-in tutorial', 'RF Circuits: matching a measured antenna by hand (0 of 1 exercises met)',
+                      'RF Circuits: matching a measured antenna',
                       'RF Circuits: the quarter-wave transformer',
                       'RF Circuits: matching by hand (0 of 2 exercises met)']);
     assert.equal(await selectedLesson(page), 'Built-in tutorial');
