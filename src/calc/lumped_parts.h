@@ -2,13 +2,18 @@
 // in series or in shunt.
 #pragma once
 
+#include "calc/part_formula.h"
+
 namespace smith {
 
-// Called by evaluateNetwork: apply the part of slot circuit.currentSlot to the running
-// impedance.
-void applyCapacitor();
-void applyInductor();
-void applyResistor();
-void applyReactance();
+// The formulas of the four kinds (PartFormula): the part applied to the running impedance.
+void applyCapacitor(Impedance& running, const PartSlot& part, const AnalysisFrequency& at);
+void applyInductor(Impedance& running, const PartSlot& part, const AnalysisFrequency& at);
+void applyResistor(Impedance& running, const PartSlot& part, const AnalysisFrequency& at);
+void applyReactance(Impedance& running, const PartSlot& part, const AnalysisFrequency& at);
+
+// A capacitor or inductor of 0 is evaluated as 0.000001 pF or nH; the records keep that
+// value, so the parts panel and the sweep's next step go on from it.
+double nonZeroReactivePartValue(double value);
 
 }  // namespace smith

@@ -12,6 +12,7 @@
 
 #include "calc/line_parts.h"
 #include "calc/lumped_parts.h"
+#include "calc/part_formula.h"
 
 namespace smith {
 
@@ -64,8 +65,12 @@ struct PartKindInfo {
     bool valueMayBeNegative = false;
     // Its value is shown: the schematic's "Value = " rows and the parts panel's value.
     bool hasValue = true;
-    // Its effect on the running impedance; none leaves the impedance as it is.
-    void (*evaluate)() = nullptr;
+    // Its formula: the impedance towards the input from the one towards the load; none
+    // leaves the impedance as it is.
+    PartFormula evaluate = nullptr;
+    // The value its formula evaluates in place of the slot's, and the records then keep;
+    // none: the slot's own.
+    double (*evaluatedValue)(double value) = nullptr;
 };
 
 constexpr PartKindInfo partKindInfo(PartKind kind) {
@@ -74,12 +79,14 @@ constexpr PartKindInfo partKindInfo(PartKind kind) {
             return {.lessonName = "capacitor",
                     .unit = "pF",
                     .links = kSeriesOrShuntLinks,
-                    .evaluate = applyCapacitor};
+                    .evaluate = applyCapacitor,
+                    .evaluatedValue = nonZeroReactivePartValue};
         case PartKind::inductor:
             return {.lessonName = "inductor",
                     .unit = "nH",
                     .links = kSeriesOrShuntLinks,
-                    .evaluate = applyInductor};
+                    .evaluate = applyInductor,
+                    .evaluatedValue = nonZeroReactivePartValue};
         case PartKind::resistor:
             return {.lessonName = "resistor",
                     .unit = "ohm",

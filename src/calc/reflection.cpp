@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "calc/circuit.h"
-#include "calc/numeric_guards.h"
+#include "rf/rf_arithmetic.h"
 
 namespace smith {
 

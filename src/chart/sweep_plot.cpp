@@ -1,13 +1,14 @@
 #include "chart/sweep_plot.h"
 
 #include <array>
-#include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 #include "calc/circuit.h"
 #include "calc/evaluate.h"
+#include "calc/network.h"
 #include "calc/readouts.h"
 #include "calc/screen_position.h"
 #include "calc/sweep.h"
@@ -16,7 +17,6 @@
 #include "platform/graphics.h"
 #include "prompts/product.h"
 #include "prompts/prompts.h"
-#include "touchstone/measured_load.h"
 
 namespace smith {
 
@@ -82,9 +82,6 @@ constexpr std::int16_t kMarkerHalfWidth = 2;   // a bar 5 columns wide
 constexpr std::int16_t kMarkerHalfHeight = 1;  // and 3 rows high
 constexpr std::int16_t kCrossHalfWidth = 8;
 constexpr std::int16_t kCrossHalfHeight = 5;
-
-// The floor that keeps the load from being exactly zero before each evaluation.
-constexpr double kLoadFloorOhms = 1e-14;
 
 // A position moved by a few pixels, held at the 16-bit range so that a point mapped far
 // off the screen stays off it instead of wrapping round onto it.
@@ -213,24 +210,22 @@ void plotPointUpToStar() {
 }  // namespace
 
 void floorLoad() {
-    if (circuit.loadR < kLoadFloorOhms) {
-        circuit.loadR = kLoadFloorOhms;
-    }
-    if (std::fabs(circuit.loadX) < kLoadFloorOhms) {
-        circuit.loadX = kLoadFloorOhms;  // a tiny negative reactance becomes positive
-    }
+    const Impedance load = flooredLoad({circuit.loadR, circuit.loadX});
+    circuit.loadR = load.resistanceOhms;
+    circuit.loadX = load.reactanceOhms;
 }
 
 bool takeMeasuredLoad() {
-    if (measuredLoadInUse == nullptr) {
+    const Network network = networkOfCircuit();
+    if (network.measuredLoad == nullptr) {
         return true;
     }
-    MeasuredImpedance load;
-    if (!measuredImpedanceAt(measuredLoadInUse->data, frequencyMHz(), load)) {
+    const std::optional<Impedance> load = measuredLoadImpedance(network);
+    if (!load) {
         return false;
     }
-    circuit.loadR = load.resistanceOhms;
-    circuit.loadX = load.reactanceOhms;
+    circuit.loadR = load->resistanceOhms;
+    circuit.loadX = load->reactanceOhms;
     return true;
 }
 
