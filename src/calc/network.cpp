@@ -23,12 +23,12 @@ double evaluatedFrequencyMHz(double frequencyMHz) {
 }
 
 std::optional<Impedance> measuredImpedance(const Network& network, double frequencyMHz) {
-    MeasuredImpedance measured;
+    Impedance measured;
     if (network.measuredLoad == nullptr ||
         !measuredImpedanceAt(*network.measuredLoad, frequencyMHz, measured)) {
         return std::nullopt;
     }
-    return Impedance{measured.resistanceOhms, measured.reactanceOhms};
+    return measured;
 }
 
 // A wire, or a kind that is no part, leaves the impedance as it is.
