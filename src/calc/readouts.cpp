@@ -88,12 +88,17 @@ void writeReadoutAt(std::int16_t x, std::int16_t y, double value) {
     writeTextAt(x, y, formatReadout(value).view());
 }
 
+MatchReadings matchReadings(double gammaMag) {
+    const double taken = gammaMag == 0 ? kZeroGammaMag : gammaMag;
+    return {
+        .gammaMag = taken, .returnLossDb = returnLossDb(taken), .vswr = standingWaveRatio(taken)};
+}
+
 void returnLossAndVswr() {
-    if (circuit.gammaMag == 0) {
-        circuit.gammaMag = kZeroGammaMag;
-    }
-    circuit.returnLossDb = returnLossDb(circuit.gammaMag);
-    circuit.vswr = standingWaveRatio(circuit.gammaMag);
+    const MatchReadings readings = matchReadings(circuit.gammaMag);
+    circuit.gammaMag = readings.gammaMag;
+    circuit.returnLossDb = readings.returnLossDb;
+    circuit.vswr = readings.vswr;
 }
 
 void drawAdmittanceReadout() {

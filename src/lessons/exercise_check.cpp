@@ -1,40 +1,35 @@
 #include "lessons/exercise_check.h"
 
-#include "calc/evaluate.h"
+#include "calc/network.h"
 #include "calc/sweep.h"
-#include "chart/sweep_plot.h"
 #include "lessons/number_text.h"
-#include "lessons/sweep_summary.h"
 
 namespace smith {
 
 namespace {
 
 // The slots' values at the sweep's last plotted point, where tuning starts.
-void stepToLastPlottedPoint() {
-    std::array<PartSlot, kFrequencySlot + 1> plotted{};
+void stepToLastPlottedPoint(ExampleStart& start) {
+    PartSlots plotted{};
     do {
-        floorLoad();
-        evaluateNetwork();
-        plotted = circuit.slots;
-    } while (!advanceSweep());
-    circuit.slots = plotted;
+        settleAndEvaluate(start.network);
+        plotted = start.network.slots;
+    } while (!advanceSweep(start.sweepPlan, start.network.slots));
+    start.network.slots = plotted;
 }
 
 }  // namespace
 
+// The load is the chart's at the solution's frequency, measured or not.
 GoalReading solutionReading(const ExampleSetup& setup, const Exercise& exercise) {
-    const KeptRecords kept;
-    applyExampleSetup(setup);
-    stepToLastPlottedPoint();
+    ExampleStart start = exampleStart(setup);
+    stepToLastPlottedPoint(start);
     for (std::int16_t slot = kFirstPartSlot; slot <= kFrequencySlot; ++slot) {
         if (const std::optional<double> value = exercise.solution[static_cast<std::size_t>(slot)]) {
-            slotAt(slot).value = *value;
+            start.network.slots[static_cast<std::size_t>(slot)].value = *value;
         }
     }
-    floorLoad();
-    evaluateNetwork();
-    return readGoal();
+    return goalReadingOf(inputImpedance(start.network), start.network.chartZ0, start.target);
 }
 
 std::optional<std::string> solutionFault(const ExampleSetup& setup, const Exercise& exercise) {

@@ -10,8 +10,8 @@
 
 namespace smith {
 
-// The reading of the network with the solution's values; the circuit records are left
-// as they were.
+// The reading of the network with the solution's values, worked out as a value: the
+// records are not touched.
 GoalReading solutionReading(const ExampleSetup& setup, const Exercise& exercise);
 
 // "the solution gives VSWR 1.43; the goal is below 1.2", or nothing when the solution

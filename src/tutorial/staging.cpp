@@ -1,5 +1,6 @@
 #include "tutorial/staging.h"
 
+#include <cmath>
 #include <numbers>
 
 #include "calc/reflection.h"
@@ -39,20 +40,8 @@ void setFrequencyStep(double stepMHz) {
     slotAt(kFrequencySlot).step = stepMHz;
 }
 
-void setPart(std::int16_t slot, PartKind kind, char link, double value, double step) {
-    PartSlot& part = slotAt(slot);
-    part.kind = kind;
-    part.link = link;
-    part.value = value;
-    part.step = step;
-}
-
-void setLineZ0(std::int16_t slot, double z0) {
-    slotAt(slot).lineZ0 = z0;
-}
-
-void setVelocityFactor(std::int16_t slot, double factor) {
-    slotAt(slot).velocityFactor = factor;
+void setPart(const PartSetup& part) {
+    slotAt(part.slot) = slotOfPart(part);
 }
 
 void setSweep(std::int16_t slot, std::int16_t steps) {
@@ -84,6 +73,57 @@ void setTargetFromPolar(double magnitude, double angleDeg) {
     displayOptions.markGammaIm = circuit.gammaIm;
 }
 
+PartSlot slotOfPart(const PartSetup& part) {
+    const PartKindInfo kind = partKindInfo(part.kind);
+    PartSlot slot{.kind = part.kind, .link = part.link, .value = part.value, .step = part.step};
+    if (kind.hasLineZ0) {
+        slot.lineZ0 = part.lineZ0;
+    }
+    if (kind.hasVelocityFactor) {
+        slot.velocityFactor = part.velocityFactor;
+    }
+    return slot;
+}
+
+Reflection targetGamma(const TargetMark& target, double chartZ0) {
+    const double angleRad = target.angleDeg * std::numbers::pi / kDegreesPerHalfTurn;
+    const Reflection placed{target.magnitude * std::cos(angleRad),
+                            target.magnitude * std::sin(angleRad)};
+    return reflectionOf(impedanceOf(placed, chartZ0), chartZ0);
+}
+
+ExampleStart exampleStart(const ExampleSetup& setup) {
+    ExampleStart start;
+    Network& network = start.network;
+    network.load = {setup.loadR, setup.loadX};
+    if (setup.measuredLoad != nullptr) {
+        network.measuredLoad = &setup.measuredLoad->data;
+    }
+    network.chartZ0 = setup.chartZ0.value_or(kResetChartZ0Ohms);
+    PartSlot& frequency = network.slots[kFrequencySlot];
+    frequency.value = setup.frequencyMHz.value_or(kResetFrequencyMHz);
+    frequency.step = setup.frequencyStepMHz.value_or(kResetFrequencyStepMHz);
+    for (const PartSetup& part : setup.parts) {
+        if (part.slot != 0) {
+            network.slots[static_cast<std::size_t>(part.slot)] = slotOfPart(part);
+        }
+    }
+    SweepPlan& plan = start.sweepPlan;
+    plan.sweepSlot = setup.sweepSlot;
+    plan.shownSlot = setup.sweepSlot;
+    plan.sweepStep = 1;
+    plan.sweepSteps = setup.sweepSteps;
+    plan.switchAtStep = setup.sweepSwitch ? setup.sweepSwitch->atStep : kNoSwitchStep;
+    plan.switchToSlot = setup.sweepSwitch ? setup.sweepSwitch->toSlot : kFirstPartSlot;
+    plan.shownSlotAfterSwitch = plan.switchToSlot;
+    // As the records take it for the schematic page.
+    network.load = measuredLoadImpedance(network).value_or(network.load);
+    if (setup.target) {
+        start.target = targetGamma(*setup.target, network.chartZ0);
+    }
+    return start;
+}
+
 void setMeasuredLoad(const MeasuredLoad* load) {
     measuredLoadInUse = load;
     takeMeasuredLoad();
@@ -108,16 +148,8 @@ void applyExampleSetup(const ExampleSetup& setup) {
         setFrequencyStep(*setup.frequencyStepMHz);
     }
     for (const PartSetup& part : setup.parts) {
-        if (part.slot == 0) {
-            continue;
-        }
-        setPart(part.slot, part.kind, part.link, part.value, part.step);
-        const PartKindInfo kind = partKindInfo(part.kind);
-        if (kind.hasLineZ0) {
-            setLineZ0(part.slot, part.lineZ0);
-        }
-        if (kind.hasVelocityFactor) {
-            setVelocityFactor(part.slot, part.velocityFactor);
+        if (part.slot != 0) {
+            setPart(part);
         }
     }
     setSweep(setup.sweepSlot, setup.sweepSteps);

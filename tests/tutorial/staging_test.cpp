@@ -10,6 +10,8 @@
 #include <string>
 
 #include "calc/circuit.h"
+#include "calc/evaluate.h"
+#include "calc/network.h"
 #include "tutorial/examples.h"
 #include "tutorial_networks.h"
 
@@ -109,6 +111,61 @@ TEST(ApplyExampleSetup, AMeasuredLoadAndACoaxLineAreTheExamplesOwn) {
     EXPECT_EQ(measuredLoadInUse, nullptr);
     EXPECT_EQ(slotAt(1).velocityFactor, 1);
     EXPECT_EQ(circuit.loadR, example(108).setup.loadR);
+}
+
+// A network and its sweep plan as text, to the last bit of every number.
+std::string startText(const Network& network, const SweepPlan& plan) {
+    std::ostringstream text;
+    text << std::setprecision(17) << "load " << network.load.resistanceOhms << " + j"
+         << network.load.reactanceOhms << (network.measuredLoad != nullptr ? " measured" : "")
+         << ", chart Z0 " << network.chartZ0 << ", c " << network.speedOfLight << '\n';
+    for (std::size_t slot = kFirstPartSlot; slot <= kFrequencySlot; ++slot) {
+        const PartSlot& part = network.slots[slot];
+        text << "slot " << slot << ": " << letterOf(part.kind) << ' ' << part.link << ' '
+             << part.value << " step " << part.step << " z0 " << part.lineZ0 << " vf "
+             << part.velocityFactor << '\n';
+    }
+    text << "sweep slot " << plan.sweepSlot << " shown " << plan.shownSlot << ", step "
+         << plan.sweepStep << " of " << plan.sweepSteps << ", switch at " << plan.switchAtStep
+         << " to " << plan.switchToSlot << '\n';
+    return text.str();
+}
+
+void expectStartAsStaged(const ExampleSetup& setup) {
+    clearAllRecords();
+    circuit.speedOfLight = kSpeedOfLightInchesPerUs;
+    applyExampleSetup(setup);
+    const ExampleStart start = exampleStart(setup);
+    EXPECT_EQ(startText(start.network, start.sweepPlan), startText(networkOfCircuit(), sweepPlan));
+    EXPECT_EQ(start.network.measuredLoad, networkOfCircuit().measuredLoad);
+    EXPECT_EQ(start.target.re, displayOptions.markGammaRe);
+    EXPECT_EQ(start.target.im, displayOptions.markGammaIm);
+}
+
+// The set-up as values is what the staging writes into the records: the lesson checks
+// work out a sweep from it as the chart does from the records.
+TEST(ExampleStart, IsWhatApplyExampleSetupWrites) {
+    for (const TutorialSection& section : tutorialSections()) {
+        for (const Example& e : section.examples) {
+            SCOPED_TRACE(e.number);
+            expectStartAsStaged(e.setup);
+        }
+    }
+    const MeasuredLoad antenna{.name = "ant.s1p",
+                               .data = {.referenceOhms = 50, .points = {{140, 0.2, 0.1}}}};
+    ExampleSetup measured{.measuredLoad = &antenna,
+                          .frequencyMHz = 140.0,
+                          .sweepSlot = kFrequencySlot,
+                          .sweepSteps = 3,
+                          .sweepSwitch = SweepSwitch{.atStep = 2, .toSlot = 1}};
+    measured.parts[0] = {.slot = 1,
+                         .kind = PartKind::stub,
+                         .link = kLinkOpenStub,
+                         .value = 13.44,
+                         .lineZ0 = 50,
+                         .velocityFactor = 0.66};
+    measured.parts[1] = {.slot = 3, .kind = PartKind::capacitor, .link = kLinkShunt, .value = 0};
+    expectStartAsStaged(measured);
 }
 
 // The records the evaluation and the sweep read, as text: two stagings of the same
