@@ -116,6 +116,13 @@ void drawCaptions() {
     writeTextAt(kCaptionColumn, kReactanceRow, "X  =  ");
 }
 
+// A locus bar centred on `centre`.
+void drawBarAt(ScreenPoint centre) {
+    setFillStyle(kSolidFill, displayOptions.markerColor);
+    bar(shifted(centre.x, -kMarkerHalfWidth), shifted(centre.y, -kMarkerHalfHeight),
+        shifted(centre.x, kMarkerHalfWidth), shifted(centre.y, kMarkerHalfHeight));
+}
+
 // The bars plotted since the chart screen was drawn, so that it can be drawn again after
 // a text page shown in its place (an exercise's hint). A bar on the last one's place
 // adds nothing to the picture; past the limit a redraw leaves the newest bars out.
@@ -230,17 +237,12 @@ bool takeMeasuredLoad() {
 }
 
 void clearArea(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
-    setViewPort(x1, y1, x2, y2, true);
+    const ViewportScope area(x1, y1, x2, y2);
     clearViewPort();
-    graphDefaults();
 }
 
 void drawLocusMarker() {
-    const std::int16_t x = displayOptions.markerX;
-    const std::int16_t y = displayOptions.markerY;
-    setFillStyle(kSolidFill, displayOptions.markerColor);
-    bar(shifted(x, -kMarkerHalfWidth), shifted(y, -kMarkerHalfHeight), shifted(x, kMarkerHalfWidth),
-        shifted(y, kMarkerHalfHeight));
+    drawBarAt({displayOptions.markerX, displayOptions.markerY});
 }
 
 void drawStepCursor(std::int16_t row) {
@@ -268,15 +270,9 @@ void drawChartScreen() {
 
 void redrawChartScreen() {
     drawScreenWithoutLocus();
-    const std::int16_t lastX = displayOptions.markerX;
-    const std::int16_t lastY = displayOptions.markerY;
     for (std::size_t bar = 0; bar < locusTrailLength; ++bar) {
-        displayOptions.markerX = locusTrail[bar].x;
-        displayOptions.markerY = locusTrail[bar].y;
-        drawLocusMarker();
+        drawBarAt(locusTrail[bar]);
     }
-    displayOptions.markerX = lastX;
-    displayOptions.markerY = lastY;
     plotNetworkPoint();
 }
 
