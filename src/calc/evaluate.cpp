@@ -8,8 +8,9 @@
 namespace smith {
 
 Network networkOfCircuit() {
+    const MeasuredLoad* measured = measuredLoadInUse();
     return {.load = {circuit.loadR, circuit.loadX},
-            .measuredLoad = measuredLoadInUse != nullptr ? &measuredLoadInUse->data : nullptr,
+            .measuredLoad = measured != nullptr ? &measured->data : nullptr,
             .slots = circuit.slots,
             .chartZ0 = circuit.chartZ0,
             .speedOfLight = circuit.speedOfLight};

@@ -126,8 +126,8 @@ void drawPartCell() {
 
 void drawLoadCell() {
     const ViewportScope cell = cellViewport(0);
-    if (measuredLoadInUse != nullptr) {
-        drawMeasuredLoadSymbol(measuredLoadInUse->name);
+    if (const MeasuredLoad* measured = measuredLoadInUse()) {
+        drawMeasuredLoadSymbol(measured->name);
     } else {
         drawLoadSymbol();
     }

@@ -15,7 +15,11 @@ namespace smith {
 namespace {
 constexpr double kDegreesPerHalfTurn = 180;
 
-void writePagesWithPager(const Example& example) {
+// The first example of a section starts on a cleared screen.
+void writePagesWithPager(const Example& example, bool firstOfSection) {
+    if (firstOfSection) {
+        clearScreen();
+    }
     for (ExamplePage page : example.pages) {
         writePage(page);
         waitPageKey();
@@ -124,9 +128,10 @@ ExampleStart exampleStart(const ExampleSetup& setup) {
     return start;
 }
 
-void setMeasuredLoad(const MeasuredLoad* load) {
-    measuredLoadInUse = load;
+MeasuredLoadHold setMeasuredLoad(const MeasuredLoad* load) {
+    MeasuredLoadHold held(load);
     takeMeasuredLoad();
+    return held;
 }
 
 void writePage(ExamplePage page) {
@@ -135,7 +140,7 @@ void writePage(ExamplePage page) {
     }
 }
 
-void applyExampleSetup(const ExampleSetup& setup) {
+MeasuredLoadHold applyExampleSetup(const ExampleSetup& setup) {
     resetCircuit();
     setLoad(setup.loadR, setup.loadX);
     if (setup.chartZ0) {
@@ -162,26 +167,26 @@ void applyExampleSetup(const ExampleSetup& setup) {
     if (setup.showReflection) {
         displayOptions.showReflection = 1;
     }
+    MeasuredLoadHold measured = setMeasuredLoad(setup.measuredLoad);
     // resetCircuit leaves the cross switched on for the next example of a section that
     // sets one; an example without a target shows none.
-    setMeasuredLoad(setup.measuredLoad);
     if (setup.target) {
         setTargetFromPolar(setup.target->magnitude, setup.target->angleDeg);
     } else {
         displayOptions.showTargetMark = 0;
     }
+    return measured;
 }
 
+// The example's measured load is held from its set-up to the end of its chart.
 void stageExample(const Example& example, bool firstOfSection) {
-    if (example.order == StagingOrder::setupFirst) {
-        applyExampleSetup(example.setup);
+    const bool pagesFirst = example.order == StagingOrder::pagesFirst;
+    if (pagesFirst) {
+        writePagesWithPager(example, firstOfSection);
     }
-    if (firstOfSection) {
-        clearScreen();
-    }
-    writePagesWithPager(example);
-    if (example.order == StagingOrder::pagesFirst) {
-        applyExampleSetup(example.setup);
+    const MeasuredLoadHold measured = applyExampleSetup(example.setup);
+    if (!pagesFirst) {
+        writePagesWithPager(example, firstOfSection);
     }
     showSchematicPage();
     if (example.exercise != nullptr) {

@@ -93,9 +93,9 @@ void setSwitch(std::int16_t atStep, std::int16_t toSlot);
 // Places the target cross at a reflection coefficient given in polar form, through the
 // impedance it stands for, and switches the cross on.
 void setTargetFromPolar(double magnitude, double angleDeg);
-// A measured load (or none) for the example; the load becomes its impedance at the
-// analysis frequency already, for the schematic page.
-void setMeasuredLoad(const MeasuredLoad* load);
+// A measured load (or none) in use while the hold lives; the load becomes its impedance
+// at the analysis frequency already, for the schematic page.
+[[nodiscard]] MeasuredLoadHold setMeasuredLoad(const MeasuredLoad* load);
 
 // --- The same set-up as values, for working out a sweep without the records ------------
 
@@ -116,8 +116,9 @@ ExampleStart exampleStart(const ExampleSetup& setup);
 
 // Writes the page from the current console position.
 void writePage(ExamplePage page);
-// resetCircuit, then the example's set-up through the operations above.
-void applyExampleSetup(const ExampleSetup& setup);
+// resetCircuit, then the example's set-up through the operations above. Its measured load
+// (or none) is in use while the hold it returns lives: keep it to the end of the chart.
+[[nodiscard]] MeasuredLoadHold applyExampleSetup(const ExampleSetup& setup);
 // One example from its first page to the end of its chart. The first example of a
 // section starts on a cleared screen; the others start where the chart left a cleared one.
 void stageExample(const Example& example, bool firstOfSection);
