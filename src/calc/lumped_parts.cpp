@@ -11,8 +11,7 @@ namespace smith {
 
 namespace {
 
-constexpr double kZeroReactivePartValue = 0.000001;  // pF or nH standing in for 0
-constexpr double kReactanceProductFloor = 1e-14;     // omega times pF or nH
+constexpr double kReactanceProductFloor = 1e-14;  // omega times pF or nH
 constexpr double kSmallReactanceOhms = 1e-14;
 constexpr double kSmallReactanceReplacementOhms = 1e-8;
 constexpr double kSmallestShuntValueOhms = 1e-14;
@@ -94,7 +93,7 @@ constexpr LumpedPartRules kReactanceRules{false, addSeriesReactance, addShuntRea
 
 void applyLumpedPart(const LumpedPartRules& rules, Impedance& z, const PartSlot& part,
                      double omega) {
-    const double value = rules.reactive ? nonZeroReactivePartValue(part.value) : part.value;
+    const double value = rules.reactive && part.value == 0 ? kZeroReactivePartValue : part.value;
     if (part.link == kLinkSeries) {
         rules.addInSeries(z, value, omega);
     }
@@ -110,10 +109,6 @@ void applyLumpedPart(const LumpedPartRules& rules, Impedance& z, const PartSlot&
 }
 
 }  // namespace
-
-double nonZeroReactivePartValue(double value) {
-    return value == 0 ? kZeroReactivePartValue : value;
-}
 
 void applyCapacitor(Impedance& running, const PartSlot& part, const AnalysisFrequency& at) {
     applyLumpedPart(kCapacitorRules, running, part, at.omega);

@@ -14,6 +14,6 @@ void applyReactance(Impedance& running, const PartSlot& part, const AnalysisFreq
 
 // A capacitor or inductor of 0 is evaluated as 0.000001 pF or nH; the records keep that
 // value, so the parts panel and the sweep's next step go on from it.
-double nonZeroReactivePartValue(double value);
+inline constexpr double kZeroReactivePartValue = 0.000001;
 
 }  // namespace smith

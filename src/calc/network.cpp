@@ -111,8 +111,8 @@ void settleEvaluatedValues(PartSlots& slots) {
     frequency.value = evaluatedFrequencyMHz(frequency.value);
     for (std::size_t slot = kFirstPartSlot; slot <= kLastPartSlot; ++slot) {
         PartSlot& part = slots[slot];
-        if (const auto standIn = partKindInfo(part.kind).evaluatedValue) {
-            part.value = standIn(part.value);
+        if (part.value == 0) {
+            part.value = partKindInfo(part.kind).zeroValueStandIn;
         }
     }
 }

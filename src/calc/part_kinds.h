@@ -68,9 +68,9 @@ struct PartKindInfo {
     // Its formula: the impedance towards the input from the one towards the load; none
     // leaves the impedance as it is.
     PartFormula evaluate = nullptr;
-    // The value its formula evaluates in place of the slot's, and the records then keep;
-    // none: the slot's own.
-    double (*evaluatedValue)(double value) = nullptr;
+    // The value its formula evaluates in place of a slot value of exactly 0, and the
+    // records then keep; 0: none, the 0 is evaluated as it is.
+    double zeroValueStandIn = 0;
 };
 
 constexpr PartKindInfo partKindInfo(PartKind kind) {
@@ -80,13 +80,13 @@ constexpr PartKindInfo partKindInfo(PartKind kind) {
                     .unit = "pF",
                     .links = kSeriesOrShuntLinks,
                     .evaluate = applyCapacitor,
-                    .evaluatedValue = nonZeroReactivePartValue};
+                    .zeroValueStandIn = kZeroReactivePartValue};
         case PartKind::inductor:
             return {.lessonName = "inductor",
                     .unit = "nH",
                     .links = kSeriesOrShuntLinks,
                     .evaluate = applyInductor,
-                    .evaluatedValue = nonZeroReactivePartValue};
+                    .zeroValueStandIn = kZeroReactivePartValue};
         case PartKind::resistor:
             return {.lessonName = "resistor",
                     .unit = "ohm",
