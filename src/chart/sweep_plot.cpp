@@ -17,6 +17,7 @@
 #include "platform/graphics.h"
 #include "prompts/product.h"
 #include "prompts/prompts.h"
+#include "touchstone/measured_load.h"
 
 namespace smith {
 
@@ -222,12 +223,12 @@ void floorLoad() {
     circuit.loadX = load.reactanceOhms;
 }
 
+// Without a measured load, at every sweep step, the records are not copied into a network.
 bool takeMeasuredLoad() {
-    const Network network = networkOfCircuit();
-    if (network.measuredLoad == nullptr) {
+    if (measuredLoadInUse() == nullptr) {
         return true;
     }
-    const std::optional<Impedance> load = measuredLoadImpedance(network);
+    const std::optional<Impedance> load = measuredLoadImpedance(networkOfCircuit());
     if (!load) {
         return false;
     }
