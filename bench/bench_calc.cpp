@@ -1,11 +1,14 @@
 // The calculator's two hot calls: one evaluation of a five-part ladder, and one readout
-// text. Both run at every sweep step, and neither may touch the heap.
+// text. Both run at every sweep step, and neither may touch the heap. Beside them, what a
+// view of a match evaluates per frame: every node of the same network as a value, and
+// the network across a band of frequencies.
 #include <benchmark/benchmark.h>
 
 #include <array>
 
 #include "calc/circuit.h"
 #include "calc/evaluate.h"
+#include "calc/network.h"
 #include "calc/readout_text.h"
 #include "support/allocation_counter.h"
 
@@ -52,6 +55,36 @@ void evaluateFivePartNetwork(benchmark::State& state) {
     reportAllocations(state, before);
 }
 BENCHMARK(evaluateFivePartNetwork);
+
+void nodesOfFivePartNetwork(benchmark::State& state) {
+    stageFivePartNetwork();
+    const Network network = networkOfCircuit();
+    const long before = bench::allocationsSoFar();
+    for (auto _ : state) {
+        NodeImpedances nodes = nodeImpedances(network);
+        benchmark::DoNotOptimize(nodes);
+    }
+    reportAllocations(state, before);
+}
+BENCHMARK(nodesOfFivePartNetwork);
+
+// 101 frequencies across 1400 to 1600 MHz, each a copy of the network.
+void bandOfFivePartNetwork(benchmark::State& state) {
+    constexpr int kBandPoints = 101;
+    constexpr double kLowMHz = 1400;
+    constexpr double kStepMHz = 2;
+    stageFivePartNetwork();
+    const Network network = networkOfCircuit();
+    const long before = bench::allocationsSoFar();
+    for (auto _ : state) {
+        for (int point = 0; point < kBandPoints; ++point) {
+            Impedance input = inputImpedance(atFrequency(network, kLowMHz + kStepMHz * point));
+            benchmark::DoNotOptimize(input);
+        }
+    }
+    reportAllocations(state, before);
+}
+BENCHMARK(bandOfFivePartNetwork)->Unit(benchmark::kMicrosecond);
 
 // Values of the kinds a chart screen shows: impedances, millisiemens, angles, losses.
 constexpr std::array<double, 8> kReadoutValues = {50.0,     -110.9412, 3237.5617, 0.3333333,

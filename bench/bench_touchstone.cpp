@@ -81,7 +81,7 @@ void loadBetweenPoints(benchmark::State& state) {
         return;
     }
     double f = kStartMHz;
-    MeasuredImpedance load;
+    Impedance load;
     const long before = bench::allocationsSoFar();
     for (auto _ : state) {
         measuredImpedanceAt(data, f, load);

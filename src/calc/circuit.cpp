@@ -11,28 +11,11 @@ DisplayOptions displayOptions;
 namespace {
 constexpr std::int16_t kResetMarkerX = kChartCentreColumn;
 constexpr std::int16_t kResetMarkerY = 105;
-constexpr double kResetMarkGammaRe = 0.5;
-constexpr double kResetChartZ0Ohms = 50;
 constexpr std::int16_t kResetPartCount = 5;
-constexpr std::int16_t kNoSwitchStep = 1000;  // beyond every sweep
 }  // namespace
 
 void resetCircuit() {
-    forEachSlot(kFirstPartSlot, kFrequencySlot, [] {
-        PartSlot& slot = slotAt(circuit.currentSlot);
-        slot.kind = PartKind::wire;
-        slot.link = kLinkSeries;
-        slot.lineZ0 = 0;
-        slot.velocityFactor = kAirVelocityFactor;
-        slot.step = 0;
-        slot.value = 0;
-    });
-
-    PartSlot& frequency = slotAt(kFrequencySlot);
-    frequency.kind = PartKind::frequency;
-    frequency.value = kResetFrequencyMHz;
-    frequency.step = kResetFrequencyStepMHz;
-
+    circuit.slots = resetSlots();
     displayOptions.markerX = kResetMarkerX;
     displayOptions.markerY = kResetMarkerY;
     sweepPlan.shownSlot = kFrequencySlot;

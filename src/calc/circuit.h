@@ -15,10 +15,17 @@ inline constexpr std::int16_t kFirstPartSlot = 1;
 inline constexpr std::int16_t kLastPartSlot = 5;
 inline constexpr std::int16_t kFrequencySlot = 6;
 
-// The load resetCircuit writes: a resistance, no reactance.
+// The load and chart reference resetCircuit writes: resistances, no reactance.
 inline constexpr double kResetLoadOhms = 50;
+inline constexpr double kResetChartZ0Ohms = 50;
+// Where resetCircuit puts the target cross, as a reflection coefficient: 0.5 + j0.
+inline constexpr double kResetMarkGammaRe = 0.5;
+// The step at which resetCircuit has a sweep switch slots: beyond every sweep.
+inline constexpr std::int16_t kNoSwitchStep = 1000;
 // The velocity factor of a lossless air line: the wave moves at the speed of light.
 inline constexpr double kAirVelocityFactor = 1;
+// The speed of light that start-up writes, in inches per microsecond.
+inline constexpr double kSpeedOfLightInchesPerUs = 11810.4;
 // The analysis frequency resetCircuit writes, and its step in a frequency sweep.
 inline constexpr double kResetFrequencyMHz = 100;
 inline constexpr double kResetFrequencyStepMHz = 1;
@@ -34,6 +41,17 @@ struct PartSlot {
     double velocityFactor = kAirVelocityFactor;
 };
 
+// Indexed 1 to 6: parts A to E, then the analysis frequency; index 0 unused.
+using PartSlots = std::array<PartSlot, kFrequencySlot + 1>;
+
+// The slots resetCircuit writes: five wires and the frequency of 100 MHz, stepped by 1.
+constexpr PartSlots resetSlots() {
+    PartSlots slots{};
+    slots[kFrequencySlot] = {
+        .kind = PartKind::frequency, .value = kResetFrequencyMHz, .step = kResetFrequencyStepMHz};
+    return slots;
+}
+
 struct CircuitState {
     double loadR = 0;         // ohms
     double loadX = 0;         // ohms
@@ -41,17 +59,19 @@ struct CircuitState {
     double vswr = 0;
     double omega = 0;    // radians per second
     double chartZ0 = 0;  // ohms
-    double inputG = 0;   // siemens
-    double inputB = 0;   // siemens
-    double inputR = 0;   // ohms
-    double inputX = 0;   // ohms
+    // The admittance of the input impedance, worked out where it is shown (the admittance
+    // readout, the handout's points).
+    double inputG = 0;  // siemens
+    double inputB = 0;  // siemens
+    double inputR = 0;  // ohms
+    double inputX = 0;  // ohms
     double gammaRe = 0;
     double gammaIm = 0;
     double gammaAngleRad = 0;  // 0 to 2 pi
     double gammaMag = 0;
     double gammaAngleDeg = 0;  // 0 to 360
     std::int16_t currentSlot = 0;
-    std::array<PartSlot, 7> slots{};  // indexed 1 to 6; index 0 unused
+    PartSlots slots{};
     std::int16_t partCount = 0;
     double speedOfLight = 0;  // inches per microsecond
 };

@@ -1,57 +1,43 @@
 #include "calc/evaluate.h"
 
-#include <cmath>
-
 #include "calc/circuit.h"
-#include "calc/numeric_guards.h"
-#include "calc/part_kinds.h"
 #include "calc/reflection.h"
+#include "rf/rf_arithmetic.h"
+#include "touchstone/measured_load.h"
 
 namespace smith {
 
-namespace {
-
-constexpr double kOmegaPerMHz = 6283185.307;   // 2 pi 10^6, radians per second per MHz
-constexpr double kZeroFrequencyMHz = 0.00001;  // stands in for 0 MHz, so omega is never 0
-
-// A frequency of 0 or below cannot be evaluated; the corrected value stays in the slot.
-void correctFrequency() {
-    double& frequency = frequencyMHz();
-    if (frequency == 0) {
-        frequency = kZeroFrequencyMHz;
-    }
-    frequency = std::fabs(frequency);
+Network networkOfCircuit() {
+    const MeasuredLoad* measured = measuredLoadInUse();
+    return {.load = {circuit.loadR, circuit.loadX},
+            .measuredLoad = measured != nullptr ? &measured->data : nullptr,
+            .slots = circuit.slots,
+            .chartZ0 = circuit.chartZ0,
+            .speedOfLight = circuit.speedOfLight};
 }
 
-// A wire, or a kind that is no part, leaves the running impedance as it is.
-void applyCurrentPart() {
-    if (const auto evaluate = partKindInfo(slotAt(circuit.currentSlot).kind).evaluate) {
-        evaluate();
-    }
-}
-
-}  // namespace
-
+// The ladder from the load as the records hold it: the sweep plot loop has floored it.
 void evaluateNetwork() {
-    circuit.inputR = circuit.loadR;
-    circuit.inputX = circuit.loadX;
-    correctFrequency();
-    circuit.omega = kOmegaPerMHz * frequencyMHz();
-    forEachSlot(kFirstPartSlot, kLastPartSlot, applyCurrentPart);
+    settleEvaluatedValues(circuit.slots);
+    const AnalysisFrequency at = analysisFrequency(frequencyMHz(), circuit.speedOfLight);
+    circuit.omega = at.omega;
+    const Impedance input = ladderInput({circuit.loadR, circuit.loadX}, circuit.slots, at);
+    circuit.inputR = input.resistanceOhms;
+    circuit.inputX = input.reactanceOhms;
     gammaFromImpedance();
     gammaToPolar();
 }
 
 void impedanceToAdmittance() {
-    const double squared = flooredSquaredMagnitude(circuit.inputR, circuit.inputX);
-    circuit.inputG = circuit.inputR / squared;
-    circuit.inputB = -circuit.inputX / squared;
+    const Admittance admittance = admittanceOf({circuit.inputR, circuit.inputX});
+    circuit.inputG = admittance.conductanceSiemens;
+    circuit.inputB = admittance.susceptanceSiemens;
 }
 
 void admittanceToImpedance() {
-    const double squared = flooredSquaredMagnitude(circuit.inputG, circuit.inputB);
-    circuit.inputR = circuit.inputG / squared;
-    circuit.inputX = -circuit.inputB / squared;
+    const Impedance impedance = impedanceOf({circuit.inputG, circuit.inputB});
+    circuit.inputR = impedance.resistanceOhms;
+    circuit.inputX = impedance.reactanceOhms;
 }
 
 }  // namespace smith

@@ -5,7 +5,6 @@
 #include <numbers>
 
 #include "calc/circuit.h"
-#include "calc/evaluate.h"
 #include "calc/numeric_guards.h"
 
 namespace smith {
@@ -20,11 +19,11 @@ constexpr double kZeroStubLengthRad = 0.00001;
 constexpr double kOpenEndResistance = 1e6;  // normalised: the far end of an open stub
 constexpr double kOpenEndResistanceSquared = 1e12;
 
-// Radians along the slot's line at the analysis frequency: its wave moves at the speed
+// Radians along the part's line at the analysis frequency: its wave moves at the speed
 // of light times its velocity factor, so its wavelength is that much shorter. A factor of
 // 1 divides by the speed of light itself, to the last digit.
-double electricalLength(const PartSlot& slot) {
-    return kTwoPi * slot.value * frequencyMHz() / (circuit.speedOfLight * slot.velocityFactor);
+double electricalLength(const PartSlot& part, const AnalysisFrequency& at) {
+    return kTwoPi * part.value * at.frequencyMHz / (at.speedOfLight * part.velocityFactor);
 }
 
 // Only the first two poles are moved; the tutorial's lines are never longer.
@@ -42,18 +41,13 @@ double tangent(double angleRad) {
     return std::sin(angleRad) / std::cos(angleRad);
 }
 
-// The input impedance rs + j xs of a stub of the current slot, in ohms.
-struct StubImpedance {
-    double rs;
-    double xs;
-};
-
-StubImpedance shortedStubImpedance(double t, double lineZ0) {
+// The input impedance of a stub, in ohms.
+Impedance shortedStubImpedance(double t, double lineZ0) {
     return {0, t * lineZ0};
 }
 
 // The line relation with the far end terminated in 10^6 + j0 (normalised).
-StubImpedance openStubImpedance(double t, double lineZ0) {
+Impedance openStubImpedance(double t, double lineZ0) {
     const double squaredTangent = t * t;
     const double denominator = 1 + kOpenEndResistanceSquared * squaredTangent;
     return {(kOpenEndResistance + kOpenEndResistance * squaredTangent) * lineZ0 / denominator,
@@ -65,52 +59,48 @@ StubImpedance openStubImpedance(double t, double lineZ0) {
 // A line without a characteristic impedance is no part: the impedance passes unchanged.
 // When the line turns a pure reactance into a true open circuit (denominator 0), the
 // input is 0 + j10^12 ohms, the open end of the chart.
-void applyLine() {
-    const PartSlot& slot = slotAt(circuit.currentSlot);
-    const double lineZ0 = slot.lineZ0;
+void applyLine(Impedance& running, const PartSlot& part, const AnalysisFrequency& at) {
+    const double lineZ0 = part.lineZ0;
     if (lineZ0 == 0) {
         return;
     }
-    const double r = circuit.inputR / lineZ0;
-    const double x = circuit.inputX / lineZ0;
-    const double t = tangent(poleGuarded(electricalLength(slot)));
+    const double r = running.resistanceOhms / lineZ0;
+    const double x = running.reactanceOhms / lineZ0;
+    const double t = tangent(poleGuarded(electricalLength(part, at)));
     const double rt = r * t;
     const double oneMinusXt = 1 - x * t;
     const double xPlusT = x + t;
     const double denominator = rt * rt + oneMinusXt * oneMinusXt;
     if (denominator == 0) {
-        circuit.inputR = 0;
-        circuit.inputX = kLargeReactanceOhms;
+        running = {0, kLargeReactanceOhms};
         return;
     }
-    circuit.inputR = (r * oneMinusXt + xPlusT * rt) * lineZ0 / denominator;
-    circuit.inputX = (xPlusT * oneMinusXt - r * rt) * lineZ0 / denominator;
+    running = {(r * oneMinusXt + xPlusT * rt) * lineZ0 / denominator,
+               (xPlusT * oneMinusXt - r * rt) * lineZ0 / denominator};
 }
 
 // A stub whose far end is neither shorted nor open is no part: the impedance passes
-// unchanged. One without a characteristic impedance adds no admittance, but the running
-// impedance still goes through both conversions and their floors.
-void applyStub() {
-    const PartSlot& slot = slotAt(circuit.currentSlot);
-    const double lineZ0 = slot.lineZ0;
-    const bool shorted = slot.link == kLinkShortedStub;
-    if (!shorted && slot.link != kLinkOpenStub) {
+// unchanged. One without a characteristic impedance adds no admittance, but the impedance
+// still goes through both conversions and their floors.
+void applyStub(Impedance& running, const PartSlot& part, const AnalysisFrequency& at) {
+    const double lineZ0 = part.lineZ0;
+    const bool shorted = part.link == kLinkShortedStub;
+    if (!shorted && part.link != kLinkOpenStub) {
         return;
     }
-    double angleRad = poleGuarded(electricalLength(slot));
+    double angleRad = poleGuarded(electricalLength(part, at));
     if (angleRad == 0) {
         angleRad = kZeroStubLengthRad;
     }
     const double t = tangent(angleRad);
-    const StubImpedance stub =
-        shorted ? shortedStubImpedance(t, lineZ0) : openStubImpedance(t, lineZ0);
-    const double squared = flooredSquaredMagnitude(stub.rs, stub.xs);
-    const double gs = stub.rs / squared;
-    const double bs = -stub.xs / squared;
-    impedanceToAdmittance();
-    circuit.inputG = circuit.inputG + gs;
-    circuit.inputB = circuit.inputB + bs;
-    admittanceToImpedance();
+    const Impedance stub = shorted ? shortedStubImpedance(t, lineZ0) : openStubImpedance(t, lineZ0);
+    const double squared = flooredSquaredMagnitude(stub.resistanceOhms, stub.reactanceOhms);
+    const double gs = stub.resistanceOhms / squared;
+    const double bs = -stub.reactanceOhms / squared;
+    Admittance y = admittanceOf(running);
+    y.conductanceSiemens = y.conductanceSiemens + gs;
+    y.susceptanceSiemens = y.susceptanceSiemens + bs;
+    running = impedanceOf(y);
 }
 
 }  // namespace smith

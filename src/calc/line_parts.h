@@ -2,11 +2,12 @@
 // shorted or open stub in shunt.
 #pragma once
 
+#include "calc/part_formula.h"
+
 namespace smith {
 
-// Called by evaluateNetwork: apply the part of slot circuit.currentSlot to the running
-// impedance.
-void applyLine();
-void applyStub();
+// The formulas of the two kinds (PartFormula): the part applied to the running impedance.
+void applyLine(Impedance& running, const PartSlot& part, const AnalysisFrequency& at);
+void applyStub(Impedance& running, const PartSlot& part, const AnalysisFrequency& at);
 
 }  // namespace smith

@@ -1,11 +1,10 @@
 // Capacitors, inductors, resistors and pure reactances: one frame for all four, series
-// parts adding to the running impedance, shunt parts to the running admittance.
+// parts adding to the impedance, shunt parts to its admittance.
 #include "calc/lumped_parts.h"
 
 #include <cmath>
 
 #include "calc/circuit.h"
-#include "calc/evaluate.h"
 #include "calc/numeric_guards.h"
 
 namespace smith {
@@ -21,14 +20,14 @@ constexpr double kNanohenriesPerHenry = 1e9;
 
 // How one kind of lumped part enters the ladder.
 struct LumpedPartRules {
-    bool reactive;                      // capacitor or inductor: zero replaced, reactance clamped
-    void (*addInSeries)(double value);  // changes inputR or inputX
-    void (*addInShunt)(double value);   // changes inputG or inputB
+    bool reactive;  // capacitor or inductor: zero replaced, reactance clamped
+    void (*addInSeries)(Impedance& z, double value, double omega);
+    void (*addInShunt)(Admittance& y, double value, double omega);
 };
 
 // omega times the part value, kept away from zero with the sign of the value.
-double flooredReactanceProduct(double value) {
-    double product = circuit.omega * value;
+double flooredReactanceProduct(double value, double omega) {
+    double product = omega * value;
     const double sign = value / std::fabs(value);
     if (std::fabs(product) < kReactanceProductFloor) {
         product = kReactanceProductFloor * sign;
@@ -36,52 +35,55 @@ double flooredReactanceProduct(double value) {
     return product;
 }
 
-// Keeps the running reactance off zero and below the bound that the chart can still place.
-void clampReactance() {
-    if (std::fabs(circuit.inputX) < kSmallReactanceOhms) {
-        circuit.inputX = kSmallReactanceReplacementOhms;
+// Keeps a reactance off zero and below the bound that the chart can still place.
+double clampedReactance(double ohms) {
+    if (std::fabs(ohms) < kSmallReactanceOhms) {
+        ohms = kSmallReactanceReplacementOhms;
     }
-    const double sign = circuit.inputX / std::fabs(circuit.inputX);
-    if (std::fabs(circuit.inputX) > kLargeReactanceOhms) {
-        circuit.inputX = kLargeReactanceOhms * sign;
+    const double sign = ohms / std::fabs(ohms);
+    if (std::fabs(ohms) > kLargeReactanceOhms) {
+        ohms = kLargeReactanceOhms * sign;
     }
+    return ohms;
 }
 
-void addSeriesCapacitor(double picofarads) {
-    circuit.inputX = circuit.inputX - kPicofaradsPerFarad / flooredReactanceProduct(picofarads);
+void addSeriesCapacitor(Impedance& z, double picofarads, double omega) {
+    z.reactanceOhms =
+        z.reactanceOhms - kPicofaradsPerFarad / flooredReactanceProduct(picofarads, omega);
 }
 
-void addShuntCapacitor(double picofarads) {
-    circuit.inputB = circuit.omega * picofarads / kPicofaradsPerFarad + circuit.inputB;
+void addShuntCapacitor(Admittance& y, double picofarads, double omega) {
+    y.susceptanceSiemens = omega * picofarads / kPicofaradsPerFarad + y.susceptanceSiemens;
 }
 
-void addSeriesInductor(double nanohenries) {
-    circuit.inputX = circuit.inputX + flooredReactanceProduct(nanohenries) / kNanohenriesPerHenry;
+void addSeriesInductor(Impedance& z, double nanohenries, double omega) {
+    z.reactanceOhms =
+        z.reactanceOhms + flooredReactanceProduct(nanohenries, omega) / kNanohenriesPerHenry;
 }
 
 // The value is never 0 here and omega never is, so the plain product is safe.
-void addShuntInductor(double nanohenries) {
-    circuit.inputB = circuit.inputB - kNanohenriesPerHenry / (circuit.omega * nanohenries);
+void addShuntInductor(Admittance& y, double nanohenries, double omega) {
+    y.susceptanceSiemens = y.susceptanceSiemens - kNanohenriesPerHenry / (omega * nanohenries);
 }
 
-void addSeriesResistor(double ohms) {
-    circuit.inputR = circuit.inputR + ohms;
+void addSeriesResistor(Impedance& z, double ohms, double /*omega*/) {
+    z.resistanceOhms = z.resistanceOhms + ohms;
 }
 
 // A shunt resistor of 0 or less is a short of 10^-14 ohm.
-void addShuntResistor(double ohms) {
+void addShuntResistor(Admittance& y, double ohms, double /*omega*/) {
     const double resistance = ohms < kSmallestShuntValueOhms ? kSmallestShuntValueOhms : ohms;
-    circuit.inputG = circuit.inputG + 1 / resistance;
+    y.conductanceSiemens = y.conductanceSiemens + 1 / resistance;
 }
 
-void addSeriesReactance(double ohms) {
-    circuit.inputX = circuit.inputX + ohms;
+void addSeriesReactance(Impedance& z, double ohms, double /*omega*/) {
+    z.reactanceOhms = z.reactanceOhms + ohms;
 }
 
-void addShuntReactance(double ohms) {
+void addShuntReactance(Admittance& y, double ohms, double /*omega*/) {
     const double reactance =
         std::fabs(ohms) < kSmallestShuntValueOhms ? kSmallestShuntValueOhms : ohms;
-    circuit.inputB = circuit.inputB - 1 / reactance;
+    y.susceptanceSiemens = y.susceptanceSiemens - 1 / reactance;
 }
 
 constexpr LumpedPartRules kCapacitorRules{true, addSeriesCapacitor, addShuntCapacitor};
@@ -89,38 +91,36 @@ constexpr LumpedPartRules kInductorRules{true, addSeriesInductor, addShuntInduct
 constexpr LumpedPartRules kResistorRules{false, addSeriesResistor, addShuntResistor};
 constexpr LumpedPartRules kReactanceRules{false, addSeriesReactance, addShuntReactance};
 
-void applyLumpedPart(const LumpedPartRules& rules) {
-    PartSlot& slot = slotAt(circuit.currentSlot);
-    if (rules.reactive && slot.value == 0) {
-        slot.value = kZeroReactivePartValue;  // stored: the panel shows what was evaluated
+void applyLumpedPart(const LumpedPartRules& rules, Impedance& z, const PartSlot& part,
+                     double omega) {
+    const double value = rules.reactive && part.value == 0 ? kZeroReactivePartValue : part.value;
+    if (part.link == kLinkSeries) {
+        rules.addInSeries(z, value, omega);
     }
-    if (slot.link == kLinkSeries) {
-        rules.addInSeries(slot.value);
-    }
-    // The clamps act on the running impedance whatever the link, also before a shunt part.
+    // The clamps act on the impedance whatever the link, also before a shunt part.
     if (rules.reactive) {
-        clampReactance();
+        z.reactanceOhms = clampedReactance(z.reactanceOhms);
     }
-    if (slot.link == kLinkShunt) {
-        impedanceToAdmittance();
-        rules.addInShunt(slot.value);
-        admittanceToImpedance();
+    if (part.link == kLinkShunt) {
+        Admittance y = admittanceOf(z);
+        rules.addInShunt(y, value, omega);
+        z = impedanceOf(y);
     }
 }
 
 }  // namespace
 
-void applyCapacitor() {
-    applyLumpedPart(kCapacitorRules);
+void applyCapacitor(Impedance& running, const PartSlot& part, const AnalysisFrequency& at) {
+    applyLumpedPart(kCapacitorRules, running, part, at.omega);
 }
-void applyInductor() {
-    applyLumpedPart(kInductorRules);
+void applyInductor(Impedance& running, const PartSlot& part, const AnalysisFrequency& at) {
+    applyLumpedPart(kInductorRules, running, part, at.omega);
 }
-void applyResistor() {
-    applyLumpedPart(kResistorRules);
+void applyResistor(Impedance& running, const PartSlot& part, const AnalysisFrequency& at) {
+    applyLumpedPart(kResistorRules, running, part, at.omega);
 }
-void applyReactance() {
-    applyLumpedPart(kReactanceRules);
+void applyReactance(Impedance& running, const PartSlot& part, const AnalysisFrequency& at) {
+    applyLumpedPart(kReactanceRules, running, part, at.omega);
 }
 
 }  // namespace smith

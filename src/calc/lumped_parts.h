@@ -2,17 +2,18 @@
 // in series or in shunt.
 #pragma once
 
+#include "calc/part_formula.h"
+
 namespace smith {
 
-// What a capacitor or inductor of 0 becomes in the evaluation, which stores it back: pF
-// or nH standing in for 0.
-inline constexpr double kZeroReactivePartValue = 0.000001;
+// The formulas of the four kinds (PartFormula): the part applied to the running impedance.
+void applyCapacitor(Impedance& running, const PartSlot& part, const AnalysisFrequency& at);
+void applyInductor(Impedance& running, const PartSlot& part, const AnalysisFrequency& at);
+void applyResistor(Impedance& running, const PartSlot& part, const AnalysisFrequency& at);
+void applyReactance(Impedance& running, const PartSlot& part, const AnalysisFrequency& at);
 
-// Called by evaluateNetwork: apply the part of slot circuit.currentSlot to the running
-// impedance.
-void applyCapacitor();
-void applyInductor();
-void applyResistor();
-void applyReactance();
+// A capacitor or inductor of 0 is evaluated as 0.000001 pF or nH; the records keep that
+// value, so the parts panel and the sweep's next step go on from it.
+inline constexpr double kZeroReactivePartValue = 0.000001;
 
 }  // namespace smith

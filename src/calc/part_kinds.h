@@ -12,6 +12,7 @@
 
 #include "calc/line_parts.h"
 #include "calc/lumped_parts.h"
+#include "calc/part_formula.h"
 
 namespace smith {
 
@@ -69,8 +70,12 @@ struct PartKindInfo {
     bool valueMayBeNegative = false;
     // Its value is shown: the schematic's "Value = " rows and the parts panel's value.
     bool hasValue = true;
-    // Its effect on the running impedance; none leaves the impedance as it is.
-    void (*evaluate)() = nullptr;
+    // Its formula: the impedance towards the input from the one towards the load; none
+    // leaves the impedance as it is.
+    PartFormula evaluate = nullptr;
+    // The value its formula evaluates in place of a slot value of exactly 0, and the
+    // records then keep; 0: none, the 0 is evaluated as it is.
+    double zeroValueStandIn = 0;
 };
 
 constexpr PartKindInfo partKindInfo(PartKind kind) {
@@ -81,14 +86,16 @@ constexpr PartKindInfo partKindInfo(PartKind kind) {
                     .unitSymbol = "pF",
                     .defaultTuningStep = 1,
                     .links = kSeriesOrShuntLinks,
-                    .evaluate = applyCapacitor};
+                    .evaluate = applyCapacitor,
+                    .zeroValueStandIn = kZeroReactivePartValue};
         case PartKind::inductor:
             return {.lessonName = "inductor",
                     .unit = "nH",
                     .unitSymbol = "nH",
                     .defaultTuningStep = 1,
                     .links = kSeriesOrShuntLinks,
-                    .evaluate = applyInductor};
+                    .evaluate = applyInductor,
+                    .zeroValueStandIn = kZeroReactivePartValue};
         case PartKind::resistor:
             return {.lessonName = "resistor",
                     .unit = "ohm",

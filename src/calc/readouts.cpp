@@ -2,9 +2,7 @@
 #include "calc/readouts.h"
 
 #include <array>
-#include <cmath>
 #include <cstdint>
-#include <limits>
 #include <string_view>
 
 #include "calc/circuit.h"
@@ -13,6 +11,7 @@
 #include "calc/reflection.h"
 #include "calc/screen_position.h"
 #include "platform/graphics.h"
+#include "rf/rf_arithmetic.h"
 
 namespace smith {
 
@@ -30,7 +29,6 @@ constexpr double kFourthReadoutRow = 180;
 
 constexpr double kMillisiemensPerSiemens = 1000;
 constexpr double kZeroGammaMag = 0.00001;  // keeps the logarithm of a perfect match finite
-constexpr double kDecibelsPerDecade = 20;
 
 // The parts panel: unscaled rows, one per slot, and the frequency row below them.
 constexpr std::int16_t kPanelLabelColumn = 1;
@@ -79,16 +77,6 @@ void drawPartValue(const PartSlot& slot, std::int16_t row) {
     }
 }
 
-// On the rim of the chart (|Gamma| exactly 1) the ratio has no finite value, and the
-// readout says "infinite" rather than show a large number that reads like a measurement.
-double standingWaveRatio(double gammaMag) {
-    const double denominator = 1 - gammaMag;
-    if (denominator == 0) {
-        return std::numeric_limits<double>::infinity();
-    }
-    return (1 + gammaMag) / denominator;
-}
-
 }  // namespace
 
 void writeTextAt(std::int16_t x, std::int16_t y, std::string_view text) {
@@ -100,12 +88,17 @@ void writeReadoutAt(std::int16_t x, std::int16_t y, double value) {
     writeTextAt(x, y, formatReadout(value).view());
 }
 
+MatchReadings matchReadings(double gammaMag) {
+    const double taken = gammaMag == 0 ? kZeroGammaMag : gammaMag;
+    return {
+        .gammaMag = taken, .returnLossDb = returnLossDb(taken), .vswr = standingWaveRatio(taken)};
+}
+
 void returnLossAndVswr() {
-    if (circuit.gammaMag == 0) {
-        circuit.gammaMag = kZeroGammaMag;
-    }
-    circuit.returnLossDb = kDecibelsPerDecade * std::log(circuit.gammaMag) / std::log(10.0);
-    circuit.vswr = standingWaveRatio(circuit.gammaMag);
+    const MatchReadings readings = matchReadings(circuit.gammaMag);
+    circuit.gammaMag = readings.gammaMag;
+    circuit.returnLossDb = readings.returnLossDb;
+    circuit.vswr = readings.vswr;
 }
 
 void drawAdmittanceReadout() {

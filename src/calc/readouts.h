@@ -12,8 +12,17 @@ void writeTextAt(std::int16_t x, std::int16_t y, std::string_view text);
 // A number in the readout format at (x, y).
 void writeReadoutAt(std::int16_t x, std::int16_t y, double value);
 
-// From gammaMag (a perfect match floored first, so its logarithm stays finite): writes
-// returnLossDb and vswr. Called by the reflection readout after it shows the polar form.
+// What the reflection readout shows below the polar form, for a |Gamma|: a perfect match
+// (exactly 0) is taken as 0.00001 first, so that its logarithm stays finite.
+struct MatchReadings {
+    double gammaMag = 0;      // as taken
+    double returnLossDb = 0;  // 20 log10 |Gamma|, 0 or below
+    double vswr = 0;
+};
+MatchReadings matchReadings(double gammaMag);
+
+// The same from and into the records: gammaMag (taken as above), returnLossDb and vswr.
+// Called by the reflection readout after it shows the polar form.
 void returnLossAndVswr();
 
 // Called by the sweep plot loop: the blocks in the readout area below the impedance box,

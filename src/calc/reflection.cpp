@@ -6,24 +6,14 @@
 #include <numbers>
 
 #include "calc/circuit.h"
-#include "calc/numeric_guards.h"
 
 namespace smith {
 
 namespace {
 
-// Stands in for a real part of exactly 0, so the angle's division is defined; a point on
-// the imaginary axis counts as just right of it.
 constexpr double kZeroGammaRe = 1e-14;
 constexpr double kPi = std::numbers::pi;
 constexpr double kDegreesPerHalfTurn = 180;
-
-// (a + jb) / (c + jd), the denominator's squared magnitude floored. Writes re and im.
-void divideComplex(double a, double b, double c, double d, double& re, double& im) {
-    const double squared = flooredSquaredMagnitude(c, d);
-    re = (a * c + b * d) / squared;
-    im = (b * c - a * d) / squared;
-}
 
 // Quadrant tests in this order, each that holds overriding the one before.
 double angleFromQuadrant(double re, double im, double acuteAngle) {
@@ -51,27 +41,36 @@ double angleFromQuadrant(double re, double im, double acuteAngle) {
 
 }  // namespace
 
+ReflectionPolar polarOf(Reflection gamma) {
+    if (gamma.re == 0) {
+        gamma.re = kZeroGammaRe;
+    }
+    const double acuteAngle = std::atan(std::fabs(gamma.im / gamma.re));
+    const double angleRad = angleFromQuadrant(gamma.re, gamma.im, acuteAngle);
+    return {.gamma = gamma,
+            .magnitude = magnitudeOf(gamma),
+            .angleRad = angleRad,
+            .angleDeg = angleRad * kDegreesPerHalfTurn / kPi};
+}
+
 void gammaFromImpedance() {
-    const double z0 = circuit.chartZ0;
-    divideComplex(circuit.inputR - z0, circuit.inputX, circuit.inputR + z0, circuit.inputX,
-                  circuit.gammaRe, circuit.gammaIm);
+    const Reflection gamma = reflectionOf({circuit.inputR, circuit.inputX}, circuit.chartZ0);
+    circuit.gammaRe = gamma.re;
+    circuit.gammaIm = gamma.im;
 }
 
 void normalisedImpedanceFromGamma() {
-    divideComplex(1 + circuit.gammaRe, circuit.gammaIm, 1 - circuit.gammaRe, -circuit.gammaIm,
-                  circuit.inputR, circuit.inputX);
+    const Impedance z = normalisedImpedanceOf({circuit.gammaRe, circuit.gammaIm});
+    circuit.inputR = z.resistanceOhms;
+    circuit.inputX = z.reactanceOhms;
 }
 
 void gammaToPolar() {
-    if (circuit.gammaRe == 0) {
-        circuit.gammaRe = kZeroGammaRe;
-    }
-    const double re = circuit.gammaRe;
-    const double im = circuit.gammaIm;
-    circuit.gammaMag = std::sqrt(re * re + im * im);
-    const double acuteAngle = std::atan(std::fabs(im / re));
-    circuit.gammaAngleRad = angleFromQuadrant(re, im, acuteAngle);
-    circuit.gammaAngleDeg = circuit.gammaAngleRad * kDegreesPerHalfTurn / kPi;
+    const ReflectionPolar polar = polarOf({circuit.gammaRe, circuit.gammaIm});
+    circuit.gammaRe = polar.gamma.re;
+    circuit.gammaMag = polar.magnitude;
+    circuit.gammaAngleRad = polar.angleRad;
+    circuit.gammaAngleDeg = polar.angleDeg;
 }
 
 void gammaFromPolar() {

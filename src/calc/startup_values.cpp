@@ -10,7 +10,6 @@ namespace {
 constexpr std::int16_t kStartupGraphMode = 4;  // until vq.cfg says otherwise
 constexpr std::uint16_t kStartupStepDelayMs = 2;
 constexpr std::int16_t kLocusMarkerColor = 12;  // light red
-constexpr double kSpeedOfLightInchesPerUs = 11810.4;
 }  // namespace
 
 void setStartupDisplayOptions() {

@@ -1,23 +1,25 @@
 #include "calc/sweep.h"
 
-#include "calc/circuit.h"
-
 namespace smith {
 
-bool advanceSweep() {
-    ++sweepPlan.sweepStep;
+bool advanceSweep(SweepPlan& plan, PartSlots& slots) {
+    ++plan.sweepStep;
     // A plan without a valid slot steps nothing rather than write outside the slots.
-    if (isSlotNumber(sweepPlan.sweepSlot)) {
-        PartSlot& swept = slotAt(sweepPlan.sweepSlot);
+    if (isSlotNumber(plan.sweepSlot)) {
+        PartSlot& swept = slots[static_cast<std::size_t>(plan.sweepSlot)];
         swept.value = swept.value + swept.step;
     }
-    sweepPlan.steppedSlot = sweepPlan.sweepSlot;
+    plan.steppedSlot = plan.sweepSlot;
     // The step just made still belongs to the old slot.
-    if (sweepPlan.sweepStep == sweepPlan.switchAtStep) {
-        sweepPlan.sweepSlot = sweepPlan.switchToSlot;
-        sweepPlan.shownSlot = sweepPlan.shownSlotAfterSwitch;
+    if (plan.sweepStep == plan.switchAtStep) {
+        plan.sweepSlot = plan.switchToSlot;
+        plan.shownSlot = plan.shownSlotAfterSwitch;
     }
-    return sweepPlan.sweepStep >= sweepPlan.sweepSteps;
+    return plan.sweepStep >= plan.sweepSteps;
+}
+
+bool advanceSweep() {
+    return advanceSweep(sweepPlan, circuit.slots);
 }
 
 }  // namespace smith

@@ -1,13 +1,14 @@
 #include "chart/sweep_plot.h"
 
 #include <array>
-#include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 #include "calc/circuit.h"
 #include "calc/evaluate.h"
+#include "calc/network.h"
 #include "calc/readouts.h"
 #include "calc/screen_position.h"
 #include "calc/sweep.h"
@@ -83,9 +84,6 @@ constexpr std::int16_t kMarkerHalfHeight = 1;  // and 3 rows high
 constexpr std::int16_t kCrossHalfWidth = 8;
 constexpr std::int16_t kCrossHalfHeight = 5;
 
-// The floor that keeps the load from being exactly zero before each evaluation.
-constexpr double kLoadFloorOhms = 1e-14;
-
 // A position moved by a few pixels, held at the 16-bit range so that a point mapped far
 // off the screen stays off it instead of wrapping round onto it.
 std::int16_t shifted(std::int16_t position, int offset) {
@@ -117,6 +115,13 @@ void drawCaptions() {
     writeTextAt(kCaptionColumn, kImpedanceCaptionRow, "Z-in = R + jX.");
     writeTextAt(kCaptionColumn, kResistanceRow, "R  =  ");
     writeTextAt(kCaptionColumn, kReactanceRow, "X  =  ");
+}
+
+// A locus bar centred on `centre`.
+void drawBarAt(ScreenPoint centre) {
+    setFillStyle(kSolidFill, displayOptions.markerColor);
+    bar(shifted(centre.x, -kMarkerHalfWidth), shifted(centre.y, -kMarkerHalfHeight),
+        shifted(centre.x, kMarkerHalfWidth), shifted(centre.y, kMarkerHalfHeight));
 }
 
 // The bars plotted since the chart screen was drawn, so that it can be drawn again after
@@ -213,39 +218,32 @@ void plotPointUpToStar() {
 }  // namespace
 
 void floorLoad() {
-    if (circuit.loadR < kLoadFloorOhms) {
-        circuit.loadR = kLoadFloorOhms;
-    }
-    if (std::fabs(circuit.loadX) < kLoadFloorOhms) {
-        circuit.loadX = kLoadFloorOhms;  // a tiny negative reactance becomes positive
-    }
-}
-
-bool takeMeasuredLoad() {
-    if (measuredLoadInUse == nullptr) {
-        return true;
-    }
-    MeasuredImpedance load;
-    if (!measuredImpedanceAt(measuredLoadInUse->data, frequencyMHz(), load)) {
-        return false;
-    }
+    const Impedance load = flooredLoad({circuit.loadR, circuit.loadX});
     circuit.loadR = load.resistanceOhms;
     circuit.loadX = load.reactanceOhms;
+}
+
+// Without a measured load, at every sweep step, the records are not copied into a network.
+bool takeMeasuredLoad() {
+    if (measuredLoadInUse() == nullptr) {
+        return true;
+    }
+    const std::optional<Impedance> load = measuredLoadImpedance(networkOfCircuit());
+    if (!load) {
+        return false;
+    }
+    circuit.loadR = load->resistanceOhms;
+    circuit.loadX = load->reactanceOhms;
     return true;
 }
 
 void clearArea(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
-    setViewPort(x1, y1, x2, y2, true);
+    const ViewportScope area(x1, y1, x2, y2);
     clearViewPort();
-    graphDefaults();
 }
 
 void drawLocusMarker() {
-    const std::int16_t x = displayOptions.markerX;
-    const std::int16_t y = displayOptions.markerY;
-    setFillStyle(kSolidFill, displayOptions.markerColor);
-    bar(shifted(x, -kMarkerHalfWidth), shifted(y, -kMarkerHalfHeight), shifted(x, kMarkerHalfWidth),
-        shifted(y, kMarkerHalfHeight));
+    drawBarAt({displayOptions.markerX, displayOptions.markerY});
 }
 
 void drawStepCursor(std::int16_t row) {
@@ -273,15 +271,9 @@ void drawChartScreen() {
 
 void redrawChartScreen() {
     drawScreenWithoutLocus();
-    const std::int16_t lastX = displayOptions.markerX;
-    const std::int16_t lastY = displayOptions.markerY;
     for (std::size_t bar = 0; bar < locusTrailLength; ++bar) {
-        displayOptions.markerX = locusTrail[bar].x;
-        displayOptions.markerY = locusTrail[bar].y;
-        drawLocusMarker();
+        drawBarAt(locusTrail[bar]);
     }
-    displayOptions.markerX = lastX;
-    displayOptions.markerY = lastY;
     plotNetworkPoint();
 }
 

@@ -3,12 +3,10 @@
 #include <cmath>
 #include <vector>
 
-#include "calc/evaluate.h"
+#include "calc/network.h"
 #include "calc/sweep.h"
 #include "chart/live_tuning.h"
-#include "chart/sweep_plot.h"
 #include "lessons/number_text.h"
-#include "lessons/sweep_summary.h"
 #include "touchstone/measured_load.h"
 
 namespace smith {
@@ -20,23 +18,37 @@ namespace {
 constexpr double kOnGridTolerance = 1e-9;
 
 // The slots' values at the sweep's last plotted point, where tuning starts.
-void stepToLastPlottedPoint() {
-    std::array<PartSlot, kFrequencySlot + 1> plotted{};
+void stepToLastPlottedPoint(ExampleStart& start) {
+    PartSlots plotted{};
     do {
-        takeMeasuredLoad();
-        floorLoad();
-        evaluateNetwork();
-        plotted = circuit.slots;
-    } while (!advanceSweep());
-    circuit.slots = plotted;
+        settleAndEvaluate(start.network);
+        plotted = start.network.slots;
+    } while (!advanceSweep(start.sweepPlan, start.network.slots));
+    start.network.slots = plotted;
 }
 
-void setSolution(const Exercise& exercise) {
+// The example at its last plotted point, where a student's tuning starts.
+ExampleStart tuningStart(const ExampleSetup& setup) {
+    ExampleStart start = exampleStart(setup);
+    stepToLastPlottedPoint(start);
+    return start;
+}
+
+void setSolution(const Exercise& exercise, PartSlots& slots) {
     for (std::int16_t slot = kFirstPartSlot; slot <= kFrequencySlot; ++slot) {
         if (const std::optional<double> value = exercise.solution[static_cast<std::size_t>(slot)]) {
-            slotAt(slot).value = *value;
+            slots[static_cast<std::size_t>(slot)].value = *value;
         }
     }
+}
+
+// The goal's reading of the network as it stands, its measured load at the network's
+// frequency, as the chart would show it; none where the measured file does not reach.
+std::optional<GoalReading> goalReadingAt(const ExampleStart& start) {
+    if (start.network.measuredLoad != nullptr && !measuredLoadImpedance(start.network)) {
+        return std::nullopt;
+    }
+    return goalReadingOf(inputImpedance(start.network), start.network.chartZ0, start.target);
 }
 
 std::string measuredRangeText(const MeasuredLoad& load) {
@@ -46,16 +58,17 @@ std::string measuredRangeText(const MeasuredLoad& load) {
 }
 
 // A value tuning may hold: what the live chart refuses, a student cannot reach.
-bool reachable(std::int16_t slot, double value) {
-    if (slot == kFrequencySlot) {
+bool reachable(const PartSlot& slot, bool frequency, double value) {
+    if (frequency) {
         return value > 0;
     }
-    return value >= 0 || partKindInfo(slotAt(slot).kind).valueMayBeNegative;
+    return value >= 0 || partKindInfo(slot.kind).valueMayBeNegative;
 }
 
 // A tuned slot whose solution lies between two values tuning reaches.
 struct OffGrid {
     std::int16_t slot;
+    PartKind kind;
     double start;
     double step;
     double solution;
@@ -63,16 +76,15 @@ struct OffGrid {
 };
 
 std::string offGridText(const OffGrid& slot) {
-    const PartKindInfo kind = partKindInfo(slotAt(slot.slot).kind);
     const std::string name =
         slot.slot == kFrequencySlot
             ? std::string("the frequency")
             : std::string(1, static_cast<char>('a' + slot.slot - kFirstPartSlot));
     std::string text = name + " by " + messageText(std::fabs(slot.step)) + " " +
-                       std::string(kind.unitSymbol) + " from " + messageText(slot.start) +
-                       ", so the nearest " + (slot.nearest.size() == 1 ? "value" : "values") +
-                       " to " + messageText(slot.solution) +
-                       (slot.nearest.size() == 1 ? " is " : " are ");
+                       std::string(partKindInfo(slot.kind).unitSymbol) + " from " +
+                       messageText(slot.start) + ", so the nearest " +
+                       (slot.nearest.size() == 1 ? "value" : "values") + " to " +
+                       messageText(slot.solution) + (slot.nearest.size() == 1 ? " is " : " are ");
     for (std::size_t at = 0; at < slot.nearest.size(); ++at) {
         text += (at == 0 ? "" : " and ") + messageText(slot.nearest[at]);
     }
@@ -80,13 +92,15 @@ std::string offGridText(const OffGrid& slot) {
 }
 
 // Whether some mix of the nearest values meets the goal, the rest of the solution as it is.
-bool anyNearestMeetsTheGoal(const std::vector<OffGrid>& slots, const Exercise& exercise) {
+bool anyNearestMeetsTheGoal(const std::vector<OffGrid>& slots, const Exercise& exercise,
+                            ExampleStart& solved) {
     std::vector<std::size_t> choice(slots.size(), 0);
     for (;;) {
         for (std::size_t at = 0; at < slots.size(); ++at) {
-            slotAt(slots[at].slot).value = slots[at].nearest[choice[at]];
+            solved.network.slots[static_cast<std::size_t>(slots[at].slot)].value =
+                slots[at].nearest[choice[at]];
         }
-        const std::optional<GoalReading> reading = readNetworkGoal();
+        const std::optional<GoalReading> reading = goalReadingAt(solved);
         if (reading && goalMet(exercise.goal, *reading)) {
             return true;
         }
@@ -103,11 +117,9 @@ bool anyNearestMeetsTheGoal(const std::vector<OffGrid>& slots, const Exercise& e
 }  // namespace
 
 std::optional<GoalReading> solutionReading(const ExampleSetup& setup, const Exercise& exercise) {
-    const KeptRecords kept;
-    applyExampleSetup(setup);
-    stepToLastPlottedPoint();
-    setSolution(exercise);
-    return readNetworkGoal();
+    ExampleStart start = tuningStart(setup);
+    setSolution(exercise, start.network.slots);
+    return goalReadingAt(start);
 }
 
 std::optional<std::string> solutionFault(const ExampleSetup& setup, const Exercise& exercise) {
@@ -126,27 +138,30 @@ std::optional<std::string> solutionFault(const ExampleSetup& setup, const Exerci
 
 std::optional<std::string> solutionOffTheTuningGrid(const ExampleSetup& setup,
                                                     const Exercise& exercise) {
-    const KeptRecords kept;
-    applyExampleSetup(setup);
-    stepToLastPlottedPoint();
+    ExampleStart start = tuningStart(setup);
     std::vector<OffGrid> offGrid;
     for (std::int16_t slot = kFirstPartSlot; slot <= kFrequencySlot; ++slot) {
         const std::optional<double> solution = exercise.solution[static_cast<std::size_t>(slot)];
         if (!solution) {
             continue;
         }
-        const double start = tuningStartOf(slotAt(slot).value);
-        const double step = tuningStepFrom(slotAt(slot), start);
-        const double steps = (*solution - start) / step;
+        const PartSlot& part = start.network.slots[static_cast<std::size_t>(slot)];
+        const double from = tuningStartOf(part.value);
+        const double step = tuningStepFrom(part, from);
+        const double steps = (*solution - from) / step;
         if (step == 0 || std::fabs(steps - std::round(steps)) <=
                              kOnGridTolerance * std::fmax(1, std::fabs(steps))) {
             continue;
         }
-        OffGrid entry{
-            .slot = slot, .start = start, .step = step, .solution = *solution, .nearest = {}};
+        OffGrid entry{.slot = slot,
+                      .kind = part.kind,
+                      .start = from,
+                      .step = step,
+                      .solution = *solution,
+                      .nearest = {}};
         for (const double count : {std::floor(steps), std::ceil(steps)}) {
-            const double value = start + count * step;
-            if (reachable(slot, value)) {
+            const double value = from + count * step;
+            if (reachable(part, slot == kFrequencySlot, value)) {
                 entry.nearest.push_back(value);
             }
         }
@@ -157,8 +172,8 @@ std::optional<std::string> solutionOffTheTuningGrid(const ExampleSetup& setup,
     if (offGrid.empty()) {
         return std::nullopt;
     }
-    setSolution(exercise);
-    if (anyNearestMeetsTheGoal(offGrid, exercise)) {
+    setSolution(exercise, start.network.slots);
+    if (anyNearestMeetsTheGoal(offGrid, exercise, start)) {
         return std::nullopt;
     }
     std::string message =

@@ -11,8 +11,9 @@
 
 namespace smith {
 
-// The reading of the network with the solution's values; the circuit records are left
-// as they were. None when the solution's frequency lies outside the measured load's.
+// The reading of the network with the solution's values, worked out as a value (the
+// records are not touched). None when the solution's frequency lies outside the
+// measured load's.
 std::optional<GoalReading> solutionReading(const ExampleSetup& setup, const Exercise& exercise);
 
 // "the solution gives VSWR 1.43; the goal is below 1.2", or nothing when the solution

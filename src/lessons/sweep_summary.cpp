@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "calc/circuit.h"
-#include "calc/evaluate.h"
+#include "calc/network.h"
 #include "calc/readout_text.h"
 #include "calc/readouts.h"
-#include "calc/startup_values.h"
+#include "calc/reflection.h"
 #include "calc/sweep.h"
-#include "chart/sweep_plot.h"
 #include "lessons/exercise_check.h"
-#include "touchstone/measured_load.h"
+#include "rf/rf_arithmetic.h"
+#include "tutorial/staging.h"
 
 namespace smith {
 
@@ -23,33 +23,25 @@ std::string readout(double value) {
     return std::string(text.substr(std::min(text.find_first_not_of(' '), text.size())));
 }
 
-std::string impedanceText(double r, double x) {
-    return readout(r) + (x < 0 ? " - j" : " + j") + readout(x < 0 ? -x : x);
+std::string impedanceText(Impedance z) {
+    const double x = z.reactanceOhms;
+    return readout(z.resistanceOhms) + (x < 0 ? " - j" : " + j") + readout(x < 0 ? -x : x);
 }
 
-// The points of the sweep, as the chart screen plots them, up to the last one.
-int plotWholeSweep() {
-    int points = 0;
-    bool last = false;
-    while (!last) {
-        takeMeasuredLoad();
-        floorLoad();
-        evaluateNetwork();
-        ++points;
-        last = advanceSweep();
-    }
-    return points;
-}
-
+// The sweep's points as the chart screen plots them, up to the last one.
 std::string sweepEndLine(const Example& example) {
-    applyExampleSetup(example.setup);
-    const int points = plotWholeSweep();
-    const std::string ends = impedanceText(circuit.inputR, circuit.inputX);
-    const std::string magnitude = readout(circuit.gammaMag);
-    returnLossAndVswr();
+    ExampleStart start = exampleStart(example.setup);
+    int points = 0;
+    Impedance input;
+    for (bool last = false; !last; last = advanceSweep(start.sweepPlan, start.network.slots)) {
+        input = settleAndEvaluate(start.network)[kLastPartSlot];
+        ++points;
+    }
+    const double gammaMag = polarOf(reflectionOf(input, start.network.chartZ0)).magnitude;
     return "example " + std::to_string(example.number) + ": " + std::to_string(points) +
-           (points == 1 ? " point" : " points") + "; ends at " + ends + " ohms, |\u0393| " +
-           magnitude + ", VSWR " + readout(circuit.vswr);
+           (points == 1 ? " point" : " points") + "; ends at " + impedanceText(input) +
+           " ohms, |\u0393| " + readout(gammaMag) + ", VSWR " +
+           readout(matchReadings(gammaMag).vswr);
 }
 
 // What the student works towards, and where the file's solution gets.
@@ -70,23 +62,7 @@ std::string exerciseLine(const Example& example) {
 
 }  // namespace
 
-KeptRecords::KeptRecords()
-    : circuit_(circuit),
-      sweepPlan_(sweepPlan),
-      displayOptions_(displayOptions),
-      measuredLoad_(measuredLoadInUse) {
-    setStartupSpeedOfLight();  // lines and stubs need it; nothing else of start-up matters
-}
-
-KeptRecords::~KeptRecords() {
-    circuit = circuit_;
-    sweepPlan = sweepPlan_;
-    displayOptions = displayOptions_;
-    measuredLoadInUse = measuredLoad_;  // not the book's, which may be gone
-}
-
 std::vector<std::string> sweepEndLines(const Tutorial& tutorial) {
-    const KeptRecords kept;
     std::vector<std::string> lines;
     for (const TutorialSection& section : tutorial.sections) {
         for (const Example& example : section.examples) {

@@ -9,6 +9,7 @@
 #include "frame_internal.h"
 #include "graphics_internal.h"
 #include "platform/font8x8.h"
+#include "platform/graphics.h"
 
 namespace smith {
 
@@ -236,6 +237,14 @@ void bar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
                              absoluteX(std::max(x1, x2)), absoluteY(std::max(y1, y2))};
     fillArea(intersect(corners, k.clipArea), k.fillPattern == kEmptyFill ? 0 : k.fillColor);
     platform::graphicsChanged();
+}
+
+ViewportScope::ViewportScope(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
+    setViewPort(x1, y1, x2, y2, true);
+}
+
+ViewportScope::~ViewportScope() {
+    graphDefaults();
 }
 
 }  // namespace smith

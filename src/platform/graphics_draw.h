@@ -26,4 +26,15 @@ void putPixel(std::int16_t x, std::int16_t y, std::int16_t color);
 void setFillStyle(std::int16_t pattern, std::int16_t color);
 void bar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
 
+// A clipping viewport for as long as it lives. When it goes, GraphDefaults gives back the
+// full screen and every default: the state the tutorial draws in outside such a scope,
+// on every path out of it.
+class ViewportScope {
+  public:
+    ViewportScope(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
+    ~ViewportScope();
+    ViewportScope(const ViewportScope&) = delete;
+    ViewportScope& operator=(const ViewportScope&) = delete;
+};
+
 }  // namespace smith

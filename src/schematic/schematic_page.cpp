@@ -111,7 +111,7 @@ void writeVelocityFactor(double factor) {
 void drawPartCell() {
     const PartSlot& slot = slotAt(circuit.currentSlot);
     const PartKindInfo kind = partKindInfo(slot.kind);
-    setPositionViewport(cellLeft(circuit.currentSlot));
+    const ViewportScope cell = cellViewport(cellLeft(circuit.currentSlot));
     drawPartSymbol();
     if (kind.hasValue) {
         writeTextAt(kCaptionColumn, kValueCaptionRow, "Value = ");
@@ -124,7 +124,15 @@ void drawPartCell() {
     if (kind.hasVelocityFactor && slot.velocityFactor != kAirVelocityFactor) {
         writeVelocityFactor(slot.velocityFactor);
     }
-    graphDefaults();
+}
+
+void drawLoadCell() {
+    const ViewportScope cell = cellViewport(0);
+    if (const MeasuredLoad* measured = measuredLoadInUse()) {
+        drawMeasuredLoadSymbol(measured->name);
+    } else {
+        drawLoadSymbol();
+    }
 }
 
 void drawPartHeadings() {
@@ -173,13 +181,7 @@ void drawPromptBox() {
 void showSchematicPage() {
     setGraphMode(displayOptions.graphMode);
 
-    setPositionViewport(0);
-    if (measuredLoadInUse != nullptr) {
-        drawMeasuredLoadSymbol(measuredLoadInUse->name);
-    } else {
-        drawLoadSymbol();
-    }
-    graphDefaults();
+    drawLoadCell();
 
     forEachSlot(kFirstPartSlot, kLastPartSlot, drawPartCell);
 

@@ -80,8 +80,8 @@ std::string partWords(std::int16_t slotNumber) {
 
 std::string loadWords() {
     std::string words = "Load: ";
-    if (measuredLoadInUse != nullptr) {
-        words += "measured, " + measuredLoadInUse->name + ", ";
+    if (const MeasuredLoad* measured = measuredLoadInUse(); measured != nullptr) {
+        words += "measured, " + measured->name + ", ";
     }
     return words + quantityWords("R", circuit.loadR, kOhms) + ", " +
            quantityWords("X", circuit.loadX, kOhms) + ".";

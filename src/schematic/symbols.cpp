@@ -143,9 +143,8 @@ void drawTo(std::int16_t x, std::int16_t y) {
     penY = y;
 }
 
-void setPositionViewport(std::int16_t left) {
-    setViewPort(left, 0, static_cast<std::int16_t>(left + kSchematicCellWidth),
-                kSchematicCellHeight, true);
+ViewportScope cellViewport(std::int16_t left) {
+    return {left, 0, static_cast<std::int16_t>(left + kSchematicCellWidth), kSchematicCellHeight};
 }
 
 void drawDottedDivider(std::int16_t column) {

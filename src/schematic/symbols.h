@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/graphics_draw.h"
+
 namespace smith {
 
 inline constexpr std::int16_t kSchematicCellWidth = 100;   // columns
@@ -20,8 +22,9 @@ extern std::int16_t penY;
 
 // Line from the pen to (x, y); the pen stays at (x, y).
 void drawTo(std::int16_t x, std::int16_t y);
-// The cell whose left edge is at screen column `left` becomes the clipping viewport.
-void setPositionViewport(std::int16_t left);
+// The cell whose left edge is at screen column `left` as the clipping viewport, while the
+// scope it returns lives.
+[[nodiscard]] ViewportScope cellViewport(std::int16_t left);
 // Dots in colour 7 on every second row from 11 to 157, in the current viewport.
 void drawDottedDivider(std::int16_t column);
 // A bar from column 35 to 65 at `row`, with three hatch strokes down to the left.

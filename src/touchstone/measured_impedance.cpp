@@ -4,24 +4,12 @@
 #include <cmath>
 #include <cstddef>
 
+#include "rf/rf_arithmetic.h"
 #include "touchstone/touchstone.h"
 
 namespace smith {
 
 namespace {
-
-// Keeps Γ near 1, between points close to an open circuit, finite: a very large
-// resistance.
-constexpr double kSquaredDistanceFloor = 1e-14;
-
-// Z / R = (1 + Γ) / (1 - Γ), for Γ = a + jb.
-MeasuredImpedance impedanceOfGamma(double a, double b, double referenceOhms) {
-    double denominator = (1 - a) * (1 - a) + b * b;
-    if (denominator < kSquaredDistanceFloor) {
-        denominator = kSquaredDistanceFloor;
-    }
-    return {referenceOhms * (1 - a * a - b * b) / denominator, referenceOhms * 2 * b / denominator};
-}
 
 // The first point at or above f. Analysers step their frequency evenly, so the point is
 // guessed from f's place in the span and searched for only where the guess misses.
@@ -46,8 +34,9 @@ std::vector<TouchstonePoint>::const_iterator firstPointFrom(
 
 }  // namespace
 
-bool measuredImpedanceAt(const TouchstoneData& data, double frequencyMHz,
-                         MeasuredImpedance& impedance) {
+// The conversion's floor keeps Γ near 1, between points close to an open circuit, finite:
+// a very large resistance.
+bool measuredImpedanceAt(const TouchstoneData& data, double frequencyMHz, Impedance& impedance) {
     const std::vector<TouchstonePoint>& points = data.points;
     if (points.empty() || !(frequencyMHz >= points.front().frequencyMHz) ||
         !(frequencyMHz <= points.back().frequencyMHz)) {
@@ -55,7 +44,7 @@ bool measuredImpedanceAt(const TouchstoneData& data, double frequencyMHz,
     }
     const auto above = firstPointFrom(points, frequencyMHz);
     if (above->frequencyMHz == frequencyMHz) {
-        impedance = impedanceOfGamma(above->gammaRe, above->gammaIm, data.referenceOhms);
+        impedance = impedanceOf(Reflection{above->gammaRe, above->gammaIm}, data.referenceOhms);
         return true;
     }
     const TouchstonePoint& below = *(above - 1);
@@ -63,7 +52,7 @@ bool measuredImpedanceAt(const TouchstoneData& data, double frequencyMHz,
         (frequencyMHz - below.frequencyMHz) / (above->frequencyMHz - below.frequencyMHz);
     const double gammaRe = below.gammaRe + fraction * (above->gammaRe - below.gammaRe);
     const double gammaIm = below.gammaIm + fraction * (above->gammaIm - below.gammaIm);
-    impedance = impedanceOfGamma(gammaRe, gammaIm, data.referenceOhms);
+    impedance = impedanceOf(Reflection{gammaRe, gammaIm}, data.referenceOhms);
     return true;
 }
 

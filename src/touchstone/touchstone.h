@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "rf/rf_arithmetic.h"
+
 namespace smith {
 
 // One measured frequency: the reflection coefficient against the file's reference
@@ -47,17 +49,10 @@ bool readTouchstone(std::string_view text, TouchstoneData& data, TouchstoneProbl
 bool readTouchstoneFile(const std::filesystem::path& path, TouchstoneData& data,
                         TouchstoneProblem& problem, std::vector<TouchstoneProblem>& warnings);
 
-// The load at a frequency, in ohms.
-struct MeasuredImpedance {
-    double resistanceOhms = 0;
-    double reactanceOhms = 0;
-};
-
 // The reflection coefficient interpolated linearly in its real and imaginary parts
 // between the two neighbouring points (exact at a point), then turned into ohms. False,
 // and nothing written, outside the file's range. Called at every sweep step: it does not
 // allocate.
-bool measuredImpedanceAt(const TouchstoneData& data, double frequencyMHz,
-                         MeasuredImpedance& impedance);
+bool measuredImpedanceAt(const TouchstoneData& data, double frequencyMHz, Impedance& impedance);
 
 }  // namespace smith

@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "input_files/plain_file.h"
+#include "rf/rf_arithmetic.h"
 #include "touchstone/touchstone.h"
 
 namespace smith {
@@ -498,14 +499,20 @@ class Reader {
         double re = 0;
         double im = 0;
         complexOf(numbers[1], numbers[2], re, im);
-        const double scale = version_ == 1 ? 1 : options_.referenceOhms;
+        const double reference = version_ == 1 ? 1 : options_.referenceOhms;
         TouchstonePoint point{numbers[0] * options_.megahertzPerUnit, re, im};
+        Reflection gamma{re, im};
+        bool atPole = false;
         if (options_.parameter == Parameter::impedance) {
-            gammaOfImpedance(re / scale, im / scale, point);
+            atPole = isMinusOne(re / reference, im / reference);
+            gamma = reflectionOf(Impedance{re, im}, reference);
         } else if (options_.parameter == Parameter::admittance) {
-            gammaOfAdmittance(re * scale, im * scale, point);
+            atPole = isMinusOne(re * reference, im * reference);
+            gamma = reflectionOfAdmittance(Admittance{re, im}, reference);
         }
-        if (!std::isfinite(point.gammaRe) || !std::isfinite(point.gammaIm)) {
+        point.gammaRe = gamma.re;
+        point.gammaIm = gamma.im;
+        if (atPole || !std::isfinite(point.gammaRe) || !std::isfinite(point.gammaIm)) {
             return fail(lineNumber, valueToken.column,
                         "this point gives no finite reflection coefficient");
         }
@@ -517,18 +524,10 @@ class Reader {
         return true;
     }
 
-    // (z - 1) / (z + 1) for a normalised impedance z = a + jb.
-    static void gammaOfImpedance(double a, double b, TouchstonePoint& point) {
-        const double denominator = (a + 1) * (a + 1) + b * b;
-        point.gammaRe = (a * a + b * b - 1) / denominator;
-        point.gammaIm = 2 * b / denominator;
-    }
-
-    // (1 - y) / (1 + y) for a normalised admittance y = g + jb.
-    static void gammaOfAdmittance(double g, double b, TouchstonePoint& point) {
-        const double denominator = (1 + g) * (1 + g) + b * b;
-        point.gammaRe = (1 - g * g - b * b) / denominator;
-        point.gammaIm = -2 * b / denominator;
+    // A normalised impedance or admittance of -1 is the pole of Gamma, where the floor of
+    // the conversion would make up a value.
+    static bool isMinusOne(double re, double im) {
+        return (1 + re) * (1 + re) + im * im < kSquaredMagnitudeFloor;
     }
 
     bool finish(int lastLine) {

@@ -214,15 +214,22 @@ class ExerciseSession final : public TuningKeys {
 
 }  // namespace
 
+GoalReading goalReadingOf(Impedance input, double chartZ0, Reflection target) {
+    const ReflectionPolar polar = polarOf(reflectionOf(input, chartZ0));
+    const MatchReadings match = matchReadings(polar.magnitude);
+    const double dRe = polar.gamma.re - target.re;
+    const double dIm = polar.gamma.im - target.im;
+    return {.gammaMag = match.gammaMag,
+            .returnLossDb = match.returnLossDb,
+            .vswr = match.vswr,
+            .targetDistance = std::sqrt(dRe * dRe + dIm * dIm)};
+}
+
 GoalReading readGoal() {
     gammaToPolar();
     returnLossAndVswr();
-    const double dRe = circuit.gammaRe - displayOptions.markGammaRe;
-    const double dIm = circuit.gammaIm - displayOptions.markGammaIm;
-    return {.gammaMag = circuit.gammaMag,
-            .returnLossDb = circuit.returnLossDb,
-            .vswr = circuit.vswr,
-            .targetDistance = std::sqrt(dRe * dRe + dIm * dIm)};
+    return goalReadingOf({circuit.inputR, circuit.inputX}, circuit.chartZ0,
+                         {displayOptions.markGammaRe, displayOptions.markGammaIm});
 }
 
 std::optional<GoalReading> readNetworkGoal() {

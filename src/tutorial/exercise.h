@@ -9,6 +9,7 @@
 #include <string>
 
 #include "calc/circuit.h"
+#include "rf/rf_arithmetic.h"
 #include "tutorial/staging.h"
 
 namespace smith {
@@ -45,8 +46,10 @@ struct GoalReading {
     double targetDistance = 0;  // |Gamma - target|
 };
 
-// Called after evaluateNetwork; writes the polar form, return loss and VSWR into the
-// circuit as the reflection readout does.
+// The reading of a network's input impedance, against the target cross's Gamma.
+GoalReading goalReadingOf(Impedance input, double chartZ0, Reflection target);
+// The same of the records. Called after evaluateNetwork; writes the polar form, return
+// loss and VSWR into the circuit as the reflection readout does.
 GoalReading readGoal();
 // The network as it stands evaluated, with its measured load (if any) at the analysis
 // frequency, and read: the one routine behind Enter's check, G's solution and a lesson

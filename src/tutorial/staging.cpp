@@ -1,5 +1,6 @@
 #include "tutorial/staging.h"
 
+#include <cmath>
 #include <numbers>
 #include <string>
 
@@ -27,12 +28,17 @@ class ExampleOnScreen {
     ExampleOnScreen& operator=(const ExampleOnScreen&) = delete;
 };
 
-void writePagesWithPager(const Example& example) {
+// The first example of a section starts on a cleared screen.
+void writePagesWithPager(const Example& example, bool firstOfSection) {
+    if (firstOfSection) {
+        clearScreen();
+    }
     for (ExamplePage page : example.pages) {
         writePage(page);
         waitPageKey();
     }
 }
+
 }  // namespace
 
 void setLoad(double r, double x) {
@@ -52,20 +58,8 @@ void setFrequencyStep(double stepMHz) {
     slotAt(kFrequencySlot).step = stepMHz;
 }
 
-void setPart(std::int16_t slot, PartKind kind, char link, double value, double step) {
-    PartSlot& part = slotAt(slot);
-    part.kind = kind;
-    part.link = link;
-    part.value = value;
-    part.step = step;
-}
-
-void setLineZ0(std::int16_t slot, double z0) {
-    slotAt(slot).lineZ0 = z0;
-}
-
-void setVelocityFactor(std::int16_t slot, double factor) {
-    slotAt(slot).velocityFactor = factor;
+void setPart(const PartSetup& part) {
+    slotAt(part.slot) = slotOfPart(part);
 }
 
 void setSweep(std::int16_t slot, std::int16_t steps) {
@@ -97,9 +91,61 @@ void setTargetFromPolar(double magnitude, double angleDeg) {
     displayOptions.markGammaIm = circuit.gammaIm;
 }
 
-void setMeasuredLoad(const MeasuredLoad* load) {
-    measuredLoadInUse = load;
+PartSlot slotOfPart(const PartSetup& part) {
+    const PartKindInfo kind = partKindInfo(part.kind);
+    PartSlot slot{.kind = part.kind, .link = part.link, .value = part.value, .step = part.step};
+    if (kind.hasLineZ0) {
+        slot.lineZ0 = part.lineZ0;
+    }
+    if (kind.hasVelocityFactor) {
+        slot.velocityFactor = part.velocityFactor;
+    }
+    return slot;
+}
+
+Reflection targetGamma(const TargetMark& target, double chartZ0) {
+    const double angleRad = target.angleDeg * std::numbers::pi / kDegreesPerHalfTurn;
+    const Reflection placed{target.magnitude * std::cos(angleRad),
+                            target.magnitude * std::sin(angleRad)};
+    return reflectionOf(impedanceOf(placed, chartZ0), chartZ0);
+}
+
+ExampleStart exampleStart(const ExampleSetup& setup) {
+    ExampleStart start;
+    Network& network = start.network;
+    network.load = {setup.loadR, setup.loadX};
+    if (setup.measuredLoad != nullptr) {
+        network.measuredLoad = &setup.measuredLoad->data;
+    }
+    network.chartZ0 = setup.chartZ0.value_or(kResetChartZ0Ohms);
+    PartSlot& frequency = network.slots[kFrequencySlot];
+    frequency.value = setup.frequencyMHz.value_or(kResetFrequencyMHz);
+    frequency.step = setup.frequencyStepMHz.value_or(kResetFrequencyStepMHz);
+    for (const PartSetup& part : setup.parts) {
+        if (part.slot != 0) {
+            network.slots[static_cast<std::size_t>(part.slot)] = slotOfPart(part);
+        }
+    }
+    SweepPlan& plan = start.sweepPlan;
+    plan.sweepSlot = setup.sweepSlot;
+    plan.shownSlot = setup.sweepSlot;
+    plan.sweepStep = 1;
+    plan.sweepSteps = setup.sweepSteps;
+    plan.switchAtStep = setup.sweepSwitch ? setup.sweepSwitch->atStep : kNoSwitchStep;
+    plan.switchToSlot = setup.sweepSwitch ? setup.sweepSwitch->toSlot : kFirstPartSlot;
+    plan.shownSlotAfterSwitch = plan.switchToSlot;
+    // As the records take it for the schematic page.
+    network.load = measuredLoadImpedance(network).value_or(network.load);
+    if (setup.target) {
+        start.target = targetGamma(*setup.target, network.chartZ0);
+    }
+    return start;
+}
+
+MeasuredLoadHold setMeasuredLoad(const MeasuredLoad* load) {
+    MeasuredLoadHold held(load);
     takeMeasuredLoad();
+    return held;
 }
 
 void writePage(ExamplePage page) {
@@ -108,7 +154,7 @@ void writePage(ExamplePage page) {
     }
 }
 
-void applyExampleSetup(const ExampleSetup& setup) {
+MeasuredLoadHold applyExampleSetup(const ExampleSetup& setup) {
     resetCircuit();
     setLoad(setup.loadR, setup.loadX);
     if (setup.chartZ0) {
@@ -121,16 +167,8 @@ void applyExampleSetup(const ExampleSetup& setup) {
         setFrequencyStep(*setup.frequencyStepMHz);
     }
     for (const PartSetup& part : setup.parts) {
-        if (part.slot == 0) {
-            continue;
-        }
-        setPart(part.slot, part.kind, part.link, part.value, part.step);
-        const PartKindInfo kind = partKindInfo(part.kind);
-        if (kind.hasLineZ0) {
-            setLineZ0(part.slot, part.lineZ0);
-        }
-        if (kind.hasVelocityFactor) {
-            setVelocityFactor(part.slot, part.velocityFactor);
+        if (part.slot != 0) {
+            setPart(part);
         }
     }
     setSweep(setup.sweepSlot, setup.sweepSteps);
@@ -143,30 +181,30 @@ void applyExampleSetup(const ExampleSetup& setup) {
     if (setup.showReflection) {
         displayOptions.showReflection = 1;
     }
+    MeasuredLoadHold measured = setMeasuredLoad(setup.measuredLoad);
     // resetCircuit leaves the cross switched on for the next example of a section that
     // sets one; an example without a target shows none.
-    setMeasuredLoad(setup.measuredLoad);
     if (setup.target) {
         setTargetFromPolar(setup.target->magnitude, setup.target->angleDeg);
     } else {
         displayOptions.showTargetMark = 0;
     }
+    return measured;
 }
 
+// The example's measured load is held from its set-up to the end of its chart.
 void stageExample(const Example& example, bool firstOfSection) {
     const ExampleOnScreen onScreen(example.number);
     if (example.exercise != nullptr) {
         exerciseStarting(example);
     }
-    if (example.order == StagingOrder::setupFirst) {
-        applyExampleSetup(example.setup);
+    const bool pagesFirst = example.order == StagingOrder::pagesFirst;
+    if (pagesFirst) {
+        writePagesWithPager(example, firstOfSection);
     }
-    if (firstOfSection) {
-        clearScreen();
-    }
-    writePagesWithPager(example);
-    if (example.order == StagingOrder::pagesFirst) {
-        applyExampleSetup(example.setup);
+    const MeasuredLoadHold measured = applyExampleSetup(example.setup);
+    if (!pagesFirst) {
+        writePagesWithPager(example, firstOfSection);
     }
     showSchematicPage();
     if (example.exercise != nullptr) {

@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "calc/circuit.h"
+#include "calc/network.h"
+#include "rf/rf_arithmetic.h"
 #include "touchstone/measured_load.h"
 
 namespace smith {
@@ -84,22 +86,39 @@ void setLoad(double r, double x);
 void setChartZ0(double z0);
 void setFrequency(double analysisMHz);
 void setFrequencyStep(double stepMHz);
-void setPart(std::int16_t slot, PartKind kind, char link, double value, double step);
-void setLineZ0(std::int16_t slot, double z0);
-void setVelocityFactor(std::int16_t slot, double factor);
+// The part in its slot, over the wire resetCircuit left there.
+void setPart(const PartSetup& part);
 void setSweep(std::int16_t slot, std::int16_t steps);
 void setSwitch(std::int16_t atStep, std::int16_t toSlot);
 // Places the target cross at a reflection coefficient given in polar form, through the
 // impedance it stands for, and switches the cross on.
 void setTargetFromPolar(double magnitude, double angleDeg);
-// A measured load (or none) for the example; the load becomes its impedance at the
-// analysis frequency already, for the schematic page.
-void setMeasuredLoad(const MeasuredLoad* load);
+// A measured load (or none) in use while the hold lives; the load becomes its impedance
+// at the analysis frequency already, for the schematic page.
+[[nodiscard]] MeasuredLoadHold setMeasuredLoad(const MeasuredLoad* load);
+
+// --- The same set-up as values, for working out a sweep without the records ------------
+
+// The slot a part fills: its kind, link, value and step, and the line impedance and
+// velocity factor of the kinds that have them.
+PartSlot slotOfPart(const PartSetup& part);
+
+// Where setTargetFromPolar puts the cross on a chart of reference chartZ0.
+Reflection targetGamma(const TargetMark& target, double chartZ0);
+
+// What applyExampleSetup writes into the records that a sweep reads, as values.
+struct ExampleStart {
+    Network network;
+    SweepPlan sweepPlan;
+    Reflection target{kResetMarkGammaRe, 0};  // the target cross, or where resetCircuit puts it
+};
+ExampleStart exampleStart(const ExampleSetup& setup);
 
 // Writes the page from the current console position.
 void writePage(ExamplePage page);
-// resetCircuit, then the example's set-up through the operations above.
-void applyExampleSetup(const ExampleSetup& setup);
+// resetCircuit, then the example's set-up through the operations above. Its measured load
+// (or none) is in use while the hold it returns lives: keep it to the end of the chart.
+[[nodiscard]] MeasuredLoadHold applyExampleSetup(const ExampleSetup& setup);
 // One example from its first page to the end of its chart. The first example of a
 // section starts on a cleared screen; the others start where the chart left a cleared one.
 void stageExample(const Example& example, bool firstOfSection);

@@ -359,14 +359,13 @@ bool runForm(FormEditor& editor) {
     }
     const Example& example = book->tutorial().sections.front().examples.front();
     displayOptions.showTargetMark = 0;  // as the menu does: only a target of its own shows
-    applyExampleSetup(example.setup);
+    const MeasuredLoadHold measured = applyExampleSetup(example.setup);  // ends before the book
     // The file names the frequency's step only where the sweep uses it; tuning uses it too.
     slotAt(kFrequencySlot).step = editor.form().frequencyStepMHz;
     showSchematicPage();
     WorkbenchChart chart(editor.form());
     runTunableChartScreen(TuningSlots::everySlot(), chart, NewestPoint::ringed);
     std::string status = takeTunedValues(editor.form());
-    setMeasuredLoad(nullptr);  // its data goes with the book
     // A warning (a switch on a one-step sweep) ran all the same: it is said on return.
     if (!problems.empty()) {
         status += " Note: " + problems.front().message;

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
 #include <string>
 
 #include "calc/circuit.h"
+#include "calc/network.h"
 #include "scripted_host.h"
 
 namespace smith::testing {
@@ -40,13 +40,9 @@ inline void placePart(const PartPlacement& part) {
 
 // What the sweep plot loop does to the load before every evaluation.
 inline void floorLoadAsSweepLoopDoes() {
-    constexpr double kLoadFloorOhms = 1e-14;
-    if (circuit.loadR < kLoadFloorOhms) {
-        circuit.loadR = kLoadFloorOhms;
-    }
-    if (std::fabs(circuit.loadX) < kLoadFloorOhms) {
-        circuit.loadX = kLoadFloorOhms;
-    }
+    const Impedance load = flooredLoad({circuit.loadR, circuit.loadX});
+    circuit.loadR = load.resistanceOhms;
+    circuit.loadX = load.reactanceOhms;
 }
 
 // Names a parameterised case after the `name` of its table row.

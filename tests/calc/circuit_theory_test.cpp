@@ -8,6 +8,7 @@
 
 #include "calc/circuit.h"
 #include "calc/evaluate.h"
+#include "calc/network.h"
 #include "calc_fixture.h"
 
 namespace smith::testing {
@@ -135,6 +136,34 @@ TEST_P(CircuitTheory, InputImpedanceAndGammaAgree) {
     EXPECT_NEAR(circuit.gammaRe, expectedGamma.real(), 1e-9);
     EXPECT_NEAR(circuit.gammaIm, expectedGamma.imag(), 1e-9);
     EXPECT_NEAR(circuit.gammaMag, std::abs(expectedGamma), 1e-9);
+}
+
+// The impedance at every node of the same networks as values: after the load and after
+// each part, the theory of the parts up to there.
+TEST_P(CircuitTheory, EveryNodeIsTheTheoryOfThePartsUpToIt) {
+    const NetworkCase& c = GetParam();
+    Network network{.load = {c.load.real(), c.load.imag()}, .speedOfLight = kTutorialSpeedOfLight};
+    network.slots[kFrequencySlot].value = c.frequencyMHz;
+    for (const PartPlacement& part : c.parts) {
+        network.slots[static_cast<std::size_t>(part.slot)] = {
+            .kind = part.kind,
+            .link = part.link,
+            .value = part.value,
+            .lineZ0 = part.lineZ0,
+            .velocityFactor = part.velocityFactor};
+    }
+    const NodeImpedances nodes = nodeImpedances(network);
+    std::vector<PartPlacement> upToNode;
+    for (std::size_t node = 0; node <= kLastPartSlot; ++node) {
+        SCOPED_TRACE(node);
+        if (node > 0 && node <= c.parts.size()) {
+            upToNode.push_back(c.parts[node - 1]);
+        }
+        const Complex expected = theoreticalInput(c.load, upToNode, c.frequencyMHz);
+        const Complex actual{nodes[node].resistanceOhms, nodes[node].reactanceOhms};
+        EXPECT_LT(std::abs(actual - expected) / std::abs(expected), 1e-9)
+            << "evaluated " << actual << ", theory " << expected;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Networks, CircuitTheory, ::testing::ValuesIn(kNetworkCases), RowName{});

@@ -107,8 +107,8 @@ TEST_P(SinglePart, GivesTheGuardedImpedance) {
 
 INSTANTIATE_TEST_SUITE_P(Guards, SinglePart, ::testing::ValuesIn(kSinglePartCases), RowName{});
 
-// A shunt part adds to the admittance; inputG and inputB still hold it after the
-// evaluation.
+// A shunt part adds to the admittance: the input is the impedance of the load's
+// admittance plus the part's.
 struct ShuntCase {
     const char* name;
     PartPlacement part;
@@ -134,9 +134,10 @@ TEST_P(ShuntPart, AddsItsAdmittanceToTheLoadsAdmittance) {
     const ShuntCase& row = GetParam();
     placePart(row.part);
     evaluateNetwork();
-    // 50 + j1e-8 after the reactive parts' clamp is 0.02 S to the last digit.
-    EXPECT_DOUBLE_EQ(circuit.inputG, row.expectedG);
-    EXPECT_NEAR(circuit.inputB, row.expectedB, std::fabs(row.expectedB) * 1e-12 + 1e-11);
+    // The reactive parts' clamp makes the load 50 + j1e-8, within 10^-9 of 0.02 S.
+    const std::complex<double> expected = 1.0 / std::complex<double>(row.expectedG, row.expectedB);
+    EXPECT_NEAR(circuit.inputR, expected.real(), expected.real() * 1e-9);
+    EXPECT_NEAR(circuit.inputX, expected.imag(), std::abs(expected) * 1e-9);
 }
 
 INSTANTIATE_TEST_SUITE_P(Guards, ShuntPart, ::testing::ValuesIn(kShuntCases), RowName{});
@@ -254,11 +255,13 @@ TEST_F(LadderGuards, StubsOfZeroLengthUseTenMicroradians) {
     const double t = std::tan(0.00001);
     placePart({1, PartKind::stub, kLinkShortedStub, 0, 0, 50});
     evaluateNetwork();
+    impedanceToAdmittance();  // as the admittance readout does
     EXPECT_NEAR(circuit.inputB, -1 / (t * 50), 1e-6) << "a near short";
 
     resetCircuit();
     placePart({1, PartKind::stub, kLinkOpenStub, 0, 0, 50});
     evaluateNetwork();
+    impedanceToAdmittance();
     EXPECT_NEAR(circuit.inputB, t / 50, 1e-9) << "a tiny capacitive susceptance";
     EXPECT_NEAR(circuit.inputG, 0.02 + 1 / (1e6 * 50), 1e-12) << "the far end's 10^6";
 }

@@ -12,8 +12,6 @@
 
 namespace smith::testing {
 
-inline constexpr std::int16_t kNoSwitchStep = 1000;  // what resetCircuit writes
-
 struct ExampleNetwork {
     int number;
     double loadR;

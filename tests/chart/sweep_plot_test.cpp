@@ -553,10 +553,7 @@ constexpr MeasuredSweepCase kMeasuredSweeps[] = {
     {"BetweenThePoints", 0.25, 14},
 };
 
-class MeasuredLoadSweep : public ChartScreenTest {
-  protected:
-    void TearDown() override { measuredLoadInUse = nullptr; }
-};
+using MeasuredLoadSweep = ChartScreenTest;
 
 // At every step the load is the file's impedance at the step's frequency: the R and X
 // readouts show it, to their four decimals, in front of a plain wire.
@@ -577,7 +574,7 @@ TEST_F(MeasuredLoadSweep, EveryStepShowsTheFilesImpedanceAtItsFrequency) {
         sweepPlan.shownSlot = kFrequencySlot;
         sweepPlan.sweepStep = 1;
         sweepPlan.sweepSteps = c.sweepSteps;
-        measuredLoadInUse = &load;
+        const MeasuredLoadHold held(&load);
         ASSERT_EQ(run(), -1);
 
         const std::vector<Events> slices = plottedPoints(events());
@@ -608,7 +605,7 @@ TEST_F(MeasuredLoadSweep, BeyondTheFilesRangeTheLoadStaysAsItWas) {
     sweepPlan.sweepSlot = kFrequencySlot;
     sweepPlan.sweepStep = 1;
     sweepPlan.sweepSteps = 4;
-    measuredLoadInUse = &load;
+    const MeasuredLoadHold held(&load);
     EXPECT_TRUE(takeMeasuredLoad());
     ASSERT_EQ(run(), -1);
     EXPECT_FALSE(takeMeasuredLoad()) << "at 103 MHz";
@@ -630,7 +627,7 @@ TEST_F(MeasuredLoadSweep, APointOfNoPassiveLoadIsShownAtTheRim) {
     sweepPlan.sweepSlot = kFrequencySlot;
     sweepPlan.sweepStep = 1;
     sweepPlan.sweepSteps = 2;
-    measuredLoadInUse = &load;
+    const MeasuredLoadHold measured(&load);
     ASSERT_EQ(run(), -1);
     EXPECT_NEAR(circuit.gammaMag, 1, 1e-12);
     EXPECT_NEAR(circuit.loadX, impedanceOfGamma({1.1, 0.3}).imag(), 1e-9);

@@ -14,7 +14,7 @@
 namespace {
 
 void requireFiniteLoadAt(const smith::TouchstoneData& data, double frequencyMHz) {
-    smith::MeasuredImpedance load;
+    smith::Impedance load;
     if (!smith::measuredImpedanceAt(data, frequencyMHz, load) ||
         !std::isfinite(load.resistanceOhms) || !std::isfinite(load.reactanceOhms)) {
         std::abort();

@@ -1,9 +1,12 @@
 // Lines, rectangles, bars, pixels and text: where their pixels land, how the viewport
 // offsets and clips them, and the trace records they leave.
+#include "platform/graphics_draw.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "framebuffer_probe.h"
@@ -243,6 +246,25 @@ TEST_F(GraphicsScreen, GraphDefaultsRestoresScreenViewportPositionAndFill) {
     EXPECT_EQ(framebuffer().at(300, 150), 15) << "solid fill in the highest colour";
     EXPECT_EQ(host.eventsOf(TraceOp::outText).back().x1, 0);
     EXPECT_EQ(host.eventsOf(TraceOp::graphDefaults).size(), 1u);
+}
+
+// Inside the scope drawing clips to its viewport; however the scope is left, the full
+// screen comes back.
+TEST_F(GraphicsScreen, AViewportScopeGivesTheFullScreenBackOnEveryWayOut) {
+    {
+        const ViewportScope area(100, 50, 199, 99);
+        line(-100, 0, 300, 0);
+    }
+    EXPECT_EQ(litPixels().size(), 100u);
+    EXPECT_EQ(host.eventsOf(TraceOp::graphDefaults).size(), 1u);
+    try {
+        const ViewportScope area(10, 10, 19, 19);
+        throw std::runtime_error("left early");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(host.eventsOf(TraceOp::graphDefaults).size(), 2u);
+    putPixel(0, 0, 15);
+    EXPECT_EQ(framebuffer().at(0, 0), 15) << "the full screen, unclipped";
 }
 
 TEST_F(GraphicsScreen, SetViewPortMovesThePositionToTheNewOrigin) {

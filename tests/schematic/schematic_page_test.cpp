@@ -311,10 +311,11 @@ TEST_F(SchematicPageTest, DescribesACoaxLineAndAMeasuredLoad) {
     circuit.loadR = 36.5;
     circuit.loadX = 12;
     const MeasuredLoad dipole{.name = "dipole.s1p", .data = {}};
-    measuredLoadInUse = &dipole;
     host.typeText("x");
-    ASSERT_EQ(runUntilExit(showSchematicPage), -1);
-    measuredLoadInUse = nullptr;
+    {
+        const MeasuredLoadHold measured(&dipole);
+        ASSERT_EQ(runUntilExit(showSchematicPage), -1);
+    }
     ASSERT_EQ(host.descriptions().size(), 1u);
     const std::string& words = host.descriptions().front();
     EXPECT_NE(words.find("Part A: line, 20.0000 inches, Z0 = 50.0000 ohm, VF = 0.6600.\n"),

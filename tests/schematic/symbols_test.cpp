@@ -55,7 +55,7 @@ class SchematicDrawingTest : public ::testing::Test {
 };
 
 TEST_F(SchematicDrawingTest, DrawToStrokesFromThePenAndLeavesItAtTheEnd) {
-    setPositionViewport(200);
+    const ViewportScope cell = cellViewport(200);
     penX = 5;
     penY = 6;
     drawTo(20, 30);
@@ -79,7 +79,7 @@ TEST_F(SchematicDrawingTest, DottedDividerPutsColourSevenOnEveryOtherRowFrom11To
 }
 
 TEST_F(SchematicDrawingTest, LoadStartsAtColumn50AndReachesRow135) {
-    setPositionViewport(0);
+    const ViewportScope cell = cellViewport(0);
     drawLoadSymbol();
 
     EXPECT_EQ(recordedDrawing(host, {TraceOp::setViewPort}),
@@ -99,7 +99,7 @@ TEST_F(SchematicDrawingTest, LoadStartsAtColumn50AndReachesRow135) {
 // A measured load: a box on the drop captioned with the file's name, where the plain
 // load has its resistor and reactance.
 TEST_F(SchematicDrawingTest, MeasuredLoadIsABoxNamedAfterItsFile) {
-    setPositionViewport(0);
+    const ViewportScope cell = cellViewport(0);
     drawMeasuredLoadSymbol("data/dipole.s1p");
 
     std::vector<std::string> texts;
@@ -214,7 +214,7 @@ class PartSymbolTest : public SchematicDrawingTest,
         slot.kind = GetParam().kind;
         slot.link = GetParam().link;
         circuit.currentSlot = kSlot;
-        setPositionViewport(kCellLeft);
+        const ViewportScope cell = cellViewport(kCellLeft);
         drawPartSymbol();
     }
 };

@@ -90,7 +90,7 @@ TEST_P(TouchstoneRead, GivesTheImpedanceTheFileMeans) {
     EXPECT_TRUE(warnings.empty());
     ASSERT_EQ(data.points.size(), 1u);
     EXPECT_NEAR(data.points[0].frequencyMHz, c.frequencyMHz, 1e-9);
-    MeasuredImpedance load;
+    Impedance load;
     ASSERT_TRUE(measuredImpedanceAt(data, data.points[0].frequencyMHz, load));
     const double tolerance = 1e-9 * std::abs(c.expectedOhms);
     EXPECT_NEAR(load.resistanceOhms, c.expectedOhms.real(), tolerance);
@@ -146,6 +146,12 @@ const BadCase kBadCases[] = {
     {"OpenCircuit", "# MHz S RI\n145 1 0\n", 2, 5,
      "this point is an open circuit, which has no finite impedance"},
     {"ImpedanceOfMinusTheReference", "# MHz Z RI\n145 -1 0\n", 2, 5,
+     "this point gives no finite reflection coefficient"},
+    {"Version2ImpedanceOfMinusTheReferenceInOhms",
+     "[Version] 2.0\n# MHz Z RI R 75\n[Number of Ports] 1\n[Number of Frequencies] 1\n"
+     "[Network Data]\n145 -75 0\n[End]\n",
+     6, 5, "this point gives no finite reflection coefficient"},
+    {"AdmittanceOfMinusTheReference", "# MHz Y RI R 25\n145 -1 0\n", 2, 5,
      "this point gives no finite reflection coefficient"},
     {"NoData", "! nothing here\n# MHz S RI\n", 0, 0, "the file holds no data"},
     {"KeywordInVersion1", "# MHz S RI\n[Number of Ports] 1\n", 2, 1,
@@ -229,7 +235,7 @@ TEST(TouchstoneLoad, InterpolatesTheReflectionCoefficientBetweenPoints) {
     };
     for (const Case& c : {Case{140, {0.6, 0.2}}, Case{150, {-0.2, -0.4}}, Case{145, {0.2, -0.1}},
                           Case{142.5, {0.4, 0.05}}}) {
-        MeasuredImpedance load;
+        Impedance load;
         ASSERT_TRUE(measuredImpedanceAt(data, c.frequencyMHz, load)) << c.frequencyMHz;
         const Complex expected = impedanceOfGamma(c.gamma, 50);
         EXPECT_NEAR(load.resistanceOhms, expected.real(), 1e-9) << c.frequencyMHz;
@@ -249,7 +255,7 @@ TEST(TouchstoneLoad, FindsTheNeighboursOnAnUnevenGrid) {
     };
     for (const Case& c : {Case{140.25, {0.05, 0}}, Case{140.5, {0.1, 0}}, Case{145.5, {0.3, 0.1}},
                           Case{141, {0.2, 0}}}) {
-        MeasuredImpedance load;
+        Impedance load;
         ASSERT_TRUE(measuredImpedanceAt(data, c.frequencyMHz, load)) << c.frequencyMHz;
         const Complex expected = impedanceOfGamma(c.gamma, 50);
         EXPECT_NEAR(load.resistanceOhms, expected.real(), 1e-9) << c.frequencyMHz;
@@ -262,7 +268,7 @@ TEST(TouchstoneLoad, OutsideTheFilesRangeThereIsNoLoad) {
     TouchstoneProblem problem;
     std::vector<TouchstoneProblem> warnings;
     ASSERT_TRUE(readTouchstone("# MHz S RI\n140 0 0\n150 0 0\n", data, problem, warnings));
-    MeasuredImpedance load{1, 2};
+    Impedance load{1, 2};
     for (const double f : {139.999, 150.001, -1.0, std::nan("")}) {
         EXPECT_FALSE(measuredImpedanceAt(data, f, load)) << f;
     }
@@ -344,7 +350,7 @@ TEST(TouchstoneExample, TheDipoleFileHoldsItsModel) {
     for (const TouchstonePoint& point : data.points) {
         const double w = 2 * std::numbers::pi * point.frequencyMHz * 1e6;
         const Complex model(73, w * inductance - 1 / (w * capacitance));
-        MeasuredImpedance load;
+        Impedance load;
         ASSERT_TRUE(measuredImpedanceAt(data, point.frequencyMHz, load));
         EXPECT_NEAR(load.resistanceOhms, model.real(), 1e-4) << point.frequencyMHz;
         EXPECT_NEAR(load.reactanceOhms, model.imag(), 1e-4) << point.frequencyMHz;

@@ -10,8 +10,13 @@
 #include <string>
 
 #include "calc/circuit.h"
+#include "calc/evaluate.h"
+#include "calc/network.h"
+#include "platform/keyboard.h"
+#include "scripted_host.h"
 #include "tutorial/examples.h"
 #include "tutorial_networks.h"
+#include "tutorial_run.h"
 
 namespace smith {
 namespace {
@@ -43,10 +48,11 @@ TEST(SetTargetFromPolar, PlacesTheCrossThroughTheImpedanceItStandsFor) {
 
 TEST(SetTargetFromPolar, SurvivesTheResetBetweenTheTwoAmplifierExamples) {
     clearAllRecords();
-    applyExampleSetup(example(123).setup);
+    const MeasuredLoadHold first = applyExampleSetup(example(123).setup);
     const double re = displayOptions.markGammaRe;
     const double im = displayOptions.markGammaIm;
-    applyExampleSetup(example(124).setup);  // resets the cross to 0.5 + j0 on its way
+    const MeasuredLoadHold second =
+        applyExampleSetup(example(124).setup);  // resets the cross to 0.5 + j0 on its way
     EXPECT_EQ(displayOptions.showTargetMark, 1);
     EXPECT_EQ(displayOptions.markGammaRe, re);
     EXPECT_EQ(displayOptions.markGammaIm, im);
@@ -56,9 +62,9 @@ TEST(SetTargetFromPolar, SurvivesTheResetBetweenTheTwoAmplifierExamples) {
 // its own, after one with a target, must not show it there.
 TEST(ApplyExampleSetup, AnExampleWithoutATargetShowsNoCross) {
     clearAllRecords();
-    applyExampleSetup(example(123).setup);
+    const MeasuredLoadHold first = applyExampleSetup(example(123).setup);
     ASSERT_EQ(displayOptions.showTargetMark, 1);
-    applyExampleSetup(example(105).setup);
+    const MeasuredLoadHold second = applyExampleSetup(example(105).setup);
     EXPECT_EQ(displayOptions.showTargetMark, 0);
 }
 
@@ -66,8 +72,8 @@ TEST(ApplyExampleSetup, AnExampleWithoutATargetShowsNoCross) {
 // reach the next.
 TEST(ApplyExampleSetup, StartsEveryExampleFromTheResetCircuit) {
     clearAllRecords();
-    applyExampleSetup(example(122).setup);
-    applyExampleSetup(example(105).setup);
+    const MeasuredLoadHold first = applyExampleSetup(example(122).setup);
+    const MeasuredLoadHold second = applyExampleSetup(example(105).setup);
     for (std::int16_t slot = kFirstPartSlot; slot <= kLastPartSlot; ++slot) {
         EXPECT_EQ(slotAt(slot).kind, PartKind::wire) << slot;
         EXPECT_EQ(slotAt(slot).value, 0) << slot;
@@ -80,8 +86,8 @@ TEST(ApplyExampleSetup, StartsEveryExampleFromTheResetCircuit) {
     EXPECT_EQ(sweepPlan.sweepSteps, 1);
     EXPECT_EQ(sweepPlan.switchAtStep, 1000);
 
-    applyExampleSetup(example(114).setup);  // admittance readout on
-    applyExampleSetup(example(116).setup);
+    const MeasuredLoadHold third = applyExampleSetup(example(114).setup);  // admittance readout on
+    const MeasuredLoadHold fourth = applyExampleSetup(example(116).setup);
     EXPECT_EQ(displayOptions.showAdmittance, 0);
     EXPECT_EQ(slotAt(2).link, kLinkOpenStub);
     EXPECT_EQ(slotAt(2).lineZ0, 30);
@@ -98,17 +104,94 @@ TEST(ApplyExampleSetup, AMeasuredLoadAndACoaxLineAreTheExamplesOwn) {
     ExampleSetup setup{.measuredLoad = &antenna, .frequencyMHz = 145.0};
     setup.parts[0] = {
         .slot = 1, .kind = PartKind::line, .value = 13.44, .lineZ0 = 50, .velocityFactor = 0.66};
-    applyExampleSetup(setup);
-    EXPECT_EQ(measuredLoadInUse, &antenna);
-    // Halfway: gamma 0 + j0.2, so z = (1 + j0.2) / (1 - j0.2).
-    EXPECT_NEAR(circuit.loadR, 50 * 0.96 / 1.04, 1e-12);
-    EXPECT_NEAR(circuit.loadX, 50 * 0.4 / 1.04, 1e-12);
-    EXPECT_EQ(slotAt(1).velocityFactor, 0.66);
+    {
+        const MeasuredLoadHold first = applyExampleSetup(setup);
+        EXPECT_EQ(measuredLoadInUse(), &antenna);
+        // Halfway: gamma 0 + j0.2, so z = (1 + j0.2) / (1 - j0.2).
+        EXPECT_NEAR(circuit.loadR, 50 * 0.96 / 1.04, 1e-12);
+        EXPECT_NEAR(circuit.loadX, 50 * 0.4 / 1.04, 1e-12);
+        EXPECT_EQ(slotAt(1).velocityFactor, 0.66);
+        {
+            const MeasuredLoadHold second = applyExampleSetup(example(108).setup);
+            EXPECT_EQ(measuredLoadInUse(), nullptr);
+            EXPECT_EQ(slotAt(1).velocityFactor, 1);
+            EXPECT_EQ(circuit.loadR, example(108).setup.loadR);
+        }
+        EXPECT_EQ(measuredLoadInUse(), &antenna) << "the one before it, back";
+    }
+    EXPECT_EQ(measuredLoadInUse(), nullptr);
+}
 
-    applyExampleSetup(example(108).setup);
-    EXPECT_EQ(measuredLoadInUse, nullptr);
-    EXPECT_EQ(slotAt(1).velocityFactor, 1);
-    EXPECT_EQ(circuit.loadR, example(108).setup.loadR);
+// The staged example's measured load ends with it, also when Escape at the end of its
+// sweep ends the program: nothing points at a lesson book's data once the book has gone.
+TEST(StageExample, AMeasuredLoadEndsWithItsExampleOnEveryWayOut) {
+    testing::ScriptedHost host;
+    testing::startTutorialPc(host);
+    const MeasuredLoad antenna{.name = "ant.s1p",
+                               .data = {.referenceOhms = 50, .points = {{140, 0.2, 0.1}}}};
+    const Example measured{.number = 901,
+                           .setup = {.measuredLoad = &antenna, .frequencyMHz = 140.0}};
+    host.typeCodes({testing::kContinueKey, testing::kContinueKey});  // schematic, sweep's end
+    EXPECT_EQ(testing::runUntilExit([&measured] { stageExample(measured, true); }), -1);
+    EXPECT_EQ(measuredLoadInUse(), nullptr);
+    host.typeCodes({testing::kContinueKey, kKeyEscape});
+    EXPECT_EQ(testing::runUntilExit([&measured] { stageExample(measured, true); }), 0);
+    EXPECT_EQ(measuredLoadInUse(), nullptr);
+}
+
+// A network and its sweep plan as text, to the last bit of every number.
+std::string startText(const Network& network, const SweepPlan& plan) {
+    std::ostringstream text;
+    text << std::setprecision(17) << "load " << network.load.resistanceOhms << " + j"
+         << network.load.reactanceOhms << (network.measuredLoad != nullptr ? " measured" : "")
+         << ", chart Z0 " << network.chartZ0 << ", c " << network.speedOfLight << '\n';
+    for (std::size_t slot = kFirstPartSlot; slot <= kFrequencySlot; ++slot) {
+        const PartSlot& part = network.slots[slot];
+        text << "slot " << slot << ": " << letterOf(part.kind) << ' ' << part.link << ' '
+             << part.value << " step " << part.step << " z0 " << part.lineZ0 << " vf "
+             << part.velocityFactor << '\n';
+    }
+    text << "sweep slot " << plan.sweepSlot << " shown " << plan.shownSlot << ", step "
+         << plan.sweepStep << " of " << plan.sweepSteps << ", switch at " << plan.switchAtStep
+         << " to " << plan.switchToSlot << '\n';
+    return text.str();
+}
+
+void expectStartAsStaged(const ExampleSetup& setup) {
+    clearAllRecords();
+    circuit.speedOfLight = kSpeedOfLightInchesPerUs;
+    const MeasuredLoadHold staged = applyExampleSetup(setup);
+    const ExampleStart start = exampleStart(setup);
+    EXPECT_EQ(startText(start.network, start.sweepPlan), startText(networkOfCircuit(), sweepPlan));
+    EXPECT_EQ(start.network.measuredLoad, networkOfCircuit().measuredLoad);
+    EXPECT_EQ(start.target.re, displayOptions.markGammaRe);
+    EXPECT_EQ(start.target.im, displayOptions.markGammaIm);
+}
+
+// The set-up as values is what the staging writes into the records: the lesson checks
+// work out a sweep from it as the chart does from the records.
+TEST(ExampleStart, IsWhatApplyExampleSetupWrites) {
+    for (const TutorialSection& section : tutorialSections()) {
+        for (const Example& e : section.examples) {
+            SCOPED_TRACE(e.number);
+            expectStartAsStaged(e.setup);
+        }
+    }
+    const MeasuredLoad antenna{.name = "ant.s1p",
+                               .data = {.referenceOhms = 50, .points = {{140, 0.2, 0.1}}}};
+    ExampleSetup measured{.measuredLoad = &antenna,
+                          .frequencyMHz = 140.0,
+                          .sweepSlot = kFrequencySlot,
+                          .sweepSteps = 3,
+                          .sweepSwitch = SweepSwitch{.atStep = 2, .toSlot = 1}};
+    measured.parts[0] = {.slot = 1,
+                         .kind = PartKind::stub,
+                         .link = kLinkOpenStub,
+                         .value = 13.44,
+                         .lineZ0 = 50,
+                         .velocityFactor = 0.66};
+    measured.parts[1] = {.slot = 3, .kind = PartKind::capacitor, .link = kLinkShunt, .value = 0};
+    expectStartAsStaged(measured);
 }
 
 // The records the evaluation and the sweep read, as text: two stagings of the same
@@ -140,7 +223,7 @@ TEST(ApplyExampleSetup, WritesTheNetworksTheCalculatorTestsEvaluate) {
             const testing::ExampleNetwork* copy = testing::findExampleNetwork(e.number);
             ASSERT_NE(copy, nullptr) << "the copy has no example " << e.number;
             clearAllRecords();
-            applyExampleSetup(e.setup);
+            const MeasuredLoadHold held = applyExampleSetup(e.setup);
             const std::string staged = networkRecords();
             clearAllRecords();
             testing::stageNetwork(*copy);

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <numbers>
 
+#include "rf/rf_arithmetic.h"
+
 namespace {
 
 constexpr double kRadiationResistanceOhms = 73;
@@ -40,13 +42,9 @@ int main() {
     std::printf("# MHz S RI R %.0f\n", kReferenceOhms);
     for (int i = 0; i < kPoints; ++i) {
         const double f = kFirstMHz + kStepMHz * i;
-        const double r = kRadiationResistanceOhms;
-        const double x = reactanceOhms(f);
-        // (Z - R0) / (Z + R0)
-        const double denominator = (r + kReferenceOhms) * (r + kReferenceOhms) + x * x;
-        const double gammaRe = ((r - kReferenceOhms) * (r + kReferenceOhms) + x * x) / denominator;
-        const double gammaIm = 2 * kReferenceOhms * x / denominator;
-        std::printf("%.2f %.8f %.8f\n", f, gammaRe, gammaIm);
+        const smith::Reflection gamma =
+            smith::reflectionOf({kRadiationResistanceOhms, reactanceOhms(f)}, kReferenceOhms);
+        std::printf("%.2f %.8f %.8f\n", f, gamma.re, gamma.im);
     }
     return 0;
 }
