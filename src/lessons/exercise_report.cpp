@@ -44,18 +44,12 @@ std::string readoutNumber(double value) {
     return std::string(text);
 }
 
-std::string slotKey(std::int16_t slot) {
-    return slot == kFrequencySlot
-               ? std::string(kFrequencySweep)
-               : std::string(1, kSlotLetters[static_cast<std::size_t>(slot - kFirstPartSlot)]);
-}
-
 std::string valuesObject(const SlotValues& values) {
     std::string text = "{";
     for (std::int16_t slot = kFirstPartSlot; slot <= kFrequencySlot; ++slot) {
         if (const std::optional<double> value = values[static_cast<std::size_t>(slot)]) {
             text +=
-                (text.size() > 1 ? ", \"" : "\"") + slotKey(slot) + "\": " + readoutNumber(*value);
+                (text.size() > 1 ? ", \"" : "\"") + slotName(slot) + "\": " + readoutNumber(*value);
         }
     }
     return text + "}";

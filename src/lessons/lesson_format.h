@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "calc/circuit.h"
@@ -11,8 +12,12 @@
 
 namespace smith::lesson_format {
 
-inline constexpr std::string_view kSlotLetters = "abcde";  // slots 1 to 5
 inline constexpr std::string_view kFrequencySweep = "frequency";
+
+// A slot as a lesson file names it: "a" to "e" (slotLetter), or "frequency".
+inline std::string slotName(std::int16_t slot) {
+    return slot == kFrequencySlot ? std::string(kFrequencySweep) : std::string(1, slotLetter(slot));
+}
 
 inline constexpr std::string_view kReadoutImpedance = "impedance";
 inline constexpr std::string_view kReadoutAdmittance = "admittance";

@@ -48,8 +48,8 @@ constexpr std::string_view kSweepKeys[] = {"part", "steps"};
 constexpr std::string_view kSwitchKeys[] = {"at_step", "to_part"};
 constexpr std::string_view kTargetKeys[] = {"magnitude", "angle_deg"};
 constexpr std::string_view kPageKeys[] = {"text", "fill"};
-constexpr std::string_view kPartKeys[] = {"slot", "kind", "link",           "value",
-                                          "step", "z0",   "velocity_factor"};
+// A part's keys besides its kind's numbers.
+constexpr std::string_view kPartOwnKeys[] = {"slot", "kind", "link", "step"};
 constexpr std::string_view kExerciseKeys[] = {"tune", "goal", "solution", "hint"};
 
 // The goals' keys, and the lowest limit each may have (excluded): a VSWR is 1 or more.
@@ -65,12 +65,7 @@ std::optional<std::int16_t> slotOfName(std::string_view name, bool frequencyAllo
     if (frequencyAllowed && name == kFrequencySweep) {
         return kFrequencySlot;
     }
-    if (name.size() == 1) {
-        if (const std::size_t at = kSlotLetters.find(name[0]); at != std::string_view::npos) {
-            return static_cast<std::int16_t>(kFirstPartSlot + static_cast<std::int16_t>(at));
-        }
-    }
-    return std::nullopt;
+    return name.size() == 1 ? slotOfLetter(name[0]) : std::nullopt;
 }
 
 // The items separated by ", ", the last two by `beforeLast`.
@@ -101,16 +96,48 @@ std::string lessonPartKindList() {
     return joined(names);
 }
 
-// "a line or a stub": the kinds that have a property, such as a "z0".
-std::string kindsWith(bool PartKindInfo::*property) {
+// The keys of every number a kind of a lesson file has, each once, in the kinds' order.
+const std::vector<std::string_view>& lessonFieldKeys() {
+    static const std::vector<std::string_view> keys = [] {
+        std::vector<std::string_view> all;
+        for (PartKind kind : kLessonPartKinds) {
+            for (const PartField& field : partKindInfo(kind).fields) {
+                if (std::find(all.begin(), all.end(), field.key) == all.end()) {
+                    all.push_back(field.key);
+                }
+            }
+        }
+        return all;
+    }();
+    return keys;
+}
+
+// Every key a part may have.
+const std::vector<std::string_view>& partKeys() {
+    static const std::vector<std::string_view> keys = [] {
+        std::vector<std::string_view> all(std::begin(kPartOwnKeys), std::end(kPartOwnKeys));
+        all.insert(all.end(), lessonFieldKeys().begin(), lessonFieldKeys().end());
+        return all;
+    }();
+    return keys;
+}
+
+// "a line or a stub": the kinds that have a number, such as a "z0".
+std::string kindsWithField(std::string_view key) {
     std::vector<std::string> names;
     for (PartKind kind : kLessonPartKinds) {
-        if (partKindInfo(kind).*property) {
+        if (partKindInfo(kind).field(key) != nullptr) {
             names.push_back(withArticle(partKindInfo(kind).lessonName));
         }
     }
     return joined(names, " or ");
 }
+
+// A part and the slot it was given.
+struct PlacedPart {
+    std::int16_t slot = 0;
+    PartSlot part;
+};
 
 // A measured load is named relative to the lesson file and stays in its folder or
 // below: a lesson file from elsewhere reads no other file of the machine, and one that
@@ -597,9 +624,7 @@ class Reader : private TomlChecker {
         if (slot == kFrequencySlot) {
             return numberFrom(node, path, 0, true, frequencyRule().advice);
         }
-        const ValueRule rule = partValueRule(partKinds_[static_cast<std::size_t>(slot)]);
-        return rule.mayBeNegative ? number(node, path, rule.advice)
-                                  : numberFrom(node, path, 0, false, rule.advice);
+        return boundedNumber(node, path, partValueRule(partKinds_[static_cast<std::size_t>(slot)]));
     }
 
     void readLoad(const toml::table& example, ExampleSetup& setup) {
@@ -718,11 +743,9 @@ class Reader : private TomlChecker {
             report(*node, "\"part\" must be given as [[section.example.part]] tables");
             return;
         }
-        std::size_t kept = 0;
         for (const toml::node& entry : *node->as_array()) {
-            std::optional<PartSetup> part = readPart(*entry.as_table(), example);
-            if (part && kept < setup.parts.size()) {
-                setup.parts[kept++] = *part;
+            if (std::optional<PlacedPart> placed = readPart(*entry.as_table(), example)) {
+                setup.parts[placed->slot] = placed->part;
             }
         }
     }
@@ -744,10 +767,10 @@ class Reader : private TomlChecker {
         }
     }
 
-    std::optional<PartSetup> readPart(const toml::table& part, const toml::table& example) {
-        checkKeys(part, kPartKeys, "", kExampleKeys);
+    std::optional<PlacedPart> readPart(const toml::table& part, const toml::table& example) {
+        checkKeys(part, partKeys(), "", kExampleKeys);
         reportExampleKeysOfPart(part, example);
-        PartSetup result;
+        PlacedPart result;
         bool sound = true;
         if (const toml::node* node = required(part, "slot", "a part", part)) {
             std::optional<std::string> name = word(*node, "slot");
@@ -782,73 +805,94 @@ class Reader : private TomlChecker {
         if (found == kLessonPartKinds.end()) {
             return std::nullopt;
         }
-        result.kind = *found;
+        result.part.kind = *found;
         if (result.slot != 0) {
             partKinds_[static_cast<std::size_t>(result.slot)] = *found;
         }
         const PartKindInfo kind = partKindInfo(*found);
-        sound = readLink(part, kind, result) && sound;
-        const ValueRule rule = partValueRule(*found);
-        if (const toml::node* node = part.get("value")) {
-            std::optional<double> value = rule.mayBeNegative
-                                              ? number(*node, "value", rule.advice)
-                                              : numberFrom(*node, "value", 0, false, rule.advice);
-            sound = sound && value.has_value();
-            result.value = value.value_or(0);
-        }
-        if (const toml::node* node = part.get("step")) {
-            std::optional<double> step = number(*node, "step", rule.advice);
-            sound = sound && step.has_value();
-            result.step = step.value_or(0);
-            if (sound) {
-                stepNodes_[static_cast<std::size_t>(result.slot)] = node;
+        sound = readLink(part, kind, result.part) && sound;
+        for (const PartField& field : kind.fields) {
+            sound = readField(part, *found, field, result.part) && sound;
+            if (field.member == &PartSlot::value) {
+                sound = readStep(part, *found, result) && sound;
             }
         }
-        const toml::node* z0 = part.get("z0");
-        if (kind.hasLineZ0 && z0 == nullptr) {
-            if (!misspelt(part, "z0")) {
-                report(part, withArticle(kind.lessonName) + " needs \"z0\", its impedance in ohms");
-            }
-            sound = false;
-        } else if (!kind.hasLineZ0 && z0 != nullptr) {
-            report(*z0, "\"z0\" belongs to " + kindsWith(&PartKindInfo::hasLineZ0) + ", not " +
-                            withArticle(kind.lessonName));
-            sound = false;
-        } else if (z0 != nullptr) {
-            std::optional<double> value = numberFrom(*z0, "z0", 0, true, kImpedanceAdvice);
-            sound = sound && value.has_value();
-            result.lineZ0 = value.value_or(0);
-        }
-        sound = readVelocityFactor(part, kind, result) && sound;
-        return sound ? std::optional<PartSetup>(result) : std::nullopt;
+        return reportFieldsOfOtherKinds(part, kind) && sound ? std::optional(result) : std::nullopt;
     }
 
-    // A line's or a stub's wave moves at this fraction of the speed of light: above 0, at
-    // most 1. Left out, it is 1, an air line.
-    bool readVelocityFactor(const toml::table& part, const PartKindInfo& kind, PartSetup& result) {
-        const toml::node* node = part.get("velocity_factor");
+    // One number of the part: read as its kind's field says, or its value when left out.
+    bool readField(const toml::table& part, PartKind kind, const PartField& field,
+                   PartSlot& result) {
+        const toml::node* node = part.get(field.key);
+        if (node == nullptr) {
+            if (field.whenLeftOut) {
+                result.*field.member = *field.whenLeftOut;
+                return true;
+            }
+            if (!misspelt(part, field.key)) {
+                report(part, withArticle(partKindInfo(kind).lessonName) + " needs " +
+                                 inQuotes(field.key) + std::string(field.whyNeeded));
+            }
+            return false;
+        }
+        const std::optional<double> value =
+            boundedNumber(*node, field.key, fieldRule(kind, field), field.whyAtMostOne);
+        result.*field.member = value.value_or(field.whenLeftOut.value_or(0));
+        return value.has_value();
+    }
+
+    // Where the sweep steps a value out of its kind's range is the part's "step".
+    bool readStep(const toml::table& part, PartKind kind, PlacedPart& result) {
+        const toml::node* node = part.get("step");
         if (node == nullptr) {
             return true;
         }
-        if (!kind.hasVelocityFactor) {
-            report(*node, "\"velocity_factor\" belongs to " +
-                              kindsWith(&PartKindInfo::hasVelocityFactor) + ", not " +
-                              withArticle(kind.lessonName));
-            return false;
+        const std::optional<double> step = number(*node, "step", partValueRule(kind).advice);
+        result.part.step = step.value_or(0);
+        if (step && result.slot != 0) {
+            stepNodes_[static_cast<std::size_t>(result.slot)] = node;
         }
-        std::optional<double> factor = numberFrom(*node, "velocity_factor", 0, true);
-        if (factor && *factor > kAirVelocityFactor) {
-            report(*node,
-                   "\"velocity_factor\" must be at most 1: no wave on a line moves "
-                   "faster than light, not " +
-                       messageText(*factor));
-            return false;
-        }
-        result.velocityFactor = factor.value_or(kAirVelocityFactor);
-        return factor.has_value();
+        return step.has_value();
     }
 
-    bool readLink(const toml::table& part, const PartKindInfo& kind, PartSetup& result) {
+    // A number of another kind's (a capacitor's "z0") is a problem where it stands.
+    bool reportFieldsOfOtherKinds(const toml::table& part, const PartKindInfo& kind) {
+        bool sound = true;
+        for (std::string_view key : lessonFieldKeys()) {
+            const toml::node* node = part.get(key);
+            if (node != nullptr && kind.field(key) == nullptr) {
+                report(*node, inQuotes(key) + " belongs to " + kindsWithField(key) + ", not " +
+                                  withArticle(kind.lessonName));
+                sound = false;
+            }
+        }
+        return sound;
+    }
+
+    // A number within the rule's bound; `whyAtMostOne` says why a bound of 1 is one.
+    std::optional<double> boundedNumber(const toml::node& node, std::string_view path,
+                                        const ValueRule& rule, std::string_view whyAtMostOne = {}) {
+        switch (rule.bound) {
+            case ValueBound::anySign:
+                return number(node, path, rule.advice);
+            case ValueBound::atLeastZero:
+                return numberFrom(node, path, 0, false, rule.advice);
+            case ValueBound::aboveZero:
+                return numberFrom(node, path, 0, true, rule.advice);
+            case ValueBound::aboveZeroAtMostOne:
+                break;
+        }
+        const std::optional<double> value = numberFrom(node, path, 0, true, rule.advice);
+        if (value && *value > 1) {
+            report(node, inQuotes(path) + " must be at most 1" +
+                             (whyAtMostOne.empty() ? "" : ": " + std::string(whyAtMostOne)) +
+                             ", not " + messageText(*value));
+            return std::nullopt;
+        }
+        return value;
+    }
+
+    bool readLink(const toml::table& part, const PartKindInfo& kind, PartSlot& result) {
         const toml::node* node = part.get("link");
         if (kind.links.empty()) {
             result.link = kLinkUnused;

@@ -58,8 +58,8 @@ void setFrequencyStep(double stepMHz) {
     slotAt(kFrequencySlot).step = stepMHz;
 }
 
-void setPart(const PartSetup& part) {
-    slotAt(part.slot) = slotOfPart(part);
+void setPart(std::int16_t slot, const PartSlot& part) {
+    slotAt(slot) = withItsKindsNumbers(part);
 }
 
 void setSweep(std::int16_t slot, std::int16_t steps) {
@@ -91,18 +91,6 @@ void setTargetFromPolar(double magnitude, double angleDeg) {
     displayOptions.markGammaIm = circuit.gammaIm;
 }
 
-PartSlot slotOfPart(const PartSetup& part) {
-    const PartKindInfo kind = partKindInfo(part.kind);
-    PartSlot slot{.kind = part.kind, .link = part.link, .value = part.value, .step = part.step};
-    if (kind.hasLineZ0) {
-        slot.lineZ0 = part.lineZ0;
-    }
-    if (kind.hasVelocityFactor) {
-        slot.velocityFactor = part.velocityFactor;
-    }
-    return slot;
-}
-
 Reflection targetGamma(const TargetMark& target, double chartZ0) {
     const double angleRad = target.angleDeg * std::numbers::pi / kDegreesPerHalfTurn;
     const Reflection placed{target.magnitude * std::cos(angleRad),
@@ -121,9 +109,9 @@ ExampleStart exampleStart(const ExampleSetup& setup) {
     PartSlot& frequency = network.slots[kFrequencySlot];
     frequency.value = setup.frequencyMHz.value_or(kResetFrequencyMHz);
     frequency.step = setup.frequencyStepMHz.value_or(kResetFrequencyStepMHz);
-    for (const PartSetup& part : setup.parts) {
-        if (part.slot != 0) {
-            network.slots[static_cast<std::size_t>(part.slot)] = slotOfPart(part);
+    for (std::int16_t slot = kFirstPartSlot; slot <= kLastPartSlot; ++slot) {
+        if (setup.parts.has(slot)) {
+            network.slots[static_cast<std::size_t>(slot)] = withItsKindsNumbers(setup.parts[slot]);
         }
     }
     SweepPlan& plan = start.sweepPlan;
@@ -166,9 +154,9 @@ MeasuredLoadHold applyExampleSetup(const ExampleSetup& setup) {
     if (setup.frequencyStepMHz) {
         setFrequencyStep(*setup.frequencyStepMHz);
     }
-    for (const PartSetup& part : setup.parts) {
-        if (part.slot != 0) {
-            setPart(part);
+    for (std::int16_t slot = kFirstPartSlot; slot <= kLastPartSlot; ++slot) {
+        if (setup.parts.has(slot)) {
+            setPart(slot, setup.parts[slot]);
         }
     }
     setSweep(setup.sweepSlot, setup.sweepSteps);

@@ -172,7 +172,7 @@ bool swept(const WorkbenchForm& form, std::int16_t slot) {
 }
 
 std::string slotWords(std::int16_t slot) {
-    return slot == kFrequencySlot ? "the frequency" : slotName(slot);
+    return slot == kFrequencySlot ? "the frequency" : std::string(1, slotLetter(slot));
 }
 
 // The chart of the workbench: a key hint and the starred value with its unit and step
@@ -217,9 +217,9 @@ class WorkbenchChart final : public TuningKeys {
     static std::string starredValueText() {
         const std::int16_t slot = sweepPlan.shownSlot;
         const PartSlot& part = slotAt(slot);
-        const std::string name = slot == kFrequencySlot ? "F" : slotName(slot);
+        const std::string name = slot == kFrequencySlot ? "F" : std::string(1, slotLetter(slot));
         return name + " = " + formNumberText(tuningStartOf(part.value), kChartFigureWidth) + " " +
-               std::string(partKindInfo(part.kind).unitSymbol) + ", step " +
+               std::string(partKindInfo(part.kind).unitSymbol()) + ", step " +
                formNumberText(tuningStep(slot), kChartFigureWidth);
     }
 
@@ -248,7 +248,7 @@ std::string takeTunedValues(WorkbenchForm& form) {
         }
         said += (said.empty() ? "" : ". ") + slotWords(slot) + " is now " +
                 formNumberText(value, kChartFigureWidth + 4) + " " +
-                std::string(partKindInfo(slotAt(slot).kind).unitSymbol) +
+                std::string(partKindInfo(slotAt(slot).kind).unitSymbol()) +
                 (swept(form, slot) ? "; the sweep starts there" : "");
     }
     return said.empty() ? "Back from the chart: nothing was tuned, the form is as it was."

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,6 +18,7 @@
 
 #include "calc/part_kinds.h"
 #include "lessons/lesson_file.h"
+#include "lessons/number_text.h"
 #include "page_checker.h"
 #include "temp_folder.h"
 #include "tutorial/examples.h"
@@ -146,15 +148,13 @@ link = "shunt"
     ASSERT_TRUE(setup.target.has_value());
     EXPECT_EQ(setup.target->magnitude, 0.8);
     EXPECT_EQ(setup.target->angleDeg, 25);
-    const PartSetup& stub = setup.parts[0];
-    EXPECT_EQ(stub.slot, 2);
+    const PartSlot& stub = setup.parts[2];
     EXPECT_EQ(stub.kind, PartKind::stub);
     EXPECT_EQ(stub.link, kLinkOpenStub);
     EXPECT_EQ(stub.value, 1.5);
     EXPECT_EQ(stub.step, 0.1);
     EXPECT_EQ(stub.lineZ0, 30);
-    const PartSetup& capacitor = setup.parts[1];
-    EXPECT_EQ(capacitor.slot, 1);
+    const PartSlot& capacitor = setup.parts[1];
     EXPECT_EQ(capacitor.kind, PartKind::capacitor);
     EXPECT_EQ(capacitor.link, kLinkShunt);
     EXPECT_EQ(capacitor.value, 0) << "value and step default to 0";
@@ -169,8 +169,8 @@ TEST(LessonReader, LeavesOutWhatTheExampleDoesNotSay) {
     EXPECT_FALSE(setup.frequencyMHz || setup.frequencyStepMHz || setup.chartZ0);
     EXPECT_FALSE(setup.showAdmittance || setup.showReflection);
     EXPECT_FALSE(setup.sweepSwitch || setup.target);
-    EXPECT_EQ(setup.parts[0].link, kLinkSeries) << "a line is recorded as series";
-    EXPECT_EQ(setup.parts[1].slot, 0) << "no second part";
+    EXPECT_EQ(setup.parts[1].link, kLinkSeries) << "a line is recorded as series";
+    EXPECT_FALSE(setup.parts.has(2)) << "no second part";
 }
 
 struct BadFile {
@@ -598,10 +598,10 @@ TEST(LessonRoundTrip, EveryPartKindWithEachOfItsLinks) {
                 part += "link = \"" + std::string(link->name) + "\"\n";
             }
             part += "value = 2.5\nstep = 0.5\n";
-            if (info.hasLineZ0) {
+            if (info.field("z0") != nullptr) {
                 part += "z0 = 75.0\n";
             }
-            if (info.hasVelocityFactor) {
+            if (info.field("velocity_factor") != nullptr) {
                 part += "velocity_factor = 0.66\n";
             }
             const std::string what =
@@ -610,11 +610,12 @@ TEST(LessonRoundTrip, EveryPartKindWithEachOfItsLinks) {
                 kSoundLesson, "slot = \"a\"\nkind = \"line\"\nvalue = 0.0\nstep = 1.0\nz0 = 70.7\n",
                 part));
             ASSERT_NE(book, nullptr) << what;
-            const PartSetup& read = book->tutorial().sections[0].examples[0].setup.parts[0];
+            const PartSlot& read = book->tutorial().sections[0].examples[0].setup.parts[1];
             EXPECT_EQ(read.kind, kind) << what;
             EXPECT_EQ(read.link, link ? link->link : kLinkUnused) << what;
-            EXPECT_EQ(read.lineZ0, info.hasLineZ0 ? 75 : 0) << what;
-            EXPECT_EQ(read.velocityFactor, info.hasVelocityFactor ? 0.66 : 1) << what;
+            EXPECT_EQ(read.lineZ0, info.field("z0") != nullptr ? 75 : 0) << what;
+            EXPECT_EQ(read.velocityFactor, info.field("velocity_factor") != nullptr ? 0.66 : 1)
+                << what;
             EXPECT_NE(lessonFileText(book->tutorial()).find("\n" + part), std::string::npos)
                 << what << " is not written back as it was read";
         }
@@ -886,17 +887,56 @@ std::string linksCell(const PartKindInfo& kind) {
     return cell;
 }
 
-// The table of part kinds, row for row as the kinds describe themselves.
+// What a kind's number may be, as the README's table says it.
+std::string boundCell(const PartField& field) {
+    std::string cell;
+    switch (field.bound) {
+        case ValueBound::anySign:
+            cell = "any sign";
+            break;
+        case ValueBound::atLeastZero:
+            cell = "at least 0";
+            break;
+        case ValueBound::aboveZero:
+            cell = "above 0";
+            break;
+        case ValueBound::aboveZeroAtMostOne:
+            cell = "above 0, at most 1";
+            break;
+    }
+    if (field.quietWhenLeftOut) {
+        cell += "; " + shortestText(*field.whenLeftOut) + " when left out";
+    }
+    return cell;
+}
+
+// The table of part kinds, row for row as the kinds describe themselves: a column for
+// each number any kind has.
 TEST(LessonFormat, TheReadmeListsEveryPartKindAsTheReaderTakesIt) {
-    std::string table =
-        "| `kind` | unit of `value` and `step` | `link` | `value` | `z0` | `velocity_factor` |\n"
-        "|---|---|---|---|---|---|\n";
+    std::vector<std::string_view> keys;
+    for (PartKind kind : kLessonPartKinds) {
+        for (const PartField& field : partKindInfo(kind).fields) {
+            if (std::find(keys.begin(), keys.end(), field.key) == keys.end()) {
+                keys.push_back(field.key);
+            }
+        }
+    }
+    std::string table = "| `kind` | unit of `value` and `step` | `link` |";
+    std::string rule = "|---|---|---|";
+    for (std::string_view key : keys) {
+        table += " `" + std::string(key) + "` |";
+        rule += "---|";
+    }
+    table += "\n" + rule + "\n";
     for (PartKind kind : kLessonPartKinds) {
         const PartKindInfo info = partKindInfo(kind);
-        table += "| " + markdownQuoted(info.lessonName) + " | " + std::string(info.unit) + " | " +
-                 linksCell(info) + " | " + (info.valueMayBeNegative ? "any sign" : "at least 0") +
-                 " | " + (info.hasLineZ0 ? "above 0" : "none") + " | " +
-                 (info.hasVelocityFactor ? "above 0, at most 1; 1 when left out" : "none") + " |\n";
+        table += "| " + markdownQuoted(info.lessonName) + " | " + std::string(info.unit()) + " | " +
+                 linksCell(info) + " |";
+        for (std::string_view key : keys) {
+            const PartField* field = info.field(key);
+            table += " " + (field != nullptr ? boundCell(*field) : std::string("none")) + " |";
+        }
+        table += "\n";
     }
     std::ifstream readme(std::string(SMITH_SOURCE_DIR) + "/README.md");
     const std::string text{std::istreambuf_iterator<char>(readme), {}};

@@ -160,18 +160,18 @@ TEST(FormLesson, AProblemPointsAtItsField) {
          [](WorkbenchForm& form) {
              form.part(1) = {PartKind::capacitor, kLinkSeries, -1, 0, 50};
          },
-         {FieldName::partValue, 1}},
+         {FieldName::partField, 1, 0}},
         {"LineOfZeroImpedance",
          [](WorkbenchForm& form) {
              form.part(3) = {PartKind::line, kLinkUnused, 1, 0, 0};
          },
-         {FieldName::partZ0, 3}},
+         {FieldName::partField, 3, 1}},
         {"VelocityFactorAboveOne",
          [](WorkbenchForm& form) {
              form.part(2) = {PartKind::stub, kLinkShortedStub, 1, 0, 50};
              form.part(2).velocityFactor = 1.5;
          },
-         {FieldName::partVelocityFactor, 2}},
+         {FieldName::partField, 2, 2}},
         {"ZeroFrequency",
          [](WorkbenchForm& form) { form.frequencyMHz = 0; },
          {FieldName::frequency}},
