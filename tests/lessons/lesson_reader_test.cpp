@@ -583,8 +583,14 @@ TEST(LessonRoundTrip, TextOutsideAsciiIsWrittenAsUtf8AndReadBack) {
     expectSamePage(book->tutorial().sections[0].examples[0].pages[0], kPage);
 }
 
+// A number a field takes that is none of its defaults, for a round trip to keep.
+double sampleOf(const PartField& field) {
+    return field.bound == ValueBound::aboveZeroAtMostOne ? 0.66 : 75;
+}
+
 // Every kind a lesson file can name, with each of its links, reads in as that kind and
-// link and is written back line for line.
+// link with each of its numbers, the others left as a slot has them, and is written back
+// line for line.
 TEST(LessonRoundTrip, EveryPartKindWithEachOfItsLinks) {
     for (PartKind kind : kLessonPartKinds) {
         const PartKindInfo info = partKindInfo(kind);
@@ -598,11 +604,8 @@ TEST(LessonRoundTrip, EveryPartKindWithEachOfItsLinks) {
                 part += "link = \"" + std::string(link->name) + "\"\n";
             }
             part += "value = 2.5\nstep = 0.5\n";
-            if (info.field("z0") != nullptr) {
-                part += "z0 = 75.0\n";
-            }
-            if (info.field("velocity_factor") != nullptr) {
-                part += "velocity_factor = 0.66\n";
+            for (const PartField& field : info.fields.subspan(1)) {
+                part += std::string(field.key) + " = " + lessonNumberText(sampleOf(field)) + "\n";
             }
             const std::string what =
                 std::string(info.lessonName) + (link ? " " + std::string(link->name) : "");
@@ -613,9 +616,16 @@ TEST(LessonRoundTrip, EveryPartKindWithEachOfItsLinks) {
             const PartSlot& read = book->tutorial().sections[0].examples[0].setup.parts[1];
             EXPECT_EQ(read.kind, kind) << what;
             EXPECT_EQ(read.link, link ? link->link : kLinkUnused) << what;
-            EXPECT_EQ(read.lineZ0, info.field("z0") != nullptr ? 75 : 0) << what;
-            EXPECT_EQ(read.velocityFactor, info.field("velocity_factor") != nullptr ? 0.66 : 1)
-                << what;
+            EXPECT_EQ(read.value, 2.5) << what;
+            EXPECT_EQ(read.step, 0.5) << what;
+            for (PartKind other : kLessonPartKinds) {
+                for (const PartField& field : partKindInfo(other).fields.subspan(1)) {
+                    const PartField* own = info.field(field.key);
+                    EXPECT_EQ(read.*field.member,
+                              own != nullptr ? sampleOf(*own) : PartSlot{}.*field.member)
+                        << what << ", " << field.key;
+                }
+            }
             EXPECT_NE(lessonFileText(book->tutorial()).find("\n" + part), std::string::npos)
                 << what << " is not written back as it was read";
         }
