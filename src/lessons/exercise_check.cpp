@@ -187,17 +187,7 @@ std::optional<std::string> solutionOffTheTuningGrid(const ExampleSetup& setup,
 }
 
 std::string goalLimitText(const ExerciseGoal& goal) {
-    const std::string limit = messageText(goal.limit);
-    switch (goal.kind) {
-        case GoalKind::vswrBelow:
-        case GoalKind::gammaBelow:
-            return "below " + limit;
-        case GoalKind::returnLossAboveDb:
-            return "above " + limit + " dB";
-        case GoalKind::nearTarget:
-            return "within " + limit + " of the target";
-    }
-    return limit;
+    return goalWordsWith(goalKindInfo(goal.kind).limitWords, messageText(goal.limit));
 }
 
 }  // namespace smith

@@ -27,18 +27,6 @@ inline constexpr std::string_view kReadoutReflection = "reflection";
 inline constexpr double kDefaultLoadR = kResetLoadOhms;
 inline constexpr double kDefaultLoadX = 0;  // ohms
 
-// An exercise's goal: one key of its "goal" table, by kind.
-struct GoalKindName {
-    GoalKind kind;
-    std::string_view key;
-};
-inline constexpr std::array kGoalKindNames{
-    GoalKindName{GoalKind::vswrBelow, "vswr_below"},
-    GoalKindName{GoalKind::gammaBelow, "gamma_below"},
-    GoalKindName{GoalKind::returnLossAboveDb, "return_loss_above_db"},
-    GoalKindName{GoalKind::nearTarget, "near_target"},
-};
-
 // Limits: what the menu, the counters and the console can hold.
 inline constexpr std::int64_t kFirstExampleNumber = 1;
 inline constexpr std::int64_t kLastExampleNumber = 999;

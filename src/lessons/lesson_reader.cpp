@@ -52,11 +52,14 @@ constexpr std::string_view kPageKeys[] = {"text", "fill"};
 constexpr std::string_view kPartOwnKeys[] = {"slot", "kind", "link", "step"};
 constexpr std::string_view kExerciseKeys[] = {"tune", "goal", "solution", "hint"};
 
-// The goals' keys, and the lowest limit each may have (excluded): a VSWR is 1 or more.
-constexpr std::string_view kGoalKeys[] = {"vswr_below", "gamma_below", "return_loss_above_db",
-                                          "near_target"};
-constexpr double kLowestVswrLimit = 1;
-constexpr double kHighestGammaLimit = 1;  // the rim of the chart
+// The goals' keys, in the table's order.
+constexpr std::array<std::string_view, kGoalKinds.size()> kGoalKeys = [] {
+    std::array<std::string_view, kGoalKinds.size()> keys{};
+    for (std::size_t at = 0; at < kGoalKinds.size(); ++at) {
+        keys[at] = kGoalKinds[at].key;
+    }
+    return keys;
+}();
 
 constexpr double kMostTargetMagnitude = 1;  // the rim of the chart: no impedance there
 
@@ -524,74 +527,65 @@ class Reader : private TomlChecker {
         }
         checkKeys(*table, kGoalKeys, "exercise.goal.");
         const toml::node* limit = nullptr;
-        for (const GoalKindName& name : kGoalKindNames) {
-            const toml::node* given = table->get(name.key);
+        for (const GoalKindInfo& kind : kGoalKinds) {
+            const toml::node* given = table->get(kind.key);
             if (given == nullptr) {
                 continue;
             }
             if (limit != nullptr) {
                 report(*given,
-                       "\"exercise.goal\" holds one goal; " + inQuotes(name.key) + " is a second");
+                       "\"exercise.goal\" holds one goal; " + inQuotes(kind.key) + " is a second");
                 return false;
             }
             limit = given;
-            goal.kind = name.kind;
+            goal.kind = kind.kind;
         }
         if (limit == nullptr) {
             if (table->empty()) {
-                report(node,
-                       "\"exercise.goal\" needs one of \"vswr_below\", \"gamma_below\", "
-                       "\"return_loss_above_db\" or \"near_target\"");
+                std::vector<std::string> keys;
+                for (std::string_view key : kGoalKeys) {
+                    keys.push_back(inQuotes(key));
+                }
+                report(node, "\"exercise.goal\" needs one of " + joined(keys, " or "));
             }
             return false;
         }
         return readGoalLimit(*limit, setup, goal);
     }
 
+    // A limit as the goal's kind takes it: above its lowest, at most its highest, with a
+    // target where it needs one.
     bool readGoalLimit(const toml::node& node, const ExampleSetup& setup, ExerciseGoal& goal) {
-        std::optional<double> limit;
-        switch (goal.kind) {
-            case GoalKind::vswrBelow:
-                limit = numberFrom(node, "exercise.goal.vswr_below", kLowestVswrLimit, true);
-                break;
-            case GoalKind::gammaBelow:
-                limit = numberFrom(node, "exercise.goal.gamma_below", 0, true);
-                if (limit && *limit > kHighestGammaLimit) {
-                    report(node,
-                           "\"exercise.goal.gamma_below\" must be at most 1, the rim of "
-                           "the chart, not " +
-                               shortestText(*limit));
-                    limit.reset();
-                }
-                break;
-            case GoalKind::returnLossAboveDb:
-                limit = number(node, "exercise.goal.return_loss_above_db");
-                if (limit && *limit <= 0) {
-                    report(node, returnLossSignMessage(*limit));
-                    limit.reset();
-                }
-                break;
-            case GoalKind::nearTarget:
-                limit = numberFrom(node, "exercise.goal.near_target", 0, true);
-                if (limit && !setup.target) {
-                    report(node, "a goal of \"near_target\" needs the example's \"target\"");
-                    limit.reset();
-                }
-                break;
+        const GoalKindInfo& kind = goalKindInfo(goal.kind);
+        const std::string path = "exercise.goal." + std::string(kind.key);
+        // A likely slip of sign is read as any number, to be told what was meant.
+        std::optional<double> limit = kind.signNote.empty()
+                                          ? numberFrom(node, path, kind.lowestLimit, true)
+                                          : number(node, path);
+        if (limit && *limit <= kind.lowestLimit) {
+            report(node, signSlipMessage(kind, path, *limit));
+            limit.reset();
+        } else if (limit && kind.highestLimit && *limit > *kind.highestLimit) {
+            report(node, inQuotes(path) + " must be at most " + shortestText(*kind.highestLimit) +
+                             ", " + std::string(kind.highestReason) + ", not " +
+                             shortestText(*limit));
+            limit.reset();
+        } else if (limit && kind.needsTarget && !setup.target) {
+            report(node, "a goal of " + inQuotes(kind.key) + " needs the example's \"target\"");
+            limit.reset();
         }
         goal.limit = limit.value_or(0);
         return limit.has_value();
     }
 
     // The screen shows a return loss below 0 dB; the goal takes its size.
-    static std::string returnLossSignMessage(double limit) {
-        std::string message =
-            "\"exercise.goal.return_loss_above_db\" must be above 0, not " + shortestText(limit) +
-            ": here the return loss is written as a positive number of dB, though the screen "
-            "shows it negative";
+    static std::string signSlipMessage(const GoalKindInfo& kind, const std::string& path,
+                                       double limit) {
+        std::string message = inQuotes(path) + " must be above " + shortestText(kind.lowestLimit) +
+                              ", not " + shortestText(limit) + ": " + std::string(kind.signNote);
         if (limit < 0) {
-            message +=
-                " (" + shortestText(limit) + " dB there is " + shortestText(-limit) + " here)";
+            message += " (" + shortestText(limit) + " " + std::string(kind.unit) + " there is " +
+                       shortestText(-limit) + " here)";
         }
         return message;
     }

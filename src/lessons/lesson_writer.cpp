@@ -108,15 +108,6 @@ bool showsNetworkOnly(const ExampleSetup& setup) {
            !setup.parts.has(kFirstPartSlot);
 }
 
-std::string_view goalKey(GoalKind kind) {
-    for (const GoalKindName& name : kGoalKindNames) {
-        if (name.kind == kind) {
-            return name.key;
-        }
-    }
-    return "";
-}
-
 void writeExercise(const Exercise& exercise, std::string& out) {
     out += "\n[section.example.exercise]\n";
     std::string tuned;
@@ -132,7 +123,7 @@ void writeExercise(const Exercise& exercise, std::string& out) {
         }
     }
     out += "tune = [" + tuned + "]\n";
-    out += "goal = { " + std::string(goalKey(exercise.goal.kind)) + " = " +
+    out += "goal = { " + std::string(goalKindInfo(exercise.goal.kind).key) + " = " +
            lessonNumberText(exercise.goal.limit) + " }\n";
     if (!solution.empty()) {
         out += "solution = { " + solution + " }\n";

@@ -151,6 +151,10 @@ const ProblemCase kProblemCases[] = {
      "tune = \"a\"\ngoal = { vswr_below = 1.2 }\nsolution = { a = 25.0 }\n",
      {"f.toml:19:8: \"exercise.tune\" must be an array of part names, not a string"}},
     {"no goal", "tune = [\"a\"]\n", {"f.toml:18:1: \"exercise\" needs \"goal\""}},
+    {"an empty goal",
+     "tune = [\"a\"]\ngoal = {}\n",
+     {"f.toml:20:8: \"exercise.goal\" needs one of \"vswr_below\", \"gamma_below\", "
+      "\"return_loss_above_db\" or \"near_target\""}},
     {"two goals",
      "tune = [\"a\"]\ngoal = { vswr_below = 1.2, gamma_below = 0.1 }\n",
      {"f.toml:20:42: \"exercise.goal\" holds one goal; \"gamma_below\" is a second"}},
