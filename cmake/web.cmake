@@ -84,8 +84,10 @@ function(smith_site)
         # Lesson files: read and checked before the tutorial starts.
         "*toml::*" "smith::TomlChecker*" "smith::*Lesson*" "*smith::LessonBook*"
         "*smith::LessonProblem*" "smith::(anonymous namespace)::HazardScanner*"
-        "smith::firstParserHazard*" "smith::(anonymous namespace)::Reader*" "smith::fillPage*"
-        "smith::*FromUtf8*" "smith::(anonymous namespace)::slotName*"
+        "smith::firstParserHazard*" "smith::lesson_reading::*" "smith::lesson_format::*"
+        "smith::filesNamedBy*" "smith::Files*" "smith_lesson_named_files"
+        "smith::touchstoneNameProblem*" "smith::fillPage*"
+        "smith::*FromUtf8*"
         "smith::(anonymous namespace)::fillParagraph*"
         "smith::(anonymous namespace)::collectWords*"
         "smith::(anonymous namespace)::describeUnshown*"
@@ -93,13 +95,12 @@ function(smith_site)
         "smith::withControlsEscaped*"
         "smith::(anonymous namespace)::unitAdviceOfKey*"
         "smith::(anonymous namespace)::firstFault*"
-        "smith::(anonymous namespace)::kindsWith*"
-        "smith::(anonymous namespace)::lessonPartKindList*"
         "smith::readTouchstone*"
         # The workbench's form: filled, edited and drawn between its key waits.
         "smith::FormEditor::*" "smith::formFromSetup*" "smith::fieldText*"
         "smith::formNumberText*" "smith::cycleChoice*" "smith::fieldApplies*"
-        "smith::drawFormPage*" "smith::slotName*"
+        "smith::drawFormPage*" "smith::partFieldOf*"
+        "smith::(anonymous namespace)::numberColumnHeading*"
         # The schematic page in words, made before its wait.
         "smith::(anonymous namespace)::partWords*"
         "smith::(anonymous namespace)::kindWords*" "smith::(anonymous namespace)::linkWords*"
@@ -111,7 +112,7 @@ function(smith_site)
     target_link_options(smith-web PRIVATE ${smith_web_link_options} -sENVIRONMENT=web
                                           -sMODULARIZE=1 -sEXPORT_ES6=1
                                           -sEXPORT_NAME=createTutor
-                                          "-sEXPORTED_RUNTIME_METHODS=['FS']"
+                                          "-sEXPORTED_RUNTIME_METHODS=['FS','callMain','ccall']"
                                           -sMALLOC=emmalloc -sASYNCIFY
                                           "-sASYNCIFY_IMPORTS=['smith_web_wait']"
                                           "-sASYNCIFY_REMOVE=['${never_waiting}']"

@@ -6,6 +6,8 @@
 // program has no other options and none of the command line's help, hosts or lesson-file
 // commands: the page's download is the smaller for it.
 
+#include <emscripten.h>
+
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -17,7 +19,9 @@
 #include "cli/exit_codes.h"
 #include "cli/page_arguments.h"
 #include "hosts/host_factories.h"
+#include "input_files/plain_file.h"
 #include "lessons/lesson_commands.h"
+#include "lessons/lesson_file.h"
 #include "prompts/product.h"
 #include "shell/startup.h"
 #include "workbench/workbench.h"
@@ -62,6 +66,22 @@ int run(const std::vector<std::string>& arguments) {
 
 }  // namespace
 }  // namespace smith
+
+// Before the program runs, the page asks which files the lesson file it has put into the
+// program's folder names (its measured loads), one a line, to fetch them or find them
+// among the files it was given, and put them beside it. Valid to the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* smith_lesson_named_files(const char* lessonPath) {
+    static std::string names;
+    names.clear();
+    const smith::PlainFileRead file =
+        smith::readPlainFile(lessonPath, smith::kLargestLessonFileBytes);
+    if (file.outcome == smith::PlainFileOutcome::read) {
+        for (const std::string& name : smith::filesNamedBy(file.text)) {
+            names += name + "\n";  // a name the reader takes holds no control character
+        }
+    }
+    return names.c_str();
+}
 
 int main(int argc, char** argv) {
     using smith::kProgramName;

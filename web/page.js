@@ -117,25 +117,14 @@ function base64Of(bytes) {
 
 const bytesOf = (base64) => Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
 
-// The measured loads a lesson file names (load = { touchstone = "dipole.s1p" }), which
-// the program reads from beside it, in its folder or below: the page puts them there.
-// A name the program would refuse (absolute, climbing out with "..") is left for it to
-// report, as is a file that cannot be had.
-const MEASURED_LOAD = /\btouchstone\s*=\s*(?:"([^"\\\n]*)"|'([^'\n]*)')/g;
-const safeMeasuredName = (name) =>
-  name.split('/').every((part) => /^[\w.-]+$/.test(part) && part !== '..');
-
-function measuredLoadNames(lessonBytes) {
-  const text = new TextDecoder().decode(lessonBytes);
-  const names = new Set();
-  for (const match of text.matchAll(MEASURED_LOAD)) {
-    const name = match[1] ?? match[2];
-    if (safeMeasuredName(name)) {
-      names.add(name);
-    }
-  }
-  return [...names];
-}
+// The measured loads a lesson file names, which the program reads from beside it, in its
+// folder or below: the page puts them there. Which names they are, the program's own
+// reader says once it is loaded (namedFiles); a name it refuses is not asked for, and a
+// file that cannot be had is left for it to report.
+//
+// A lesson file is { name, bytes } with where its measured loads come from: `url`, the
+// address it was fetched from, for those beside it on this site; or `given`, the other
+// files dropped or chosen with it ({ name, bytes }), found by their file names.
 
 function keptLessonFile() {
   try {
@@ -143,30 +132,35 @@ function keptLessonFile() {
     return kept && {
       name: kept.name,
       bytes: bytesOf(kept.data),
-      measured: (kept.measured || []).map((file) => ({ name: file.name, bytes: bytesOf(file.data) })),
+      given: (kept.given || []).map((file) => ({ name: file.name, bytes: bytesOf(file.data) })),
     };
   } catch (error) {
     return null;
   }
 }
 
-// The measured loads of a lesson file at `lessonUrl`, from this site only, following no
-// redirect, as the lesson file itself.
-async function fetchMeasuredLoads(lessonUrl, lessonBytes) {
-  const measured = [];
-  for (const name of measuredLoadNames(lessonBytes)) {
-    const url = new URL(name, lessonUrl);
-    if (url.origin !== location.origin) {
-      continue;
-    }
-    try {
-      const response = await fetch(url, { cache: 'no-store', redirect: 'manual' });
-      if (response.ok) {
-        measured.push({ name, bytes: new Uint8Array(await response.arrayBuffer()) });
-      }
-    } catch (error) { /* the program says it cannot be read */ }
+// A measured load beside a lesson file at `lessonUrl`, from this site only, following no
+// redirect, as the lesson file itself; null when it cannot be had.
+async function fetchMeasuredLoad(lessonUrl, name) {
+  const url = new URL(name.split('/').map(encodeURIComponent).join('/'), lessonUrl);
+  if (url.origin !== location.origin) {
+    return null;
   }
-  return measured;
+  try {
+    const response = await fetch(url, { cache: 'no-store', redirect: 'manual' });
+    return response.ok ? new Uint8Array(await response.arrayBuffer()) : null;
+  } catch (error) {
+    return null;  // the program says it cannot be read
+  }
+}
+
+// The bytes of the measured load the lesson file names `name`, or null.
+async function measuredLoad(lessons, name) {
+  if (lessons.url) {
+    return fetchMeasuredLoad(lessons.url, name);
+  }
+  const given = (lessons.given || []).find((file) => file.name === name.split('/').pop());
+  return given ? given.bytes : null;
 }
 
 // The file a ?lessons= address names, from this site only; null, said why, otherwise.
@@ -204,23 +198,20 @@ async function fetchLessonFile(address) {
   }
   const name = decodeURIComponent(url.pathname.split('/').pop());
   const bytes = new Uint8Array(await response.arrayBuffer());
-  return { name: lessonFileName(name), bytes, measured: await fetchMeasuredLoads(url, bytes) };
+  return { name: lessonFileName(name), bytes, url: url.href };
 }
 
 // Files dropped or chosen together: the lesson file (a .toml, else the first), and the
-// measured loads it names among the others, by their file names.
+// others, among which the measured loads it names are found once the program says which.
 async function openLessonFiles(files) {
   const all = [...files];
   const file = all.find((each) => /\.toml$/i.test(each.name)) || all[0];
   const bytes = new Uint8Array(await file.arrayBuffer());
-  const measured = [];
-  for (const name of measuredLoadNames(bytes)) {
-    const given = all.find((each) => each !== file && each.name === name.split('/').pop());
-    if (given) {
-      measured.push({ name, data: base64Of(new Uint8Array(await given.arrayBuffer())) });
-    }
+  const given = [];
+  for (const other of all.filter((each) => each !== file)) {
+    given.push({ name: other.name, data: base64Of(new Uint8Array(await other.arrayBuffer())) });
   }
-  const kept = { name: lessonFileName(file.name), data: base64Of(bytes), measured };
+  const kept = { name: lessonFileName(file.name), data: base64Of(bytes), given };
   if (!session.set('lesson-file', JSON.stringify(kept))) {
     notice(`This browser would not keep ${file.name} for the page (${bytes.length} bytes with its measured ` +
            'loads), so it cannot run it here. smith-tutor --lessons runs it on a PC.');
@@ -1168,13 +1159,15 @@ async function start(adapter, lessons) {
     notice('The tutorial could not be loaded. Check the connection and reload the page.');
     return;
   }
+  const programArguments = ['--adapter', adapter.name,
+    ...(exploring && lessons && linkedLesson() ? ['--shared-link', lessonPath]
+      : exploring ? ['--explore', ...(lessons ? [lessonPath] : [])]
+      : lessons ? ['--lessons', lessonPath, '--report', REPORT_PATH,
+                   ...(platform && platform.student ? ['--student', platform.student] : [])]
+      : [])];
   const module = {
-    arguments: ['--adapter', adapter.name,
-                ...(exploring && lessons && linkedLesson() ? ['--shared-link', lessonPath]
-                  : exploring ? ['--explore', ...(lessons ? [lessonPath] : [])]
-                  : lessons ? ['--lessons', lessonPath, '--report', REPORT_PATH,
-                               ...(platform && platform.student ? ['--student', platform.student] : [])]
-                  : [])],
+    // The program starts once the measured loads its lesson file names lie beside it.
+    noInitialRun: true,
     // The tutorial reads its video configuration from the folder it runs in.
     preRun: [() => {
       module.FS.mkdir(LESSON_FOLDER);
@@ -1186,13 +1179,6 @@ async function start(adapter, lessons) {
       module.FS.writeFile('vq.cfg', adapter.videoConfigLetter);
       if (lessons) {
         module.FS.writeFile(lessonPath, lessons.bytes);
-        for (const file of lessons.measured || []) {
-          const where = inLessonFolder(file.name);
-          if (where.includes('/')) {
-            module.FS.mkdirTree(where.slice(0, where.lastIndexOf('/')));
-          }
-          module.FS.writeFile(where, file.bytes);
-        }
       }
     }],
     print: (text) => console.log(text),
@@ -1262,7 +1248,31 @@ async function start(adapter, lessons) {
     },
   };
   tutor = module;
-  createTutor(module).catch(() => { /* onAbort has said why */ });
+  try {
+    await createTutor(module);
+  } catch (error) {
+    return;  // onAbort has said why
+  }
+  if (lessons) {
+    for (const name of namedFiles(module, lessonPath)) {
+      const bytes = await measuredLoad(lessons, name);
+      if (bytes) {
+        const where = inLessonFolder(name);
+        if (where.includes('/')) {
+          module.FS.mkdirTree(where.slice(0, where.lastIndexOf('/')));
+        }
+        module.FS.writeFile(where, bytes);
+      }
+    }
+  }
+  module.callMain(programArguments);
+}
+
+// The files the lesson file at `path` in the program's file system names, as the
+// program's reader reads them.
+function namedFiles(module, path) {
+  const names = module.ccall('smith_lesson_named_files', 'string', ['string'], [path]);
+  return names.split('\n').filter((name) => name !== '');
 }
 
 function askForAdapter(lessons) {

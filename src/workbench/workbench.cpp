@@ -271,7 +271,9 @@ std::optional<std::uint8_t> keyOrGivenFile(FormEditor& editor) {
 // selected and the error tone: no book then. Warnings go to `problems`.
 std::unique_ptr<LessonBook> checkedForm(FormEditor& editor, std::vector<LessonProblem>& problems) {
     const FormLessonText lesson = formLessonText(editor.form());
-    std::unique_ptr<LessonBook> book = readLessons(lesson.text, kCheckedFileName, problems);
+    // Its measured load is named from the current folder, where the workbench saves.
+    FilesInFolder here{std::filesystem::path()};
+    std::unique_ptr<LessonBook> book = readLessons(lesson.text, kCheckedFileName, here, problems);
     if (book) {
         return book;
     }

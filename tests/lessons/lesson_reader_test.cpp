@@ -26,6 +26,9 @@
 namespace smith {
 namespace {
 
+// Lessons that name no file of their own.
+FilesInMemory noFiles;
+
 // A small sound file; each bad file below changes one thing in it.
 constexpr std::string_view kSoundLesson = R"([[section]]
 key = "Q"
@@ -61,7 +64,7 @@ std::string replaced(std::string_view text, std::string_view from, std::string_v
 
 std::vector<std::string> problemLines(std::string_view text) {
     std::vector<LessonProblem> problems;
-    std::unique_ptr<LessonBook> book = readLessons(text, "f.toml", problems);
+    std::unique_ptr<LessonBook> book = readLessons(text, "f.toml", noFiles, problems);
     EXPECT_EQ(book == nullptr, anyError(problems)) << "a book exactly when there is no error";
     std::vector<std::string> lines;
     for (const LessonProblem& problem : problems) {
@@ -72,7 +75,7 @@ std::vector<std::string> problemLines(std::string_view text) {
 
 std::unique_ptr<LessonBook> readSound(std::string_view text) {
     std::vector<LessonProblem> problems;
-    std::unique_ptr<LessonBook> book = readLessons(text, "f.toml", problems);
+    std::unique_ptr<LessonBook> book = readLessons(text, "f.toml", noFiles, problems);
     for (const LessonProblem& problem : problems) {
         ADD_FAILURE() << formatProblem("f.toml", problem);
     }
@@ -383,6 +386,21 @@ TEST(LessonReader, AStubOrLineWithoutItsImpedanceIsReported) {
               std::vector<std::string>{"f.toml:10:1: a line needs \"z0\", its impedance in ohms"});
 }
 
+// What one example's reading knows of its parts ends with it: a slot the first example
+// misnames (so that which part its sweep meant is unknown) hides nothing of the next.
+TEST(LessonReader, WhatOneExampleSaysOfItsPartsStaysWithIt) {
+    std::string text = replaced(kSoundLesson, "slot = \"a\"", "slot = \"z\"");
+    text = replaced(text, "part = \"a\", steps = 20", "part = \"b\", steps = 20");
+    text +=
+        "\n[[section.example]]\nnumber = 202\nsweep = { part = \"b\", steps = 3 }\n"
+        "pages = [\"Example 202\"]\n";
+    EXPECT_EQ(problemLines(text),
+              (std::vector<std::string>{
+                  "f.toml:11:8: \"slot\" must be one of \"a\" to \"e\", not \"z\"",
+                  "f.toml:19:18: \"sweep.part\" names part \"b\", which this example does not "
+                  "have"}));
+}
+
 TEST(LessonReader, ReportsEveryProblemInTheOrderOfTheFile) {
     std::string text = replaced(kSoundLesson, "steps = 20", "steps = 0");
     text = replaced(text, "kind = \"line\"", "kind = \"line\"\ncolor = 1");
@@ -633,6 +651,20 @@ TEST(LessonRoundTrip, EveryPartKindWithEachOfItsLinks) {
 }
 
 // --- Measured loads ----------------------------------------------------------------------
+
+// The files a lesson names, as its reader asks for them: each once, in the order of the
+// file, none that a lesson may not name; nothing of a text that is no lesson.
+TEST(LessonFiles, TheFilesALessonNamesAreTheOnesItsReaderReads) {
+    std::string text = "[[section]]\nkey = \"Q\"\ntitle = \"Named\"\n";
+    int number = 300;
+    for (const char* name : {"ant.s1p", "data/b.s1p", "/etc/passwd", "ant.s1p", "../up.s1p"}) {
+        text += "\n[[section.example]]\nnumber = " + std::to_string(++number) +
+                "\nload = { touchstone = \"" + name +
+                "\" }\nsweep = { steps = 1 }\npages = [\"Example\"]\n";
+    }
+    EXPECT_EQ(filesNamedBy(text), (std::vector<std::string>{"ant.s1p", "data/b.s1p"}));
+    EXPECT_TRUE(filesNamedBy("load = { touchstone = ").empty());
+}
 
 constexpr std::string_view kMeasuredLesson = R"([[section]]
 key = "Q"
