@@ -48,8 +48,9 @@ function(smith_site)
     target_compile_options(smith-web PRIVATE ${SMITH_WARNINGS})
     # The page's program reads only what the page passes it: no CLI11, no help, no other
     # host, no lesson-file commands (a third of the download they were).
-    smith_module(smith_page_arguments cli ONLY page_arguments.cpp adapter_names.cpp)
-    target_link_libraries(smith_page_arguments PUBLIC smith_shell)
+    smith_module(smith_page_arguments cli ONLY page_arguments.cpp adapter_names.cpp
+                                               run_plan.cpp)
+    target_link_libraries(smith_page_arguments PUBLIC smith_shell smith_lessons smith_workbench)
     target_link_libraries(smith-web PRIVATE smith_page_arguments smith_lessons smith_workbench
                                             smith_host_web smith_output)
     set_target_properties(smith-web PROPERTIES OUTPUT_NAME smith-tutor RUNTIME_OUTPUT_DIRECTORY ${site}
