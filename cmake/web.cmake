@@ -149,7 +149,7 @@ function(smith_site)
     # The facts the page takes from the program's headers (page_contract.h).
     add_executable(page-constants-js tools/web/page_constants.cpp)
     target_compile_options(page-constants-js PRIVATE ${SMITH_WARNINGS})
-    target_link_libraries(page-constants-js PRIVATE smith_host_web smith_prompts)
+    target_link_libraries(page-constants-js PRIVATE smith_host_web smith_page_arguments)
     target_link_options(page-constants-js PRIVATE ${smith_web_link_options} -sENVIRONMENT=node)
     add_custom_command(OUTPUT ${site}/page-constants.js
                        COMMAND node --no-experimental-fetch $<TARGET_FILE:page-constants-js>

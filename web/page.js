@@ -5,11 +5,13 @@
 // agree on, page-constants.js holds the facts the build takes from the program.
 import {
   ADAPTERS, SUGGESTED_ADAPTER, DOS_KEYS, EXTENDED_KEYS, EXTENDED_KEY_BASE, TYPED_CHARACTER_BASE,
+  ANY_KEY, PAGER_MENU_KEY, FUNCTION_KEY_NAMES, PROGRAM_OPTIONS, VIDEO_CONFIG_FILE,
+  LARGEST_LESSON_BYTES, LONGEST_FILE_NAME, LONGEST_STUDENT_NAME, ONE_PORT_EXTENSION, PROGRAM_NAME,
 } from './page-constants.js';
 
 const adapterNamed = (name) => ADAPTERS.find((adapter) => adapter.name === name) || null;
 const typedCharacter = (c) => TYPED_CHARACTER_BASE + c.codePointAt(0);
-const CONTINUE_KEY = typedCharacter(' ');  // every "press any key" of the tutorial takes it
+const CONTINUE_KEY = typedCharacter(ANY_KEY);  // every "press any key" of the tutorial takes it
 // Where page.css puts the screen's texts under the screen, and the page shows them at first.
 const NARROW_VIEWPORT = '(max-width: 600px)';
 // A tap that moves farther than this is a pan or a scroll, not a tap.
@@ -214,7 +216,7 @@ async function openLessonFiles(files) {
   const kept = { name: lessonFileName(file.name), data: base64Of(bytes), given };
   if (!session.set('lesson-file', JSON.stringify(kept))) {
     notice(`This browser would not keep ${file.name} for the page (${bytes.length} bytes with its measured ` +
-           'loads), so it cannot run it here. smith-tutor --lessons runs it on a PC.');
+           `loads), so it cannot run it here. ${PROGRAM_NAME} ${PROGRAM_OPTIONS.lessons} runs it on a PC.`);
     return;
   }
   session.remove('lesson-problems');
@@ -384,7 +386,6 @@ async function setUpSiteLessons(running) {
 // there. Without a platform the page is as it always is.
 const API_SEARCH_LEVELS = 10;
 const SCORM_TRUE = 'true';
-const LONGEST_STUDENT_NAME = 40;  // characters, as the program takes them
 
 function apiAbove(start) {
   let win = start;
@@ -420,7 +421,7 @@ function scormTimespan(seconds) {
 }
 
 // The platform's name for the student as the program takes one: no control characters,
-// at most 40 characters; none when nothing is left.
+// at most LONGEST_STUDENT_NAME characters; none when nothing is left.
 function studentNameOf(name) {
   const cleaned = [...String(name || '').replace(/[\u0000-\u001f\u007f-\u009f]/g, '').trim()];
   return cleaned.slice(0, LONGEST_STUDENT_NAME).join('').trim() || null;
@@ -505,7 +506,6 @@ const platform = scormApi ? startPlatformSession(scormApi) : null;
 
 const LESSON_LINK_PREFIX = '#lesson=';
 const LINKED_LESSON_NAME = 'linked-network.toml';
-const LARGEST_LESSON_BYTES = 1024 * 1024;  // the program refuses a larger lesson file
 // The compressed bytes go to the inflater in pieces this small, so that it stops near the
 // limit: deflate makes at most about a thousand bytes of one.
 const INFLATED_PIECE_BYTES = 512;
@@ -579,7 +579,7 @@ async function copyLessonLink() {
   }
   if (/\btouchstone\s*=/.test(sharedLesson)) {
     notice('A link cannot carry the file of a measured load. Save the network with F3 and send ' +
-           'both files: the saved lesson file and the .s1p file.');
+           `both files: the saved lesson file and the ${ONE_PORT_EXTENSION} file.`);
     return;
   }
   const packed = await bytesThrough(new TextEncoder().encode(sharedLesson),
@@ -633,16 +633,16 @@ function setUpWorkbenchControls() {
 // A measurement chosen or dropped in the workbench: written into the program's folder
 // under a name the form can hold, then given to the program, whose form takes it as the
 // load and whose F2 reads and checks it.
-const TOUCHSTONE_NAME = /\.s1p$/i;
-const LONGEST_MEASURED_NAME = 255;  // the longest the form's field takes
+const TOUCHSTONE_NAME = new RegExp(`${ONE_PORT_EXTENSION.replace(/\./g, '\\.')}$`, 'i');
 
+// As long as the form's field takes it.
 function measuredFileName(name) {
-  return name.replace(/[^\w.-]/g, '_').replace(/^\.+/, '').slice(-LONGEST_MEASURED_NAME);
+  return name.replace(/[^\w.-]/g, '_').replace(/^\.+/, '').slice(-LONGEST_FILE_NAME);
 }
 
 async function giveMeasuredLoad(file) {
   if (!TOUCHSTONE_NAME.test(file.name)) {
-    notice(`${file.name} is not a Touchstone file of one port (.s1p), which is what the workbench ` +
+    notice(`${file.name} is not a Touchstone file of one port (${ONE_PORT_EXTENSION}), which is what the workbench ` +
            'takes as a measured load.');
     return;
   }
@@ -662,7 +662,7 @@ async function giveMeasuredLoad(file) {
 const SCREEN_ASPECT = 4 / 3;
 let screenName = '';  // the program's: "example-107", or none
 
-const pictureName = () => `${exploring ? 'workbench' : screenName || 'smith-tutor'}.png`;
+const pictureName = () => `${exploring ? 'workbench' : screenName || PROGRAM_NAME}.png`;
 
 // The canvas's width, or wider where 4:3 needs it; the height that makes 4:3.
 function pictureSize(width, height) {
@@ -785,13 +785,12 @@ function onActivate(element, act) {
 
 let offeredKeys = '';  // typed keys as their DOS codes; a blank: any key
 let offeredExtendedKeys = [];
-const ANY_KEY = ' ';
 // The names of keys whose label says too little (a letter's begins with it).
 const TYPED_KEY_NAMES = { '.': 'Decimal point', '-': 'Minus', e: 'e, exponent' };
 const EXTENDED_KEY_LABELS = {
   ArrowUp: ['\u2191', 'Up'], ArrowDown: ['\u2193', 'Down'], ArrowLeft: ['\u2190', 'Left'],
   ArrowRight: ['\u2192', 'Right'], PageUp: ['PgUp', 'PgUp, page up'], PageDown: ['PgDn', 'PgDn, page down'],
-  F1: ['F1 Help'], F2: ['F2 Run'], F3: ['F3 Save'],
+  ...Object.fromEntries(Object.entries(FUNCTION_KEY_NAMES).map(([key, name]) => [key, [`${key} ${name}`]])),
 };
 
 // A key of the row, `key` as the program takes it, that does `act`.
@@ -1159,11 +1158,12 @@ async function start(adapter, lessons) {
     notice('The tutorial could not be loaded. Check the connection and reload the page.');
     return;
   }
-  const programArguments = ['--adapter', adapter.name,
-    ...(exploring && lessons && linkedLesson() ? ['--shared-link', lessonPath]
-      : exploring ? ['--explore', ...(lessons ? [lessonPath] : [])]
-      : lessons ? ['--lessons', lessonPath, '--report', REPORT_PATH,
-                   ...(platform && platform.student ? ['--student', platform.student] : [])]
+  const option = PROGRAM_OPTIONS;
+  const programArguments = [option.adapter, adapter.name,
+    ...(exploring && lessons && linkedLesson() ? [option.sharedLink, lessonPath]
+      : exploring ? [option.explore, ...(lessons ? [lessonPath] : [])]
+      : lessons ? [option.lessons, lessonPath, option.report, REPORT_PATH,
+                   ...(platform && platform.student ? [option.student, platform.student] : [])]
       : [])];
   const module = {
     // The program starts once the measured loads its lesson file names lie beside it.
@@ -1176,7 +1176,7 @@ async function start(adapter, lessons) {
         // that a measurement given to it lies beside the lesson's own.
         module.FS.chdir(LESSON_FOLDER);
       }
-      module.FS.writeFile('vq.cfg', adapter.videoConfigLetter);
+      module.FS.writeFile(VIDEO_CONFIG_FILE, adapter.videoConfigLetter);
       if (lessons) {
         module.FS.writeFile(lessonPath, lessons.bytes);
       }
@@ -1345,8 +1345,17 @@ async function keepForOffline() {
 
 // --- Start ------------------------------------------------------------------------
 
+// What the page's own text and file choices say of the program, from the program.
+function showProgramFacts() {
+  $('pager-menu-key').textContent = PAGER_MENU_KEY;
+  $('lesson-choice').accept = ['.toml', ONE_PORT_EXTENSION, '.ts', 'text/plain'].join(',');
+  $('measured-choice').accept = ONE_PORT_EXTENSION;
+  $('measured-load').title = `A Touchstone file (${ONE_PORT_EXTENSION}) as the load; or drop it on the page`;
+}
+
 function main() {
   setUpDialogs();
+  showProgramFacts();
   listAdapters(adapterFromQuery() || storedAdapter() || adapterNamed(SUGGESTED_ADAPTER));
   if (typeof WebAssembly !== 'object') {
     notice('This browser cannot run the tutorial: it has no WebAssembly. Any current browser has it.');

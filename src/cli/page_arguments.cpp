@@ -10,20 +10,17 @@ namespace smith {
 
 namespace {
 
-constexpr std::string_view kAdapterOption = "--adapter";
-constexpr std::string_view kExploreOption = "--explore";
-
 // The options, and where each keeps its value.
 struct PageOption {
     std::string_view name;
     std::optional<std::string> RunPlan::*value;
 };
 constexpr std::array<PageOption, 5> kFileOptions{{
-    {"--lessons", &RunPlan::lessons},
-    {"--report", &RunPlan::report},
-    {"--student", &RunPlan::student},
+    {kLessonsOption, &RunPlan::lessons},
+    {kReportOption, &RunPlan::report},
+    {kStudentOption, &RunPlan::student},
     {kExploreOption, &RunPlan::explore},
-    {"--shared-link", &RunPlan::sharedLink},
+    {kSharedLinkOption, &RunPlan::sharedLink},
 }};
 
 std::string problemText(std::string_view message) {

@@ -9,10 +9,19 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "cli/run_plan.h"
 
 namespace smith {
+
+// The options, as the page passes them (its page-constants.js has them from here).
+inline constexpr std::string_view kAdapterOption = "--adapter";
+inline constexpr std::string_view kLessonsOption = "--lessons";
+inline constexpr std::string_view kReportOption = "--report";
+inline constexpr std::string_view kStudentOption = "--student";
+inline constexpr std::string_view kExploreOption = "--explore";
+inline constexpr std::string_view kSharedLinkOption = "--shared-link";
 
 struct PageRun {
     std::string adapter = "auto";  // one of adapterNames()

@@ -14,8 +14,7 @@ namespace smith {
 
 namespace {
 
-constexpr std::size_t kMostTypedCharacters = 20;      // as many as the delay entry counts
-constexpr std::size_t kMostFileNameCharacters = 255;  // as most file systems take
+constexpr std::size_t kMostTypedCharacters = 20;  // as many as the delay entry counts
 constexpr std::uint8_t kFirstPrintable = 0x20;
 constexpr std::uint8_t kLastPrintable = 0x7E;  // file names are typed in ASCII
 constexpr std::uint8_t kKeySpace = ' ';

@@ -14,6 +14,9 @@ namespace smith {
 
 enum class FormReadout : std::uint8_t { impedance, admittance, reflection };
 
+// The longest file name the form's measured load takes, as most file systems do.
+inline constexpr std::size_t kMostFileNameCharacters = 255;
+
 // The parts a new form starts with: wires, each number of every kind at its field's start
 // value (a line's 50 ohms), so that a kind chosen later starts there.
 constexpr LadderParts freshFormParts() {

@@ -104,11 +104,17 @@ constexpr std::array kLabels{
     Label{kTargetRow, 72, "deg"},
 };
 
-// The key line names the keys that reach the form: a browser page keeps Tab.
-constexpr std::string_view kKeyLineWithTab =
-    " F1 Help  F2 Run  F3 Save  Tab \x18\x19 Field  \x1B\x1A Space Choose  Enter Accept  Esc End";
-constexpr std::string_view kKeyLineWithoutTab =
-    " F1 Help  F2 Run  F3 Save  \x18\x19 Field  \x1B\x1A Space Choose  Enter Accept  Esc End";
+// The key line names the keys that reach the form, its function keys first: a browser
+// page keeps Tab.
+std::string keyLine(bool withTab) {
+    std::string line;
+    for (const FormFunctionKey& key : kFormFunctionKeys) {
+        line +=
+            " F" + std::to_string(key.scanCode - kScanF1 + 1) + " " + std::string(key.name) + " ";
+    }
+    return line + (withTab ? " Tab \x18\x19 Field" : " \x18\x19 Field") +
+           "  \x1B\x1A Space Choose  Enter Accept  Esc End";
+}
 
 void writeField(const FormEditor& editor, FieldRef field) {
     const FieldPlace place = fieldPlace(field);
@@ -277,9 +283,7 @@ void drawFormPage(const FormEditor& editor) {
         writeAt(static_cast<std::int16_t>(kStatusRow + line), 0, paddedRow(" " + status[line]),
                 kStatusAttribute);
     }
-    writeAt(kKeyLineRow, 0,
-            paddedRow(host().passesKey(kKeyTab) ? kKeyLineWithTab : kKeyLineWithoutTab),
-            kKeyLineAttribute);
+    writeAt(kKeyLineRow, 0, paddedRow(keyLine(host().passesKey(kKeyTab))), kKeyLineAttribute);
 }
 
 }  // namespace smith
