@@ -512,6 +512,7 @@ const INFLATED_PIECE_BYTES = 512;
 const linkedLesson = () => location.hash.startsWith(LESSON_LINK_PREFIX);
 const exploring = query.get('explore') === '1' || linkedLesson();
 let sharedLesson = null;  // the form as a lesson file, as the program last said
+let sharedLessonNames = [];  // the files it names, which a link cannot carry
 
 const base64UrlOf = (bytes) => base64Of(bytes).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
 
@@ -577,7 +578,7 @@ async function copyLessonLink() {
   if (sharedLesson === null) {
     return;
   }
-  if (/\btouchstone\s*=/.test(sharedLesson)) {
+  if (sharedLessonNames.length > 0) {
     notice('A link cannot carry the file of a measured load. Save the network with F3 and send ' +
            `both files: the saved lesson file and the ${ONE_PORT_EXTENSION} file.`);
     return;
@@ -1077,17 +1078,18 @@ function showEnd() {
 
 // --- Results of exercises ---------------------------------------------------------
 
-// The last report line the program wrote, as the page read it.
-let lastReport = null;
+// The name the program gives the report's lines so far (STUDENT-LESSON-results.jsonl:
+// whose results, and of which lesson file), as it last said.
+let resultsFileName = null;
 
-function exerciseReported(line) {
+function exerciseReported(line, fileName) {
+  resultsFileName = fileName;
   let report;
   try {
     report = JSON.parse(line);
   } catch (error) {
     return;  // the program writes JSON; nothing to keep from anything else
   }
-  lastReport = report;
   const sha256 = report.lesson && report.lesson.sha256;
   if (report.met && sha256) {
     keepMet(sha256, report.example);
@@ -1100,17 +1102,6 @@ function exerciseReported(line) {
   }
 }
 
-// A name part of a download, as the program names its report files.
-const fileNamePart = (text) => [...text].map((c) => (/[A-Za-z0-9_-]/.test(c) ? c : c === '.' ? '.' : '_'))
-    .join('').replace(/^\./, '_');
-
-// STUDENT-LESSON-results.jsonl: whose results, and of which lesson file.
-function resultsFileName() {
-  const student = lastReport && typeof lastReport.student === 'string' ? fileNamePart(lastReport.student) : 'no-name';
-  const file = (lastReport && lastReport.lesson && lastReport.lesson.file) || 'lessons.toml';
-  return `${student}-${fileNamePart(file.replace(/\.[^.]*$/, ''))}-results.jsonl`;
-}
-
 // The report's lines so far, downloaded as a file; a notice when no exercise has ended.
 function saveResults() {
   const fs = tutor && tutor.FS;
@@ -1120,11 +1111,11 @@ function saveResults() {
   } catch (error) {
     lines = '';  // not there yet
   }
-  if (!lines) {
+  if (!lines || !resultsFileName) {
     notice('No exercise has ended yet: its result is saved once its goal is met or given up.');
     return;
   }
-  download(resultsFileName(), lines, 'application/jsonl');
+  download(resultsFileName, lines, 'application/jsonl');
 }
 
 function setUpResultControls(lessons) {
@@ -1216,8 +1207,9 @@ async function start(adapter, lessons) {
       },
       offerFile,
       nameScreen(name) { screenName = name; },
-      shareFile(name, text) {
+      shareFile(name, text, namedFiles) {
         sharedLesson = text;
+        sharedLessonNames = namedFiles;
         $('copy-link').hidden = false;
       },
       firstPictureShown() {

@@ -198,7 +198,9 @@ void showSchematicPage() {
     setViewPort(kPromptLeft, kPromptTop, kPromptRight, kPromptBottom, true);
     beep();
     drawPromptBox();
-    host().describeScreen(schematicWords());
+    if (ScreenWords* words = host().screenWords()) {
+        words->describeScreen(schematicWords());
+    }
     // Exactly one code is taken and dropped: every key, Escape included, continues.
     waitForKey(kAnyKeyGoesOn);
     restoreCrtMode();

@@ -20,12 +20,21 @@ constexpr double kDegreesPerHalfTurn = 180;
 // While an example is staged, a picture the host saves of the screen is named after it.
 class ExampleOnScreen {
   public:
-    explicit ExampleOnScreen(std::int16_t number) {
-        host().nameScreen("example-" + std::to_string(number));
+    explicit ExampleOnScreen(std::int16_t number) : words_(host().screenWords()) {
+        if (words_ != nullptr) {
+            words_->nameScreen("example-" + std::to_string(number));
+        }
     }
-    ~ExampleOnScreen() { host().nameScreen({}); }
+    ~ExampleOnScreen() {
+        if (words_ != nullptr) {
+            words_->nameScreen({});
+        }
+    }
     ExampleOnScreen(const ExampleOnScreen&) = delete;
     ExampleOnScreen& operator=(const ExampleOnScreen&) = delete;
+
+  private:
+    ScreenWords* words_;
 };
 
 // The first example of a section starts on a cleared screen.

@@ -283,7 +283,7 @@ void drawFormPage(const FormEditor& editor) {
         writeAt(static_cast<std::int16_t>(kStatusRow + line), 0, paddedRow(" " + status[line]),
                 kStatusAttribute);
     }
-    writeAt(kKeyLineRow, 0, paddedRow(keyLine(host().passesKey(kKeyTab))), kKeyLineAttribute);
+    writeAt(kKeyLineRow, 0, paddedRow(keyLine(keyReachesProgram(kKeyTab))), kKeyLineAttribute);
 }
 
 }  // namespace smith

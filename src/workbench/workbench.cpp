@@ -136,7 +136,7 @@ const std::vector<std::string_view> kFieldsPage{
 void showHelp() {
     try {
         for (const std::vector<std::string_view>& page :
-             workbenchHelpPages(host().passesKey(kKeyTab))) {
+             workbenchHelpPages(keyReachesProgram(kKeyTab))) {
             clearScreen();
             setTextColor(kPageTextColor);
             for (std::string_view line : page) {
@@ -255,11 +255,24 @@ std::string takeTunedValues(WorkbenchForm& form) {
                         : "Back from the chart: " + said + ".";
 }
 
+// The form as the file a host may share (the browser's link to the network), with the
+// files it names, which a link cannot carry.
+void shareForm(const WorkbenchForm& form) {
+    if (FileExchange* files = host().fileExchange()) {
+        const std::string text = formLessonText(form).text;
+        files->shareFile(workbenchFileName(filesOffered + 1), text, filesNamedBy(text));
+    }
+}
+
 // The next key; or, when the host is given a file first (the browser's chosen or
 // dropped measurement), none: the file is then the form's load.
 std::optional<std::uint8_t> keyOrGivenFile(FormEditor& editor) {
+    FileExchange* files = host().fileExchange();
     while (!keyPressed()) {
-        if (std::string given = host().takeGivenFile(); !given.empty()) {
+        if (files == nullptr) {
+            continue;
+        }
+        if (std::string given = files->takeGivenFile(); !given.empty()) {
             editor.takeLoadFile(std::move(given));
             return std::nullopt;
         }
@@ -338,7 +351,8 @@ std::string workbenchFileName(int number) {
 
 SaveOutcome saveLessonText(std::string_view text) {
     const std::string offered = workbenchFileName(filesOffered + 1);
-    if (host().offerFile(offered, text)) {
+    if (FileExchange* files = host().fileExchange()) {
+        files->offerFile(offered, text);
         ++filesOffered;
         return {.saved = true, .words = "Offered as a download: " + offered};
     }
@@ -407,7 +421,7 @@ void runWorkbench() {
         } else {
             offerScreenKeys(kTypedFormKeys, kFormKeys);
         }
-        host().shareFile(workbenchFileName(filesOffered + 1), formLessonText(editor.form()).text);
+        shareForm(editor.form());
         const std::optional<std::uint8_t> key = keyOrGivenFile(editor);
         if (!key) {
             continue;

@@ -395,6 +395,9 @@ TEST(ExerciseReportFileName, IsSafeForAnyFolder) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(reportFileName(c.student, c.lessonFile, c.number), c.expected);
     }
+    // The name a page saves a run's lines under, made alike.
+    EXPECT_EQ(resultsFileName("Zoë O'Brien", "RF 1.toml"), "Zo__O_Brien-RF_1-results.jsonl");
+    EXPECT_EQ(resultsFileName(std::nullopt, "stub.toml"), "no-name-stub-results.jsonl");
 }
 
 // The digests of FIPS 180-4's examples, and of lengths round a block's end (as sha256sum
