@@ -13,7 +13,9 @@
 #include "calc/screen_position.h"
 #include "calc/sweep.h"
 #include "chart/chart_grid.h"
+#include "chart/match_drawings.h"
 #include "platform/console.h"
+#include "platform/font8x8.h"
 #include "platform/graphics.h"
 #include "prompts/product.h"
 #include "prompts/prompts.h"
@@ -65,6 +67,8 @@ constexpr std::int16_t kImpedanceValueBottom = 69;
 
 constexpr std::int16_t kChartZ0CaptionColumn = 490;
 constexpr double kChartZ0CaptionRow = 183;  // scaled
+// The caption and the chart's Z0 after it, in readout digits (drawPartsPanel).
+constexpr std::int16_t kChartZ0TextRight = 530 + 11 * 8 - 1;
 
 constexpr std::int16_t kReadoutAreaLeft = 1;
 constexpr std::int16_t kReadoutAreaRight = 250;
@@ -148,6 +152,7 @@ void plotInputGamma() {
 }
 
 void drawScreenWithoutLocus() {
+    forgetChartDrawings();
     setGraphMode(displayOptions.graphMode);
     drawChartGrid();
     drawBannerAndBoxes();
@@ -201,8 +206,10 @@ void refreshValueRowsOfPoint() {
     refreshShownValue();
 }
 
-// Everything of a point that comes before the sweep's pause.
+// Everything of a point that comes before the sweep's pause; the drawings of the match
+// lie over the point's bar.
 void plotPointUpToStar() {
+    withdrawChartDrawings();
     takeMeasuredLoad();
     floorLoad();
     evaluateNetwork();
@@ -213,9 +220,17 @@ void plotPointUpToStar() {
         drawTargetCross();
     }
     drawStepCursor(partsPanelRow(sweepPlan.shownSlot));
+    drawChartDrawings();
 }
 
 }  // namespace
+
+bool touchesChartText(int left, int top, int right, int bottom) {
+    const int captionTop = scaledRow(kChartZ0CaptionRow);
+    const bool touchesCaption = left <= kChartZ0TextRight && right >= kChartZ0CaptionColumn &&
+                                top <= captionTop + kGlyphHeight - 1 && bottom >= captionTop;
+    return touchesCaption || touchesGridLabel(left, top, right, bottom);
+}
 
 void floorLoad() {
     const Impedance load = flooredLoad({circuit.loadR, circuit.loadX});

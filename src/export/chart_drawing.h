@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/host.h"
@@ -33,15 +34,22 @@ class ChartDrawing {
         int left, top, right, bottom;  // inclusive; a line keeps its two ends here
         std::uint8_t colorIndex;
         std::string text;
+        bool hidden = false;  // a dot covered by a newer one at its place
     };
     struct Area {
         int left, top, right, bottom;
     };
 
     void clearViewport();
+    void addDot(const TraceEvent& event);
+    void indexDots();
     static Area boundsOf(const Item& item);
 
     std::vector<Item> items_;
+    // The newest dot at each position, by index into items_: a dot drawn over another
+    // hides it, so that a drawing laid over the chart and taken off again, pixel by pixel,
+    // leaves one dot at each place it touched.
+    std::unordered_map<std::int64_t, std::size_t> dotAt_;
     Area viewport_{0, 0, -1, -1};  // -1: the whole screen
     std::uint8_t fillIndex_ = 0;
 };
