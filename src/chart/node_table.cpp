@@ -99,8 +99,8 @@ std::vector<std::string> nodeTableLines(const Network& network, std::string_view
         }
     }
     std::vector<std::string> lines{
-        "  THE NETWORK NODE BY NODE at " + readoutWords(analysisMHz) + " MHz, chart Z0 " +
-            readoutWords(network.chartZ0) + " ohm",
+        "  THE NETWORK NODE BY NODE at " + readoutWords(analysisMHz) +
+            " MHz, on a chart of Z0 = " + readoutWords(network.chartZ0) + " ohms",
         "",
         titleLine(),
     };

@@ -67,8 +67,11 @@ constexpr std::int16_t kImpedanceValueBottom = 69;
 
 constexpr std::int16_t kChartZ0CaptionColumn = 490;
 constexpr double kChartZ0CaptionRow = 183;  // scaled
-// The caption and the chart's Z0 after it, in readout digits (drawPartsPanel).
-constexpr std::int16_t kChartZ0TextRight = 530 + 11 * 8 - 1;
+// Where the chart's Z0 that drawPartsPanel writes after the caption ends: a readout of
+// at most 11 characters from column 530.
+constexpr int kChartZ0ValueColumn = 530;
+constexpr int kReadoutMostCharacters = 11;
+constexpr int kChartZ0TextRight = kChartZ0ValueColumn + kReadoutMostCharacters * kGlyphWidth - 1;
 
 constexpr std::int16_t kReadoutAreaLeft = 1;
 constexpr std::int16_t kReadoutAreaRight = 250;

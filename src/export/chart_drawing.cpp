@@ -107,29 +107,42 @@ void ChartDrawing::record(const TraceEvent& event) {
     }
 }
 
-// A dot hides the one it covers. One of the background that covers a dot puts back the
+// A dot of another colour hides the dots it covers; one of the same colour leaves them,
+// as the screen would show either. One of the background that covers dots puts back the
 // background that lay there (a layer drawn over the chart and taken off again restores
 // each pixel), so it is left out too.
 void ChartDrawing::addDot(const TraceEvent& event) {
     const std::uint8_t colorIndex = colorIndexOf(static_cast<std::int16_t>(event.color));
     const std::int64_t key = positionKey(event.x1, event.y1);
+    std::size_t below = kNoDot;
     if (const auto covered = dotAt_.find(key); covered != dotAt_.end()) {
-        items_[covered->second].hidden = true;
-        if (colorIndex == kBackgroundIndex) {
-            dotAt_.erase(covered);
-            return;
+        below = covered->second;
+        if (items_[below].colorIndex != colorIndex) {
+            for (std::size_t dot = below; dot != kNoDot; dot = items_[dot].dotBelow) {
+                items_[dot].hidden = true;
+            }
+            below = kNoDot;
+            if (colorIndex == kBackgroundIndex) {
+                dotAt_.erase(covered);
+                return;
+            }
         }
     }
     dotAt_[key] = items_.size();
     items_.push_back({Shape::dot, event.x1, event.y1, event.x1, event.y1, colorIndex, {}});
+    items_.back().dotBelow = below;
 }
 
 void ChartDrawing::indexDots() {
     dotAt_.clear();
     for (std::size_t at = 0; at < items_.size(); ++at) {
-        if (items_[at].shape == Shape::dot) {
-            dotAt_[positionKey(items_[at].left, items_[at].top)] = at;
+        Item& item = items_[at];
+        if (item.shape != Shape::dot) {
+            continue;
         }
+        const auto [place, first] = dotAt_.try_emplace(positionKey(item.left, item.top), at);
+        item.dotBelow = first ? kNoDot : place->second;
+        place->second = at;
     }
 }
 
