@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
+#include <iterator>
 #include <optional>
-#include <string>
-#include <vector>
 
 #include "calc/circuit.h"
 #include "calc/evaluate.h"
@@ -63,14 +61,9 @@ std::int16_t rowOf(double vswr) {
     return scaledRow(designRowOf(vswr));
 }
 
-std::string fixed(double value, int decimals) {
-    std::array<char, 48> text{};
-    std::snprintf(text.data(), text.size(), "%.*f", decimals, value);
-    return text.data();
-}
-
-std::string valueLabel(double vswr) {
-    return vswr == std::trunc(vswr) ? fixed(vswr, 0) : fixed(vswr, 1);
+FixedText valueLabel(double vswr) {
+    FixedText label;
+    return label.fixed(vswr, vswr == std::trunc(vswr) ? 0 : 1);
 }
 
 void dottedRow(std::int16_t row, std::int16_t color) {
@@ -79,9 +72,9 @@ void dottedRow(std::int16_t row, std::int16_t color) {
     }
 }
 
-void writeRight(std::int16_t right, std::int16_t row, const std::string& text) {
+void writeRight(std::int16_t right, std::int16_t row, const FixedText& text) {
     writeTextAt(static_cast<std::int16_t>(right - kGlyphWidth * static_cast<int>(text.size()) + 1),
-                row, text);
+                row, text.view());
 }
 
 void drawScale() {
@@ -105,11 +98,12 @@ void drawFrequencyAxis(const FrequencyRange& range) {
         const auto column = static_cast<std::int16_t>(
             kGraphLeft + (kGraphRight - kGraphLeft) * tick / (kFrequencyTicks - 1));
         line(column, bottom, column, tickEnd);
-        const std::string label = fixed(
-            sampleFrequency(range, static_cast<std::size_t>(column - kGraphLeft), kColumns), 2);
+        FixedText label;
+        label.fixed(sampleFrequency(range, static_cast<std::size_t>(column - kGraphLeft), kColumns),
+                    2);
         const int width = kGlyphWidth * static_cast<int>(label.size());
         const int left = std::clamp(column - width / 2, 0, screenRight - width + 1);
-        writeTextAt(static_cast<std::int16_t>(left), scaledRow(kFrequencyLabelRow), label);
+        writeTextAt(static_cast<std::int16_t>(left), scaledRow(kFrequencyLabelRow), label.view());
     }
 }
 
@@ -145,11 +139,16 @@ void drawCurve() {
     }
 }
 
-std::string headingOf(const FrequencyRange& range, double analysisMHz) {
-    const std::string span =
-        "VSWR from " + fixed(range.lowMHz, 2) + " to " + fixed(range.highMHz, 2) + " MHz";
-    return range.measured ? span + ", the measured load's range"
-                          : span + ", about the chart's " + fixed(analysisMHz, 2) + " MHz";
+FixedText headingOf(const FrequencyRange& range, double analysisMHz) {
+    FixedText heading;
+    heading << "VSWR from ";
+    heading.fixed(range.lowMHz, 2) << " to ";
+    heading.fixed(range.highMHz, 2) << " MHz";
+    if (range.measured) {
+        return heading << ", the measured load's range";
+    }
+    heading << ", about the chart's ";
+    return heading.fixed(analysisMHz, 2) << " MHz";
 }
 
 }  // namespace
@@ -163,26 +162,30 @@ void showBandPage() {
     const double analysisMHz = analysisFrequency(network).frequencyMHz;
     sampleVswr(network, range, samples);
 
-    std::vector<double> thresholds(std::begin(kStandardThresholds), std::end(kStandardThresholds));
-    if (goalVswr && std::none_of(thresholds.begin(), thresholds.end(), [&](double standard) {
-            return std::fabs(standard - *goalVswr) < kSameThreshold;
-        })) {
-        thresholds.push_back(*goalVswr);
+    std::array<double, std::size(kStandardThresholds) + 1> thresholds{};
+    std::copy(std::begin(kStandardThresholds), std::end(kStandardThresholds), thresholds.begin());
+    std::size_t thresholdCount = std::size(kStandardThresholds);
+    if (goalVswr && std::none_of(std::begin(kStandardThresholds), std::end(kStandardThresholds),
+                                 [&](double standard) {
+                                     return std::fabs(standard - *goalVswr) < kSameThreshold;
+                                 })) {
+        thresholds[thresholdCount++] = *goalVswr;
     }
 
     setGraphMode(displayOptions.graphMode);
-    writeTextAt(kTextColumn, scaledRow(kHeadingRow), headingOf(range, analysisMHz));
+    writeTextAt(kTextColumn, scaledRow(kHeadingRow), headingOf(range, analysisMHz).view());
     drawScale();
     drawFrequencyAxis(range);
-    if (thresholds.size() > std::size(kStandardThresholds)) {
-        dottedRow(rowOf(thresholds.back()), kGoalLineColor);
+    if (thresholdCount > std::size(kStandardThresholds)) {
+        dottedRow(rowOf(thresholds[thresholdCount - 1]), kGoalLineColor);
     }
     drawAnalysisFrequency(range, analysisMHz);
     drawCurve();
     double row = kFirstBandLineRow;
-    for (double threshold : thresholds) {
-        writeTextAt(kTextColumn, scaledRow(row),
-                    bandLine(threshold, bandBelow(network, range, samples, threshold)));
+    for (std::size_t at = 0; at < thresholdCount; ++at) {
+        writeTextAt(
+            kTextColumn, scaledRow(row),
+            bandLine(thresholds[at], bandBelow(network, range, samples, thresholds[at])).view());
         row += kBandLinePitch;
     }
     writeTextAt(kTextColumn, scaledRow(kPromptRow), "Any key: back to the chart");

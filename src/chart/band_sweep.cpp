@@ -1,8 +1,6 @@
 #include "chart/band_sweep.h"
 
-#include <array>
 #include <cmath>
-#include <cstdio>
 
 #include "calc/readouts.h"
 #include "calc/reflection.h"
@@ -49,12 +47,6 @@ double edgeBetween(const Network& network, double threshold, double insideMHz, d
         }
     }
     return (a + b) / 2;
-}
-
-std::string fixed(double value, int decimals) {
-    std::array<char, 48> text{};
-    std::snprintf(text.data(), text.size(), "%.*f", decimals, value);
-    return text.data();
 }
 
 }  // namespace
@@ -129,28 +121,37 @@ Band bandBelow(const Network& network, const FrequencyRange& range, std::span<co
     return best;
 }
 
-std::string thresholdText(double threshold) {
-    std::string text = fixed(threshold, 2);
-    if (text.size() >= 2 && text.back() == '0') {
-        text.pop_back();
+FixedText thresholdText(double threshold) {
+    FixedText text;
+    text.fixed(threshold, 2);
+    const std::string_view digits = text.view();
+    if (digits.back() != '0') {
+        return text;
     }
-    return text;
+    FixedText shorter;
+    shorter << digits.substr(0, digits.size() - 1);
+    return shorter;
 }
 
-std::string bandLine(double threshold, const Band& band) {
-    const std::string head = "VSWR below " + thresholdText(threshold);
+FixedText bandLine(double threshold, const Band& band) {
+    FixedText line;
+    line << "VSWR below " << thresholdText(threshold).view();
     switch (band.reach) {
         case BandReach::nowhere:
-            return head + " nowhere in this range";
+            return line << " nowhere in this range";
         case BandReach::wholeRange:
-            return head + " in the whole range";
+            return line << " in the whole range";
         case BandReach::part:
             break;
     }
     const double width = band.highMHz - band.lowMHz;
     const double centre = (band.lowMHz + band.highMHz) / 2;
-    return head + " from " + fixed(band.lowMHz, 2) + " to " + fixed(band.highMHz, 2) + " MHz (" +
-           fixed(width, 2) + " MHz, " + fixed(kPercent * width / centre, 1) + " %)";
+    line << " from ";
+    line.fixed(band.lowMHz, 2) << " to ";
+    line.fixed(band.highMHz, 2) << " MHz (";
+    line.fixed(width, 2) << " MHz, ";
+    line.fixed(kPercent * width / centre, 1) << " %)";
+    return line;
 }
 
 }  // namespace smith

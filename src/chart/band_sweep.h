@@ -2,10 +2,11 @@
 // it stays below a threshold. Pure: the network is a value, evaluated at each frequency.
 #pragma once
 
+#include <cstdint>
 #include <span>
-#include <string>
 
 #include "calc/network.h"
+#include "chart/fixed_text.h"
 
 namespace smith {
 
@@ -45,8 +46,8 @@ Band bandBelow(const Network& network, const FrequencyRange& range, std::span<co
 
 // "VSWR below 1.5 from 142.50 to 147.50 MHz (5.00 MHz, 3.4 %)", or "... nowhere in this
 // range", or "... in the whole range": the band page's line for a threshold.
-std::string bandLine(double threshold, const Band& band);
+FixedText bandLine(double threshold, const Band& band);
 // "1.5", "2.0", "1.22": a threshold as the lines name it.
-std::string thresholdText(double threshold);
+FixedText thresholdText(double threshold);
 
 }  // namespace smith

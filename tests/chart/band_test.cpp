@@ -139,7 +139,7 @@ TEST(Band, TheLinesSayWhereTheVswrStaysBelowEachThreshold) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(bandLine(c.threshold, c.band), c.line);
+        EXPECT_EQ(bandLine(c.threshold, c.band).view(), c.line);
     }
 }
 

@@ -416,7 +416,11 @@ TEST_P(DrawingsTest, TheNodesAreTheImpedancesTheReadoutsShow) {
         const std::vector<Complex> nodes = nodesOf(network);
         EXPECT_NEAR(circuit.inputR, nodes.back().real(), 1e-6);
         EXPECT_NEAR(circuit.inputX, nodes.back().imag(), 1e-6);
-        const std::vector<std::string> lines = nodeTableLines(networkOfCircuit(), "");
+        const NodeTable table = nodeTable(networkOfCircuit(), "");
+        std::vector<std::string> lines;
+        for (std::size_t line = 0; line < table.count; ++line) {
+            lines.emplace_back(table.lines[line].view());
+        }
         std::size_t node = 0;
         for (std::size_t at = 0; at + 1 < lines.size(); ++at) {
             const char letter =
