@@ -801,7 +801,7 @@ const EXTENDED_KEY_LABELS = {
   ArrowUp: ['\u2191', 'Up'], ArrowDown: ['\u2193', 'Down'], ArrowLeft: ['\u2190', 'Left'],
   ArrowRight: ['\u2192', 'Right'], PageUp: ['PgUp', 'PgUp, page up'], PageDown: ['PgDn', 'PgDn, page down'],
   F1: ['F1 Help'], F2: ['F2 Run'], F3: ['F3 Save'],
-  F4: ['F4 Nodes', 'F4, the network node by node'], F5: ['F5 Band', 'F5, the VSWR across the band'],
+  F4: ['F4 Nodes', 'F4 Nodes: the network node by node'], F5: ['F5 Band', 'F5 Band: the VSWR across the band'],
 };
 // The live chart's drawings, named where its F5 says it is the live chart.
 const CHART_DRAWING_KEY_NAMES = {

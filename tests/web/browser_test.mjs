@@ -1630,8 +1630,8 @@ test('the live chart offers the drawings and their pages, and a screen reader he
     await expectRowKeys(page, ['Enter', 'Y', 'P', 'V', '\u2191', '\u2193', '\u2190', '\u2192', 'PgUp', 'PgDn',
                                'F4 Nodes', 'F5 Band', 'Esc'], 'the live chart');
     for (const name of ['Y, the admittance circles', 'P, the path through every part',
-                        'V, the circle of constant VSWR', 'F4, the network node by node',
-                        'F5, the VSWR across the band']) {
+                        'V, the circle of constant VSWR', 'F4 Nodes: the network node by node',
+                        'F5 Band: the VSWR across the band']) {
       assert.equal(await page.getByRole('button', { name, exact: true }).count(), 1, name);
     }
     await page.locator('#touch-keys button', { hasText: /^Y$/ }).tap();
