@@ -106,24 +106,14 @@ function(smith_site)
         "smith::(anonymous namespace)::loadWords*" "smith::(anonymous namespace)::quantityWords*"
         "smith::(anonymous namespace)::readoutWords*"
         # The drawings of how a match is built, drawn between the live chart's waits, and
-        # the node table's and band page's figures, worked out before their waits.
-        "smith::KeptPixels::*" "void smith::walkPixels*" "smith::admittanceGridDots*"
-        "smith::drawAdmittanceGrid*" "smith::touchesAdmittanceLabel*" "smith::touchesGridLabel*"
-        "smith::touchesChartText*" "smith::drawMatchPath*" "smith::nodePoints*"
-        "smith::slotHoldsPart*" "smith::nodeLetter*" "smith::drawVswrCircle*"
-        "smith::drawGoalCircle*" "smith::withdrawChartDrawings*" "smith::drawChartDrawings*"
-        "smith::forgetChartDrawings*" "smith::toggleChartDrawing*" "smith::chartViewOfKey*"
-        "smith::nodeTable*" "smith::bandRange*" "smith::vswrAt*" "smith::sampleVswr*"
-        "smith::sampleFrequency*" "smith::bandBelow*" "smith::bandLine*" "smith::thresholdText*"
-        "smith::FixedText::*" "smith::(anonymous namespace)::walkArc*"
-        "smith::(anonymous namespace)::drawMark*" "smith::(anonymous namespace)::letterCell*"
-        "smith::(anonymous namespace)::drawCircle*" "smith::(anonymous namespace)::traceElement*"
-        "smith::(anonymous namespace)::buildDotsForScale*" "smith::(anonymous namespace)::addFigures*"
-        "smith::(anonymous namespace)::addPartWords*" "smith::(anonymous namespace)::edgeBetween*"
-        "smith::(anonymous namespace)::drawScale*" "smith::(anonymous namespace)::drawCurve*"
-        "smith::(anonymous namespace)::drawFrequencyAxis*"
-        "smith::(anonymous namespace)::drawAnalysisFrequency*"
-        "smith::(anonymous namespace)::headingOf*")
+        # the node table's and band page's figures, worked out before their waits (those
+        # the optimiser keeps apart).
+        "smith::KeptPixels::*" "void smith::walkPixels*" "smith::drawMatchPath*"
+        "smith::slotHoldsPart*" "smith::nodeLetter*" "smith::withdrawChartDrawings*"
+        "smith::drawChartDrawings*" "smith::nodeTable*" "smith::vswrAt*" "smith::sampleFrequency*"
+        "smith::bandBelow*" "smith::FixedText::*" "smith::(anonymous namespace)::letterCell*"
+        "smith::(anonymous namespace)::drawCircle*" "smith::(anonymous namespace)::edgeBetween*"
+        "smith::(anonymous namespace)::drawScale*")
     list(JOIN never_waiting "','" never_waiting)
     # emmalloc: the smaller allocator; the program allocates little while it runs. An ES
     # module whose default export makes the program, for the page's import.

@@ -422,7 +422,7 @@ TEST_P(DrawingsTest, TheNodesAreTheImpedancesTheReadoutsShow) {
             lines.emplace_back(table.lines[line].view());
         }
         std::size_t node = 0;
-        for (std::size_t at = 0; at + 1 < lines.size(); ++at) {
+        for (std::size_t at = 0; at + 1 < lines.size() && node < nodes.size(); ++at) {
             const char letter =
                 node == 0 ? 'L' : static_cast<char>('a' + network.parts[node - 1].slot - 1);
             if (lines[at].rfind(std::string("  ") + letter + "  ", 0) != 0) {
