@@ -5,6 +5,7 @@
 
 #include "calc/circuit.h"
 #include "calc/screen_position.h"
+#include "platform/font8x8.h"
 #include "platform/graphics.h"
 
 namespace smith {
@@ -174,6 +175,18 @@ void drawChartGrid() {
         moveTo(label.column, scaledRow(label.row));
         outText(label.text);
     }
+}
+
+bool touchesGridLabel(int left, int top, int right, int bottom) {
+    for (const GridLabel& label : kGridLabels) {
+        const int labelTop = scaledRow(label.row);
+        const int labelRight = label.column + kGlyphWidth * static_cast<int>(label.text.size()) - 1;
+        if (left <= labelRight && right >= label.column && top <= labelTop + kGlyphHeight - 1 &&
+            bottom >= labelTop) {
+            return true;
+        }
+    }
+    return false;
 }
 
 ScreenPoint gammaToScreen(double re, double im) {

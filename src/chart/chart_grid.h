@@ -28,5 +28,7 @@ void buildChartGrid();
 // The chart screen calls this right after setting the graphics mode.
 void drawChartGrid();
 ScreenPoint gammaToScreen(double re, double im);
+// Whether a rectangle of the screen (corners included) touches one of the grid's labels.
+bool touchesGridLabel(int left, int top, int right, int bottom);
 
 }  // namespace smith

@@ -40,9 +40,8 @@ using namespace lesson_format;
 constexpr std::string_view kTopKeys[] = {"title", "section"};
 constexpr std::string_view kSectionKeys[] = {"key", "title", "closing_page", "example"};
 constexpr std::string_view kExampleKeys[] = {
-    "number",  "load",   "frequency_mhz", "frequency_step_mhz", "chart_z0", "readout",
-    "sweep",   "switch", "target",        "pages_first",        "pages",    "part",
-    "exercise"};
+    "number", "load",   "frequency_mhz", "frequency_step_mhz", "chart_z0", "readout", "sweep",
+    "switch", "target", "show",          "pages_first",        "pages",    "part",    "exercise"};
 constexpr std::string_view kLoadKeys[] = {"r", "x", "touchstone"};
 constexpr std::string_view kSweepKeys[] = {"part", "steps"};
 constexpr std::string_view kSwitchKeys[] = {"at_step", "to_part"};
@@ -394,6 +393,9 @@ class Reader : private TomlChecker {
             checkMeasuredRange(example, setup);
         }
         readTarget(example, setup);
+        if (const toml::node* node = example.get("show")) {
+            readShow(*node, setup.drawings);
+        }
         result.pages = readPages(example);
         result.exercise = readExercise(example, setup, errorsBefore);
         return result;
@@ -706,6 +708,28 @@ class Reader : private TomlChecker {
                    "\"readout\" must be \"impedance\", \"admittance\" or \"reflection\", "
                    "not " +
                        inQuotes(*name));
+        }
+    }
+
+    void readShow(const toml::node& node, ChartDrawings& drawings) {
+        if (!expectType(node, toml::node_type::array, "show", "an array of drawings")) {
+            return;
+        }
+        for (const toml::node& entry : *node.as_array()) {
+            const std::optional<std::string> name = word(entry, "show");
+            if (!name) {
+                continue;
+            }
+            const auto named = std::find_if(kDrawingNames.begin(), kDrawingNames.end(),
+                                            [&](const DrawingName& d) { return d.name == *name; });
+            if (named == kDrawingNames.end()) {
+                report(entry, "\"show\" takes \"admittance\", \"path\" and \"vswr\", not " +
+                                  inQuotes(*name));
+            } else if (drawings.*(named->shown)) {
+                report(entry, "\"show\" names " + inQuotes(*name) + " twice");
+            } else {
+                drawings.*(named->shown) = true;
+            }
         }
     }
 

@@ -55,6 +55,9 @@ GoalReading readGoal();
 // frequency, and read: the one routine behind Enter's check, G's solution and a lesson
 // file's check of its solution. None at a frequency the measured load does not reach.
 std::optional<GoalReading> readNetworkGoal();
+// The |Gamma| on the chart where the goal's quantity reaches its limit: the goal circle
+// (none for a goal about the target cross).
+std::optional<double> goalCircleOf(const ExerciseGoal& goal);
 // The reading's value of the goal's quantity, and whether it meets the goal.
 double goalValue(const ExerciseGoal& goal, const GoalReading& reading);
 bool goalMet(const ExerciseGoal& goal, const GoalReading& reading);
