@@ -7,8 +7,8 @@
 
 #include "calc/circuit.h"
 #include "calc/screen_position.h"
+#include "chart/chart_grid.h"
 #include "chart/kept_pixels.h"
-#include "platform/font8x8.h"
 #include "platform/graphics.h"
 
 namespace smith {
@@ -60,12 +60,6 @@ const std::array<GridElement, 7> kElements{{
     {Trace::arcInclusive, {-1, -2}, 2, kUpRight},
     {Trace::arcExclusive, {-1, 2}, 2, kDownRight},
 }};
-
-struct GridLabel {
-    std::string_view text;
-    std::int16_t column;
-    std::int16_t row;  // design row, scaled when drawn
-};
 
 // Clear of the impedance grid's labels: the g labels above the real axis where the r
 // labels are below it, the b = +-1 labels inside the chart where the x = +-1 labels
@@ -164,15 +158,7 @@ void drawAdmittanceGrid(KeptPixels& layer) {
 }
 
 bool touchesAdmittanceLabel(int left, int top, int right, int bottom) {
-    for (const GridLabel& label : kLabels) {
-        const int labelTop = scaledRow(label.row);
-        const int labelRight = label.column + kGlyphWidth * static_cast<int>(label.text.size()) - 1;
-        if (left <= labelRight && right >= label.column && top <= labelTop + kGlyphHeight - 1 &&
-            bottom >= labelTop) {
-            return true;
-        }
-    }
-    return false;
+    return touchesLabel(kLabels, left, top, right, bottom);
 }
 
 }  // namespace smith

@@ -60,12 +60,6 @@ constexpr GridElement kGridElements[] = {
     {Tracing::arcExclusive, kChartRightColumn, -70, 170, Quadrants::lowerLeft},  // x = +0.5
 };
 
-struct GridLabel {
-    std::string_view text;
-    std::int16_t column;
-    std::int16_t row;  // design row, scaled when drawn
-};
-
 constexpr GridLabel kGridLabels[] = {
     {"x=1", 420, 10},  {"x=0.5", 279, 27},  {"x=0", 234, 93},
     {"r=0", 234, 103}, {"r=0.5", 368, 103}, {"r=1", 437, 103},
@@ -178,7 +172,11 @@ void drawChartGrid() {
 }
 
 bool touchesGridLabel(int left, int top, int right, int bottom) {
-    for (const GridLabel& label : kGridLabels) {
+    return touchesLabel(kGridLabels, left, top, right, bottom);
+}
+
+bool touchesLabel(std::span<const GridLabel> labels, int left, int top, int right, int bottom) {
+    for (const GridLabel& label : labels) {
         const int labelTop = scaledRow(label.row);
         const int labelRight = label.column + kGlyphWidth * static_cast<int>(label.text.size()) - 1;
         if (left <= labelRight && right >= label.column && top <= labelTop + kGlyphHeight - 1 &&
