@@ -3,7 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include "calc/circuit.h"
+#include "chart/band_page.h"
 #include "chart/live_tuning.h"
+#include "chart/match_drawings.h"
 #include "chart/sweep_plot.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -84,6 +86,52 @@ void BM_TuningStep(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TuningStep)->Unit(benchmark::kMicrosecond);
+
+// One live tuning step with the admittance grid, the path through all five parts (two of
+// them lines) and the VSWR circle on: each drawing comes off and is drawn again for the
+// new point. Without an allocation; under 0.5 ms.
+void BM_TuningStepWithDrawings(benchmark::State& state) {
+    startVgaPc(instantHost);
+    bench::stageFivePartNetwork();
+    drawChartScreen();
+    plotNetworkPoint();
+    showChartDrawings({.admittanceGrid = true, .path = true, .vswrCircle = true});
+    showGoalCircle(0.1);
+    beginTuning();
+    const long allocationsBefore = allocationsSoFar();
+    std::int64_t steps = 0;
+    int direction = 1;
+    for (auto _ : state) {
+        if (!tuneShownSlot(direction)) {
+            state.SkipWithError("a tuning step was refused");
+            break;
+        }
+        direction = -direction;
+        ++steps;
+    }
+    const long allocations = allocationsSoFar() - allocationsBefore;
+    state.counters["allocationsPerStep"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(steps));
+    if (allocations != 0) {
+        state.SkipWithError("a tuning step with the drawings allocated from the heap");
+    }
+    showChartDrawings({});
+}
+BENCHMARK(BM_TuningStepWithDrawings)->Unit(benchmark::kMicrosecond);
+
+// F5's band page of the five-part network: its VSWR at every column, the edges of three
+// bands and the drawing, the key that goes back answered at once. Under 10 ms.
+void BM_BandPage(benchmark::State& state) {
+    startVgaPc(instantHost);
+    bench::stageFivePartNetwork();
+    showChartDrawings({});
+    showGoalCircle(0.1);
+    for (auto _ : state) {
+        showBandPage();
+        benchmark::DoNotOptimize(framebuffer().pixels.data());
+    }
+}
+BENCHMARK(BM_BandPage)->Unit(benchmark::kMillisecond);
 
 // The whole chart screen of an eight-step example, beep and key included.
 void BM_WholeChartScreen(benchmark::State& state) {

@@ -13,6 +13,7 @@
 
 #include "calc/circuit.h"
 #include "chart/live_tuning.h"
+#include "chart/match_drawings.h"
 #include "chart/sweep_plot.h"
 #include "hosts/host_factories.h"
 #include "platform/console.h"
@@ -32,7 +33,8 @@ void pushKey(SDL_Keycode key) {
     SDL_PushEvent(&event);
 }
 
-void BM_WindowTuningKeyToFrame(benchmark::State& state) {
+// The same, with the admittance grid, the path and the VSWR circle drawn at every step.
+void windowTuningKeyToFrame(benchmark::State& state, bool drawings) {
     if (std::getenv("DISPLAY") == nullptr) {
         state.SkipWithError("no display: run it under Xvfb");
         return;
@@ -46,7 +48,12 @@ void BM_WindowTuningKeyToFrame(benchmark::State& state) {
     }
     bench::startVgaPc(*window);
     bench::stageCapacitorSweep(8);
+    if (drawings) {
+        bench::stageFivePartNetwork();
+    }
     drawChartScreen();
+    plotNetworkPoint();
+    showChartDrawings({.admittanceGrid = drawings, .path = drawings, .vswrCircle = drawings});
     beginTuning();
     constexpr Uint32 kPastADisplayFrameMs = 20;  // the host presents once a refresh at most
     int direction = 1;
@@ -63,7 +70,16 @@ void BM_WindowTuningKeyToFrame(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
+void BM_WindowTuningKeyToFrame(benchmark::State& state) {
+    windowTuningKeyToFrame(state, false);
+}
 BENCHMARK(BM_WindowTuningKeyToFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_WindowTuningKeyToFrameWithDrawings(benchmark::State& state) {
+    windowTuningKeyToFrame(state, true);
+    showChartDrawings({});
+}
+BENCHMARK(BM_WindowTuningKeyToFrameWithDrawings)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 #endif

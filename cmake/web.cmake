@@ -106,7 +106,16 @@ function(smith_site)
         "smith::(anonymous namespace)::partWords*"
         "smith::(anonymous namespace)::kindWords*" "smith::(anonymous namespace)::linkWords*"
         "smith::(anonymous namespace)::loadWords*" "smith::(anonymous namespace)::quantityWords*"
-        "smith::(anonymous namespace)::readoutWords*")
+        "smith::(anonymous namespace)::readoutWords*"
+        # The drawings of how a match is built, drawn between the live chart's waits, and
+        # the node table's and band page's figures, worked out before their waits (those
+        # the optimiser keeps apart).
+        "smith::KeptPixels::*" "void smith::walkPixels*" "smith::drawMatchPath*"
+        "smith::slotHoldsPart*" "smith::nodeLetter*" "smith::withdrawChartDrawings*"
+        "smith::drawChartDrawings*" "smith::nodeTable*" "smith::vswrAt*" "smith::sampleFrequency*"
+        "smith::bandBelow*" "smith::FixedText::*" "smith::(anonymous namespace)::letterCell*"
+        "smith::(anonymous namespace)::drawCircle*" "smith::(anonymous namespace)::edgeBetween*"
+        "smith::(anonymous namespace)::drawScale*")
     list(JOIN never_waiting "','" never_waiting)
     # emmalloc: the smaller allocator; the program allocates little while it runs. An ES
     # module whose default export makes the program, for the page's import.

@@ -7,7 +7,8 @@
 //     kept, and its first frame, with the service worker and without it;
 //   - the CPU of the page's renderer process while the menu waits, over 10 s;
 //   - a tuning key in the workbench to the frame that shows it: from the keydown to the
-//     animation frame that puts the new picture on the canvas.
+//     animation frame that puts the new picture on the canvas; again with the admittance
+//     grid, the path and the VSWR circle drawn.
 //
 //   make web && node tools/web-performance.mjs build-web/site
 import { spawnSync } from 'node:child_process';
@@ -143,6 +144,17 @@ async function tuningFigures(browser, server) {
   await shows('Z-in');
   await page.keyboard.press('ArrowDown');  // the star to the frequency
   await page.waitForTimeout(200);
+  await keyToFrame(page, 'tuning key to frame:');
+  // The admittance grid, the path and the VSWR circle on: each step redraws two of them.
+  for (const key of ['y', 'p', 'v']) {
+    await page.keyboard.press(key);
+  }
+  await page.waitForTimeout(200);
+  await keyToFrame(page, '  with the drawings:');
+  await context.close();
+}
+
+async function keyToFrame(page, what) {
   const latencies = [];
   for (let round = 0; round < TUNING_KEYS; round += 1) {
     const seen = await page.evaluate(() => window.picturesPut.length);
@@ -152,9 +164,8 @@ async function tuningFigures(browser, server) {
     await page.waitForTimeout(50);
   }
   const mean = latencies.reduce((sum, ms) => sum + ms, 0) / latencies.length;
-  console.log(`tuning key to frame: ${mean.toFixed(1).padStart(7)} ms mean, ${Math.max(...latencies).toFixed(1)} ms worst ` +
+  console.log(`${what.padEnd(20)} ${mean.toFixed(1).padStart(7)} ms mean, ${Math.max(...latencies).toFixed(1)} ms worst ` +
               `over ${TUNING_KEYS} keys (a display frame: ${DISPLAY_FRAME_MS.toFixed(1)} ms)`);
-  await context.close();
 }
 
 // The page's own main thread (its tasks: script, style, layout, paint), and every

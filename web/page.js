@@ -792,6 +792,11 @@ const EXTENDED_KEY_LABELS = {
   ArrowUp: ['\u2191', 'Up'], ArrowDown: ['\u2193', 'Down'], ArrowLeft: ['\u2190', 'Left'],
   ArrowRight: ['\u2192', 'Right'], PageUp: ['PgUp', 'PgUp, page up'], PageDown: ['PgDn', 'PgDn, page down'],
   ...Object.fromEntries(Object.entries(FUNCTION_KEY_NAMES).map(([key, name]) => [key, [`${key} ${name}`]])),
+  F4: ['F4 Nodes', 'F4 Nodes: the network node by node'], F5: ['F5 Band', 'F5 Band: the VSWR across the band'],
+};
+// The live chart's drawings, named where its F5 says it is the live chart.
+const CHART_DRAWING_KEY_NAMES = {
+  Y: 'Y, the admittance circles', P: 'P, the path through every part', V: 'V, the circle of constant VSWR',
 };
 
 // A key of the row, `key` as the program takes it, that does `act`.
@@ -820,6 +825,7 @@ function escapeButton() {
 }
 
 function typedKeyButton(c) {
+  const names = offeredExtendedKeys.includes('F5') ? { ...TYPED_KEY_NAMES, ...CHART_DRAWING_KEY_NAMES } : TYPED_KEY_NAMES;
   switch (c.charCodeAt(0)) {
     case DOS_KEYS.Backspace:
       return keyButton('\u232B', DOS_KEYS.Backspace, 'Backspace');
@@ -827,7 +833,7 @@ function typedKeyButton(c) {
       return keyButton('Enter', DOS_KEYS.Enter);
     default:
       return c === ANY_KEY ? keyButton('continue', CONTINUE_KEY, 'Continue (any key)')
-                           : keyButton(c, typedCharacter(c), TYPED_KEY_NAMES[c]);
+                           : keyButton(c, typedCharacter(c), names[c]);
   }
 }
 

@@ -36,4 +36,13 @@ void stageCapacitorSweep(std::int16_t sweepSteps) {
     displayOptions.showAdmittance = 1;
 }
 
+void stageFivePartNetwork() {
+    stageCapacitorSweep(1);
+    slotAt(1).value = 10;
+    slotAt(2) = {.kind = PartKind::inductor, .link = kLinkSeries, .value = 40};
+    slotAt(3) = {.kind = PartKind::line, .value = 10, .lineZ0 = 75};
+    slotAt(4) = {.kind = PartKind::stub, .link = kLinkOpenStub, .value = 5, .lineZ0 = 50};
+    slotAt(5) = {.kind = PartKind::resistor, .link = kLinkSeries, .value = 5};
+}
+
 }  // namespace smith::bench

@@ -1,6 +1,6 @@
 // A PC that never waits, the emulated PC as start-up leaves it on a VGA configuration,
-// and the sweep the chart benchmarks time: a shunt capacitor on a 300-ohm load, stepped
-// by 2 pF.
+// and the networks the chart benchmarks time: a shunt capacitor on a 300-ohm load,
+// stepped by 2 pF, and five parts for the drawings of a match.
 #pragma once
 
 #include <cstdint>
@@ -24,5 +24,9 @@ class InstantHost : public Host {
 
 void startVgaPc(Host& host);
 void stageCapacitorSweep(std::int16_t sweepSteps);
+// A network of all five parts for the drawings of its match: the capacitor of that sweep,
+// a series inductor, a line of 75 ohms, an open stub and a series resistor; the star on the
+// capacitor.
+void stageFivePartNetwork();
 
 }  // namespace smith::bench

@@ -5,6 +5,7 @@
 
 #include "calc/circuit.h"
 #include "calc/screen_position.h"
+#include "platform/font8x8.h"
 #include "platform/graphics.h"
 
 namespace smith {
@@ -57,12 +58,6 @@ constexpr GridElement kGridElements[] = {
     {Tracing::straightRun, 0, kChartCentreRow, 0, Quadrants::all},               // real axis
     {Tracing::arcInclusive, kChartRightColumn, 270, 170, Quadrants::upperLeft},  // x = -0.5
     {Tracing::arcExclusive, kChartRightColumn, -70, 170, Quadrants::lowerLeft},  // x = +0.5
-};
-
-struct GridLabel {
-    std::string_view text;
-    std::int16_t column;
-    std::int16_t row;  // design row, scaled when drawn
 };
 
 constexpr GridLabel kGridLabels[] = {
@@ -174,6 +169,22 @@ void drawChartGrid() {
         moveTo(label.column, scaledRow(label.row));
         outText(label.text);
     }
+}
+
+bool touchesGridLabel(int left, int top, int right, int bottom) {
+    return touchesLabel(kGridLabels, left, top, right, bottom);
+}
+
+bool touchesLabel(std::span<const GridLabel> labels, int left, int top, int right, int bottom) {
+    for (const GridLabel& label : labels) {
+        const int labelTop = scaledRow(label.row);
+        const int labelRight = label.column + kGlyphWidth * static_cast<int>(label.text.size()) - 1;
+        if (left <= labelRight && right >= label.column && top <= labelTop + kGlyphHeight - 1 &&
+            bottom >= labelTop) {
+            return true;
+        }
+    }
+    return false;
 }
 
 ScreenPoint gammaToScreen(double re, double im) {

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 namespace smith {
 
@@ -28,5 +30,16 @@ void buildChartGrid();
 // The chart screen calls this right after setting the graphics mode.
 void drawChartGrid();
 ScreenPoint gammaToScreen(double re, double im);
+// Whether a rectangle of the screen (corners included) touches one of the grid's labels.
+bool touchesGridLabel(int left, int top, int right, int bottom);
+
+// A label of a grid on the chart: its text at a column and a design row.
+struct GridLabel {
+    std::string_view text;
+    std::int16_t column;
+    std::int16_t row;  // design row, scaled when drawn
+};
+// Whether a rectangle of the screen (corners included) touches one of `labels`.
+bool touchesLabel(std::span<const GridLabel> labels, int left, int top, int right, int bottom);
 
 }  // namespace smith

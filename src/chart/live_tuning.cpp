@@ -4,11 +4,15 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "calc/lumped_parts.h"
 #include "calc/readouts.h"
 #include "calc/screen_position.h"
 #include "calc/sweep.h"
+#include "chart/band_page.h"
+#include "chart/match_drawings.h"
+#include "chart/node_table.h"
 #include "chart/sweep_plot.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -19,12 +23,15 @@ namespace smith {
 
 namespace {
 
-constexpr std::array<std::uint8_t, 6> kTuningKeys{kScanUp,    kScanDown, kScanLeft,
-                                                  kScanRight, kScanPgUp, kScanPgDn};
+constexpr std::array<std::uint8_t, 8> kTuningKeys{kScanUp,           kScanDown,        kScanLeft,
+                                                  kScanRight,        kScanPgUp,        kScanPgDn,
+                                                  kChartPageKeys[0], kChartPageKeys[1]};
 // Escape ends; Enter is what every TuningKeys acts on (back to the form, the goal
-// checked). An exercise offers its own keys when tuning starts.
-constexpr std::string_view kTypedTuningKeys = "\r\x1b";
-static_assert(kTypedTuningKeys[0] == kKeyEnter && kTypedTuningKeys[1] == kKeyEscape);
+// checked); then the drawings' keys. An exercise offers its own keys when tuning starts.
+constexpr std::string_view kTypedTuningKeys = "\rYPV\x1b";
+static_assert(kTypedTuningKeys[0] == kKeyEnter &&
+              kTypedTuningKeys.substr(1, 3) == kChartDrawingKeys &&
+              kTypedTuningKeys[4] == kKeyEscape);
 constexpr int kPageSteps = 10;              // PgUp and PgDn
 constexpr double kValueFractionStep = 100;  // a step of 0 moves by 1/100 of the value
 
@@ -122,6 +129,9 @@ class NewestPointRing {
         count_ = 0;
     }
 
+    // The screen was drawn anew: the pixels kept lie under nothing now.
+    void forget() { count_ = 0; }
+
   private:
     static constexpr int kHalfWidth = 4;   // the bar's 2, a blank column, the ring
     static constexpr int kHalfHeight = 3;  // the bar's 1, a blank row, the ring
@@ -149,6 +159,64 @@ void plotTunedPoint() {
         ring.draw();
     }
 }
+
+// The keys of the drawings and pages, before the chart's own TuningKeys: a drawing is
+// switched under the ring of the newest point; a page is shown in the chart's place and
+// the chart drawn again after it.
+class ChartViewKeys final : public TuningKeys {
+  public:
+    explicit ChartViewKeys(TuningKeys& chart) : chart_(chart) {}
+
+    void tuningStarted() override { chart_.tuningStarted(); }
+    void tuned() override { chart_.tuned(); }
+    bool endOnEscape() override { return chart_.endOnEscape(); }
+    void chartRedrawn() override { chart_.chartRedrawn(); }
+
+    TuningReply otherKey(std::uint8_t code, bool extended) override {
+        const std::optional<ChartView> view = chartViewOfKey(code, extended);
+        if (!view) {
+            return chart_.otherKey(code, extended);
+        }
+        switch (*view) {
+            case ChartView::admittanceGrid:
+            case ChartView::path:
+            case ChartView::vswrCircle:
+                toggle(*view);
+                break;
+            case ChartView::nodeTable:
+                showNodeTable();
+                backToTheChart();
+                break;
+            case ChartView::band:
+                showBandPage();
+                backToTheChart();
+                break;
+        }
+        return TuningReply::keepTuning;
+    }
+
+  private:
+    static void toggle(ChartView drawing) {
+        if (ringNewestPoint) {
+            ring.remove();
+        }
+        toggleChartDrawing(drawing);
+        if (ringNewestPoint) {
+            ring.draw();
+        }
+    }
+
+    void backToTheChart() {
+        ring.forget();
+        redrawChartScreen();
+        if (ringNewestPoint) {
+            ring.draw();
+        }
+        chart_.chartRedrawn();
+    }
+
+    TuningKeys& chart_;
+};
 
 }  // namespace
 
@@ -255,7 +323,8 @@ void offerLiveChartKeys() {
     offerScreenKeys(kTypedTuningKeys, kTuningKeys);
 }
 
-void runTunableChartScreen(const TuningSlots& slots, TuningKeys& keys, NewestPoint newest) {
+void runTunableChartScreen(const TuningSlots& slots, TuningKeys& chartKeys, NewestPoint newest) {
+    ChartViewKeys keys(chartKeys);
     sweepKeepingLastPoint();
     beginTuning();
     ringNewestPoint = newest == NewestPoint::ringed;

@@ -32,6 +32,9 @@ class TuningKeys {
     // Escape: true ends the program, as at the end of every sweep; false stays on the
     // chart (the workbench asks first when the network is not saved).
     virtual bool endOnEscape() { return true; }
+    // The chart was drawn again after a page shown in its place (F4's node table, F5's
+    // band): its free lines are blank and the page's keys were offered.
+    virtual void chartRedrawn() {}
     // `extended`: the code is the scan code of a cursor or function key.
     virtual TuningReply otherKey(std::uint8_t code, bool extended) = 0;
 
@@ -49,8 +52,10 @@ void offerLiveChartKeys();
 // The chart screen with its sweep; after the last point (and its beep) the values of the
 // last plotted point come back and the keys tune them: Right/Left one step up/down,
 // PgUp/PgDn ten, Up/Down move the star among the tunable slots that hold a part (the
-// frequency's row included). Escape ends the program unless `keys` says otherwise; any
-// other key goes to `keys`, until it answers stopTuning. Returns in text mode with the
+// frequency's row included). Y, P and V switch the drawings of how the match is built on
+// and off, F4 shows the node table and F5 the band (chart/match_drawings.h). Escape ends
+// the program unless `keys` says otherwise; any other key goes to `keys`, until it
+// answers stopTuning. Returns in text mode with the
 // console cleared and the tuned values in the circuit (tunedSteps says which moved).
 void runTunableChartScreen(const TuningSlots& slots, TuningKeys& keys,
                            NewestPoint newest = NewestPoint::plain);

@@ -13,7 +13,9 @@
 #include "calc/screen_position.h"
 #include "calc/sweep.h"
 #include "chart/chart_grid.h"
+#include "chart/match_drawings.h"
 #include "platform/console.h"
+#include "platform/font8x8.h"
 #include "platform/graphics.h"
 #include "prompts/product.h"
 #include "prompts/prompts.h"
@@ -65,6 +67,11 @@ constexpr std::int16_t kImpedanceValueBottom = 69;
 
 constexpr std::int16_t kChartZ0CaptionColumn = 490;
 constexpr double kChartZ0CaptionRow = 183;  // scaled
+// Where the chart's Z0 that drawPartsPanel writes after the caption ends: a readout of
+// at most 11 characters from column 530.
+constexpr int kChartZ0ValueColumn = 530;
+constexpr int kReadoutMostCharacters = 11;
+constexpr int kChartZ0TextRight = kChartZ0ValueColumn + kReadoutMostCharacters * kGlyphWidth - 1;
 
 constexpr std::int16_t kReadoutAreaLeft = 1;
 constexpr std::int16_t kReadoutAreaRight = 250;
@@ -148,6 +155,7 @@ void plotInputGamma() {
 }
 
 void drawScreenWithoutLocus() {
+    forgetChartDrawings();
     setGraphMode(displayOptions.graphMode);
     drawChartGrid();
     drawBannerAndBoxes();
@@ -201,8 +209,10 @@ void refreshValueRowsOfPoint() {
     refreshShownValue();
 }
 
-// Everything of a point that comes before the sweep's pause.
+// Everything of a point that comes before the sweep's pause; the drawings of the match
+// lie over the point's bar.
 void plotPointUpToStar() {
+    withdrawChartDrawings();
     takeMeasuredLoad();
     floorLoad();
     evaluateNetwork();
@@ -213,9 +223,17 @@ void plotPointUpToStar() {
         drawTargetCross();
     }
     drawStepCursor(partsPanelRow(sweepPlan.shownSlot));
+    drawChartDrawings();
 }
 
 }  // namespace
+
+bool touchesChartText(int left, int top, int right, int bottom) {
+    const int captionTop = scaledRow(kChartZ0CaptionRow);
+    const bool touchesCaption = left <= kChartZ0TextRight && right >= kChartZ0CaptionColumn &&
+                                top <= captionTop + kGlyphHeight - 1 && bottom >= captionTop;
+    return touchesCaption || touchesGridLabel(left, top, right, bottom);
+}
 
 void floorLoad() {
     const Impedance load = flooredLoad({circuit.loadR, circuit.loadX});

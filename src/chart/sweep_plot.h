@@ -33,6 +33,10 @@ void floorLoad();
 // Called before every evaluation of a step, and by the staging for the schematic page.
 bool takeMeasuredLoad();
 
+// Whether a rectangle of the screen (corners included) touches one of the chart's own
+// texts that lie over its circles: the grid's labels and the chart's Z0 below them.
+bool touchesChartText(int left, int top, int right, int bottom);
+
 // Clears a screen rectangle through a clipping viewport, then restores the defaults.
 void clearArea(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
 void drawLocusMarker();

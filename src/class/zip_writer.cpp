@@ -67,6 +67,20 @@ std::string deflated(std::string_view bytes) {
 
 }  // namespace
 
+// The fields a file's local header and its directory entry share, in their order: from
+// the version needed to extract it to the length of its name.
+void ZipWriter::putHeaderFields(std::string& out, const Entry& entry) {
+    put16(out, kVersionNeeded);
+    put16(out, kNamesInUtf8);
+    put16(out, entry.method);
+    put16(out, kDosTime);
+    put16(out, kDosDate);
+    put32(out, entry.crc);
+    put32(out, entry.compressedBytes);
+    put32(out, entry.bytes);
+    put16(out, static_cast<std::uint16_t>(entry.name.size()));
+}
+
 void ZipWriter::add(std::string_view name, std::string_view bytes) {
     if (entries_.size() == kMostEntries) {
         throw std::length_error("too many files for a zip archive");
@@ -89,15 +103,7 @@ void ZipWriter::add(std::string_view name, std::string_view bytes) {
     }
     entry.compressedBytes = checkedSize(data.size(), name);
     put32(archive_, kLocalHeaderSignature);
-    put16(archive_, kVersionNeeded);
-    put16(archive_, kNamesInUtf8);
-    put16(archive_, entry.method);
-    put16(archive_, kDosTime);
-    put16(archive_, kDosDate);
-    put32(archive_, entry.crc);
-    put32(archive_, entry.compressedBytes);
-    put32(archive_, entry.bytes);
-    put16(archive_, static_cast<std::uint16_t>(name.size()));
+    putHeaderFields(archive_, entry);
     put16(archive_, 0);  // no extra field
     archive_ += name;
     archive_ += data;
@@ -109,15 +115,7 @@ std::string ZipWriter::finish() && {
     for (const Entry& entry : entries_) {
         put32(archive_, kCentralHeaderSignature);
         put16(archive_, kVersionMadeByUnix);
-        put16(archive_, kVersionNeeded);
-        put16(archive_, kNamesInUtf8);
-        put16(archive_, entry.method);
-        put16(archive_, kDosTime);
-        put16(archive_, kDosDate);
-        put32(archive_, entry.crc);
-        put32(archive_, entry.compressedBytes);
-        put32(archive_, entry.bytes);
-        put16(archive_, static_cast<std::uint16_t>(entry.name.size()));
+        putHeaderFields(archive_, entry);
         put16(archive_, 0);  // extra field
         put16(archive_, 0);  // comment
         put16(archive_, 0);  // disk number

@@ -28,6 +28,7 @@ class ZipWriter {
         std::uint16_t method = 0;
         std::uint32_t offset = 0;
     };
+    static void putHeaderFields(std::string& out, const Entry& entry);
     std::vector<Entry> entries_;
     std::string archive_;
 };

@@ -40,10 +40,16 @@ void appendAttribute(std::string& out, const char* name, double value) {
     out += text.data();
 }
 
+std::int64_t positionKey(int x, int y) {
+    constexpr int kRowBits = 32;
+    return (static_cast<std::int64_t>(y) << kRowBits) ^ static_cast<std::uint32_t>(x);
+}
+
 }  // namespace
 
 void ChartDrawing::clear() {
     items_.clear();
+    dotAt_.clear();
     viewport_ = {0, 0, -1, -1};
     fillIndex_ = 0;
 }
@@ -64,13 +70,7 @@ void ChartDrawing::record(const TraceEvent& event) {
     };
     switch (event.op) {
         case TraceOp::putPixel:
-            items_.push_back({Shape::dot,
-                              event.x1,
-                              event.y1,
-                              event.x1,
-                              event.y1,
-                              colorIndexOf(static_cast<std::int16_t>(event.color)),
-                              {}});
+            addDot(event);
             break;
         case TraceOp::line:
             corners(Shape::line, drawingColorIndex());
@@ -107,6 +107,45 @@ void ChartDrawing::record(const TraceEvent& event) {
     }
 }
 
+// A dot of another colour hides the dots it covers; one of the same colour leaves them,
+// as the screen would show either. One of the background that covers dots puts back the
+// background that lay there (a layer drawn over the chart and taken off again restores
+// each pixel), so it is left out too.
+void ChartDrawing::addDot(const TraceEvent& event) {
+    const std::uint8_t colorIndex = colorIndexOf(static_cast<std::int16_t>(event.color));
+    const std::int64_t key = positionKey(event.x1, event.y1);
+    std::size_t below = kNoDot;
+    if (const auto covered = dotAt_.find(key); covered != dotAt_.end()) {
+        below = covered->second;
+        if (items_[below].colorIndex != colorIndex) {
+            for (std::size_t dot = below; dot != kNoDot; dot = items_[dot].dotBelow) {
+                items_[dot].hidden = true;
+            }
+            below = kNoDot;
+            if (colorIndex == kBackgroundIndex) {
+                dotAt_.erase(covered);
+                return;
+            }
+        }
+    }
+    dotAt_[key] = items_.size();
+    items_.push_back({Shape::dot, event.x1, event.y1, event.x1, event.y1, colorIndex, {}});
+    items_.back().dotBelow = below;
+}
+
+void ChartDrawing::indexDots() {
+    dotAt_.clear();
+    for (std::size_t at = 0; at < items_.size(); ++at) {
+        Item& item = items_[at];
+        if (item.shape != Shape::dot) {
+            continue;
+        }
+        const auto [place, first] = dotAt_.try_emplace(positionKey(item.left, item.top), at);
+        item.dotBelow = first ? kNoDot : place->second;
+        place->second = at;
+    }
+}
+
 ChartDrawing::Area ChartDrawing::boundsOf(const Item& item) {
     return {std::min(item.left, item.right), std::min(item.top, item.bottom),
             std::max(item.left, item.right), std::max(item.top, item.bottom)};
@@ -117,6 +156,7 @@ ChartDrawing::Area ChartDrawing::boundsOf(const Item& item) {
 void ChartDrawing::clearViewport() {
     if (viewport_.right < 0) {
         items_.clear();
+        dotAt_.clear();
         return;
     }
     const Area area = viewport_;
@@ -125,7 +165,8 @@ void ChartDrawing::clearViewport() {
         return bounds.left >= area.left && bounds.right <= area.right && bounds.top >= area.top &&
                bounds.bottom <= area.bottom;
     };
-    std::erase_if(items_, inside);
+    std::erase_if(items_, [&](const Item& item) { return item.hidden || inside(item); });
+    indexDots();
     const bool overlapped = std::any_of(items_.begin(), items_.end(), [&](const Item& item) {
         const Area bounds = boundsOf(item);
         return bounds.left <= area.right && bounds.right >= area.left &&
@@ -138,8 +179,9 @@ void ChartDrawing::clearViewport() {
 }
 
 std::size_t ChartDrawing::dotCount() const {
-    return static_cast<std::size_t>(std::count_if(
-        items_.begin(), items_.end(), [](const Item& item) { return item.shape == Shape::dot; }));
+    return static_cast<std::size_t>(
+        std::count_if(items_.begin(), items_.end(),
+                      [](const Item& item) { return item.shape == Shape::dot && !item.hidden; }));
 }
 
 std::string ChartDrawing::svg() const {
@@ -158,6 +200,9 @@ std::string ChartDrawing::svgElement() const {
     out += "<rect class=\"paper\" width=\"100%\" height=\"100%\" fill=\"" +
            colorOf(kBackgroundIndex) + "\"/>\n";
     for (const Item& item : items_) {
+        if (item.hidden) {
+            continue;
+        }
         const std::string color = colorOf(item.colorIndex);
         switch (item.shape) {
             case Shape::dot:

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/host.h"
@@ -28,20 +29,29 @@ class ChartDrawing {
 
   private:
     enum class Shape : std::uint8_t { dot, line, outline, bar, text };
+    static constexpr std::size_t kNoDot = static_cast<std::size_t>(-1);
     struct Item {
         Shape shape;
         int left, top, right, bottom;  // inclusive; a line keeps its two ends here
         std::uint8_t colorIndex;
         std::string text;
+        bool hidden = false;            // a dot covered by a newer one at its place
+        std::size_t dotBelow = kNoDot;  // the dot of the same colour it lies on
     };
     struct Area {
         int left, top, right, bottom;
     };
 
     void clearViewport();
+    void addDot(const TraceEvent& event);
+    void indexDots();
     static Area boundsOf(const Item& item);
 
     std::vector<Item> items_;
+    // The newest dot at each position, by index into items_ (with the dots below it in a
+    // chain): a dot of another colour drawn over them hides them, so that a drawing laid
+    // over the chart and taken off again, pixel by pixel, leaves no pile of dots behind.
+    std::unordered_map<std::int64_t, std::size_t> dotAt_;
     Area viewport_{0, 0, -1, -1};  // -1: the whole screen
     std::uint8_t fillIndex_ = 0;
 };

@@ -1,6 +1,6 @@
 // One example of a lesson file: its number, load, frequency, readout, sweep and switch,
-// target and pages; its parts and its exercise are read in example_parts.cpp and
-// example_exercise.cpp.
+// target, the drawings it shows and its pages; its parts and its exercise are read in
+// example_parts.cpp and example_exercise.cpp.
 #include <algorithm>
 #include <array>
 #include <string>
@@ -61,6 +61,9 @@ Example ExampleReader::read() {
         checkMeasuredRange(example_, setup);
     }
     readTarget(example_, setup);
+    if (const toml::node* node = example_.get("show")) {
+        readShow(*node, setup.drawings);
+    }
     result.pages = readPages(example_);
     result.exercise = readExercise(example_, setup, errorsBefore);
     return result;
@@ -320,6 +323,31 @@ void ExampleReader::readTarget(const toml::table& example, ExampleSetup& setup) 
         report(*magnitudeNode, "\"target.magnitude\" must be below 1, inside the chart");
     } else if (magnitude && angle) {
         setup.target = TargetMark{.magnitude = *magnitude, .angleDeg = *angle};
+    }
+}
+
+void ExampleReader::readShow(const toml::node& node, ChartDrawings& drawings) {
+    if (!expectType(node, toml::node_type::array, "show", "an array of drawings")) {
+        return;
+    }
+    for (const toml::node& entry : *node.as_array()) {
+        const std::optional<std::string> name = word(entry, "show");
+        if (!name) {
+            continue;
+        }
+        const auto named = std::find_if(kDrawingNames.begin(), kDrawingNames.end(),
+                                        [&](const DrawingName& d) { return d.name == *name; });
+        if (named == kDrawingNames.end()) {
+            std::vector<std::string> names;
+            for (const DrawingName& drawing : kDrawingNames) {
+                names.push_back(inQuotes(drawing.name));
+            }
+            report(entry, "\"show\" takes " + joined(names, " and ") + ", not " + inQuotes(*name));
+        } else if (drawings.*(named->shown)) {
+            report(entry, "\"show\" names " + inQuotes(*name) + " twice");
+        } else {
+            drawings.*(named->shown) = true;
+        }
     }
 }
 

@@ -24,9 +24,8 @@
 namespace smith::lesson_reading {
 
 inline constexpr std::string_view kExampleKeys[] = {
-    "number",  "load",   "frequency_mhz", "frequency_step_mhz", "chart_z0", "readout",
-    "sweep",   "switch", "target",        "pages_first",        "pages",    "part",
-    "exercise"};
+    "number", "load",   "frequency_mhz", "frequency_step_mhz", "chart_z0", "readout", "sweep",
+    "switch", "target", "show",          "pages_first",        "pages",    "part",    "exercise"};
 
 // A part and the slot it was given.
 struct PlacedPart {
@@ -69,6 +68,8 @@ class ExampleReader : private LessonReading {
     // Every value a part takes at a plotted step must be one its kind allows.
     void checkSweepValues(const toml::table& example, const ExampleSetup& setup);
     void readTarget(const toml::table& example, ExampleSetup& setup);
+    // The drawings of how the match is built, each named once.
+    void readShow(const toml::node& node, ChartDrawings& drawings);
     std::span<const ExamplePage> readPages(const toml::table& example);
 
     // --- Its parts (example_parts.cpp). --------------------------------------

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "calc/circuit.h"
+#include "chart/match_drawings.h"
 #include "tutorial/exercise.h"
 
 namespace smith::lesson_format {
@@ -22,6 +23,17 @@ inline std::string slotName(std::int16_t slot) {
 inline constexpr std::string_view kReadoutImpedance = "impedance";
 inline constexpr std::string_view kReadoutAdmittance = "admittance";
 inline constexpr std::string_view kReadoutReflection = "reflection";
+
+// The drawings an example's "show" names, in the order the writer puts them down.
+struct DrawingName {
+    std::string_view name;
+    bool ChartDrawings::*shown;
+};
+inline constexpr std::array kDrawingNames{
+    DrawingName{"admittance", &ChartDrawings::admittanceGrid},
+    DrawingName{"path", &ChartDrawings::path},
+    DrawingName{"vswr", &ChartDrawings::vswrCircle},
+};
 
 // An example without a load has the one resetCircuit writes.
 inline constexpr double kDefaultLoadR = kResetLoadOhms;

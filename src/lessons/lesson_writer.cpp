@@ -164,6 +164,15 @@ void writeExample(const Example& example, std::string& out) {
         out += "target = { magnitude = " + lessonNumberText(setup.target->magnitude) +
                ", angle_deg = " + lessonNumberText(setup.target->angleDeg) + " }\n";
     }
+    std::string drawings;
+    for (const DrawingName& drawing : kDrawingNames) {
+        if (setup.drawings.*(drawing.shown)) {
+            drawings += (drawings.empty() ? "\"" : ", \"") + std::string(drawing.name) + "\"";
+        }
+    }
+    if (!drawings.empty()) {
+        out += "show = [" + drawings + "]\n";
+    }
     if (example.order == StagingOrder::pagesFirst) {
         out += "pages_first = true\n";
     }

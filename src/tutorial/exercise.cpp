@@ -10,6 +10,7 @@
 #include "calc/readouts.h"
 #include "calc/reflection.h"
 #include "chart/live_tuning.h"
+#include "chart/match_drawings.h"
 #include "chart/sweep_plot.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -26,12 +27,15 @@ bool exercisesLive = true;
 constexpr double kMsPerSecond = 1000;
 
 constexpr char kGiveUpKey = 'G';
-// For a host with keys to tap: what the live chart of an exercise reads.
-constexpr std::string_view kTypedExerciseKeys = "G\r\x1b";
+// For a host with keys to tap: what the live chart of an exercise reads, the drawings'
+// keys among them; the hint's F1 last, left out where there is no hint.
+constexpr std::string_view kTypedExerciseKeys = "G\rYPV\x1b";
 static_assert(kTypedExerciseKeys[0] == kGiveUpKey && kTypedExerciseKeys[1] == kKeyEnter &&
-              kTypedExerciseKeys[2] == kKeyEscape);
-constexpr std::array<std::uint8_t, 7> kExerciseKeys{kScanUp,   kScanDown, kScanLeft, kScanRight,
-                                                    kScanPgUp, kScanPgDn, kScanF1};
+              kTypedExerciseKeys.substr(2, 3) == kChartDrawingKeys &&
+              kTypedExerciseKeys[5] == kKeyEscape);
+constexpr std::array<std::uint8_t, 9> kExerciseKeys{kScanUp,           kScanDown,         kScanLeft,
+                                                    kScanRight,        kScanPgUp,         kScanPgDn,
+                                                    kChartPageKeys[0], kChartPageKeys[1], kScanF1};
 constexpr std::size_t kKeysWithoutHint = kExerciseKeys.size() - 1;
 
 std::string fixed(double value, int decimals) {
@@ -67,6 +71,11 @@ class ExerciseSession final : public TuningKeys {
         startMs_ = host().nowMs();
         offerTuningKeys();
         drawGoal();
+    }
+
+    void chartRedrawn() override {
+        drawGoal();
+        offerTuningKeys();
     }
 
     TuningReply otherKey(std::uint8_t code, bool extended) override {
@@ -167,8 +176,7 @@ class ExerciseSession final : public TuningKeys {
         }
         clearScreen();
         redrawChartScreen();
-        drawGoal();
-        offerTuningKeys();
+        chartRedrawn();
     }
 
     static ExerciseEnd endOfProgram(ExitCause cause) {
@@ -250,6 +258,14 @@ std::string goalWordsWith(std::string_view words, std::string_view number) {
            std::string(words.substr(at + 2));
 }
 
+std::optional<double> goalCircleOf(const ExerciseGoal& goal) {
+    const GoalKindInfo& kind = goalKindInfo(goal.kind);
+    if (kind.circleGamma == nullptr) {
+        return std::nullopt;
+    }
+    return kind.circleGamma(goal.limit);
+}
+
 double goalValue(const ExerciseGoal& goal, const GoalReading& reading) {
     return goalKindInfo(goal.kind).quantity(reading);
 }
@@ -290,6 +306,7 @@ void runExerciseChart(const Example& example) {
     }
     TuningSlots slots;
     slots.tunable = example.exercise->tunable;
+    showGoalCircle(goalCircleOf(example.exercise->goal));
     ExerciseSession session(example);
     try {
         runTunableChartScreen(slots, session);

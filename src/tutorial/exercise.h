@@ -49,13 +49,17 @@ struct GoalReading {
 };
 
 // A goal's kind, one row each: its key in a lesson file, the quantity of the reading it
-// goes by and which side of the limit meets it, how the chart and the messages state it
-// (each "{}" the number), and what limit a lesson file may give it.
+// goes by and which side of the limit meets it, its circle on the chart, how the chart
+// and the messages state it (each "{}" the number), and what limit a lesson file may give
+// it.
 struct GoalKindInfo {
     GoalKind kind;
     std::string_view key;                            // "vswr_below"
     double (*quantity)(const GoalReading& reading);  // of the reading, as the goal takes it
-    bool metAbove = false;          // the quantity must rise above the limit, else stay below it
+    bool metAbove = false;  // the quantity must rise above the limit, else stay below it
+    // The |Gamma| at which the quantity reaches the limit: the goal's circle about the
+    // chart's centre; none for a goal that is no such circle.
+    double (*circleGamma)(double limit) = nullptr;
     int decimals = 0;               // of the limit and the reading on the chart
     std::string_view goalWords;     // "VSWR below {}"
     std::string_view readingWords;  // "VSWR {}"
@@ -75,6 +79,7 @@ inline constexpr std::array<GoalKindInfo, 4> kGoalKinds{{
     {.kind = GoalKind::vswrBelow,
      .key = "vswr_below",
      .quantity = [](const GoalReading& reading) { return reading.vswr; },
+     .circleGamma = gammaMagnitudeOfVswr,
      .decimals = 2,
      .goalWords = "VSWR below {}",
      .readingWords = "VSWR {}",
@@ -83,6 +88,7 @@ inline constexpr std::array<GoalKindInfo, 4> kGoalKinds{{
     {.kind = GoalKind::gammaBelow,
      .key = "gamma_below",
      .quantity = [](const GoalReading& reading) { return reading.gammaMag; },
+     .circleGamma = [](double limit) { return limit; },
      .decimals = 3,
      .goalWords = "|Gamma| below {}",
      .readingWords = "|Gamma| {}",
@@ -93,6 +99,7 @@ inline constexpr std::array<GoalKindInfo, 4> kGoalKinds{{
      .key = "return_loss_above_db",
      .quantity = [](const GoalReading& reading) { return -reading.returnLossDb; },
      .metAbove = true,
+     .circleGamma = gammaMagnitudeOfReturnLoss,
      .decimals = 1,
      .goalWords = "return loss above {} dB",
      .readingWords = "return loss {} dB",
@@ -136,6 +143,9 @@ GoalReading readGoal();
 // frequency, and read: the one routine behind Enter's check, G's solution and a lesson
 // file's check of its solution. None at a frequency the measured load does not reach.
 std::optional<GoalReading> readNetworkGoal();
+// The |Gamma| on the chart where the goal's quantity reaches its limit: the goal circle
+// (none for a goal about the target cross).
+std::optional<double> goalCircleOf(const ExerciseGoal& goal);
 // The reading's value of the goal's quantity, and whether it meets the goal.
 double goalValue(const ExerciseGoal& goal, const GoalReading& reading);
 bool goalMet(const ExerciseGoal& goal, const GoalReading& reading);

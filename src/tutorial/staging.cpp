@@ -178,6 +178,7 @@ MeasuredLoadHold applyExampleSetup(const ExampleSetup& setup) {
     if (setup.showReflection) {
         displayOptions.showReflection = 1;
     }
+    showChartDrawings(setup.drawings);
     MeasuredLoadHold measured = setMeasuredLoad(setup.measuredLoad);
     // resetCircuit leaves the cross switched on for the next example of a section that
     // sets one; an example without a target shows none.

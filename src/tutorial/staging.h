@@ -10,6 +10,7 @@
 
 #include "calc/circuit.h"
 #include "calc/network.h"
+#include "chart/match_drawings.h"
 #include "rf/rf_arithmetic.h"
 #include "touchstone/measured_load.h"
 
@@ -51,6 +52,8 @@ struct ExampleSetup {
     bool showAdmittance = false;
     bool showReflection = false;
     std::optional<TargetMark> target{};
+    // How the match is built, drawn with the chart from its first point.
+    ChartDrawings drawings{};
 };
 
 // Most examples set up their network before their page; the later examples of the

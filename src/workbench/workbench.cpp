@@ -11,6 +11,7 @@
 
 #include "calc/circuit.h"
 #include "chart/live_tuning.h"
+#include "chart/match_drawings.h"
 #include "lessons/lesson_file.h"
 #include "output/new_file.h"
 #include "output/whole_file.h"
@@ -49,6 +50,8 @@ static_assert(kTypedFormKeys[13] == kKeyBackspace && kTypedFormKeys[14] == kKeyE
 WorkbenchForm startingForm;
 std::string openingStatus;
 int filesOffered = 0;  // by a host that offers them itself
+// The drawings switched on at the chart, kept for the next run.
+ChartDrawings chartDrawings;
 // The form's lesson text as last saved, or as the workbench began: what Escape keeps.
 std::string savedText;
 
@@ -62,7 +65,7 @@ constexpr std::string_view kEndAnswerKeys = "Y ";
 static_assert(kEndAnswerKeys[0] == kEndAnswer && kEndAnswerKeys[1] == kAnyKey);
 
 // The chart's key hint, in the kernel font's characters.
-constexpr std::string_view kChartKeyHint = "Left/Right tune  Up/Down part  Enter form";
+constexpr std::string_view kChartKeyHint = "Arrows tune  Enter form  Y,P,V,F4,F5 views";
 constexpr std::size_t kChartFigureWidth = 8;
 
 // The keys page's lines on moving between fields, as the host passes Tab or keeps it.
@@ -78,18 +81,31 @@ constexpr std::array<std::string_view, 5> kKeysPageHead{
     "  towards the input, and the sweep that the chart animates.",
     "",
 };
-constexpr std::array<std::string_view, 15> kKeysPageTail{
+constexpr std::array<std::string_view, 6> kKeysPageTail{
     "  Left, Right      a choice's other values  (Space: the next one)",
     "  0-9 . - e        type a number; Backspace takes one back, Esc clears",
     "                   it, Enter (or leaving the field) accepts it",
     "  F2               run: the schematic, then the chart with its sweep",
     "  F3               save the form as a lesson file, workbench-NNN.toml",
     "  F1               this help          Esc   end the workbench",
+};
+
+const std::vector<std::string_view> kChartPage{
+    "  THE WORKBENCH: ON THE CHART",
     "",
-    "  On the chart, after the sweep's last point:",
+    "  After the sweep's last point the chart stays live:",
+    "",
     "  Right, Left      the starred part one step up or down (a step of 0:",
     "                   1/100 of its value); PgUp, PgDn ten steps",
     "  Up, Down         the star to another part, or to the frequency F",
+    "  Y                the admittance circles g = 0.5, 1, 2, b = +-0.5, +-1",
+    "  P                the path: from the load L the arc each part adds,",
+    "                   node by node (a to e), to the input",
+    "  V                the circle of constant VSWR through the point",
+    "                   (Y, P or V again takes its drawing off)",
+    "  F4               the nodes as a table: Z, Y, Gamma and VSWR at each",
+    "  F5               the VSWR across the band, and where it stays below",
+    "                   1.5 and 2.0",
     "  Enter            back to the form, with the tuned values in it",
     "  Esc              end the workbench; with the network unsaved, it asks",
     "",
@@ -184,6 +200,10 @@ class WorkbenchChart final : public TuningKeys {
 
     void tuningStarted() override { writeFreeLines(); }
     void tuned() override { writeLiveChartStatus(starredValueText()); }
+    void chartRedrawn() override {
+        offerLiveChartKeys();
+        writeFreeLines();
+    }
 
     bool endOnEscape() override {
         if (!formUnsaved(form_) && !anyTuned()) {
@@ -360,7 +380,7 @@ SaveOutcome saveLessonText(std::string_view text) {
 }
 
 std::vector<std::vector<std::string_view>> workbenchHelpPages(bool tabReachesTheForm) {
-    return {keysPage(tabReachesTheForm), kFieldsPage};
+    return {keysPage(tabReachesTheForm), kChartPage, kFieldsPage};
 }
 
 bool formUnsaved(const WorkbenchForm& form) {
@@ -376,11 +396,13 @@ bool runForm(FormEditor& editor) {
     const Example& example = book->tutorial().sections.front().examples.front();
     displayOptions.showTargetMark = 0;  // as the menu does: only a target of its own shows
     const MeasuredLoadHold measured = applyExampleSetup(example.setup);  // ends before the book
+    showChartDrawings(chartDrawings);
     // The file names the frequency's step only where the sweep uses it; tuning uses it too.
     slotAt(kFrequencySlot).step = editor.form().frequencyStepMHz;
     showSchematicPage();
     WorkbenchChart chart(editor.form());
     runTunableChartScreen(TuningSlots::everySlot(), chart, NewestPoint::ringed);
+    chartDrawings = chartDrawingsShown();
     std::string status = takeTunedValues(editor.form());
     // A warning (a switch on a one-step sweep) ran all the same: it is said on return.
     if (!problems.empty()) {

@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "calc/circuit.h"
+#include "chart/match_drawings.h"
 #include "chart/sweep_plot.h"
 #include "chart_pc.h"
+#include "platform/graphics.h"
 
 namespace smith {
 namespace {
@@ -189,6 +193,71 @@ TEST(NewestPointRing, GoesWithTheNextPointLeavingTheChartAsItWas) {
         }
     }
     EXPECT_GT(differing, 0) << "no ring round the newest point";
+}
+
+// A frame of the screen as each key is taken.
+class FramesAtKeys : public testing::ChartHost {
+  public:
+    using ChartHost::ChartHost;
+    void keyTaken(std::uint8_t /*code*/, int /*keyIndex*/) override {
+        frames.push_back(graphicsActive() ? framebuffer() : Framebuffer{});
+    }
+    std::vector<Framebuffer> frames;
+};
+
+bool sameScreen(const Framebuffer& a, const Framebuffer& b) {
+    return a.width == b.width && a.height == b.height &&
+           std::equal(a.pixels.begin(), a.pixels.begin() + a.width * a.height, b.pixels.begin());
+}
+
+// Y, P and V switch the drawings on and off, in either case; F4 and F5 show their pages
+// and the chart comes back as it was, the ring round the newest point included.
+TEST(LiveChartViews, SwitchTheDrawingsAndComeBackFromThePages) {
+    FramesAtKeys host(testing::kVga.adapter);
+    testing::startPcAfterStartUp(host, testing::kVga);
+    resetCircuit();
+    circuit.loadR = 100;
+    circuit.loadX = 50;
+    putPart(1, PartKind::capacitor, 10, 5);
+    sweepPlan.sweepSlot = 1;
+    sweepPlan.shownSlot = 1;
+    sweepPlan.sweepSteps = 1;
+    host.typeText(" YpV");
+    host.typeExtended(kScanF4);
+    host.typeCodes({' '});
+    host.typeExtended(kScanF5);
+    host.typeCodes({kKeyEscape});  // back from the band page, not the end
+    host.typeText("yPv");
+    host.typeCodes({kKeyEnter});
+    EnterEnds keys;
+    runTunableChartScreen(TuningSlots::everySlot(), keys, NewestPoint::ringed);
+
+    // The screen as each key is taken, before it acts (an extended key is two codes):
+    // ' ' Y p V | F4 ' ' | F5 Esc | y P v Enter.
+    const std::vector<Framebuffer>& frames = host.frames;
+    ASSERT_EQ(frames.size(), 14u);
+    const Framebuffer& plain = frames[1];
+    const Framebuffer& allOn = frames[4];
+    EXPECT_FALSE(sameScreen(frames[2], plain)) << "Y draws the admittance grid";
+    EXPECT_FALSE(sameScreen(frames[3], frames[2])) << "p draws the path";
+    EXPECT_FALSE(sameScreen(allOn, frames[3])) << "V draws the VSWR circle";
+    EXPECT_EQ(frames[6].width, 0) << "F4's table is a text page";
+    EXPECT_TRUE(sameScreen(frames[7], allOn)) << "back from the node table";
+    EXPECT_NE(frames[9].width, 0) << "F5's band is a graph page";
+    EXPECT_FALSE(sameScreen(frames[9], allOn));
+    EXPECT_TRUE(sameScreen(frames[10], allOn)) << "back from the band page";
+    EXPECT_TRUE(sameScreen(frames[13], plain)) << "y, P, v take the drawings off again";
+    EXPECT_EQ(chartDrawingsShown(), ChartDrawings{});
+
+    const std::vector<std::string> lines = host.linesWritten();
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [](const std::string& line) {
+                               return line.starts_with("  THE NETWORK NODE BY NODE");
+                           }),
+              lines.end());
+    const std::vector<std::string>& offered = host.offeredKeys();
+    EXPECT_NE(std::find(offered.begin(), offered.end(), "\rYPV\x1b"), offered.end())
+        << "the live chart offers the drawings' keys";
 }
 
 }  // namespace

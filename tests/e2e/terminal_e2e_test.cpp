@@ -463,7 +463,8 @@ TEST_F(TerminalE2e, TheWorkbenchFormRunsTunesAndComesBack) {
     tutor.sendKey("Right");
     EXPECT_THAT(tutor.waitForPane("11.0000"), HasSubstr("11.0000"));
     tutor.sendKey("Enter");
-    EXPECT_THAT(tutor.waitForPane("[          11]"), HasSubstr("a is now 11 pF"));
+    const std::string back = tutor.waitForPane("a is now 11 pF");
+    EXPECT_THAT(back, AllOf(HasSubstr("a is now 11 pF"), HasSubstr("[        11]"))) << back;
     tutor.sendKey("Escape");  // the tuned network is not saved: asked, and answered
     EXPECT_THAT(tutor.waitForPane("Y ends"), HasSubstr("End the workbench?"));
     tutor.sendKey("y");

@@ -103,6 +103,7 @@ readout = "reflection"
 sweep = { part = "b", steps = 30 }
 switch = { at_step = 12, to_part = "frequency" }
 target = { magnitude = 0.8, angle_deg = 25.0 }
+show = ["vswr", "admittance"]
 pages_first = true
 pages = ["One", "Two\nlines\n"]
 
@@ -151,6 +152,7 @@ link = "shunt"
     ASSERT_TRUE(setup.target.has_value());
     EXPECT_EQ(setup.target->magnitude, 0.8);
     EXPECT_EQ(setup.target->angleDeg, 25);
+    EXPECT_EQ(setup.drawings, (ChartDrawings{.admittanceGrid = true, .vswrCircle = true}));
     const PartSlot& stub = setup.parts[2];
     EXPECT_EQ(stub.kind, PartKind::stub);
     EXPECT_EQ(stub.link, kLinkOpenStub);
@@ -171,6 +173,7 @@ TEST(LessonReader, LeavesOutWhatTheExampleDoesNotSay) {
     EXPECT_EQ(setup.loadX, 0);
     EXPECT_FALSE(setup.frequencyMHz || setup.frequencyStepMHz || setup.chartZ0);
     EXPECT_FALSE(setup.showAdmittance || setup.showReflection);
+    EXPECT_EQ(setup.drawings, ChartDrawings{}) << "no drawings unless the example asks";
     EXPECT_FALSE(setup.sweepSwitch || setup.target);
     EXPECT_EQ(setup.parts[1].link, kLinkSeries) << "a line is recorded as series";
     EXPECT_FALSE(setup.parts.has(2)) << "no second part";
@@ -253,6 +256,12 @@ const BadFile kBadFiles[] = {
     {"no sweep", "sweep = { part = \"a\", steps = 20 }\n", "",
      "f.toml:5:1: an example needs \"sweep\""},
     {"no pages", "pages = [\"Example 201\"]\n", "", "f.toml:5:1: an example needs \"pages\""},
+    {"show not an array", "number = 201", "number = 201\nshow = \"path\"",
+     "f.toml:7:8: \"show\" must be an array of drawings, not a string"},
+    {"show of a drawing there is not", "number = 201", "number = 201\nshow = [\"path\", \"smith\"]",
+     "f.toml:7:17: \"show\" takes \"admittance\", \"path\" and \"vswr\", not \"smith\""},
+    {"show naming a drawing twice", "number = 201", "number = 201\nshow = [\"vswr\", \"vswr\"]",
+     "f.toml:7:17: \"show\" names \"vswr\" twice"},
     {"target on the rim", "number = 201",
      "number = 201\ntarget = { magnitude = 1.0, angle_deg = 0 }",
      "f.toml:7:24: \"target.magnitude\" must be below 1, inside the chart"},
@@ -583,6 +592,27 @@ TEST(LessonRoundTrip, TheBuiltInTutorialReadsBackFieldForField) {
     ASSERT_NE(book, nullptr);
     EXPECT_EQ(book->exampleCount(), 24u);
     EXPECT_EQ(lessonFileText(book->tutorial()), written);
+}
+
+// Each set of drawings an example may show is written as "show" and read back.
+TEST(LessonRoundTrip, TheDrawingsAnExampleShows) {
+    static constexpr std::string_view kPage[] = {"Example 5"};
+    const ExamplePage kPages[] = {kPage};
+    for (int set = 1; set < 8; ++set) {
+        const ChartDrawings drawings{
+            .admittanceGrid = (set & 1) != 0, .path = (set & 2) != 0, .vswrCircle = (set & 4) != 0};
+        SCOPED_TRACE(set);
+        const Example examples[] = {
+            {.number = 5, .setup = {.sweepSteps = 1, .drawings = drawings}, .pages = kPages}};
+        const TutorialSection sections[] = {
+            {.letter = 'Z', .title = "Drawn", .examples = examples}};
+        const std::string text = lessonFileText({.title = {}, .sections = sections});
+        EXPECT_NE(text.find("show = ["), std::string::npos) << text;
+        const std::unique_ptr<LessonBook> book = readSound(text);
+        ASSERT_NE(book, nullptr);
+        EXPECT_EQ(book->tutorial().sections[0].examples[0].setup.drawings, drawings);
+        EXPECT_EQ(lessonFileText(book->tutorial()), text);
+    }
 }
 
 TEST(LessonRoundTrip, TextOutsideAsciiIsWrittenAsUtf8AndReadBack) {

@@ -156,5 +156,24 @@ TEST_F(ExerciseGoal, TheGoalLineStatesTheGoalAndTheCheckTheReading) {
     }
 }
 
+// The goal circle stands where the goal's quantity reaches its limit: just inside it the
+// goal is met, just outside it is not. A goal about the target has no circle.
+TEST(ExerciseGoalCircle, StandsWhereTheGoalIsJustMet) {
+    const smith::ExerciseGoal goals[] = {
+        {GoalKind::vswrBelow, 1.5}, {GoalKind::gammaBelow, 0.1}, {GoalKind::returnLossAboveDb, 20}};
+    for (const smith::ExerciseGoal& goal : goals) {
+        SCOPED_TRACE(static_cast<int>(goal.kind));
+        const std::optional<double> circle = goalCircleOf(goal);
+        ASSERT_TRUE(circle.has_value());
+        for (const double magnitude : {*circle * 0.999, *circle * 1.001}) {
+            const MatchReadings match = matchReadings(magnitude);
+            const GoalReading reading{
+                .gammaMag = magnitude, .returnLossDb = match.returnLossDb, .vswr = match.vswr};
+            EXPECT_EQ(goalMet(goal, reading), magnitude < *circle) << magnitude;
+        }
+    }
+    EXPECT_FALSE(goalCircleOf({GoalKind::nearTarget, 0.05}).has_value());
+}
+
 }  // namespace
 }  // namespace smith

@@ -70,6 +70,20 @@ TEST(ApplyExampleSetup, AnExampleWithoutATargetShowsNoCross) {
 
 // The example with the most parts first, then the smallest ones: nothing of the first may
 // reach the next.
+// The drawings of how the match is built are the example's own; the goal circle of an
+// exercise before it goes.
+TEST(ApplyExampleSetup, ShowsTheExamplesDrawingsOnly) {
+    clearAllRecords();
+    ExampleSetup drawn = example(106).setup;
+    drawn.drawings = {.path = true, .vswrCircle = true};
+    const MeasuredLoadHold first = applyExampleSetup(drawn);
+    EXPECT_EQ(chartDrawingsShown(), drawn.drawings);
+    showGoalCircle(0.2);
+    const MeasuredLoadHold second = applyExampleSetup(example(107).setup);
+    EXPECT_EQ(chartDrawingsShown(), ChartDrawings{});
+    EXPECT_FALSE(goalCircleGamma().has_value());
+}
+
 TEST(ApplyExampleSetup, StartsEveryExampleFromTheResetCircuit) {
     clearAllRecords();
     const MeasuredLoadHold first = applyExampleSetup(example(122).setup);

@@ -1440,6 +1440,7 @@ test('the Lessons list offers the site\'s lesson files and runs the one chosen',
     assert.deepEqual(await page.locator('#lesson-list option').allTextContents(),
                      ['Built-in tutorial', 'RF Circuits: matching a measured antenna by hand (0 of 1 exercises met)',
                       'RF Circuits: matching a measured antenna',
+                      'RF Circuits: how a match is built',
                       'RF Circuits: the quarter-wave transformer',
                       'RF Circuits: matching by hand (0 of 2 exercises met)']);
     assert.equal(await selectedLesson(page), 'Built-in tutorial');
@@ -1602,8 +1603,8 @@ test('an exercise is tuned and checked with the on-screen keys as --lessons does
       }
       await expectShows(page, snapshotOf(run, codesTaken + 1), `by touch, before tap ${index + 1}`);
       if (index === taps.length - 1) {  // the live chart, before its goal is met
-        await expectRowKeys(page, ['G', 'Enter', '\u2191', '\u2193', '\u2190', '\u2192', 'PgUp', 'PgDn', 'F1 Help', 'Esc'],
-                            'the live chart');
+        await expectRowKeys(page, ['G', 'Enter', 'Y', 'P', 'V', '\u2191', '\u2193', '\u2190', '\u2192', 'PgUp', 'PgDn',
+                                   'F4 Nodes', 'F5 Band', 'F1 Help', 'Esc'], 'the live chart');
       }
       await tapKey(label);
       codesTaken += EXERCISE_KEYS[index].codes;
@@ -1614,6 +1615,41 @@ test('an exercise is tuned and checked with the on-screen keys as --lessons does
   } finally {
     await context.close();
     fs.rmSync(run.work, { recursive: true, force: true });
+  }
+});
+
+// The drawings of how a match is built: their keys on the live chart, named for a screen
+// reader; the admittance grid's labels, the node table and the band's lines in its words.
+test('the live chart offers the drawings and their pages, and a screen reader hears them', { skip: !only('touch') }, async () => {
+  const { context, page, problems } = await openPage('?adapter=vga&mute=1&explore=1', touchDevice(TABLET));
+  try {
+    await showsText(page, 'F2 Run');
+    await page.keyboard.press('F2');
+    await page.keyboard.press('Space');
+    await showsText(page, 'Z-in');
+    await expectRowKeys(page, ['Enter', 'Y', 'P', 'V', '\u2191', '\u2193', '\u2190', '\u2192', 'PgUp', 'PgDn',
+                               'F4 Nodes', 'F5 Band', 'Esc'], 'the live chart');
+    for (const name of ['Y, the admittance circles', 'P, the path through every part',
+                        'V, the circle of constant VSWR', 'F4 Nodes: the network node by node',
+                        'F5 Band: the VSWR across the band']) {
+      assert.equal(await page.getByRole('button', { name, exact: true }).count(), 1, name);
+    }
+    await page.locator('#touch-keys button', { hasText: /^Y$/ }).tap();
+    await showsText(page, 'g=0.5');
+    await page.keyboard.press('F4');
+    await showsText(page, 'THE NETWORK NODE BY NODE');
+    await showsText(page, 'L  the load');
+    await page.keyboard.press('Space');
+    await showsText(page, 'g=0.5');
+    await page.keyboard.press('F5');
+    await showsText(page, 'VSWR below 1.5');
+    await showsText(page, 'VSWR below 2.0');
+    await expectRowKeys(page, ['continue'], 'the band page: any key goes back');
+    await page.keyboard.press('Space');
+    await showsText(page, 'Z-in');
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
   }
 });
 
