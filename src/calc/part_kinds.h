@@ -121,6 +121,11 @@ struct PartField {
     std::string_view inSentence{};
     // The form's line under the field.
     std::string_view meaning{};
+
+    // The number is at its quiet left-out value: neither written nor shown.
+    constexpr bool quietAt(double number) const {
+        return quietWhenLeftOut && number == whenLeftOut;
+    }
 };
 
 // The most fields a kind has: the form has a column for each.

@@ -63,7 +63,7 @@ void addPartWords(FixedText& line, const PartSlot& part) {
     line << " of " << formatReadout(part.value) << ' ' << kind.unitSymbol();
     for (const PartField& field : kind.fields.subspan(1)) {
         const double number = part.*field.member;
-        if (field.quietWhenLeftOut && number == field.whenLeftOut) {
+        if (field.quietAt(number)) {
             continue;
         }
         line << ", " << field.caption << ' ' << formatReadout(number);

@@ -86,7 +86,7 @@ void writePart(std::int16_t slot, const PartSlot& part, std::string& out) {
     }
     for (const PartField& field : kind.fields) {
         const double value = part.*field.member;
-        if (!(field.quietWhenLeftOut && value == field.whenLeftOut)) {
+        if (!field.quietAt(value)) {
             out += std::string(field.key) + " = " + lessonNumberText(value) + "\n";
         }
         if (field.member == &PartSlot::value) {

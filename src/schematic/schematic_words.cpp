@@ -70,7 +70,7 @@ std::string partWords(std::int16_t slotNumber) {
         const double value = slot.*field.member;
         if (field.member == &PartSlot::value) {
             add(readoutWords(value) + (field.unit.empty() ? "" : " " + std::string(field.unit)));
-        } else if (!(field.quietWhenLeftOut && value == field.whenLeftOut)) {
+        } else if (!field.quietAt(value)) {
             add(quantityWords(field.caption, value, field.unit));
         }
     }

@@ -47,7 +47,7 @@ std::string partSentence(const WorkbenchForm& form, std::int16_t slot) {
                            shown(part.value) + " " + std::string(kind.unit());
     for (const PartField& field : kind.fields.subspan(1)) {
         const double value = part.*field.member;
-        if (!(field.quietWhenLeftOut && value == field.whenLeftOut)) {
+        if (!field.quietAt(value)) {
             sentence += inSentence(field, value);
         }
     }
@@ -175,7 +175,7 @@ void writeParts(const WorkbenchForm& form, LessonTextBuilder& out) {
         for (std::uint8_t at = 0; at < kind.fields.size(); ++at) {
             const PartField& field = kind.fields[at];
             const double value = part.*field.member;
-            if (!(field.quietWhenLeftOut && value == field.whenLeftOut)) {
+            if (!field.quietAt(value)) {
                 out.number(field.key, value, {FieldName::partField, slot, at});
             }
             if (at == 0) {
