@@ -5,7 +5,8 @@
 // agree on, page-constants.js holds the facts the build takes from the program.
 import {
   ADAPTERS, SUGGESTED_ADAPTER, DOS_KEYS, EXTENDED_KEYS, EXTENDED_KEY_BASE, TYPED_CHARACTER_BASE,
-  ANY_KEY, PAGER_MENU_KEY, FUNCTION_KEY_NAMES, PROGRAM_OPTIONS, VIDEO_CONFIG_FILE,
+  ANY_KEY, PAGER_MENU_KEY, FUNCTION_KEY_NAMES, CHART_PAGE_KEY_NAMES, CHART_DRAWING_KEY_WORDS,
+  PROGRAM_OPTIONS, VIDEO_CONFIG_FILE,
   LARGEST_LESSON_BYTES, LONGEST_FILE_NAME, LONGEST_STUDENT_NAME, ONE_PORT_EXTENSION, PROGRAM_NAME,
 } from './page-constants.js';
 
@@ -792,12 +793,12 @@ const EXTENDED_KEY_LABELS = {
   ArrowUp: ['\u2191', 'Up'], ArrowDown: ['\u2193', 'Down'], ArrowLeft: ['\u2190', 'Left'],
   ArrowRight: ['\u2192', 'Right'], PageUp: ['PgUp', 'PgUp, page up'], PageDown: ['PgDn', 'PgDn, page down'],
   ...Object.fromEntries(Object.entries(FUNCTION_KEY_NAMES).map(([key, name]) => [key, [`${key} ${name}`]])),
-  F4: ['F4 Nodes', 'F4 Nodes: the network node by node'], F5: ['F5 Band', 'F5 Band: the VSWR across the band'],
+  ...Object.fromEntries(Object.entries(CHART_PAGE_KEY_NAMES)
+    .map(([key, [name, words]]) => [key, [`${key} ${name}`, `${key} ${name}: ${words}`]])),
 };
-// The live chart's drawings, named where its F5 says it is the live chart.
-const CHART_DRAWING_KEY_NAMES = {
-  Y: 'Y, the admittance circles', P: 'P, the path through every part', V: 'V, the circle of constant VSWR',
-};
+// The live chart's drawings, named where its page keys say it is the live chart.
+const CHART_DRAWING_KEY_NAMES = Object.fromEntries(Object.entries(CHART_DRAWING_KEY_WORDS)
+  .map(([key, words]) => [key, `${key}, ${words}`]));
 
 // A key of the row, `key` as the program takes it, that does `act`.
 function rowButton(label, key, name, act) {
@@ -825,7 +826,8 @@ function escapeButton() {
 }
 
 function typedKeyButton(c) {
-  const names = offeredExtendedKeys.includes('F5') ? { ...TYPED_KEY_NAMES, ...CHART_DRAWING_KEY_NAMES } : TYPED_KEY_NAMES;
+  const onLiveChart = Object.keys(CHART_PAGE_KEY_NAMES).some((key) => offeredExtendedKeys.includes(key));
+  const names = onLiveChart ? { ...TYPED_KEY_NAMES, ...CHART_DRAWING_KEY_NAMES } : TYPED_KEY_NAMES;
   switch (c.charCodeAt(0)) {
     case DOS_KEYS.Backspace:
       return keyButton('\u232B', DOS_KEYS.Backspace, 'Backspace');
