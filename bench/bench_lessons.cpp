@@ -21,8 +21,9 @@ namespace fs = std::filesystem;
 void readFromMemory(benchmark::State& state) {
     const std::string text = lessonFileText(builtInTutorial());
     std::vector<LessonProblem> problems;
+    FilesInMemory noFiles;
     for (auto _ : state) {
-        std::unique_ptr<LessonBook> book = readLessons(text, "tutorial.toml", problems);
+        std::unique_ptr<LessonBook> book = readLessons(text, "tutorial.toml", noFiles, problems);
         if (!book) {
             state.SkipWithError("the written tutorial has problems");
             break;

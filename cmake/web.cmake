@@ -48,8 +48,9 @@ function(smith_site)
     target_compile_options(smith-web PRIVATE ${SMITH_WARNINGS})
     # The page's program reads only what the page passes it: no CLI11, no help, no other
     # host, no lesson-file commands (a third of the download they were).
-    smith_module(smith_page_arguments cli ONLY page_arguments.cpp adapter_names.cpp)
-    target_link_libraries(smith_page_arguments PUBLIC smith_shell)
+    smith_module(smith_page_arguments cli ONLY page_arguments.cpp adapter_names.cpp
+                                               run_plan.cpp)
+    target_link_libraries(smith_page_arguments PUBLIC smith_shell smith_lessons smith_workbench)
     target_link_libraries(smith-web PRIVATE smith_page_arguments smith_lessons smith_workbench
                                             smith_host_web smith_output)
     set_target_properties(smith-web PROPERTIES OUTPUT_NAME smith-tutor RUNTIME_OUTPUT_DIRECTORY ${site}
@@ -84,8 +85,10 @@ function(smith_site)
         # Lesson files: read and checked before the tutorial starts.
         "*toml::*" "smith::TomlChecker*" "smith::*Lesson*" "*smith::LessonBook*"
         "*smith::LessonProblem*" "smith::(anonymous namespace)::HazardScanner*"
-        "smith::firstParserHazard*" "smith::(anonymous namespace)::Reader*" "smith::fillPage*"
-        "smith::*FromUtf8*" "smith::(anonymous namespace)::slotName*"
+        "smith::firstParserHazard*" "smith::lesson_reading::*" "smith::lesson_format::*"
+        "smith::filesNamedBy*" "smith::Files*" "smith_lesson_named_files"
+        "smith::touchstoneNameProblem*" "smith::fillPage*"
+        "smith::*FromUtf8*"
         "smith::(anonymous namespace)::fillParagraph*"
         "smith::(anonymous namespace)::collectWords*"
         "smith::(anonymous namespace)::describeUnshown*"
@@ -93,13 +96,12 @@ function(smith_site)
         "smith::withControlsEscaped*"
         "smith::(anonymous namespace)::unitAdviceOfKey*"
         "smith::(anonymous namespace)::firstFault*"
-        "smith::(anonymous namespace)::kindsWith*"
-        "smith::(anonymous namespace)::lessonPartKindList*"
         "smith::readTouchstone*"
         # The workbench's form: filled, edited and drawn between its key waits.
         "smith::FormEditor::*" "smith::formFromSetup*" "smith::fieldText*"
         "smith::formNumberText*" "smith::cycleChoice*" "smith::fieldApplies*"
-        "smith::drawFormPage*" "smith::slotName*"
+        "smith::drawFormPage*" "smith::partFieldOf*"
+        "smith::(anonymous namespace)::numberColumnHeading*"
         # The schematic page in words, made before its wait.
         "smith::(anonymous namespace)::partWords*"
         "smith::(anonymous namespace)::kindWords*" "smith::(anonymous namespace)::linkWords*"
@@ -120,7 +122,7 @@ function(smith_site)
     target_link_options(smith-web PRIVATE ${smith_web_link_options} -sENVIRONMENT=web
                                           -sMODULARIZE=1 -sEXPORT_ES6=1
                                           -sEXPORT_NAME=createTutor
-                                          "-sEXPORTED_RUNTIME_METHODS=['FS']"
+                                          "-sEXPORTED_RUNTIME_METHODS=['FS','callMain','ccall']"
                                           -sMALLOC=emmalloc -sASYNCIFY
                                           "-sASYNCIFY_IMPORTS=['smith_web_wait']"
                                           "-sASYNCIFY_REMOVE=['${never_waiting}']"
@@ -156,7 +158,7 @@ function(smith_site)
     # The facts the page takes from the program's headers (page_contract.h).
     add_executable(page-constants-js tools/web/page_constants.cpp)
     target_compile_options(page-constants-js PRIVATE ${SMITH_WARNINGS})
-    target_link_libraries(page-constants-js PRIVATE smith_host_web smith_prompts)
+    target_link_libraries(page-constants-js PRIVATE smith_host_web smith_page_arguments)
     target_link_options(page-constants-js PRIVATE ${smith_web_link_options} -sENVIRONMENT=node)
     add_custom_command(OUTPUT ${site}/page-constants.js
                        COMMAND node --no-experimental-fetch $<TARGET_FILE:page-constants-js>

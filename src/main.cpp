@@ -16,6 +16,7 @@
 #endif
 #include "cli/command_line.h"
 #include "cli/help_text.h"
+#include "cli/run_plan.h"
 #ifdef SMITH_WITH_EXPORT  // the page has no folder to write a handout into
 #include "export/handout.h"
 #include "export/handout_folder.h"
@@ -25,12 +26,9 @@
 #include "lessons/lesson_commands.h"
 #include "prompts/product.h"
 #include "prompts/video_choices.h"
-#include "shell/startup.h"
 #include "shell/video_config.h"
 #include "shell/video_question.h"
-#include "tutorial/examples.h"
-#include "workbench/workbench.h"
-#include "workbench/workbench_file.h"
+#include "tutorial/sections.h"
 
 namespace smith {
 namespace {
@@ -69,14 +67,12 @@ int runExport(const CommandLine& commandLine) {
 }
 #endif
 
-int runOnHost(const CommandLine& commandLine) {
+int runOnHost(const CommandLine& commandLine, const PreparedRun& prepared) {
     // The workbench asks the installer's question where vq.cfg is missing; the answer
     // is the card of --adapter auto.
     letCardFollowTheAnswer(commandLine.adapter == "auto");
     // The host is gone with the statement: stderr is the terminal's again.
-    const int exitCode = commandLine.explore
-                             ? runProgramOnHost(*startHost(commandLine), runWorkbench)
-                             : runTutorialOnHost(*startHost(commandLine));
+    const int exitCode = prepared.runOn(*startHost(commandLine));
     // After the run: the workbench's question may have written one.
     const bool configUsable = videoChoiceFor(peekVideoConfigLetter(kVideoConfigFile)) != nullptr;
     if (!configUsable) {
@@ -102,7 +98,7 @@ int run(const std::vector<std::string>& arguments) {
 #ifdef SMITH_WITH_SCORM
     if (commandLine.scormFile) {
         return exitCodeOf(exportScormCommand({.zipFile = *commandLine.scormFile,
-                                              .lessons = *commandLine.lessons,
+                                              .lessons = *commandLine.plan.lessons,
                                               .site = commandLine.site.value_or(SMITH_SITE_DIR)},
                                              std::cout, std::cerr));
     }
@@ -111,22 +107,10 @@ int run(const std::vector<std::string>& arguments) {
         return exitCodeOf(gradebookCommand(commandLine.gradebook, commandLine.gradebookCsv,
                                            std::cout, std::cerr));
     }
-    if (commandLine.lessons) {
-        if (LessonCommandResult loaded = loadLessonsForRun(*commandLine.lessons, std::cerr);
-            loaded != LessonCommandResult::done) {
-            return exitCodeOf(loaded);
-        }
-    }
-    // Checked before the run, so that a name already taken is said before any screen.
-    std::unique_ptr<ExerciseReport> report;
-    if (commandLine.report) {
-        report = openExerciseReport({*commandLine.report, commandLine.student}, std::cerr);
-        if (!report) {
-            return exitCodeOf(LessonCommandResult::refused);
-        }
-    }
-    if (commandLine.explore && !prepareWorkbenchFromFile(*commandLine.explore, std::cerr)) {
-        return kUsageExitCode;
+    // Refused before any screen: a lesson file with problems, a report's name taken.
+    const PreparedRun prepared = prepareRun(commandLine.plan, std::cerr);
+    if (!prepared.ready()) {
+        return prepared.exitCode();
     }
     commandLine.hostRequest.options.adapter = resolveAdapter(commandLine.adapter);
 #ifdef SMITH_WITH_EXPORT
@@ -134,29 +118,29 @@ int run(const std::vector<std::string>& arguments) {
         return runExport(commandLine);
     }
 #endif
-    return runOnHost(commandLine);
+    return runOnHost(commandLine, prepared);
+}
+
+// What was asked found wrong only as it runs (a key script, the handout's folder, the
+// host) is a usage error.
+int runAsAsked(const std::vector<std::string>& arguments) {
+    try {
+        return run(arguments);
+    } catch (const KeyScriptError& error) {
+        std::cerr << usageErrorText(std::string("--keys: ") + error.what());
+#ifdef SMITH_WITH_EXPORT
+    } catch (const HandoutRefused& error) {
+        std::cerr << kProgramName << ": --export: " << error.what() << "\n";
+#endif
+    } catch (const HostUnavailable& error) {
+        std::cerr << kProgramName << ": " << error.what() << "\n";
+    }
+    return kUsageExitCode;
 }
 
 }  // namespace
 }  // namespace smith
 
 int main(int argc, char** argv) {
-    using smith::kProgramName;
-    try {
-        return smith::exitCodeWithOutputFlushed(smith::run({argv + 1, argv + argc}));
-    } catch (const smith::KeyScriptError& error) {
-        std::cerr << smith::usageErrorText(std::string("--keys: ") + error.what());
-        return smith::kUsageExitCode;
-#ifdef SMITH_WITH_EXPORT
-    } catch (const smith::HandoutRefused& error) {
-        std::cerr << kProgramName << ": --export: " << error.what() << "\n";
-        return smith::kUsageExitCode;
-#endif
-    } catch (const smith::HostUnavailable& error) {
-        std::cerr << kProgramName << ": " << error.what() << "\n";
-        return smith::kUsageExitCode;
-    } catch (const std::exception& error) {
-        std::cerr << kProgramName << ": " << error.what() << "\n";
-        return smith::kFailureExitCode;
-    }
+    return smith::exitCodeOfRun([&] { return smith::runAsAsked({argv + 1, argv + argc}); });
 }

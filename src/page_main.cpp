@@ -2,26 +2,25 @@
 // page passes the card the visitor chose and, when it was given one, a lesson file, so
 // that the program's own check judges the file as on the command line (with the file its
 // exercises report into), or the workbench with the file its form starts from (or the
-// lesson a shared link held, whose problems the workbench lists). This
-// program has no other options and none of the command line's help, hosts or lesson-file
-// commands: the page's download is the smaller for it.
+// lesson a shared link held, whose problems the workbench lists), run as the command
+// line runs them (cli/run_plan.h). This program has no other options and none of the
+// command line's help, hosts or lesson-file commands: the page's download is the smaller
+// for it.
 
-#include <exception>
-#include <filesystem>
+#include <emscripten.h>
+
 #include <iostream>
-#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/adapter_names.h"
 #include "cli/exit_codes.h"
 #include "cli/page_arguments.h"
+#include "cli/run_plan.h"
 #include "hosts/host_factories.h"
-#include "lessons/lesson_commands.h"
-#include "prompts/product.h"
-#include "shell/startup.h"
-#include "workbench/workbench.h"
-#include "workbench/workbench_file.h"
+#include "input_files/plain_file.h"
+#include "lessons/lesson_file.h"
 
 namespace smith {
 namespace {
@@ -33,42 +32,32 @@ int run(const std::vector<std::string>& arguments) {
         std::cerr << problem;
         return kUsageExitCode;
     }
-    if (page->lessons) {
-        if (LessonCommandResult loaded = loadLessonsForRun(*page->lessons, std::cerr);
-            loaded != LessonCommandResult::done) {
-            return exitCodeOf(loaded);
-        }
+    const PreparedRun prepared = prepareRun(page->plan, std::cerr);
+    if (!prepared.ready()) {
+        return prepared.exitCode();
     }
-    std::unique_ptr<ExerciseReport> report;
-    if (page->report) {
-        report = openExerciseReport({*page->report, page->student}, std::cerr);
-        if (!report) {
-            return exitCodeOf(LessonCommandResult::refused);
-        }
-    }
-    const HostOptions host{.adapter = resolveAdapter(page->adapter)};
-    if (page->sharedLink) {
-        prepareWorkbenchFromSharedLink(*page->sharedLink, std::cerr);
-        return runProgramOnHost(*makeWebHost(host), runWorkbench);
-    }
-    if (page->explore) {
-        if (!prepareWorkbenchFromFile(*page->explore, std::cerr)) {
-            return kUsageExitCode;
-        }
-        return runProgramOnHost(*makeWebHost(host), runWorkbench);
-    }
-    return runTutorialOnHost(*makeWebHost(host));
+    return prepared.runOn(*makeWebHost({.adapter = resolveAdapter(page->adapter)}));
 }
 
 }  // namespace
 }  // namespace smith
 
-int main(int argc, char** argv) {
-    using smith::kProgramName;
-    try {
-        return smith::exitCodeWithOutputFlushed(smith::run({argv + 1, argv + argc}));
-    } catch (const std::exception& error) {
-        std::cerr << kProgramName << ": " << error.what() << "\n";
-        return smith::kFailureExitCode;
+// Before the program runs, the page asks which files the lesson file it has put into the
+// program's folder names (its measured loads), one a line, to fetch them or find them
+// among the files it was given, and put them beside it. Valid to the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* smith_lesson_named_files(const char* lessonPath) {
+    static std::string names;
+    names.clear();
+    const smith::PlainFileRead file =
+        smith::readPlainFile(lessonPath, smith::kLargestLessonFileBytes);
+    if (file.outcome == smith::PlainFileOutcome::read) {
+        for (const std::string& name : smith::filesNamedBy(file.text)) {
+            names += name + "\n";  // a name the reader takes holds no control character
+        }
     }
+    return names.c_str();
+}
+
+int main(int argc, char** argv) {
+    return smith::exitCodeOfRun([&] { return smith::run({argv + 1, argv + argc}); });
 }

@@ -5,11 +5,14 @@
 // agree on, page-constants.js holds the facts the build takes from the program.
 import {
   ADAPTERS, SUGGESTED_ADAPTER, DOS_KEYS, EXTENDED_KEYS, EXTENDED_KEY_BASE, TYPED_CHARACTER_BASE,
+  ANY_KEY, PAGER_MENU_KEY, FUNCTION_KEY_NAMES, CHART_PAGE_KEY_NAMES, CHART_DRAWING_KEY_WORDS,
+  PROGRAM_OPTIONS, VIDEO_CONFIG_FILE,
+  LARGEST_LESSON_BYTES, LONGEST_FILE_NAME, LONGEST_STUDENT_NAME, ONE_PORT_EXTENSION, PROGRAM_NAME,
 } from './page-constants.js';
 
 const adapterNamed = (name) => ADAPTERS.find((adapter) => adapter.name === name) || null;
 const typedCharacter = (c) => TYPED_CHARACTER_BASE + c.codePointAt(0);
-const CONTINUE_KEY = typedCharacter(' ');  // every "press any key" of the tutorial takes it
+const CONTINUE_KEY = typedCharacter(ANY_KEY);  // every "press any key" of the tutorial takes it
 // Where page.css puts the screen's texts under the screen, and the page shows them at first.
 const NARROW_VIEWPORT = '(max-width: 600px)';
 // A tap that moves farther than this is a pan or a scroll, not a tap.
@@ -117,25 +120,14 @@ function base64Of(bytes) {
 
 const bytesOf = (base64) => Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
 
-// The measured loads a lesson file names (load = { touchstone = "dipole.s1p" }), which
-// the program reads from beside it, in its folder or below: the page puts them there.
-// A name the program would refuse (absolute, climbing out with "..") is left for it to
-// report, as is a file that cannot be had.
-const MEASURED_LOAD = /\btouchstone\s*=\s*(?:"([^"\\\n]*)"|'([^'\n]*)')/g;
-const safeMeasuredName = (name) =>
-  name.split('/').every((part) => /^[\w.-]+$/.test(part) && part !== '..');
-
-function measuredLoadNames(lessonBytes) {
-  const text = new TextDecoder().decode(lessonBytes);
-  const names = new Set();
-  for (const match of text.matchAll(MEASURED_LOAD)) {
-    const name = match[1] ?? match[2];
-    if (safeMeasuredName(name)) {
-      names.add(name);
-    }
-  }
-  return [...names];
-}
+// The measured loads a lesson file names, which the program reads from beside it, in its
+// folder or below: the page puts them there. Which names they are, the program's own
+// reader says once it is loaded (namedFiles); a name it refuses is not asked for, and a
+// file that cannot be had is left for it to report.
+//
+// A lesson file is { name, bytes } with where its measured loads come from: `url`, the
+// address it was fetched from, for those beside it on this site; or `given`, the other
+// files dropped or chosen with it ({ name, bytes }), found by their file names.
 
 function keptLessonFile() {
   try {
@@ -143,30 +135,35 @@ function keptLessonFile() {
     return kept && {
       name: kept.name,
       bytes: bytesOf(kept.data),
-      measured: (kept.measured || []).map((file) => ({ name: file.name, bytes: bytesOf(file.data) })),
+      given: (kept.given || []).map((file) => ({ name: file.name, bytes: bytesOf(file.data) })),
     };
   } catch (error) {
     return null;
   }
 }
 
-// The measured loads of a lesson file at `lessonUrl`, from this site only, following no
-// redirect, as the lesson file itself.
-async function fetchMeasuredLoads(lessonUrl, lessonBytes) {
-  const measured = [];
-  for (const name of measuredLoadNames(lessonBytes)) {
-    const url = new URL(name, lessonUrl);
-    if (url.origin !== location.origin) {
-      continue;
-    }
-    try {
-      const response = await fetch(url, { cache: 'no-store', redirect: 'manual' });
-      if (response.ok) {
-        measured.push({ name, bytes: new Uint8Array(await response.arrayBuffer()) });
-      }
-    } catch (error) { /* the program says it cannot be read */ }
+// A measured load beside a lesson file at `lessonUrl`, from this site only, following no
+// redirect, as the lesson file itself; null when it cannot be had.
+async function fetchMeasuredLoad(lessonUrl, name) {
+  const url = new URL(name.split('/').map(encodeURIComponent).join('/'), lessonUrl);
+  if (url.origin !== location.origin) {
+    return null;
   }
-  return measured;
+  try {
+    const response = await fetch(url, { cache: 'no-store', redirect: 'manual' });
+    return response.ok ? new Uint8Array(await response.arrayBuffer()) : null;
+  } catch (error) {
+    return null;  // the program says it cannot be read
+  }
+}
+
+// The bytes of the measured load the lesson file names `name`, or null.
+async function measuredLoad(lessons, name) {
+  if (lessons.url) {
+    return fetchMeasuredLoad(lessons.url, name);
+  }
+  const given = (lessons.given || []).find((file) => file.name === name.split('/').pop());
+  return given ? given.bytes : null;
 }
 
 // The file a ?lessons= address names, from this site only; null, said why, otherwise.
@@ -204,26 +201,23 @@ async function fetchLessonFile(address) {
   }
   const name = decodeURIComponent(url.pathname.split('/').pop());
   const bytes = new Uint8Array(await response.arrayBuffer());
-  return { name: lessonFileName(name), bytes, measured: await fetchMeasuredLoads(url, bytes) };
+  return { name: lessonFileName(name), bytes, url: url.href };
 }
 
 // Files dropped or chosen together: the lesson file (a .toml, else the first), and the
-// measured loads it names among the others, by their file names.
+// others, among which the measured loads it names are found once the program says which.
 async function openLessonFiles(files) {
   const all = [...files];
   const file = all.find((each) => /\.toml$/i.test(each.name)) || all[0];
   const bytes = new Uint8Array(await file.arrayBuffer());
-  const measured = [];
-  for (const name of measuredLoadNames(bytes)) {
-    const given = all.find((each) => each !== file && each.name === name.split('/').pop());
-    if (given) {
-      measured.push({ name, data: base64Of(new Uint8Array(await given.arrayBuffer())) });
-    }
+  const given = [];
+  for (const other of all.filter((each) => each !== file)) {
+    given.push({ name: other.name, data: base64Of(new Uint8Array(await other.arrayBuffer())) });
   }
-  const kept = { name: lessonFileName(file.name), data: base64Of(bytes), measured };
+  const kept = { name: lessonFileName(file.name), data: base64Of(bytes), given };
   if (!session.set('lesson-file', JSON.stringify(kept))) {
     notice(`This browser would not keep ${file.name} for the page (${bytes.length} bytes with its measured ` +
-           'loads), so it cannot run it here. smith-tutor --lessons runs it on a PC.');
+           `loads), so it cannot run it here. ${PROGRAM_NAME} ${PROGRAM_OPTIONS.lessons} runs it on a PC.`);
     return;
   }
   session.remove('lesson-problems');
@@ -393,7 +387,6 @@ async function setUpSiteLessons(running) {
 // there. Without a platform the page is as it always is.
 const API_SEARCH_LEVELS = 10;
 const SCORM_TRUE = 'true';
-const LONGEST_STUDENT_NAME = 40;  // characters, as the program takes them
 
 function apiAbove(start) {
   let win = start;
@@ -429,7 +422,7 @@ function scormTimespan(seconds) {
 }
 
 // The platform's name for the student as the program takes one: no control characters,
-// at most 40 characters; none when nothing is left.
+// at most LONGEST_STUDENT_NAME characters; none when nothing is left.
 function studentNameOf(name) {
   const cleaned = [...String(name || '').replace(/[\u0000-\u001f\u007f-\u009f]/g, '').trim()];
   return cleaned.slice(0, LONGEST_STUDENT_NAME).join('').trim() || null;
@@ -514,13 +507,13 @@ const platform = scormApi ? startPlatformSession(scormApi) : null;
 
 const LESSON_LINK_PREFIX = '#lesson=';
 const LINKED_LESSON_NAME = 'linked-network.toml';
-const LARGEST_LESSON_BYTES = 1024 * 1024;  // the program refuses a larger lesson file
 // The compressed bytes go to the inflater in pieces this small, so that it stops near the
 // limit: deflate makes at most about a thousand bytes of one.
 const INFLATED_PIECE_BYTES = 512;
 const linkedLesson = () => location.hash.startsWith(LESSON_LINK_PREFIX);
 const exploring = query.get('explore') === '1' || linkedLesson();
 let sharedLesson = null;  // the form as a lesson file, as the program last said
+let sharedLessonNames = [];  // the files it names, which a link cannot carry
 
 const base64UrlOf = (bytes) => base64Of(bytes).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
 
@@ -586,9 +579,9 @@ async function copyLessonLink() {
   if (sharedLesson === null) {
     return;
   }
-  if (/\btouchstone\s*=/.test(sharedLesson)) {
+  if (sharedLessonNames.length > 0) {
     notice('A link cannot carry the file of a measured load. Save the network with F3 and send ' +
-           'both files: the saved lesson file and the .s1p file.');
+           `both files: the saved lesson file and the ${ONE_PORT_EXTENSION} file.`);
     return;
   }
   const packed = await bytesThrough(new TextEncoder().encode(sharedLesson),
@@ -642,16 +635,16 @@ function setUpWorkbenchControls() {
 // A measurement chosen or dropped in the workbench: written into the program's folder
 // under a name the form can hold, then given to the program, whose form takes it as the
 // load and whose F2 reads and checks it.
-const TOUCHSTONE_NAME = /\.s1p$/i;
-const LONGEST_MEASURED_NAME = 255;  // the longest the form's field takes
+const TOUCHSTONE_NAME = new RegExp(`${ONE_PORT_EXTENSION.replace(/\./g, '\\.')}$`, 'i');
 
+// As long as the form's field takes it.
 function measuredFileName(name) {
-  return name.replace(/[^\w.-]/g, '_').replace(/^\.+/, '').slice(-LONGEST_MEASURED_NAME);
+  return name.replace(/[^\w.-]/g, '_').replace(/^\.+/, '').slice(-LONGEST_FILE_NAME);
 }
 
 async function giveMeasuredLoad(file) {
   if (!TOUCHSTONE_NAME.test(file.name)) {
-    notice(`${file.name} is not a Touchstone file of one port (.s1p), which is what the workbench ` +
+    notice(`${file.name} is not a Touchstone file of one port (${ONE_PORT_EXTENSION}), which is what the workbench ` +
            'takes as a measured load.');
     return;
   }
@@ -671,7 +664,7 @@ async function giveMeasuredLoad(file) {
 const SCREEN_ASPECT = 4 / 3;
 let screenName = '';  // the program's: "example-107", or none
 
-const pictureName = () => `${exploring ? 'workbench' : screenName || 'smith-tutor'}.png`;
+const pictureName = () => `${exploring ? 'workbench' : screenName || PROGRAM_NAME}.png`;
 
 // The canvas's width, or wider where 4:3 needs it; the height that makes 4:3.
 function pictureSize(width, height) {
@@ -794,19 +787,18 @@ function onActivate(element, act) {
 
 let offeredKeys = '';  // typed keys as their DOS codes; a blank: any key
 let offeredExtendedKeys = [];
-const ANY_KEY = ' ';
 // The names of keys whose label says too little (a letter's begins with it).
 const TYPED_KEY_NAMES = { '.': 'Decimal point', '-': 'Minus', e: 'e, exponent' };
 const EXTENDED_KEY_LABELS = {
   ArrowUp: ['\u2191', 'Up'], ArrowDown: ['\u2193', 'Down'], ArrowLeft: ['\u2190', 'Left'],
   ArrowRight: ['\u2192', 'Right'], PageUp: ['PgUp', 'PgUp, page up'], PageDown: ['PgDn', 'PgDn, page down'],
-  F1: ['F1 Help'], F2: ['F2 Run'], F3: ['F3 Save'],
-  F4: ['F4 Nodes', 'F4 Nodes: the network node by node'], F5: ['F5 Band', 'F5 Band: the VSWR across the band'],
+  ...Object.fromEntries(Object.entries(FUNCTION_KEY_NAMES).map(([key, name]) => [key, [`${key} ${name}`]])),
+  ...Object.fromEntries(Object.entries(CHART_PAGE_KEY_NAMES)
+    .map(([key, [name, words]]) => [key, [`${key} ${name}`, `${key} ${name}: ${words}`]])),
 };
-// The live chart's drawings, named where its F5 says it is the live chart.
-const CHART_DRAWING_KEY_NAMES = {
-  Y: 'Y, the admittance circles', P: 'P, the path through every part', V: 'V, the circle of constant VSWR',
-};
+// The live chart's drawings, named where its page keys say it is the live chart.
+const CHART_DRAWING_KEY_NAMES = Object.fromEntries(Object.entries(CHART_DRAWING_KEY_WORDS)
+  .map(([key, words]) => [key, `${key}, ${words}`]));
 
 // A key of the row, `key` as the program takes it, that does `act`.
 function rowButton(label, key, name, act) {
@@ -834,7 +826,8 @@ function escapeButton() {
 }
 
 function typedKeyButton(c) {
-  const names = offeredExtendedKeys.includes('F5') ? { ...TYPED_KEY_NAMES, ...CHART_DRAWING_KEY_NAMES } : TYPED_KEY_NAMES;
+  const onLiveChart = Object.keys(CHART_PAGE_KEY_NAMES).some((key) => offeredExtendedKeys.includes(key));
+  const names = onLiveChart ? { ...TYPED_KEY_NAMES, ...CHART_DRAWING_KEY_NAMES } : TYPED_KEY_NAMES;
   switch (c.charCodeAt(0)) {
     case DOS_KEYS.Backspace:
       return keyButton('\u232B', DOS_KEYS.Backspace, 'Backspace');
@@ -1093,17 +1086,18 @@ function showEnd() {
 
 // --- Results of exercises ---------------------------------------------------------
 
-// The last report line the program wrote, as the page read it.
-let lastReport = null;
+// The name the program gives the report's lines so far (STUDENT-LESSON-results.jsonl:
+// whose results, and of which lesson file), as it last said.
+let resultsFileName = null;
 
-function exerciseReported(line) {
+function exerciseReported(line, fileName) {
+  resultsFileName = fileName;
   let report;
   try {
     report = JSON.parse(line);
   } catch (error) {
     return;  // the program writes JSON; nothing to keep from anything else
   }
-  lastReport = report;
   const sha256 = report.lesson && report.lesson.sha256;
   if (report.met && sha256) {
     keepMet(sha256, report.example);
@@ -1116,17 +1110,6 @@ function exerciseReported(line) {
   }
 }
 
-// A name part of a download, as the program names its report files.
-const fileNamePart = (text) => [...text].map((c) => (/[A-Za-z0-9_-]/.test(c) ? c : c === '.' ? '.' : '_'))
-    .join('').replace(/^\./, '_');
-
-// STUDENT-LESSON-results.jsonl: whose results, and of which lesson file.
-function resultsFileName() {
-  const student = lastReport && typeof lastReport.student === 'string' ? fileNamePart(lastReport.student) : 'no-name';
-  const file = (lastReport && lastReport.lesson && lastReport.lesson.file) || 'lessons.toml';
-  return `${student}-${fileNamePart(file.replace(/\.[^.]*$/, ''))}-results.jsonl`;
-}
-
 // The report's lines so far, downloaded as a file; a notice when no exercise has ended.
 function saveResults() {
   const fs = tutor && tutor.FS;
@@ -1136,11 +1119,11 @@ function saveResults() {
   } catch (error) {
     lines = '';  // not there yet
   }
-  if (!lines) {
+  if (!lines || !resultsFileName) {
     notice('No exercise has ended yet: its result is saved once its goal is met or given up.');
     return;
   }
-  download(resultsFileName(), lines, 'application/jsonl');
+  download(resultsFileName, lines, 'application/jsonl');
 }
 
 function setUpResultControls(lessons) {
@@ -1174,13 +1157,16 @@ async function start(adapter, lessons) {
     notice('The tutorial could not be loaded. Check the connection and reload the page.');
     return;
   }
+  const option = PROGRAM_OPTIONS;
+  const programArguments = [option.adapter, adapter.name,
+    ...(exploring && lessons && linkedLesson() ? [option.sharedLink, lessonPath]
+      : exploring ? [option.explore, ...(lessons ? [lessonPath] : [])]
+      : lessons ? [option.lessons, lessonPath, option.report, REPORT_PATH,
+                   ...(platform && platform.student ? [option.student, platform.student] : [])]
+      : [])];
   const module = {
-    arguments: ['--adapter', adapter.name,
-                ...(exploring && lessons && linkedLesson() ? ['--shared-link', lessonPath]
-                  : exploring ? ['--explore', ...(lessons ? [lessonPath] : [])]
-                  : lessons ? ['--lessons', lessonPath, '--report', REPORT_PATH,
-                               ...(platform && platform.student ? ['--student', platform.student] : [])]
-                  : [])],
+    // The program starts once the measured loads its lesson file names lie beside it.
+    noInitialRun: true,
     // The tutorial reads its video configuration from the folder it runs in.
     preRun: [() => {
       module.FS.mkdir(LESSON_FOLDER);
@@ -1189,16 +1175,9 @@ async function start(adapter, lessons) {
         // that a measurement given to it lies beside the lesson's own.
         module.FS.chdir(LESSON_FOLDER);
       }
-      module.FS.writeFile('vq.cfg', adapter.videoConfigLetter);
+      module.FS.writeFile(VIDEO_CONFIG_FILE, adapter.videoConfigLetter);
       if (lessons) {
         module.FS.writeFile(lessonPath, lessons.bytes);
-        for (const file of lessons.measured || []) {
-          const where = inLessonFolder(file.name);
-          if (where.includes('/')) {
-            module.FS.mkdirTree(where.slice(0, where.lastIndexOf('/')));
-          }
-          module.FS.writeFile(where, file.bytes);
-        }
       }
     }],
     print: (text) => console.log(text),
@@ -1236,8 +1215,9 @@ async function start(adapter, lessons) {
       },
       offerFile,
       nameScreen(name) { screenName = name; },
-      shareFile(name, text) {
+      shareFile(name, text, namedFiles) {
         sharedLesson = text;
+        sharedLessonNames = namedFiles;
         $('copy-link').hidden = false;
       },
       firstPictureShown() {
@@ -1268,7 +1248,31 @@ async function start(adapter, lessons) {
     },
   };
   tutor = module;
-  createTutor(module).catch(() => { /* onAbort has said why */ });
+  try {
+    await createTutor(module);
+  } catch (error) {
+    return;  // onAbort has said why
+  }
+  if (lessons) {
+    for (const name of namedFiles(module, lessonPath)) {
+      const bytes = await measuredLoad(lessons, name);
+      if (bytes) {
+        const where = inLessonFolder(name);
+        if (where.includes('/')) {
+          module.FS.mkdirTree(where.slice(0, where.lastIndexOf('/')));
+        }
+        module.FS.writeFile(where, bytes);
+      }
+    }
+  }
+  module.callMain(programArguments);
+}
+
+// The files the lesson file at `path` in the program's file system names, as the
+// program's reader reads them.
+function namedFiles(module, path) {
+  const names = module.ccall('smith_lesson_named_files', 'string', ['string'], [path]);
+  return names.split('\n').filter((name) => name !== '');
 }
 
 function askForAdapter(lessons) {
@@ -1341,8 +1345,17 @@ async function keepForOffline() {
 
 // --- Start ------------------------------------------------------------------------
 
+// What the page's own text and file choices say of the program, from the program.
+function showProgramFacts() {
+  $('pager-menu-key').textContent = PAGER_MENU_KEY;
+  $('lesson-choice').accept = ['.toml', ONE_PORT_EXTENSION, '.ts', 'text/plain'].join(',');
+  $('measured-choice').accept = ONE_PORT_EXTENSION;
+  $('measured-load').title = `A Touchstone file (${ONE_PORT_EXTENSION}) as the load; or drop it on the page`;
+}
+
 function main() {
   setUpDialogs();
+  showProgramFacts();
   listAdapters(adapterFromQuery() || storedAdapter() || adapterNamed(SUGGESTED_ADAPTER));
   if (typeof WebAssembly !== 'object') {
     notice('This browser cannot run the tutorial: it has no WebAssembly. Any current browser has it.');

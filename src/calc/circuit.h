@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "calc/part_kinds.h"
 
@@ -22,27 +24,47 @@ inline constexpr double kResetChartZ0Ohms = 50;
 inline constexpr double kResetMarkGammaRe = 0.5;
 // The step at which resetCircuit has a sweep switch slots: beyond every sweep.
 inline constexpr std::int16_t kNoSwitchStep = 1000;
-// The velocity factor of a lossless air line: the wave moves at the speed of light.
-inline constexpr double kAirVelocityFactor = 1;
 // The speed of light that start-up writes, in inches per microsecond.
 inline constexpr double kSpeedOfLightInchesPerUs = 11810.4;
 // The analysis frequency resetCircuit writes, and its step in a frequency sweep.
 inline constexpr double kResetFrequencyMHz = 100;
 inline constexpr double kResetFrequencyStepMHz = 1;
 
-struct PartSlot {
-    PartKind kind = PartKind::wire;
-    char link = kLinkSeries;
-    double value = 0;   // in the unit of the kind; slot 6: MHz
-    double step = 0;    // added at each sweep step while this slot is swept
-    double lineZ0 = 0;  // ohms, for the kinds that have one (lines and stubs)
-    // Of the kinds that have one: the wave's speed along the line as a fraction of the
-    // speed of light, 0 to 1 (1: an air line; solid polyethylene coax 0.66).
-    double velocityFactor = kAirVelocityFactor;
-};
-
 // Indexed 1 to 6: parts A to E, then the analysis frequency; index 0 unused.
 using PartSlots = std::array<PartSlot, kFrequencySlot + 1>;
+
+// The letters of parts a to e, slots 1 to 5: lesson files, the form and the reports name
+// the parts by them, the schematic and the pages as capitals ("Part A").
+inline constexpr std::string_view kSlotLetters = "abcde";
+constexpr char slotLetter(std::int16_t slot) {
+    return kSlotLetters[static_cast<std::size_t>(slot - kFirstPartSlot)];
+}
+constexpr char slotCapitalLetter(std::int16_t slot) {
+    constexpr char kCaseDistance = 'a' - 'A';
+    return static_cast<char>(slotLetter(slot) - kCaseDistance);
+}
+// The slot of a letter "a" to "e"; none for any other.
+constexpr std::optional<std::int16_t> slotOfLetter(char letter) {
+    const std::size_t at = kSlotLetters.find(letter);
+    if (at == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return static_cast<std::int16_t>(kFirstPartSlot + static_cast<std::int16_t>(at));
+}
+
+// Parts a to e of one network as a value, by slot 1 to 5: an example's set-up, the
+// workbench's form. A slot without a part holds a wire.
+struct LadderParts {
+    std::array<PartSlot, kLastPartSlot> bySlot{};
+
+    constexpr const PartSlot& operator[](std::int16_t slot) const {
+        return bySlot[static_cast<std::size_t>(slot - kFirstPartSlot)];
+    }
+    constexpr PartSlot& operator[](std::int16_t slot) {
+        return bySlot[static_cast<std::size_t>(slot - kFirstPartSlot)];
+    }
+    constexpr bool has(std::int16_t slot) const { return (*this)[slot].kind != PartKind::wire; }
+};
 
 // The slots resetCircuit writes: five wires and the frequency of 100 MHz, stepped by 1.
 constexpr PartSlots resetSlots() {

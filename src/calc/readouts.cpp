@@ -70,7 +70,7 @@ void drawPartLabel(const PartSlot& /*slot*/, std::int16_t row) {
 
 // Every part row shows its value, listed or not; a wire has none.
 void drawPartValue(const PartSlot& slot, std::int16_t row) {
-    if (partKindInfo(slot.kind).hasValue) {
+    if (partKindInfo(slot.kind).hasValue()) {
         writeReadoutAt(kPartsPanelValueColumn, row, slot.value);
     } else {
         writeTextAt(kPartsPanelValueColumn, row, kWireValueText);

@@ -70,7 +70,7 @@ bool inRange(std::int16_t slot, double value) {
     if (slot == kFrequencySlot) {
         return value > 0;
     }
-    return value >= 0 || partKindInfo(slotAt(slot).kind).valueMayBeNegative;
+    return value >= 0 || partKindInfo(slotAt(slot).kind).valueMayBeNegative();
 }
 
 void stopAtSweepEnd() {

@@ -74,10 +74,10 @@ void forgetChartDrawings() {
 
 std::optional<ChartView> chartViewOfKey(std::uint8_t code, bool extended) {
     if (extended) {
-        if (code == kScanF4) {
+        if (code == kChartPageKeys[0]) {
             return ChartView::nodeTable;
         }
-        if (code == kScanF5) {
+        if (code == kChartPageKeys[1]) {
             return ChartView::band;
         }
         return std::nullopt;

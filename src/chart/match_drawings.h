@@ -47,6 +47,20 @@ enum class ChartView : std::uint8_t { admittanceGrid, path, vswrCircle, nodeTabl
 inline constexpr std::string_view kChartDrawingKeys = "YPV";
 inline constexpr std::array<std::uint8_t, 2> kChartPageKeys{kScanF4, kScanF5};
 
+// What a screen reader says of each key, the browser's on-screen keys taking it from
+// here: what each drawing key draws, and each page key's name and what its page shows.
+inline constexpr std::array<std::string_view, kChartDrawingKeys.size()> kChartDrawingWords{
+    "the admittance circles", "the path through every part", "the circle of constant VSWR"};
+struct ChartPageKeyName {
+    std::uint8_t scanCode;
+    std::string_view name;   // after the key's own: "F4 Nodes"
+    std::string_view words;  // what its page shows
+};
+inline constexpr std::array kChartPageKeyNames{
+    ChartPageKeyName{kChartPageKeys[0], "Nodes", "the network node by node"},
+    ChartPageKeyName{kChartPageKeys[1], "Band", "the VSWR across the band"}};
+static_assert(kChartPageKeyNames.size() == kChartPageKeys.size());
+
 // The view a key of the live chart asks for, if any (letters in either case).
 std::optional<ChartView> chartViewOfKey(std::uint8_t code, bool extended);
 // A drawing switched on or off, the others redrawn over it as they lie.

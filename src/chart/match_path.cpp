@@ -166,7 +166,7 @@ bool slotHoldsPart(const PartSlot& slot) {
 }
 
 char nodeLetter(std::int16_t slot) {
-    return slot == 0 ? kLoadLetter : static_cast<char>('a' + (slot - kFirstPartSlot));
+    return slot == 0 ? kLoadLetter : slotLetter(slot);
 }
 
 void drawMatchPath(KeptPixels& layer, const Network& network, TextPlaceTest touchesText) {

@@ -49,7 +49,8 @@ void addFigures(FixedText& line, Impedance z, double chartZ0) {
     }
 }
 
-// "a shunt capacitor of 4.0000 pF", "a line of 5.5000 in, Z0 75.0000 ohm".
+// "a shunt capacitor of 4.0000 pF", "a line of 5.5000 in, Z0 75.0000 ohm": the value,
+// then the kind's other numbers by their captions, one at its quiet value left out.
 void addPartWords(FixedText& line, const PartSlot& part) {
     const PartKindInfo kind = partKindInfo(part.kind);
     if (part.kind == PartKind::stub) {
@@ -59,12 +60,16 @@ void addPartWords(FixedText& line, const PartSlot& part) {
     } else {
         line << (part.link == kLinkShunt ? "a shunt " : "a series ") << kind.lessonName;
     }
-    line << " of " << formatReadout(part.value) << ' ' << kind.unitSymbol;
-    if (kind.hasLineZ0) {
-        line << ", Z0 " << formatReadout(part.lineZ0) << " ohm";
-    }
-    if (kind.hasVelocityFactor && part.velocityFactor != kAirVelocityFactor) {
-        line << ", VF " << formatReadout(part.velocityFactor);
+    line << " of " << formatReadout(part.value) << ' ' << kind.unitSymbol();
+    for (const PartField& field : kind.fields.subspan(1)) {
+        const double number = part.*field.member;
+        if (field.quietAt(number)) {
+            continue;
+        }
+        line << ", " << field.caption << ' ' << formatReadout(number);
+        if (!field.unitSymbol.empty()) {
+            line << ' ' << field.unitSymbol;
+        }
     }
 }
 

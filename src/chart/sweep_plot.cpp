@@ -191,7 +191,7 @@ void switchToReflectionNearEnd() {
 
 // A wire keeps its "-----" entry; a slot number outside the slots has no row to rewrite.
 void refreshValueRow(std::int16_t slot) {
-    if (!isSlotNumber(slot) || !partKindInfo(slotAt(slot).kind).hasValue) {
+    if (!isSlotNumber(slot) || !partKindInfo(slotAt(slot).kind).hasValue()) {
         return;
     }
     const std::int16_t row = partsPanelRow(slot);

@@ -86,9 +86,9 @@ void addOptions(Parser& parser, CommandLine& commandLine, const ProgramFeatures&
         }
         app.add_flag("--answers", commandLine.answers)->needs(exportOption);
     }
-    CLI::Option* lessons = app.add_option("--lessons", commandLine.lessons);
-    CLI::Option* report = app.add_option("--report", commandLine.report)->needs(lessons);
-    app.add_option("--student", commandLine.student)->needs(report);
+    CLI::Option* lessons = app.add_option("--lessons", commandLine.plan.lessons);
+    CLI::Option* report = app.add_option("--report", commandLine.plan.report)->needs(lessons);
+    app.add_option("--student", commandLine.plan.student)->needs(report);
     parser.explore = app.add_option("--explore", parser.exploreFile)->expected(0, 1);
     parser.explore->excludes(lessons);
     if (features.handoutExport) {
@@ -164,7 +164,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments,
             &hostTable()[static_cast<std::size_t>(chosen - parser.hostFlags.begin())];
     }
     if (parser.explore->count() > 0) {
-        commandLine.explore = parser.exploreFile;
+        commandLine.plan.explore = parser.exploreFile;
     }
     if (const std::optional<std::string> problem = placeOut(parser, commandLine)) {
         return {std::nullopt, {kUsageExitCode, "", usageErrorText(*problem)}};

@@ -11,6 +11,7 @@
 #include "cli/adapter_names.h"
 #include "cli/exit_codes.h"
 #include "cli/host_table.h"
+#include "cli/run_plan.h"
 #include "lessons/lesson_commands.h"
 #include "platform/host.h"
 
@@ -23,12 +24,10 @@ struct ProgramFeatures {
 };
 
 struct CommandLine {
-    const HostEntry* host = nullptr;     // --window, --terminal, --headless; nullptr: the default
-    std::string adapter = "auto";        // as given; resolveAdapter gives the card
-    HostRequest hostRequest;             // its adapter still to be resolved
-    std::optional<std::string> lessons;  // run this lesson file's sections
-    std::optional<std::string> report;   // write the results of its exercises there
-    std::optional<std::string> student;  // whose results they are
+    const HostEntry* host = nullptr;  // --window, --terminal, --headless; nullptr: the default
+    std::string adapter = "auto";     // as given; resolveAdapter gives the card
+    HostRequest hostRequest;          // its adapter still to be resolved
+    RunPlan plan;                     // --lessons, --report, --student, --explore: what the run is
     std::optional<std::string> writeLessons;  // write the built-in tutorial there
     std::optional<std::string> checkLessons;  // check this lesson file, run nothing
     std::optional<std::filesystem::path> exportDir;
@@ -37,8 +36,6 @@ struct CommandLine {
     std::optional<std::filesystem::path> site;       // the browser build it packages
     std::vector<std::string> gradebook;              // merge these report files, run nothing
     std::optional<std::string> gradebookCsv;         // --out with --gradebook: the CSV file
-    // --explore [FILE]: the workbench; an empty path: its default network.
-    std::optional<std::filesystem::path> explore;
 };
 
 // Help, the version or a usage error: what to print, and the exit code.

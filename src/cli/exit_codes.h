@@ -1,6 +1,9 @@
 // The exit codes of the program, shared by the command line and the web page's program.
 #pragma once
 
+#include <exception>
+#include <iostream>
+
 #include "lessons/lesson_commands.h"
 #include "output/standard_output.h"
 #include "prompts/product.h"
@@ -31,6 +34,18 @@ inline int exitCodeWithOutputFlushed(int exitCode) {
         return kFailureExitCode;
     }
     return exitCode;
+}
+
+// What a program's main returns: the run's exit code once standard output is flushed;
+// for an error nothing handled, "smith-tutor: MESSAGE" on standard error and a failure.
+template <typename Run>
+int exitCodeOfRun(Run&& run) {
+    try {
+        return exitCodeWithOutputFlushed(run());
+    } catch (const std::exception& error) {
+        std::cerr << kProgramName << ": " << error.what() << "\n";
+        return kFailureExitCode;
+    }
 }
 
 }  // namespace smith

@@ -10,20 +10,17 @@ namespace smith {
 
 namespace {
 
-constexpr std::string_view kAdapterOption = "--adapter";
-constexpr std::string_view kExploreOption = "--explore";
-
 // The options, and where each keeps its value.
 struct PageOption {
     std::string_view name;
-    std::optional<std::string> PageRun::*value;
+    std::optional<std::string> RunPlan::*value;
 };
 constexpr std::array<PageOption, 5> kFileOptions{{
-    {"--lessons", &PageRun::lessons},
-    {"--report", &PageRun::report},
-    {"--student", &PageRun::student},
-    {kExploreOption, &PageRun::explore},
-    {"--shared-link", &PageRun::sharedLink},
+    {kLessonsOption, &RunPlan::lessons},
+    {kReportOption, &RunPlan::report},
+    {kStudentOption, &RunPlan::student},
+    {kExploreOption, &RunPlan::explore},
+    {kSharedLinkOption, &RunPlan::sharedLink},
 }};
 
 std::string problemText(std::string_view message) {
@@ -78,7 +75,7 @@ std::optional<PageRun> readPageArguments(std::span<const std::string> arguments,
             return std::nullopt;
         }
         const bool repeated =
-            fileOption == nullptr ? adapterGiven : (run.*(fileOption->value)).has_value();
+            fileOption == nullptr ? adapterGiven : (run.plan.*(fileOption->value)).has_value();
         if (repeated) {
             problem = problemText(std::string(option) + " is given twice");
             return std::nullopt;
@@ -88,7 +85,7 @@ std::optional<PageRun> readPageArguments(std::span<const std::string> arguments,
                 problem = problemText(std::string(option) + " needs a file name");
                 return std::nullopt;
             }
-            run.*(fileOption->value) = std::move(value);
+            run.plan.*(fileOption->value) = std::move(value);
         } else if (!adapterNames().contains(value)) {
             problem = problemText("--adapter: " + value + " is none of " + cardList());
             return std::nullopt;

@@ -9,16 +9,23 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+
+#include "cli/run_plan.h"
 
 namespace smith {
 
+// The options, as the page passes them (its page-constants.js has them from here).
+inline constexpr std::string_view kAdapterOption = "--adapter";
+inline constexpr std::string_view kLessonsOption = "--lessons";
+inline constexpr std::string_view kReportOption = "--report";
+inline constexpr std::string_view kStudentOption = "--student";
+inline constexpr std::string_view kExploreOption = "--explore";
+inline constexpr std::string_view kSharedLinkOption = "--shared-link";
+
 struct PageRun {
-    std::string adapter = "auto";           // one of adapterNames()
-    std::optional<std::string> lessons;     // run this lesson file's sections
-    std::optional<std::string> report;      // the exercises' results, one JSON line each
-    std::optional<std::string> student;     // whose results they are (a learning platform's)
-    std::optional<std::string> explore;     // the workbench, from this file ("": the default)
-    std::optional<std::string> sharedLink;  // the workbench, from a shared link's lesson
+    std::string adapter = "auto";  // one of adapterNames()
+    RunPlan plan;                  // the student is a learning platform's
 };
 
 // `arguments` without the program's name. nullopt, with "smith-tutor: ..." and a line

@@ -95,10 +95,6 @@ std::string codePageText(std::string_view text) {
     return smith::text(utf8);
 }
 
-char slotLetter(std::int16_t slot) {
-    return static_cast<char>('a' + (slot - kFirstPartSlot));
-}
-
 // "part a, the inductor in series (nH)", "part b, the stub with a short end (inches)",
 // "the frequency (MHz)": a slot as the task names it.
 std::string slotName(const ExampleSetup& setup, std::int16_t slot) {
@@ -106,10 +102,8 @@ std::string slotName(const ExampleSetup& setup, std::int16_t slot) {
         return "the frequency (MHz)";
     }
     const std::string part = "part " + std::string(1, slotLetter(slot));
-    for (const PartSetup& placed : setup.parts) {
-        if (placed.slot != slot) {
-            continue;
-        }
+    if (setup.parts.has(slot)) {
+        const PartSlot& placed = setup.parts[slot];
         const PartKindInfo info = partKindInfo(placed.kind);
         std::string link;
         for (const LinkName& name : info.links) {
@@ -121,7 +115,7 @@ std::string slotName(const ExampleSetup& setup, std::int16_t slot) {
             }
         }
         return part + ", the " + std::string(info.lessonName) + link + " (" +
-               std::string(info.unit) + ")";
+               std::string(info.unit()) + ")";
     }
     return part;
 }
@@ -130,12 +124,7 @@ std::string unitOf(const ExampleSetup& setup, std::int16_t slot) {
     if (slot == kFrequencySlot) {
         return "MHz";
     }
-    for (const PartSetup& part : setup.parts) {
-        if (part.slot == slot) {
-            return std::string(partKindInfo(part.kind).unit);
-        }
-    }
-    return "";
+    return std::string(partKindInfo(setup.parts[slot].kind).unit());
 }
 
 // "a, b and c".

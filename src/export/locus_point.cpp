@@ -23,7 +23,7 @@ std::optional<char> partLetter(std::int16_t slot) {
     if (!isSlotNumber(slot)) {
         return std::nullopt;
     }
-    return static_cast<char>('a' + (slot - kFirstPartSlot));
+    return slotLetter(slot);
 }
 
 template <typename Number>

@@ -62,7 +62,7 @@ bool reachable(const PartSlot& slot, bool frequency, double value) {
     if (frequency) {
         return value > 0;
     }
-    return value >= 0 || partKindInfo(slot.kind).valueMayBeNegative;
+    return value >= 0 || partKindInfo(slot.kind).valueMayBeNegative();
 }
 
 // A tuned slot whose solution lies between two values tuning reaches.
@@ -76,12 +76,10 @@ struct OffGrid {
 };
 
 std::string offGridText(const OffGrid& slot) {
-    const std::string name =
-        slot.slot == kFrequencySlot
-            ? std::string("the frequency")
-            : std::string(1, static_cast<char>('a' + slot.slot - kFirstPartSlot));
+    const std::string name = slot.slot == kFrequencySlot ? std::string("the frequency")
+                                                         : std::string(1, slotLetter(slot.slot));
     std::string text = name + " by " + messageText(std::fabs(slot.step)) + " " +
-                       std::string(partKindInfo(slot.kind).unitSymbol) + " from " +
+                       std::string(partKindInfo(slot.kind).unitSymbol()) + " from " +
                        messageText(slot.start) + ", so the nearest " +
                        (slot.nearest.size() == 1 ? "value" : "values") + " to " +
                        messageText(slot.solution) + (slot.nearest.size() == 1 ? " is " : " are ");
@@ -189,17 +187,7 @@ std::optional<std::string> solutionOffTheTuningGrid(const ExampleSetup& setup,
 }
 
 std::string goalLimitText(const ExerciseGoal& goal) {
-    const std::string limit = messageText(goal.limit);
-    switch (goal.kind) {
-        case GoalKind::vswrBelow:
-        case GoalKind::gammaBelow:
-            return "below " + limit;
-        case GoalKind::returnLossAboveDb:
-            return "above " + limit + " dB";
-        case GoalKind::nearTarget:
-            return "within " + limit + " of the target";
-    }
-    return limit;
+    return goalWordsWith(goalKindInfo(goal.kind).limitWords, messageText(goal.limit));
 }
 
 }  // namespace smith

@@ -44,18 +44,12 @@ std::string readoutNumber(double value) {
     return std::string(text);
 }
 
-std::string slotKey(std::int16_t slot) {
-    return slot == kFrequencySlot
-               ? std::string(kFrequencySweep)
-               : std::string(1, kSlotLetters[static_cast<std::size_t>(slot - kFirstPartSlot)]);
-}
-
 std::string valuesObject(const SlotValues& values) {
     std::string text = "{";
     for (std::int16_t slot = kFirstPartSlot; slot <= kFrequencySlot; ++slot) {
         if (const std::optional<double> value = values[static_cast<std::size_t>(slot)]) {
             text +=
-                (text.size() > 1 ? ", \"" : "\"") + slotKey(slot) + "\": " + readoutNumber(*value);
+                (text.size() > 1 ? ", \"" : "\"") + slotName(slot) + "\": " + readoutNumber(*value);
         }
     }
     return text + "}";
@@ -182,13 +176,29 @@ std::string reportLine(const ExerciseResult& result, const ReportedRun& run) {
            ", \"ended_at\": " + jsonStringOrNull(run.endedAt) + "}";
 }
 
+namespace {
+
+// STUDENT-LESSON-LAST.jsonl.
+std::string reportNamed(const std::optional<std::string>& student, const std::string& lessonFile,
+                        std::string_view last) {
+    const std::filesystem::path lesson(lessonFile);
+    return (student ? fileNamePart(*student) : std::string(kNoName)) + "-" +
+           fileNamePart(lesson.stem().string()) + "-" + std::string(last) +
+           std::string(kReportExtension);
+}
+
+}  // namespace
+
 std::string reportFileName(const std::optional<std::string>& student, const std::string& lessonFile,
                            int number) {
-    const std::filesystem::path lesson(lessonFile);
     char counter[8];
     std::snprintf(counter, sizeof counter, "%03d", number);
-    return (student ? fileNamePart(*student) : std::string(kNoName)) + "-" +
-           fileNamePart(lesson.stem().string()) + "-" + counter + std::string(kReportExtension);
+    return reportNamed(student, lessonFile, counter);
+}
+
+std::string resultsFileName(const std::optional<std::string>& student,
+                            const std::string& lessonFile) {
+    return reportNamed(student, lessonFile, "results");
 }
 
 ExerciseReport::ExerciseReport(ReportPlace place, LessonIdentity lesson,
@@ -252,7 +262,9 @@ void ExerciseReport::exerciseEnded(const ExerciseResult& result) {
         std::fflush(file_) != 0) {
         failWriting(path_, std::strerror(errno != 0 ? errno : EIO));
     }
-    host().exerciseReported(line);
+    if (ResultsSink* sink = host().resultsSink()) {
+        sink->exerciseReported(line, resultsFileName(student_, lesson_.file));
+    }
 }
 
 }  // namespace smith

@@ -60,6 +60,10 @@ struct ReportPlace {
 // kept, every other character "_".
 std::string reportFileName(const std::optional<std::string>& student, const std::string& lessonFile,
                            int number);
+// STUDENT-LESSON-results.jsonl, made safe alike: what a host that saves the lines of a
+// run (the browser's Save results) names them.
+std::string resultsFileName(const std::optional<std::string>& student,
+                            const std::string& lessonFile);
 
 class ExerciseReport final : public ExerciseListener {
   public:

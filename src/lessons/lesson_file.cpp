@@ -68,7 +68,8 @@ std::unique_ptr<LessonBook> readLessonFile(const std::filesystem::path& path,
     if (!text) {
         return nullptr;
     }
-    std::unique_ptr<LessonBook> book = readLessons(*text, path.string(), problems);
+    FilesInFolder beside(path.parent_path());
+    std::unique_ptr<LessonBook> book = readLessons(*text, path.string(), beside, problems);
     if (book) {
         book->setFileSha256(sha256Hex(*text));
     }
@@ -78,7 +79,8 @@ std::unique_ptr<LessonBook> readLessonFile(const std::filesystem::path& path,
 std::unique_ptr<LessonBook> readLessonFileAsFarAsItGoes(const std::filesystem::path& path,
                                                         std::vector<LessonProblem>& problems) {
     const std::optional<std::string> text = lessonFileBytes(path, problems);
-    return text ? readLessonsAsFarAsTheyGo(*text, path.string(), problems) : nullptr;
+    FilesInFolder beside(path.parent_path());
+    return text ? readLessonsAsFarAsTheyGo(*text, path.string(), beside, problems) : nullptr;
 }
 
 namespace {

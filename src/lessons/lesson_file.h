@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "input_files/named_files.h"
 #include "lessons/lesson_book.h"
 
 namespace smith {
@@ -38,17 +39,21 @@ inline constexpr std::size_t kLargestLessonFileBytes = 1024 * 1024;
 
 // Reads and checks the text of a lesson file: a book when it holds no problem but
 // warnings, else nothing; every problem found, warnings included, in the order of the
-// file. The measured loads it names are read from beside `fileName`, in its folder or
-// below.
+// file. The measured loads it names come from `files` by their names in the lesson,
+// relative to its folder (messages name them from `fileName`'s folder).
 std::unique_ptr<LessonBook> readLessons(std::string_view text, std::string_view fileName,
-                                        std::vector<LessonProblem>& problems);
+                                        NamedFiles& files, std::vector<LessonProblem>& problems);
 // The same, but the book is kept whatever its problems: what could be read of each
 // example, a faulty value left out or at its default. Nothing only for a text that is no
 // TOML. For a shared link's lesson, which the workbench opens with its problems listed.
 std::unique_ptr<LessonBook> readLessonsAsFarAsTheyGo(std::string_view text,
-                                                     std::string_view fileName,
+                                                     std::string_view fileName, NamedFiles& files,
                                                      std::vector<LessonProblem>& problems);
-// The same for a file on disk; a file that cannot be read or is too large is a problem.
+// The files the text names (its measured loads), each once in the order the reader asks
+// for them: what a page that has the lesson file alone must fetch or find beside it.
+std::vector<std::string> filesNamedBy(std::string_view text);
+// The same for a file on disk, its measured loads read from its folder; a file that
+// cannot be read or is too large is a problem.
 std::unique_ptr<LessonBook> readLessonFile(const std::filesystem::path& path,
                                            std::vector<LessonProblem>& problems);
 std::unique_ptr<LessonBook> readLessonFileAsFarAsItGoes(const std::filesystem::path& path,

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "calc/circuit.h"
@@ -12,8 +13,12 @@
 
 namespace smith::lesson_format {
 
-inline constexpr std::string_view kSlotLetters = "abcde";  // slots 1 to 5
 inline constexpr std::string_view kFrequencySweep = "frequency";
+
+// A slot as a lesson file names it: "a" to "e" (slotLetter), or "frequency".
+inline std::string slotName(std::int16_t slot) {
+    return slot == kFrequencySlot ? std::string(kFrequencySweep) : std::string(1, slotLetter(slot));
+}
 
 inline constexpr std::string_view kReadoutImpedance = "impedance";
 inline constexpr std::string_view kReadoutAdmittance = "admittance";
@@ -33,18 +38,6 @@ inline constexpr std::array kDrawingNames{
 // An example without a load has the one resetCircuit writes.
 inline constexpr double kDefaultLoadR = kResetLoadOhms;
 inline constexpr double kDefaultLoadX = 0;  // ohms
-
-// An exercise's goal: one key of its "goal" table, by kind.
-struct GoalKindName {
-    GoalKind kind;
-    std::string_view key;
-};
-inline constexpr std::array kGoalKindNames{
-    GoalKindName{GoalKind::vswrBelow, "vswr_below"},
-    GoalKindName{GoalKind::gammaBelow, "gamma_below"},
-    GoalKindName{GoalKind::returnLossAboveDb, "return_loss_above_db"},
-    GoalKindName{GoalKind::nearTarget, "near_target"},
-};
 
 // Limits: what the menu, the counters and the console can hold.
 inline constexpr std::int64_t kFirstExampleNumber = 1;

@@ -65,13 +65,6 @@ std::string pageText(ExamplePage page) {
     return text + "\"\"\"";
 }
 
-std::string slotName(std::int16_t slot) {
-    if (slot == kFrequencySlot) {
-        return std::string(kFrequencySweep);
-    }
-    return std::string(1, kSlotLetters[static_cast<std::size_t>(slot - kFirstPartSlot)]);
-}
-
 std::string_view linkName(std::span<const LinkName> links, char link) {
     for (const LinkName& entry : links) {
         if (entry.link == link) {
@@ -81,22 +74,24 @@ std::string_view linkName(std::span<const LinkName> links, char link) {
     return "";
 }
 
-void writePart(const PartSetup& part, std::string& out) {
+// The value first and its step after it, then the kind's other numbers; one at the
+// value a file may leave it out with (an air line's velocity factor) is left out.
+void writePart(std::int16_t slot, const PartSlot& part, std::string& out) {
     const PartKindInfo kind = partKindInfo(part.kind);
     out += "\n[[section.example.part]]\n";
-    out += "slot = \"" + slotName(part.slot) + "\"\n";
+    out += "slot = \"" + slotName(slot) + "\"\n";
     out += "kind = \"" + std::string(kind.lessonName) + "\"\n";
     if (!kind.links.empty()) {
         out += "link = \"" + std::string(linkName(kind.links, part.link)) + "\"\n";
     }
-    out += "value = " + lessonNumberText(part.value) + "\n";
-    out += "step = " + lessonNumberText(part.step) + "\n";
-    if (kind.hasLineZ0) {
-        out += "z0 = " + lessonNumberText(part.lineZ0) + "\n";
-    }
-    // An air line, the default, is written as the built-in tutorial's lines: without one.
-    if (kind.hasVelocityFactor && part.velocityFactor != kAirVelocityFactor) {
-        out += "velocity_factor = " + lessonNumberText(part.velocityFactor) + "\n";
+    for (const PartField& field : kind.fields) {
+        const double value = part.*field.member;
+        if (!field.quietAt(value)) {
+            out += std::string(field.key) + " = " + lessonNumberText(value) + "\n";
+        }
+        if (field.member == &PartSlot::value) {
+            out += "step = " + lessonNumberText(part.step) + "\n";
+        }
     }
 }
 
@@ -109,19 +104,8 @@ void writeOptionalNumber(std::string_view key, const std::optional<double>& valu
 
 // A one-step sweep at part a, which the example leaves a wire: the reader's default.
 bool showsNetworkOnly(const ExampleSetup& setup) {
-    const bool partAUsed =
-        std::any_of(setup.parts.begin(), setup.parts.end(),
-                    [](const PartSetup& part) { return part.slot == kFirstPartSlot; });
-    return setup.sweepSteps == 1 && setup.sweepSlot == kFirstPartSlot && !partAUsed;
-}
-
-std::string_view goalKey(GoalKind kind) {
-    for (const GoalKindName& name : kGoalKindNames) {
-        if (name.kind == kind) {
-            return name.key;
-        }
-    }
-    return "";
+    return setup.sweepSteps == 1 && setup.sweepSlot == kFirstPartSlot &&
+           !setup.parts.has(kFirstPartSlot);
 }
 
 void writeExercise(const Exercise& exercise, std::string& out) {
@@ -139,7 +123,7 @@ void writeExercise(const Exercise& exercise, std::string& out) {
         }
     }
     out += "tune = [" + tuned + "]\n";
-    out += "goal = { " + std::string(goalKey(exercise.goal.kind)) + " = " +
+    out += "goal = { " + std::string(goalKindInfo(exercise.goal.kind).key) + " = " +
            lessonNumberText(exercise.goal.limit) + " }\n";
     if (!solution.empty()) {
         out += "solution = { " + solution + " }\n";
@@ -197,9 +181,9 @@ void writeExample(const Example& example, std::string& out) {
         out += pageText(page) + ",\n";
     }
     out += "]\n";
-    for (const PartSetup& part : setup.parts) {
-        if (part.slot != 0) {
-            writePart(part, out);
+    for (std::int16_t slot = kFirstPartSlot; slot <= kLastPartSlot; ++slot) {
+        if (setup.parts.has(slot)) {
+            writePart(slot, setup.parts[slot], out);
         }
     }
     if (example.exercise != nullptr) {

@@ -8,18 +8,25 @@ std::string withArticle(std::string_view kindName) {
     return (vowelFirst ? "an " : "a ") + std::string(kindName);
 }
 
+ValueRule fieldRule(PartKind kind, const PartField& field) {
+    const PartKindInfo info = partKindInfo(kind);
+    std::string advice(field.unitAdvice);
+    if (advice.empty() && field.member == &PartSlot::value) {
+        advice = withArticle(info.lessonName) + "'s value is in " + std::string(field.unit);
+    }
+    return {.unit = field.unit, .advice = std::move(advice), .bound = field.bound};
+}
+
 ValueRule partValueRule(PartKind kind) {
     const PartKindInfo info = partKindInfo(kind);
-    return {.unit = info.unit,
-            .advice = withArticle(info.lessonName) + "'s value is in " + std::string(info.unit),
-            .mayBeNegative = info.valueMayBeNegative};
+    return info.hasValue() ? fieldRule(kind, info.fields.front()) : ValueRule{};
 }
 
 ValueRule frequencyRule() {
-    const PartKindInfo info = partKindInfo(PartKind::frequency);
-    return {.unit = info.unit,
-            .advice = "the frequency is in " + std::string(info.unit),
-            .mayBeNegative = info.valueMayBeNegative};
+    const PartField& field = partKindInfo(PartKind::frequency).fields.front();
+    return {.unit = field.unit,
+            .advice = "the frequency is in " + std::string(field.unit),
+            .bound = field.bound};
 }
 
 }  // namespace smith

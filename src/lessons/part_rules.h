@@ -1,7 +1,7 @@
-// What a part's value may be, by kind, in the words of messages: its unit and whether it
-// may be below 0 (from the kinds' table), and what a number written with a unit should
-// have been. The start value, every value a sweep steps it to and the messages about
-// numbers written with units all go by it.
+// What a part's numbers may be, by kind, in the words of messages: each field's unit and
+// bound (from the kinds' table), and what a number written with a unit should have been.
+// The start value, every value a sweep steps it to and the messages about numbers
+// written with units all go by it.
 #pragma once
 
 #include <string>
@@ -14,12 +14,14 @@ namespace smith {
 struct ValueRule {
     std::string_view unit;  // as a message writes it after a number: "pF"
     std::string advice;     // for a number written with a unit: "a capacitor's value is in pF"
-    bool mayBeNegative = false;
+    ValueBound bound = ValueBound::atLeastZero;
 };
 
 // "a line", "an inductor".
 std::string withArticle(std::string_view kindName);
 
+// Of one of the kind's fields, and of its value (its first field).
+ValueRule fieldRule(PartKind kind, const PartField& field);
 ValueRule partValueRule(PartKind kind);
 // The analysis frequency: in MHz and above 0.
 ValueRule frequencyRule();

@@ -13,12 +13,6 @@ namespace {
 
 using namespace lesson_format;
 
-const PartSetup* partIn(const ExampleSetup& setup, std::int16_t slot) {
-    const auto* part = std::find_if(setup.parts.begin(), setup.parts.end(),
-                                    [slot](const PartSetup& each) { return each.slot == slot; });
-    return part == setup.parts.end() ? nullptr : part;
-}
-
 struct SteppedValue {
     double start = 0;
     double step = 0;
@@ -31,17 +25,11 @@ std::optional<SteppedValue> steppedValue(const ExampleSetup& setup, std::int16_t
                             setup.frequencyStepMHz.value_or(kResetFrequencyStepMHz),
                             frequencyRule()};
     }
-    if (const PartSetup* part = partIn(setup, slot)) {
-        return SteppedValue{part->value, part->step, partValueRule(part->kind)};
+    if (isSlotNumber(slot) && setup.parts.has(slot)) {
+        const PartSlot& part = setup.parts[slot];
+        return SteppedValue{part.value, part.step, partValueRule(part.kind)};
     }
     return std::nullopt;  // a part with problems of its own
-}
-
-bool allowed(const ValueRule& rule, bool isFrequency, double value) {
-    if (isFrequency) {
-        return value > 0;
-    }
-    return rule.mayBeNegative || value >= 0;
 }
 
 // Steps the slot from its start at point `first` to point `last` as the sweep does, one
@@ -55,15 +43,11 @@ std::optional<SweepValueFault> firstFault(const ExampleSetup& setup, std::int16_
     double value = stepped->start;
     for (int point = first + 1; point <= last; ++point) {
         value = value + stepped->step;
-        if (!allowed(stepped->rule, slot == kFrequencySlot, value)) {
+        if (!withinBound(stepped->rule.bound, value)) {
             return SweepValueFault{.slot = slot, .step = point, .value = value};
         }
     }
     return std::nullopt;
-}
-
-std::string slotName(std::int16_t slot) {
-    return std::string(1, kSlotLetters[static_cast<std::size_t>(slot - kFirstPartSlot)]);
 }
 
 }  // namespace
@@ -91,10 +75,10 @@ std::string sweepValueMessage(const ExampleSetup& setup, const SweepValueFault& 
         return "the frequency" + reaches + " " + std::string(frequencyRule().unit) + at +
                "frequencies are above 0";
     }
-    const PartSetup* part = partIn(setup, fault.slot);
-    const std::string kind(partKindInfo(part->kind).lessonName);
+    const PartKind part = setup.parts[fault.slot].kind;
+    const std::string kind(partKindInfo(part).lessonName);
     return "part \"" + slotName(fault.slot) + "\" (" + kind + ")" + reaches + " " +
-           std::string(partValueRule(part->kind).unit) + at + kind + " values are at least 0";
+           std::string(partValueRule(part).unit) + at + kind + " values are at least 0";
 }
 
 }  // namespace smith

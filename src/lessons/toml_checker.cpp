@@ -149,26 +149,28 @@ std::string_view typeName(const toml::node& node) {
 }
 
 TomlChecker::TomlChecker(std::string_view text, std::vector<LessonProblem>& problems)
-    : problems_(problems) {
+    : record_(std::make_shared<Record>(
+          Record{.problems = problems, .found = {}, .rawLines = {}, .suggested = {}})) {
     while (!text.empty()) {
         const std::size_t end = std::min(text.find('\n'), text.size());
-        rawLines_.push_back(text.substr(0, end));
+        record_->rawLines.push_back(text.substr(0, end));
         text.remove_prefix(std::min(end + 1, text.size()));
     }
 }
 
 void TomlChecker::add(toml::source_position order, bool consequence, toml::source_position at,
                       std::string message, bool warning) {
-    found_.push_back({order, consequence,
-                      LessonProblem{.line = static_cast<int>(at.line),
-                                    .column = static_cast<int>(at.column),
-                                    .message = std::move(message),
-                                    .warning = warning}});
+    record_->found.push_back({order, consequence,
+                              LessonProblem{.line = static_cast<int>(at.line),
+                                            .column = static_cast<int>(at.column),
+                                            .message = std::move(message),
+                                            .warning = warning}});
 }
 
 std::size_t TomlChecker::errorsFound() const {
-    return static_cast<std::size_t>(std::count_if(
-        found_.begin(), found_.end(), [](const Found& found) { return !found.problem.warning; }));
+    return static_cast<std::size_t>(
+        std::count_if(record_->found.begin(), record_->found.end(),
+                      [](const Found& found) { return !found.problem.warning; }));
 }
 
 void TomlChecker::report(toml::source_position at, std::string message) {
@@ -190,32 +192,33 @@ void TomlChecker::warn(const toml::node& node, std::string message) {
 
 void TomlChecker::reportInFile(const toml::node& node, std::string file, int line, int column,
                                std::string message) {
-    found_.push_back({node.source().begin, true,
-                      LessonProblem{.line = line,
-                                    .column = column,
-                                    .message = std::move(message),
-                                    .file = std::move(file)}});
+    record_->found.push_back({node.source().begin, true,
+                              LessonProblem{.line = line,
+                                            .column = column,
+                                            .message = std::move(message),
+                                            .file = std::move(file)}});
 }
 
 void TomlChecker::warnInFile(const toml::node& node, std::string file, int line, int column,
                              std::string message) {
-    found_.push_back({node.source().begin, true,
-                      LessonProblem{.line = line,
-                                    .column = column,
-                                    .message = std::move(message),
-                                    .warning = true,
-                                    .file = std::move(file)}});
+    record_->found.push_back({node.source().begin, true,
+                              LessonProblem{.line = line,
+                                            .column = column,
+                                            .message = std::move(message),
+                                            .warning = true,
+                                            .file = std::move(file)}});
 }
 
 void TomlChecker::publishProblems() {
-    std::stable_sort(found_.begin(), found_.end(), [](const Found& a, const Found& b) {
-        return std::tie(a.order.line, a.order.column, a.consequence) <
-               std::tie(b.order.line, b.order.column, b.consequence);
-    });
-    for (Found& each : found_) {
-        problems_.push_back(std::move(each.problem));
+    std::stable_sort(record_->found.begin(), record_->found.end(),
+                     [](const Found& a, const Found& b) {
+                         return std::tie(a.order.line, a.order.column, a.consequence) <
+                                std::tie(b.order.line, b.order.column, b.consequence);
+                     });
+    for (Found& each : record_->found) {
+        record_->problems.push_back(std::move(each.problem));
     }
-    found_.clear();
+    record_->found.clear();
 }
 
 void TomlChecker::checkKeys(const toml::table& table, std::span<const std::string_view> known,
@@ -229,18 +232,18 @@ void TomlChecker::checkKeys(const toml::table& table, std::span<const std::strin
         if (std::optional<std::string_view> nearest = nearestKey(key.str(), known)) {
             message +=
                 " (did you mean " + inQuotes(std::string(path) + std::string(*nearest)) + "?)";
-            suggested_.emplace(&table, *nearest);
+            record_->suggested.emplace(&table, *nearest);
         }
         report(key.source().begin, std::move(message));
     }
 }
 
 void TomlChecker::reportedElsewhere(const toml::table& table, std::string_view key) {
-    suggested_.emplace(&table, key);
+    record_->suggested.emplace(&table, key);
 }
 
 bool TomlChecker::misspelt(const toml::table& table, std::string_view key) const {
-    return suggested_.contains(std::pair(&table, key));
+    return record_->suggested.contains(std::pair(&table, key));
 }
 
 const toml::node* TomlChecker::required(const toml::table& table, std::string_view key,
@@ -365,10 +368,10 @@ const toml::array* TomlChecker::arrayOfTables(const toml::table& parent, std::st
 toml::source_position TomlChecker::textPosition(const toml::node& node, std::size_t line,
                                                 std::size_t column) const {
     const toml::source_position start = node.source().begin;
-    if (start.line == 0 || start.line > rawLines_.size()) {
+    if (start.line == 0 || start.line > record_->rawLines.size()) {
         return start;
     }
-    std::string_view raw = rawLines_[start.line - 1];
+    std::string_view raw = record_->rawLines[start.line - 1];
     std::size_t offset = 0;
     for (toml::source_index c = 1; c < start.column && offset < raw.size(); ++c) {
         nextCodePoint(raw, offset);

@@ -6,6 +6,7 @@
 #include <toml++/toml.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <set>
 #include <span>
@@ -27,6 +28,11 @@ class TomlChecker {
   protected:
     // `text` is the file as read, for the positions of text inside strings.
     TomlChecker(std::string_view text, std::vector<LessonProblem>& problems);
+    // Another checker of the same text: what it finds joins what the first finds, in
+    // the order of their places.
+    TomlChecker(const TomlChecker& sameText) = default;
+    TomlChecker& operator=(const TomlChecker&) = delete;
+    ~TomlChecker() = default;
 
     void report(toml::source_position at, std::string message);
     void report(const toml::node& node, std::string message);
@@ -99,11 +105,15 @@ class TomlChecker {
     void add(toml::source_position order, bool consequence, toml::source_position at,
              std::string message, bool warning);
 
-    std::vector<LessonProblem>& problems_;
-    std::vector<Found> found_;
-    std::vector<std::string_view> rawLines_;
-    // Keys suggested for misspelt ones, by table: their absence is reported already.
-    std::set<std::pair<const toml::table*, std::string_view>> suggested_;
+    // What every checker of one text shares.
+    struct Record {
+        std::vector<LessonProblem>& problems;
+        std::vector<Found> found;
+        std::vector<std::string_view> rawLines;
+        // Keys suggested for misspelt ones, by table: their absence is reported already.
+        std::set<std::pair<const toml::table*, std::string_view>> suggested;
+    };
+    std::shared_ptr<Record> record_;
 };
 
 }  // namespace smith

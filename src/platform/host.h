@@ -50,6 +50,77 @@ struct TraceEvent {
 // waitForInput's timeout for a program with nothing to do until a key arrives.
 inline constexpr int kWaitForEvent = -1;
 
+// --- What some hosts can do besides being the PC --------------------------------------
+// A host that has one of these returns it from Host; the others return none, and the
+// program goes without.
+
+// Keys shown to tap (the browser's page): what the screen reads now.
+class KeysToTap {
+  public:
+    // The typed keys the screen reads now, as their codes (a menu's letters, a number's
+    // digits, Enter, Backspace, Escape; a blank: any key goes on); every wait for a key
+    // also takes any other key.
+    virtual void offerKeys(std::string_view keys) = 0;
+    // The cursor and function keys (their scan codes) that do something now: the live
+    // chart's arrows and page keys, the workbench's function keys.
+    virtual void offerExtendedKeys(std::span<const std::uint8_t> scanCodes) = 0;
+    // Whether a key that types no text (a DOS code: Tab, Enter, Escape, Backspace)
+    // reaches the program: a browser page keeps Tab for moving between its controls.
+    // Screens name only the keys that reach them.
+    virtual bool passesKey(std::uint8_t dosCode) const = 0;
+
+  protected:
+    ~KeysToTap() = default;
+};
+
+// Files the host hands to the student and takes from them itself (the browser's
+// downloads, the files chosen or dropped on its page, the link to a network).
+class FileExchange {
+  public:
+    // A file the program hands to the student (the workbench's saved lesson file), offered
+    // by the host (a download); without this, the program writes it in the current folder.
+    virtual void offerFile(std::string_view name, std::string_view bytes) = 0;
+    // A file the student gave the host since it was last asked (chosen or dropped, and
+    // written into the program's current folder), by its name there; empty when there is
+    // none. Every wait for a key ends when one arrives.
+    virtual std::string takeGivenFile() = 0;
+    // The file that the screen stands for now (the workbench's form as a lesson file), for
+    // the host to share (the browser's link), with the files it names, which a link
+    // cannot carry; told again whenever it changes.
+    virtual void shareFile(std::string_view name, std::string_view bytes,
+                           std::span<const std::string> namedFiles) = 0;
+
+  protected:
+    ~FileExchange() = default;
+};
+
+// The screen in words and by name, for a host that reads the screen out where its texts
+// alone would mislead, and saves pictures of it.
+class ScreenWords {
+  public:
+    // What the graphics screen shows, said in words (the schematic's columns of values,
+    // its symbols); the words stand until the next mode is set.
+    virtual void describeScreen(std::string_view words) = 0;
+    // The name of what the screen belongs to now (an example's "example-107"); empty:
+    // nothing in particular.
+    virtual void nameScreen(std::string_view name) = 0;
+
+  protected:
+    ~ScreenWords() = default;
+};
+
+// Exercise results passed on as they are written (the browser's page: its storage, its
+// Save results and a learning platform).
+class ResultsSink {
+  public:
+    // An exercise's result as its report line (one JSON object) is written, and the name
+    // the lines so far are saved under.
+    virtual void exerciseReported(std::string_view jsonLine, std::string_view fileName) = 0;
+
+  protected:
+    ~ResultsSink() = default;
+};
+
 class Host {
   public:
     virtual ~Host() = default;
@@ -76,48 +147,21 @@ class Host {
     virtual void setTone(std::uint16_t hz) = 0;
     // readKey is about to hand out `code`; keyIndex counts from 1.
     virtual void keyTaken(std::uint8_t /*code*/, int /*keyIndex*/) {}
-    // The typed keys the screen reads now, as their codes (a menu's letters, a number's
-    // digits, Enter, Backspace, Escape; a blank: any key goes on), for a host that shows
-    // keys to tap; every wait for a key also takes any other key.
-    virtual void offerKeys(std::string_view /*keys*/) {}
-    // The cursor and function keys (their scan codes) that do something now, for a host
-    // that shows keys to tap: the live chart's arrows and page keys, the workbench's
-    // function keys.
-    virtual void offerExtendedKeys(std::span<const std::uint8_t> /*scanCodes*/) {}
-    // Whether a key that types no text (a DOS code: Tab, Enter, Escape, Backspace)
-    // reaches the program: a browser page keeps Tab for moving between its controls.
-    // Screens name only the keys that reach them.
-    virtual bool passesKey(std::uint8_t /*dosCode*/) const { return true; }
-    // The file that the screen stands for now (the workbench's form as a lesson file),
-    // for a host that can share it (the browser's link); told again whenever it changes.
-    virtual void shareFile(std::string_view /*name*/, std::string_view /*bytes*/) {}
-    // What the graphics screen shows, said in words, for a host that reads the screen out
-    // where its texts alone would mislead (the schematic's columns of values, its
-    // symbols); the words stand until the next mode is set.
-    virtual void describeScreen(std::string_view /*words*/) {}
-    // The name of what the screen belongs to now (an example's "example-107"), for a host
-    // that saves pictures of it; empty: nothing in particular.
-    virtual void nameScreen(std::string_view /*name*/) {}
     // The listener that hears every platform call (platform/frame.h), or none. Asked once,
     // by installHost.
     virtual TraceListener* traceListener() { return nullptr; }
-    // A file the program hands to the student (the workbench's saved lesson file). A
-    // host that offers it itself (the browser, as a download) does so and returns true;
-    // the others return false and the program writes it in the current folder.
-    virtual bool offerFile(std::string_view /*name*/, std::string_view /*bytes*/) { return false; }
-    // A file the student gave the host since it was last asked (the browser's page: a file
-    // chosen or dropped, which it has written into the program's current folder), by its
-    // name there; empty when there is none. Every wait for a key ends when one arrives.
-    virtual std::string takeGivenFile() { return {}; }
-    // An exercise's result as its report line (one JSON object) is written, for a host
-    // that passes results on (the browser's page: its storage and a learning platform).
-    virtual void exerciseReported(std::string_view /*jsonLine*/) {}
     // The program stopped on an error it could not handle, this its message;
     // programEnded follows. A host that shows the end (the browser's page) says it
     // there; main writes it to standard error once the host is gone.
     virtual void programFailed(std::string_view /*message*/) {}
     // main calls this once the program has ended, before the host is torn down.
     virtual void programEnded(int /*exitCode*/) {}
+
+    // What the host can do besides being the PC, each none where it cannot.
+    virtual KeysToTap* keysToTap() { return nullptr; }
+    virtual FileExchange* fileExchange() { return nullptr; }
+    virtual ScreenWords* screenWords() { return nullptr; }
+    virtual ResultsSink* resultsSink() { return nullptr; }
 };
 
 // Called by main (and tests) before the program runs; takes the host's trace listener.

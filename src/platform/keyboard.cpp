@@ -116,11 +116,20 @@ std::uint8_t readKey() {
 }
 
 void offerKeys(std::string_view typed) {
-    host().offerKeys(typed);
+    if (KeysToTap* keysToTap = host().keysToTap()) {
+        keysToTap->offerKeys(typed);
+    }
 }
 
 void offerExtendedKeys(std::span<const std::uint8_t> scanCodes) {
-    host().offerExtendedKeys(scanCodes);
+    if (KeysToTap* keysToTap = host().keysToTap()) {
+        keysToTap->offerExtendedKeys(scanCodes);
+    }
+}
+
+bool keyReachesProgram(std::uint8_t dosCode) {
+    const KeysToTap* keysToTap = host().keysToTap();
+    return keysToTap == nullptr || keysToTap->passesKey(dosCode);
 }
 
 std::uint8_t upperCase(std::uint8_t code) {

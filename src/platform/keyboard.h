@@ -74,6 +74,9 @@ bool keyQueueFull();
 void offerKeys(std::string_view typed);
 // The same for the cursor and function keys that do something now, by scan code.
 void offerExtendedKeys(std::span<const std::uint8_t> scanCodes);
+// Whether a key that types no text (Tab) reaches the program on this host: a browser
+// page keeps Tab for its controls. Screens name only the keys that reach them.
+bool keyReachesProgram(std::uint8_t dosCode);
 
 // --- Time and sound ------------------------------------------------------------------
 

@@ -15,11 +15,10 @@ constexpr std::uint16_t kSuccessLowHz = 660;
 constexpr std::uint16_t kSuccessHighHz = 990;
 constexpr std::uint16_t kSuccessLowMs = 80;
 constexpr std::uint16_t kSuccessHighMs = 160;
-constexpr std::uint8_t kMenuKeyUpper = 'M';
 constexpr std::uint8_t kMenuKeyLower = 'm';
 constexpr std::string_view kPagerKeys = " M\x1b";
-static_assert(kPagerKeys[0] == kAnyKey && kPagerKeys[1] == kMenuKeyUpper &&
-              kPagerKeys[2] == kKeyEscape);
+static_assert(kPagerKeys[0] == kAnyKey && kPagerKeys[1] == kPagerMenuKey &&
+              kPagerKeys[2] == kKeyEscape && kMenuKeyLower - kPagerMenuKey == 'a' - 'A');
 }  // namespace
 
 std::uint8_t waitForKey() {
@@ -69,7 +68,7 @@ void waitPageKey() {
         endProgram(0);
     }
     // The raw code is compared with both letters; no upperCase here.
-    if (key == kMenuKeyUpper || key == kMenuKeyLower) {
+    if (key == kPagerMenuKey || key == kMenuKeyLower) {
         throw ReturnToMenu{};
     }
     clearScreen();

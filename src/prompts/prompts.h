@@ -24,6 +24,8 @@ void beep();
 void errorTone();
 // Two short rising notes: a task done (an exercise's goal met).
 void successTone();
+// The pager's key back to the menu, in capitals (its small letter is taken too).
+inline constexpr char kPagerMenuKey = 'M';
 // The line the pager writes below a page.
 inline constexpr std::string_view kPagerPrompt =
     "  ......press any key to continue, ESC to exit, M to MENU.....";

@@ -1,8 +1,8 @@
 // The arithmetic of a one-port at radio frequencies: an impedance, its admittance and its
 // reflection coefficient against a reference, one from another, and the standing-wave
-// ratio and return loss of a reflection. Every division's denominator is floored, so that
-// nothing here divides by zero. Below the calculator and the Touchstone reader, on the
-// standard library alone; inline, as the evaluation calls it for every part of every point.
+// ratio and return loss of a reflection (and the reflection of each). Every division's denominator
+// is floored, so that nothing here divides by zero. Below the calculator and the Touchstone reader,
+// on the standard library alone; inline, as the evaluation calls it for every part of every point.
 #pragma once
 
 #include <cmath>
@@ -108,6 +108,16 @@ inline double standingWaveRatio(double gammaMagnitude) {
         return std::numeric_limits<double>::infinity();
     }
     return (1 + gammaMagnitude) / denominator;
+}
+
+// The |Gamma| of a standing-wave ratio of 1 or more, and of a return loss given as a
+// positive number of dB: the circle about the chart's centre where either stands.
+inline double gammaMagnitudeOfVswr(double vswr) {
+    return (vswr - 1) / (vswr + 1);
+}
+inline double gammaMagnitudeOfReturnLoss(double lossDb) {
+    constexpr double kDecibelsPerDecade = 20;
+    return std::pow(10.0, -lossDb / kDecibelsPerDecade);
 }
 
 }  // namespace smith

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "calc/circuit.h"
@@ -25,16 +26,16 @@ namespace {
 // Texts inside a part's cell, in cell coordinates.
 constexpr std::int16_t kCaptionColumn = 10;
 constexpr std::int16_t kNumberColumn = 15;
-constexpr std::int16_t kValueCaptionRow = 120;
-constexpr std::int16_t kValueNumberRow = 130;
-constexpr std::int16_t kLineZ0CaptionRow = 140;
-constexpr std::int16_t kLineZ0NumberRow = 150;
-constexpr std::int16_t kVelocityFactorRow = 108;  // below the ground figures at 100 to 105
+// A number's caption above it, from the value down: "Value = ", then "Z0 = ".
+constexpr std::int16_t kFirstCaptionRow = 120;
+constexpr std::int16_t kNumberBelowCaption = 10;
+constexpr std::int16_t kCaptionSpacing = 20;
+// A number shown only where it is not its default (an air line's velocity factor) stands
+// on one line, below the ground figures at 100 to 105.
+constexpr std::int16_t kQuietNumberRow = 108;
 
 constexpr std::int16_t kHeadingOffset = 30;  // columns into the cell
 constexpr std::int16_t kHeadingRow = 10;
-constexpr std::array<std::string_view, kLastPartSlot> kPartHeadings{"Part A", "Part B", "Part C",
-                                                                    "Part D", "Part E"};
 
 // Where a caption or a number of the page stands.
 struct PagePosition {
@@ -88,41 +89,43 @@ std::int16_t cellLeft(std::int16_t slot) {
 }
 
 // Coax: "VF = 0.6600" on one line between the symbol's ground and "Value = ", the
-// number without the blanks that right-align it. An air line shows none.
-void writeVelocityFactor(double factor) {
+// number without the blanks that right-align it.
+void writeQuietNumber(std::string_view caption, double value) {
     constexpr std::size_t kLongest = 16;
-    constexpr std::string_view kCaption = "VF = ";
-    const ReadoutText readout = formatReadout(factor);
+    const ReadoutText readout = formatReadout(value);
     std::string_view number = readout.view();
     number.remove_prefix(std::min(number.find_first_not_of(' '), number.size()));
     std::array<char, kLongest> text{};
     std::size_t length = 0;
-    for (const std::string_view piece : {kCaption, number}) {
+    for (const std::string_view piece : {caption, std::string_view(" = "), number}) {
         for (const char c : piece) {
             if (length < text.size()) {
                 text[length++] = c;
             }
         }
     }
-    writeTextAt(kCaptionColumn, kVelocityFactorRow, std::string_view(text.data(), length));
+    writeTextAt(kCaptionColumn, kQuietNumberRow, std::string_view(text.data(), length));
 }
 
-// The symbol of circuit.currentSlot with its value texts, in its cell.
+// The symbol of circuit.currentSlot with its numbers' texts, in its cell: each caption
+// with its number below it, a quiet one only where it is not its default.
 void drawPartCell() {
     const PartSlot& slot = slotAt(circuit.currentSlot);
-    const PartKindInfo kind = partKindInfo(slot.kind);
     const ViewportScope cell = cellViewport(cellLeft(circuit.currentSlot));
     drawPartSymbol();
-    if (kind.hasValue) {
-        writeTextAt(kCaptionColumn, kValueCaptionRow, "Value = ");
-        writeReadoutAt(kNumberColumn, kValueNumberRow, slot.value);
-    }
-    if (kind.hasLineZ0) {
-        writeTextAt(kCaptionColumn, kLineZ0CaptionRow, "Z0 = ");
-        writeReadoutAt(kNumberColumn, kLineZ0NumberRow, slot.lineZ0);
-    }
-    if (kind.hasVelocityFactor && slot.velocityFactor != kAirVelocityFactor) {
-        writeVelocityFactor(slot.velocityFactor);
+    std::int16_t captionRow = kFirstCaptionRow;
+    for (const PartField& field : partKindInfo(slot.kind).fields) {
+        const double value = slot.*field.member;
+        if (field.quietWhenLeftOut) {
+            if (value != field.whenLeftOut) {
+                writeQuietNumber(field.caption, value);
+            }
+            continue;
+        }
+        writeTextAt(kCaptionColumn, captionRow, std::string(field.caption) + " = ");
+        writeReadoutAt(kNumberColumn, static_cast<std::int16_t>(captionRow + kNumberBelowCaption),
+                       value);
+        captionRow = static_cast<std::int16_t>(captionRow + kCaptionSpacing);
     }
 }
 
@@ -138,7 +141,7 @@ void drawLoadCell() {
 void drawPartHeadings() {
     for (std::int16_t slot = kFirstPartSlot; slot <= kLastPartSlot; ++slot) {
         writeTextAt(static_cast<std::int16_t>(cellLeft(slot) + kHeadingOffset), kHeadingRow,
-                    kPartHeadings[static_cast<std::size_t>(slot - kFirstPartSlot)]);
+                    "Part " + std::string(1, slotCapitalLetter(slot)));
     }
 }
 
@@ -195,7 +198,9 @@ void showSchematicPage() {
     setViewPort(kPromptLeft, kPromptTop, kPromptRight, kPromptBottom, true);
     beep();
     drawPromptBox();
-    host().describeScreen(schematicWords());
+    if (ScreenWords* words = host().screenWords()) {
+        words->describeScreen(schematicWords());
+    }
     // Exactly one code is taken and dropped: every key, Escape included, continues.
     waitForKey(kAnyKeyGoesOn);
     restoreCrtMode();

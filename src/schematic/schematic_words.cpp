@@ -57,23 +57,22 @@ std::string linkWords(const PartSlot& slot) {
 std::string partWords(std::int16_t slotNumber) {
     const PartSlot& slot = slotAt(slotNumber);
     const PartKindInfo kind = partKindInfo(slot.kind);
-    std::string words = "Part " +
-                        std::string(1, static_cast<char>('A' + slotNumber - kFirstPartSlot)) +
-                        ": " + kindWords(slot);
+    std::string words =
+        "Part " + std::string(1, slotCapitalLetter(slotNumber)) + ": " + kindWords(slot);
     const auto add = [&words](const std::string& more) {
         if (!more.empty()) {
             words += ", " + more;
         }
     };
     add(linkWords(slot));
-    if (kind.hasValue) {
-        add(readoutWords(slot.value) + (kind.unit.empty() ? "" : " " + std::string(kind.unit)));
-    }
-    if (kind.hasLineZ0) {
-        add(quantityWords("Z0", slot.lineZ0, kOhms));
-    }
-    if (kind.hasVelocityFactor && slot.velocityFactor != kAirVelocityFactor) {
-        add(quantityWords("VF", slot.velocityFactor, {}));
+    // The value as a quantity of its unit; the other numbers with their captions.
+    for (const PartField& field : kind.fields) {
+        const double value = slot.*field.member;
+        if (field.member == &PartSlot::value) {
+            add(readoutWords(value) + (field.unit.empty() ? "" : " " + std::string(field.unit)));
+        } else if (!field.quietAt(value)) {
+            add(quantityWords(field.caption, value, field.unit));
+        }
     }
     return words + ".";
 }
@@ -90,9 +89,10 @@ std::string loadWords() {
 }  // namespace
 
 std::string schematicWords() {
-    std::string words = "Schematic: " + quantityWords("Chart Z0", circuit.chartZ0, kOhms) + ", " +
-                        quantityWords("F", frequencyMHz(), partKindInfo(PartKind::frequency).unit) +
-                        ".\nParts A to E, from the load towards the input Z-in:\n";
+    std::string words =
+        "Schematic: " + quantityWords("Chart Z0", circuit.chartZ0, kOhms) + ", " +
+        quantityWords("F", frequencyMHz(), partKindInfo(PartKind::frequency).unit()) +
+        ".\nParts A to E, from the load towards the input Z-in:\n";
     for (std::int16_t slot = kFirstPartSlot; slot <= kLastPartSlot; ++slot) {
         words += partWords(slot) + "\n";
     }

@@ -4,10 +4,12 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "input_files/plain_file.h"
 #include "rf/rf_arithmetic.h"
 
 namespace smith {
@@ -33,6 +35,9 @@ struct TouchstoneProblem {
     std::string message;
 };
 
+// How a one-port file's name ends: what a load is, and what the page takes as one.
+inline constexpr std::string_view kOnePortExtension = ".s1p";
+
 // A real analyser's file of 100,001 points takes about 5 MB; a larger one is refused
 // unread.
 inline constexpr std::size_t kLargestTouchstoneFileBytes = 8 * 1024 * 1024;
@@ -44,8 +49,14 @@ inline constexpr std::size_t kLargestTouchstoneFileBytes = 8 * 1024 * 1024;
 bool readTouchstone(std::string_view text, TouchstoneData& data, TouchstoneProblem& problem,
                     std::vector<TouchstoneProblem>& warnings);
 
-// The same for a file on disk: its name must not say it has more than one port (.s2p),
-// and a file that cannot be read or is too large is a problem too.
+// What a file's name says against it as a load: more ports than one (".s2p"). Any other
+// name is read for what it holds.
+std::optional<std::string> touchstoneNameProblem(const std::filesystem::path& name);
+// The same as the text's reading for a file as something read it (a lesson's named files):
+// a file that could not be read or is too large is a problem too.
+bool readTouchstone(const PlainFileRead& file, TouchstoneData& data, TouchstoneProblem& problem,
+                    std::vector<TouchstoneProblem>& warnings);
+// The same for a file on disk, its name first.
 bool readTouchstoneFile(const std::filesystem::path& path, TouchstoneData& data,
                         TouchstoneProblem& problem, std::vector<TouchstoneProblem>& warnings);
 

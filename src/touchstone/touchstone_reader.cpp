@@ -600,17 +600,18 @@ bool readTouchstone(std::string_view text, TouchstoneData& data, TouchstoneProbl
     return false;
 }
 
-bool readTouchstoneFile(const std::filesystem::path& path, TouchstoneData& data,
-                        TouchstoneProblem& problem, std::vector<TouchstoneProblem>& warnings) {
-    warnings.clear();
-    const std::optional<int> ports = portsNamedBy(path);
+std::optional<std::string> touchstoneNameProblem(const std::filesystem::path& name) {
+    const std::optional<int> ports = portsNamedBy(name);
     if (ports && *ports != 1) {
-        problem = {0, 0,
-                   "the name says it holds a " + std::to_string(*ports) +
-                       "-port network; a load is a one-port file (.s1p)"};
-        return false;
+        return "the name says it holds a " + std::to_string(*ports) +
+               "-port network; a load is a one-port file (" + std::string(kOnePortExtension) + ")";
     }
-    PlainFileRead file = readPlainFile(path, kLargestTouchstoneFileBytes);
+    return std::nullopt;
+}
+
+bool readTouchstone(const PlainFileRead& file, TouchstoneData& data, TouchstoneProblem& problem,
+                    std::vector<TouchstoneProblem>& warnings) {
+    warnings.clear();
     switch (file.outcome) {
         case PlainFileOutcome::read:
             break;
@@ -628,6 +629,17 @@ bool readTouchstoneFile(const std::filesystem::path& path, TouchstoneData& data,
             return false;
     }
     return readTouchstone(file.text, data, problem, warnings);
+}
+
+bool readTouchstoneFile(const std::filesystem::path& path, TouchstoneData& data,
+                        TouchstoneProblem& problem, std::vector<TouchstoneProblem>& warnings) {
+    warnings.clear();
+    if (std::optional<std::string> named = touchstoneNameProblem(path)) {
+        problem = {0, 0, std::move(*named)};
+        return false;
+    }
+    return readTouchstone(readPlainFile(path, kLargestTouchstoneFileBytes), data, problem,
+                          warnings);
 }
 
 }  // namespace smith

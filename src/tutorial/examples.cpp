@@ -1,24 +1,51 @@
 #include "tutorial/examples.h"
 
+#include <initializer_list>
+
 #include "tutorial/pages.h"
 
 namespace smith {
 
 namespace {
 
-constexpr PartSetup seriesPart(std::int16_t slot, PartKind kind, double value, double step) {
-    return {slot, kind, kLinkSeries, value, step, 0};
+// A part of an example and the slot it goes into.
+struct PlacedPart {
+    std::int16_t slot;
+    PartSlot part;
+};
+
+constexpr PlacedPart seriesPart(std::int16_t slot, PartKind kind, double value, double step) {
+    return {slot, {.kind = kind, .link = kLinkSeries, .value = value, .step = step}};
 }
-constexpr PartSetup shuntPart(std::int16_t slot, PartKind kind, double value, double step) {
-    return {slot, kind, kLinkShunt, value, step, 0};
+constexpr PlacedPart shuntPart(std::int16_t slot, PartKind kind, double value, double step) {
+    return {slot, {.kind = kind, .link = kLinkShunt, .value = value, .step = step}};
 }
 // A line takes no link; it records the unused one all the same.
-constexpr PartSetup linePart(std::int16_t slot, double lengthInches, double stepInches, double z0) {
-    return {slot, PartKind::line, kLinkUnused, lengthInches, stepInches, z0};
+constexpr PlacedPart linePart(std::int16_t slot, double lengthInches, double stepInches,
+                              double z0) {
+    return {slot,
+            {.kind = PartKind::line,
+             .link = kLinkUnused,
+             .value = lengthInches,
+             .step = stepInches,
+             .lineZ0 = z0}};
 }
-constexpr PartSetup openStubPart(std::int16_t slot, double lengthInches, double stepInches,
-                                 double z0) {
-    return {slot, PartKind::stub, kLinkOpenStub, lengthInches, stepInches, z0};
+constexpr PlacedPart openStubPart(std::int16_t slot, double lengthInches, double stepInches,
+                                  double z0) {
+    return {slot,
+            {.kind = PartKind::stub,
+             .link = kLinkOpenStub,
+             .value = lengthInches,
+             .step = stepInches,
+             .lineZ0 = z0}};
+}
+
+constexpr LadderParts placed(std::initializer_list<PlacedPart> parts) {
+    LadderParts ladder;
+    for (const PlacedPart& each : parts) {
+        ladder[each.slot] = each.part;
+    }
+    return ladder;
 }
 
 // The page list of an example with one page.
@@ -39,14 +66,14 @@ constexpr Example kSectionR[] = {
     {.number = 101,
      .setup = {.loadR = 0,
                .loadX = 0,
-               .parts = {seriesPart(kSlotA, PartKind::resistor, 0, 5)},
+               .parts = placed({seriesPart(kSlotA, PartKind::resistor, 0, 5)}),
                .sweepSlot = kSlotA,
                .sweepSteps = 30},
      .pages = kOnePage<kPage101>},
     {.number = 102,
      .setup = {.loadR = 50,
                .loadX = 0,
-               .parts = {seriesPart(kSlotA, PartKind::reactance, -100, 10)},
+               .parts = placed({seriesPart(kSlotA, PartKind::reactance, -100, 10)}),
                .sweepSlot = kSlotA,
                .sweepSteps = 21},
      .pages = kOnePage<kPage102>,
@@ -54,7 +81,7 @@ constexpr Example kSectionR[] = {
     {.number = 103,
      .setup = {.loadR = 20,
                .loadX = 0,
-               .parts = {seriesPart(kSlotA, PartKind::reactance, -100, 10)},
+               .parts = placed({seriesPart(kSlotA, PartKind::reactance, -100, 10)}),
                .sweepSlot = kSlotA,
                .sweepSteps = 21},
      .pages = kOnePage<kPage103>,
@@ -62,7 +89,7 @@ constexpr Example kSectionR[] = {
     {.number = 104,
      .setup = {.loadR = 50,
                .loadX = 0,
-               .parts = {shuntPart(kSlotA, PartKind::reactance, -100, 5)},
+               .parts = placed({shuntPart(kSlotA, PartKind::reactance, -100, 5)}),
                .sweepSlot = kSlotA,
                .sweepSteps = 41,
                .showAdmittance = true},
@@ -77,15 +104,15 @@ constexpr Example kSectionL[] = {
     {.number = 106,
      .setup = {.loadR = 300,
                .loadX = 0,
-               .parts = {shuntPart(kSlotA, PartKind::capacitor, 0, 2)},
+               .parts = placed({shuntPart(kSlotA, PartKind::capacitor, 0, 2)}),
                .sweepSlot = kSlotA,
                .sweepSteps = 8},
      .pages = kOnePage<kPage106>},
     {.number = 107,
      .setup = {.loadR = 300,
                .loadX = 0,
-               .parts = {shuntPart(kSlotA, PartKind::capacitor, 0, 2),
-                         seriesPart(kSlotB, PartKind::inductor, 0, 10)},
+               .parts = placed({shuntPart(kSlotA, PartKind::capacitor, 0, 2),
+                                seriesPart(kSlotB, PartKind::inductor, 0, 10)}),
                .sweepSlot = kSlotA,
                .sweepSteps = 26,
                .sweepSwitch = SweepSwitch{.atStep = 7, .toSlot = kSlotB}},
@@ -96,14 +123,14 @@ constexpr Example kSectionT[] = {
     {.number = 108,
      .setup = {.loadR = 25,
                .loadX = 0,
-               .parts = {linePart(kSlotA, 0, 1, 50)},
+               .parts = placed({linePart(kSlotA, 0, 1, 50)}),
                .sweepSlot = kSlotA,
                .sweepSteps = 31},
      .pages = kOnePage<kPage108>},
     {.number = 109,
      .setup = {.loadR = 25,
                .loadX = 0,
-               .parts = {linePart(kSlotA, 1, 2, 50)},
+               .parts = placed({linePart(kSlotA, 1, 2, 50)}),
                .sweepSlot = kSlotA,
                .sweepSteps = 30,
                .showReflection = true},
@@ -111,7 +138,7 @@ constexpr Example kSectionT[] = {
     {.number = 110,
      .setup = {.loadR = 25,
                .loadX = 0,
-               .parts = {linePart(kSlotA, 1, 2, 300)},
+               .parts = placed({linePart(kSlotA, 1, 2, 300)}),
                .sweepSlot = kSlotA,
                .sweepSteps = 30},
      .pages = kOnePage<kPage110>},
@@ -119,7 +146,7 @@ constexpr Example kSectionT[] = {
      .setup = {.loadR = 0.1,
                .loadX = 0,
                .frequencyMHz = 100,
-               .parts = {linePart(kSlotA, 0, 1, 30)},
+               .parts = placed({linePart(kSlotA, 0, 1, 30)}),
                .sweepSlot = kSlotA,
                .sweepSteps = 22},
      .pages = kOnePage<kPage111>},
@@ -127,7 +154,7 @@ constexpr Example kSectionT[] = {
      .setup = {.loadR = 10000,
                .loadX = 0,
                .frequencyMHz = 100,
-               .parts = {linePart(kSlotA, 0, 1, 30)},
+               .parts = placed({linePart(kSlotA, 0, 1, 30)}),
                .sweepSlot = kSlotA,
                .sweepSteps = 16},
      .pages = kOnePage<kPage112>},
@@ -150,7 +177,7 @@ constexpr Example kSectionM[] = {
      .setup = {.loadR = kTransistorR,
                .loadX = kTransistorX,
                .frequencyMHz = kTransistorMHz,
-               .parts = {linePart(kSlotA, 0, 0.1, 30)},
+               .parts = placed({linePart(kSlotA, 0, 0.1, 30)}),
                .sweepSlot = kSlotA,
                .sweepSteps = 16,
                .showAdmittance = true},
@@ -159,8 +186,8 @@ constexpr Example kSectionM[] = {
      .setup = {.loadR = kTransistorR,
                .loadX = kTransistorX,
                .frequencyMHz = kTransistorMHz,
-               .parts = {linePart(kSlotA, 0, 0.1, 30),
-                         shuntPart(kSlotB, PartKind::capacitor, 0, 0.2)},
+               .parts = placed(
+                   {linePart(kSlotA, 0, 0.1, 30), shuntPart(kSlotB, PartKind::capacitor, 0, 0.2)}),
                .sweepSlot = kSlotA,
                .sweepSteps = 35,
                .sweepSwitch = SweepSwitch{.atStep = 16, .toSlot = kSlotB}},
@@ -169,7 +196,7 @@ constexpr Example kSectionM[] = {
      .setup = {.loadR = kTransistorR,
                .loadX = kTransistorX,
                .frequencyMHz = kTransistorMHz,
-               .parts = {linePart(kSlotA, 0, 0.1, 30), openStubPart(kSlotB, 0, 0.1, 30)},
+               .parts = placed({linePart(kSlotA, 0, 0.1, 30), openStubPart(kSlotB, 0, 0.1, 30)}),
                .sweepSlot = kSlotA,
                .sweepSteps = 27,
                .sweepSwitch = SweepSwitch{.atStep = 16, .toSlot = kSlotB}},
@@ -184,7 +211,7 @@ constexpr Example kSectionW[] = {
      .setup = {.loadR = kWidebandLoadOhms,
                .loadX = 0,
                .frequencyMHz = kWidebandCentreMHz,
-               .parts = {shuntPart(kSlotA, PartKind::capacitor, 0, 2)},
+               .parts = placed({shuntPart(kSlotA, PartKind::capacitor, 0, 2)}),
                .sweepSlot = kSlotA,
                .sweepSteps = 11},
      .pages = kOnePage<kPage117>},
@@ -192,8 +219,8 @@ constexpr Example kSectionW[] = {
      .setup = {.loadR = kWidebandLoadOhms,
                .loadX = 0,
                .frequencyMHz = kWidebandCentreMHz,
-               .parts = {shuntPart(kSlotA, PartKind::capacitor, 0, 2),
-                         seriesPart(kSlotB, PartKind::inductor, 0, 20)},
+               .parts = placed({shuntPart(kSlotA, PartKind::capacitor, 0, 2),
+                                seriesPart(kSlotB, PartKind::inductor, 0, 20)}),
                .sweepSlot = kSlotA,
                .sweepSteps = 34,
                .sweepSwitch = SweepSwitch{.atStep = 11, .toSlot = kSlotB}},
@@ -203,8 +230,8 @@ constexpr Example kSectionW[] = {
                .loadX = 0,
                .frequencyMHz = 43,
                .frequencyStepMHz = 0.5,
-               .parts = {shuntPart(kSlotA, PartKind::capacitor, 20, 0),
-                         seriesPart(kSlotB, PartKind::inductor, 460, 0)},
+               .parts = placed({shuntPart(kSlotA, PartKind::capacitor, 20, 0),
+                                seriesPart(kSlotB, PartKind::inductor, 460, 0)}),
                .sweepSlot = kFrequencySlot,
                .sweepSteps = 27},
      .pages = kOnePage<kPage119>},
@@ -212,8 +239,8 @@ constexpr Example kSectionW[] = {
      .setup = {.loadR = kWidebandLoadOhms,
                .loadX = 0,
                .frequencyMHz = kWidebandCentreMHz,
-               .parts = {shuntPart(kSlotA, PartKind::capacitor, 0, 2),
-                         seriesPart(kSlotB, PartKind::inductor, 0, 50)},
+               .parts = placed({shuntPart(kSlotA, PartKind::capacitor, 0, 2),
+                                seriesPart(kSlotB, PartKind::inductor, 0, 50)}),
                .sweepSlot = kSlotA,
                .sweepSteps = 22,
                .sweepSwitch = SweepSwitch{.atStep = 7, .toSlot = kSlotB}},
@@ -222,10 +249,10 @@ constexpr Example kSectionW[] = {
      .setup = {.loadR = kWidebandLoadOhms,
                .loadX = 0,
                .frequencyMHz = kWidebandCentreMHz,
-               .parts = {shuntPart(kSlotA, PartKind::capacitor, 10, 0),
-                         seriesPart(kSlotB, PartKind::inductor, 700, 0),
-                         shuntPart(kSlotC, PartKind::capacitor, 0, 2),
-                         seriesPart(kSlotD, PartKind::inductor, 0, 10)},
+               .parts = placed({shuntPart(kSlotA, PartKind::capacitor, 10, 0),
+                                seriesPart(kSlotB, PartKind::inductor, 700, 0),
+                                shuntPart(kSlotC, PartKind::capacitor, 0, 2),
+                                seriesPart(kSlotD, PartKind::inductor, 0, 10)}),
                .sweepSlot = kSlotC,
                .sweepSteps = 39,
                .sweepSwitch = SweepSwitch{.atStep = 17, .toSlot = kSlotD}},
@@ -235,10 +262,10 @@ constexpr Example kSectionW[] = {
                .loadX = 0,
                .frequencyMHz = 40.5,
                .frequencyStepMHz = 1,
-               .parts = {shuntPart(kSlotA, PartKind::capacitor, 10, 0),
-                         seriesPart(kSlotB, PartKind::inductor, 700, 0),
-                         shuntPart(kSlotC, PartKind::capacitor, 30, 0),
-                         seriesPart(kSlotD, PartKind::inductor, 210, 0)},
+               .parts = placed({shuntPart(kSlotA, PartKind::capacitor, 10, 0),
+                                seriesPart(kSlotB, PartKind::inductor, 700, 0),
+                                shuntPart(kSlotC, PartKind::capacitor, 30, 0),
+                                seriesPart(kSlotD, PartKind::inductor, 210, 0)}),
                .sweepSlot = kFrequencySlot,
                .sweepSteps = 38},
      .pages = kOnePage<kPage122>},
@@ -251,8 +278,8 @@ constexpr Example kSectionN[] = {
      .setup = {.loadR = 50,
                .loadX = 0,
                .frequencyMHz = kAmplifierMHz,
-               .parts = {seriesPart(kSlotA, PartKind::inductor, 0, 1),
-                         shuntPart(kSlotB, PartKind::capacitor, 0, 0.05)},
+               .parts = placed({seriesPart(kSlotA, PartKind::inductor, 0, 1),
+                                shuntPart(kSlotB, PartKind::capacitor, 0, 0.05)}),
                .sweepSlot = kSlotA,
                .sweepSteps = 23,
                .sweepSwitch = SweepSwitch{.atStep = 18, .toSlot = kSlotB},
@@ -262,7 +289,7 @@ constexpr Example kSectionN[] = {
      .setup = {.loadR = 50,
                .loadX = 0,
                .frequencyMHz = kAmplifierMHz,
-               .parts = {seriesPart(kSlotA, PartKind::inductor, 0, 1)},
+               .parts = placed({seriesPart(kSlotA, PartKind::inductor, 0, 1)}),
                .sweepSlot = kSlotA,
                .sweepSteps = 25,
                .target = kGammaOptimum},

@@ -249,67 +249,40 @@ std::optional<GoalReading> readNetworkGoal() {
     return readGoal();
 }
 
-std::optional<double> goalCircleOf(const ExerciseGoal& goal) {
-    constexpr double kDecibelsPerDecade = 20;
-    switch (goal.kind) {
-        case GoalKind::vswrBelow:
-            return (goal.limit - 1) / (goal.limit + 1);
-        case GoalKind::gammaBelow:
-            return goal.limit;
-        case GoalKind::returnLossAboveDb:
-            return std::pow(10.0, -goal.limit / kDecibelsPerDecade);
-        case GoalKind::nearTarget:
-            return std::nullopt;
+std::string goalWordsWith(std::string_view words, std::string_view number) {
+    const std::size_t at = words.find("{}");
+    if (at == std::string_view::npos) {
+        return std::string(words);
     }
-    return std::nullopt;
+    return std::string(words.substr(0, at)) + std::string(number) +
+           std::string(words.substr(at + 2));
+}
+
+std::optional<double> goalCircleOf(const ExerciseGoal& goal) {
+    const GoalKindInfo& kind = goalKindInfo(goal.kind);
+    if (kind.circleGamma == nullptr) {
+        return std::nullopt;
+    }
+    return kind.circleGamma(goal.limit);
 }
 
 double goalValue(const ExerciseGoal& goal, const GoalReading& reading) {
-    switch (goal.kind) {
-        case GoalKind::vswrBelow:
-            return reading.vswr;
-        case GoalKind::gammaBelow:
-            return reading.gammaMag;
-        case GoalKind::returnLossAboveDb:
-            return -reading.returnLossDb;
-        case GoalKind::nearTarget:
-            return reading.targetDistance;
-    }
-    return reading.vswr;
+    return goalKindInfo(goal.kind).quantity(reading);
 }
 
 bool goalMet(const ExerciseGoal& goal, const GoalReading& reading) {
     const double value = goalValue(goal, reading);
-    return goal.kind == GoalKind::returnLossAboveDb ? value > goal.limit : value < goal.limit;
+    return goalKindInfo(goal.kind).metAbove ? value > goal.limit : value < goal.limit;
 }
 
 std::string goalText(const ExerciseGoal& goal) {
-    switch (goal.kind) {
-        case GoalKind::vswrBelow:
-            return "VSWR below " + fixed(goal.limit, 2);
-        case GoalKind::gammaBelow:
-            return "|Gamma| below " + fixed(goal.limit, 3);
-        case GoalKind::returnLossAboveDb:
-            return "return loss above " + fixed(goal.limit, 1) + " dB";
-        case GoalKind::nearTarget:
-            return "within " + fixed(goal.limit, 3) + " of the target";
-    }
-    return {};
+    const GoalKindInfo& kind = goalKindInfo(goal.kind);
+    return goalWordsWith(kind.goalWords, fixed(goal.limit, kind.decimals));
 }
 
 std::string readingText(const ExerciseGoal& goal, const GoalReading& reading) {
-    const double value = goalValue(goal, reading);
-    switch (goal.kind) {
-        case GoalKind::vswrBelow:
-            return "VSWR " + fixed(value, 2);
-        case GoalKind::gammaBelow:
-            return "|Gamma| " + fixed(value, 3);
-        case GoalKind::returnLossAboveDb:
-            return "return loss " + fixed(value, 1) + " dB";
-        case GoalKind::nearTarget:
-            return fixed(value, 3) + " from the target";
-    }
-    return {};
+    const GoalKindInfo& kind = goalKindInfo(goal.kind);
+    return goalWordsWith(kind.readingWords, fixed(goalValue(goal, reading), kind.decimals));
 }
 
 void useExerciseListener(ExerciseListener* newListener) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "calc/circuit.h"
 #include "rf/rf_arithmetic.h"
@@ -14,7 +15,8 @@
 
 namespace smith {
 
-// What the network must reach, in the quantities of the reflection readout.
+// What the network must reach, in the quantities of the reflection readout; the
+// values are the rows of kGoalKinds.
 enum class GoalKind : std::uint8_t {
     vswrBelow,
     gammaBelow,         // |Gamma|
@@ -45,6 +47,92 @@ struct GoalReading {
     double vswr = 0;
     double targetDistance = 0;  // |Gamma - target|
 };
+
+// A goal's kind, one row each: its key in a lesson file, the quantity of the reading it
+// goes by and which side of the limit meets it, its circle on the chart, how the chart
+// and the messages state it (each "{}" the number), and what limit a lesson file may give
+// it.
+struct GoalKindInfo {
+    GoalKind kind;
+    std::string_view key;                            // "vswr_below"
+    double (*quantity)(const GoalReading& reading);  // of the reading, as the goal takes it
+    bool metAbove = false;  // the quantity must rise above the limit, else stay below it
+    // The |Gamma| at which the quantity reaches the limit: the goal's circle about the
+    // chart's centre; none for a goal that is no such circle.
+    double (*circleGamma)(double limit) = nullptr;
+    int decimals = 0;               // of the limit and the reading on the chart
+    std::string_view goalWords;     // "VSWR below {}"
+    std::string_view readingWords;  // "VSWR {}"
+    std::string_view limitWords;    // "below {}", after "the goal is"
+    std::string_view unit{};        // of the limit: "dB"
+    // A lesson file's limit is above this, and at most highestLimit where there is one,
+    // for the reason given.
+    double lowestLimit = 0;
+    std::optional<double> highestLimit{};
+    std::string_view highestReason{};
+    // Why a limit at or below the lowest is wrong, where it is a likely slip of sign.
+    std::string_view signNote{};
+    bool needsTarget = false;  // the example must have a target cross
+};
+
+inline constexpr std::array<GoalKindInfo, 4> kGoalKinds{{
+    {.kind = GoalKind::vswrBelow,
+     .key = "vswr_below",
+     .quantity = [](const GoalReading& reading) { return reading.vswr; },
+     .circleGamma = gammaMagnitudeOfVswr,
+     .decimals = 2,
+     .goalWords = "VSWR below {}",
+     .readingWords = "VSWR {}",
+     .limitWords = "below {}",
+     .lowestLimit = 1},  // a VSWR is 1 or more
+    {.kind = GoalKind::gammaBelow,
+     .key = "gamma_below",
+     .quantity = [](const GoalReading& reading) { return reading.gammaMag; },
+     .circleGamma = [](double limit) { return limit; },
+     .decimals = 3,
+     .goalWords = "|Gamma| below {}",
+     .readingWords = "|Gamma| {}",
+     .limitWords = "below {}",
+     .highestLimit = 1,
+     .highestReason = "the rim of the chart"},
+    {.kind = GoalKind::returnLossAboveDb,
+     .key = "return_loss_above_db",
+     .quantity = [](const GoalReading& reading) { return -reading.returnLossDb; },
+     .metAbove = true,
+     .circleGamma = gammaMagnitudeOfReturnLoss,
+     .decimals = 1,
+     .goalWords = "return loss above {} dB",
+     .readingWords = "return loss {} dB",
+     .limitWords = "above {} dB",
+     .unit = "dB",
+     .signNote = "here the return loss is written as a positive number of dB, though the "
+                 "screen shows it negative"},
+    {.kind = GoalKind::nearTarget,
+     .key = "near_target",
+     .quantity = [](const GoalReading& reading) { return reading.targetDistance; },
+     .decimals = 3,
+     .goalWords = "within {} of the target",
+     .readingWords = "{} from the target",
+     .limitWords = "within {} of the target",
+     .needsTarget = true},
+}};
+
+constexpr const GoalKindInfo& goalKindInfo(GoalKind kind) {
+    return kGoalKinds[static_cast<std::size_t>(kind)];
+}
+
+constexpr bool goalKindsInOrder() {
+    for (std::size_t at = 0; at < kGoalKinds.size(); ++at) {
+        if (static_cast<std::size_t>(kGoalKinds[at].kind) != at) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(goalKindsInOrder(), "kGoalKinds is indexed by GoalKind");
+
+// The words with the number in place of their "{}".
+std::string goalWordsWith(std::string_view words, std::string_view number);
 
 // The reading of a network's input impedance, against the target cross's Gamma.
 GoalReading goalReadingOf(Impedance input, double chartZ0, Reflection target);

@@ -20,12 +20,21 @@ constexpr double kDegreesPerHalfTurn = 180;
 // While an example is staged, a picture the host saves of the screen is named after it.
 class ExampleOnScreen {
   public:
-    explicit ExampleOnScreen(std::int16_t number) {
-        host().nameScreen("example-" + std::to_string(number));
+    explicit ExampleOnScreen(std::int16_t number) : words_(host().screenWords()) {
+        if (words_ != nullptr) {
+            words_->nameScreen("example-" + std::to_string(number));
+        }
     }
-    ~ExampleOnScreen() { host().nameScreen({}); }
+    ~ExampleOnScreen() {
+        if (words_ != nullptr) {
+            words_->nameScreen({});
+        }
+    }
     ExampleOnScreen(const ExampleOnScreen&) = delete;
     ExampleOnScreen& operator=(const ExampleOnScreen&) = delete;
+
+  private:
+    ScreenWords* words_;
 };
 
 // The first example of a section starts on a cleared screen.
@@ -58,8 +67,8 @@ void setFrequencyStep(double stepMHz) {
     slotAt(kFrequencySlot).step = stepMHz;
 }
 
-void setPart(const PartSetup& part) {
-    slotAt(part.slot) = slotOfPart(part);
+void setPart(std::int16_t slot, const PartSlot& part) {
+    slotAt(slot) = withItsKindsNumbers(part);
 }
 
 void setSweep(std::int16_t slot, std::int16_t steps) {
@@ -91,18 +100,6 @@ void setTargetFromPolar(double magnitude, double angleDeg) {
     displayOptions.markGammaIm = circuit.gammaIm;
 }
 
-PartSlot slotOfPart(const PartSetup& part) {
-    const PartKindInfo kind = partKindInfo(part.kind);
-    PartSlot slot{.kind = part.kind, .link = part.link, .value = part.value, .step = part.step};
-    if (kind.hasLineZ0) {
-        slot.lineZ0 = part.lineZ0;
-    }
-    if (kind.hasVelocityFactor) {
-        slot.velocityFactor = part.velocityFactor;
-    }
-    return slot;
-}
-
 Reflection targetGamma(const TargetMark& target, double chartZ0) {
     const double angleRad = target.angleDeg * std::numbers::pi / kDegreesPerHalfTurn;
     const Reflection placed{target.magnitude * std::cos(angleRad),
@@ -121,9 +118,9 @@ ExampleStart exampleStart(const ExampleSetup& setup) {
     PartSlot& frequency = network.slots[kFrequencySlot];
     frequency.value = setup.frequencyMHz.value_or(kResetFrequencyMHz);
     frequency.step = setup.frequencyStepMHz.value_or(kResetFrequencyStepMHz);
-    for (const PartSetup& part : setup.parts) {
-        if (part.slot != 0) {
-            network.slots[static_cast<std::size_t>(part.slot)] = slotOfPart(part);
+    for (std::int16_t slot = kFirstPartSlot; slot <= kLastPartSlot; ++slot) {
+        if (setup.parts.has(slot)) {
+            network.slots[static_cast<std::size_t>(slot)] = withItsKindsNumbers(setup.parts[slot]);
         }
     }
     SweepPlan& plan = start.sweepPlan;
@@ -166,9 +163,9 @@ MeasuredLoadHold applyExampleSetup(const ExampleSetup& setup) {
     if (setup.frequencyStepMHz) {
         setFrequencyStep(*setup.frequencyStepMHz);
     }
-    for (const PartSetup& part : setup.parts) {
-        if (part.slot != 0) {
-            setPart(part);
+    for (std::int16_t slot = kFirstPartSlot; slot <= kLastPartSlot; ++slot) {
+        if (setup.parts.has(slot)) {
+            setPart(slot, setup.parts[slot]);
         }
     }
     setSweep(setup.sweepSlot, setup.sweepSteps);

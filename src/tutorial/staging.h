@@ -24,17 +24,6 @@ using ExamplePage = std::span<const std::string_view>;
 inline constexpr std::size_t kPageWidth = 71;
 inline constexpr std::size_t kMostPageLines = 21;
 
-// One part A to E as an example writes it. Slot 0 marks an unused entry.
-struct PartSetup {
-    std::int16_t slot = 0;
-    PartKind kind = PartKind::wire;
-    char link = kLinkSeries;
-    double value = 0;   // in the unit of the kind
-    double step = 0;    // added at every sweep step while the slot is swept
-    double lineZ0 = 0;  // ohms; written only for the kinds that have one
-    double velocityFactor = kAirVelocityFactor;  // written only for the kinds that have one
-};
-
 struct SweepSwitch {
     std::int16_t atStep = 0;
     std::int16_t toSlot = 0;
@@ -46,8 +35,6 @@ struct TargetMark {
     double angleDeg = 0;
 };
 
-inline constexpr std::size_t kMaxPartsPerExample = kLastPartSlot;
-
 // What an example writes after resetCircuit; everything it leaves out keeps its reset value.
 struct ExampleSetup {
     double loadR = 0;  // ohms
@@ -58,7 +45,7 @@ struct ExampleSetup {
     std::optional<double> chartZ0{};  // ohms
     std::optional<double> frequencyMHz{};
     std::optional<double> frequencyStepMHz{};
-    std::array<PartSetup, kMaxPartsPerExample> parts{};
+    LadderParts parts{};  // a wire where the example puts no part
     std::int16_t sweepSlot = kFirstPartSlot;
     std::int16_t sweepSteps = 1;
     std::optional<SweepSwitch> sweepSwitch{};
@@ -89,8 +76,9 @@ void setLoad(double r, double x);
 void setChartZ0(double z0);
 void setFrequency(double analysisMHz);
 void setFrequencyStep(double stepMHz);
-// The part in its slot, over the wire resetCircuit left there.
-void setPart(const PartSetup& part);
+// The part in its slot, over the wire resetCircuit left there, with the numbers its
+// kind has.
+void setPart(std::int16_t slot, const PartSlot& part);
 void setSweep(std::int16_t slot, std::int16_t steps);
 void setSwitch(std::int16_t atStep, std::int16_t toSlot);
 // Places the target cross at a reflection coefficient given in polar form, through the
@@ -101,10 +89,6 @@ void setTargetFromPolar(double magnitude, double angleDeg);
 [[nodiscard]] MeasuredLoadHold setMeasuredLoad(const MeasuredLoad* load);
 
 // --- The same set-up as values, for working out a sweep without the records ------------
-
-// The slot a part fills: its kind, link, value and step, and the line impedance and
-// velocity factor of the kinds that have them.
-PartSlot slotOfPart(const PartSetup& part);
 
 // Where setTargetFromPolar puts the cross on a chart of reference chartZ0.
 Reflection targetGamma(const TargetMark& target, double chartZ0);

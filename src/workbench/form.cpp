@@ -14,32 +14,35 @@ namespace smith {
 
 namespace {
 
-constexpr std::size_t kMostTypedCharacters = 20;      // as many as the delay entry counts
-constexpr std::size_t kMostFileNameCharacters = 255;  // as most file systems take
+constexpr std::size_t kMostTypedCharacters = 20;  // as many as the delay entry counts
 constexpr std::uint8_t kFirstPrintable = 0x20;
 constexpr std::uint8_t kLastPrintable = 0x7E;  // file names are typed in ASCII
 constexpr std::uint8_t kKeySpace = ' ';
 constexpr std::string_view kNoPartName = "none";
 constexpr std::array<std::string_view, 3> kReadoutNames{"impedance", "admittance", "reflection"};
 constexpr std::array<std::string_view, 2> kOffOn{"off", "on"};
-constexpr std::string_view kSlotNames = "abcde";
+
+// A part's row: its kind, its link, its value and step, then the other numbers a kind
+// may have.
+constexpr std::size_t kPartColumns = 3 + kMostPartFields;
 
 template <std::size_t N>
 constexpr std::array<FieldRef, N> partRows() {
-    constexpr std::array kColumns{FieldName::partKind,  FieldName::partLink,
-                                  FieldName::partValue, FieldName::partStep,
-                                  FieldName::partZ0,    FieldName::partVelocityFactor};
     std::array<FieldRef, N> fields{};
     std::size_t at = 0;
     for (std::int16_t slot = kFirstPartSlot; slot <= kLastPartSlot; ++slot) {
-        for (FieldName column : kColumns) {
-            fields[at++] = {column, slot};
+        fields[at++] = {FieldName::partKind, slot};
+        fields[at++] = {FieldName::partLink, slot};
+        fields[at++] = {FieldName::partField, slot, 0};
+        fields[at++] = {FieldName::partStep, slot};
+        for (std::uint8_t more = 1; more < kMostPartFields; ++more) {
+            fields[at++] = {FieldName::partField, slot, more};
         }
     }
     return fields;
 }
 
-constexpr std::size_t kPartFields = kFormParts * 6;
+constexpr std::size_t kPartFields = kLastPartSlot * kPartColumns;
 constexpr std::array<FieldRef, kPartFields> kPartFieldList = partRows<kPartFields>();
 
 constexpr std::array<FieldRef, 7> kHeadFields{{{FieldName::loadR},
@@ -88,7 +91,7 @@ std::size_t cycled(std::size_t index, std::size_t count, int direction) {
     return static_cast<std::size_t>(((static_cast<long>(index) + direction) % size + size) % size);
 }
 
-std::string_view linkText(const FormPart& part) {
+std::string_view linkText(const PartSlot& part) {
     for (const LinkName& link : partKindInfo(part.kind).links) {
         if (link.link == part.link) {
             return link.name;
@@ -103,7 +106,7 @@ std::int16_t cycledSlot(std::int16_t slot, int direction) {
     return static_cast<std::int16_t>(index + kFirstPartSlot);
 }
 
-void cycleKind(FormPart& part, int direction) {
+void cycleKind(PartSlot& part, int direction) {
     const std::size_t index = static_cast<std::size_t>(
         std::find(kSlotKinds.begin(), kSlotKinds.end(), part.kind) - kSlotKinds.begin());
     part.kind = kSlotKinds[cycled(index % kSlotKinds.size(), kSlotKinds.size(), direction)];
@@ -117,7 +120,7 @@ void cycleKind(FormPart& part, int direction) {
     }
 }
 
-void cycleLink(FormPart& part, int direction) {
+void cycleLink(PartSlot& part, int direction) {
     const std::span<const LinkName> links = partKindInfo(part.kind).links;
     if (links.empty()) {
         return;
@@ -143,14 +146,12 @@ auto numberOf(Form& form, FieldRef field) -> decltype(&form.loadR) {
             return &form.frequencyStepMHz;
         case FieldName::chartZ0:
             return &form.chartZ0;
-        case FieldName::partValue:
-            return &form.part(field.slot).value;
+        case FieldName::partField: {
+            const PartField* number = partFieldOf(form, field);
+            return number != nullptr ? &(form.part(field.slot).*number->member) : nullptr;
+        }
         case FieldName::partStep:
             return &form.part(field.slot).step;
-        case FieldName::partZ0:
-            return &form.part(field.slot).lineZ0;
-        case FieldName::partVelocityFactor:
-            return &form.part(field.slot).velocityFactor;
         case FieldName::targetMagnitude:
             return &form.targetMagnitude;
         case FieldName::targetAngle:
@@ -272,11 +273,12 @@ std::string fileNameText(const std::string& name, std::size_t width) {
 
 }  // namespace
 
-std::string slotName(std::int16_t slot) {
-    if (slot == kFrequencySlot) {
-        return "frequency";
+const PartField* partFieldOf(const WorkbenchForm& form, FieldRef field) {
+    if (field.name != FieldName::partField) {
+        return nullptr;
     }
-    return std::string(1, kSlotNames[static_cast<std::size_t>(slot - kFirstPartSlot)]);
+    const std::span<const PartField> fields = partKindInfo(form.part(field.slot).kind).fields;
+    return field.field < fields.size() ? &fields[field.field] : nullptr;
 }
 
 std::string_view readoutName(FormReadout readout) {
@@ -315,13 +317,10 @@ bool fieldApplies(const WorkbenchForm& form, FieldRef field) {
         case FieldName::partLink:
             return form.hasPart(field.slot) &&
                    !partKindInfo(form.part(field.slot).kind).links.empty();
-        case FieldName::partValue:
+        case FieldName::partField:
+            return form.hasPart(field.slot) && partFieldOf(form, field) != nullptr;
         case FieldName::partStep:
             return form.hasPart(field.slot);
-        case FieldName::partZ0:
-            return partKindInfo(form.part(field.slot).kind).hasLineZ0;
-        case FieldName::partVelocityFactor:
-            return partKindInfo(form.part(field.slot).kind).hasVelocityFactor;
         case FieldName::switchAtStep:
         case FieldName::switchToPart:
             return form.switchOn;
@@ -358,7 +357,7 @@ double withSavedDigits(double value) {
 }
 
 std::string fieldText(const WorkbenchForm& form, FieldRef field, std::size_t width) {
-    const FormPart* part = field.slot != 0 ? &form.part(field.slot) : nullptr;
+    const PartSlot* part = field.slot != 0 ? &form.part(field.slot) : nullptr;
     switch (field.name) {
         case FieldName::readout:
             return std::string(readoutName(form.readout));
@@ -370,24 +369,30 @@ std::string fieldText(const WorkbenchForm& form, FieldRef field, std::size_t wid
         case FieldName::partLink:
             return std::string(linkText(*part));
         case FieldName::sweepPart:
-            return slotName(form.sweepSlot);
+            return lesson_format::slotName(form.sweepSlot);
         case FieldName::switchOn:
             return std::string(kOffOn[form.switchOn ? 1 : 0]);
         case FieldName::switchToPart:
-            return slotName(form.switchToSlot);
+            return lesson_format::slotName(form.switchToSlot);
         case FieldName::targetOn:
             return std::string(kOffOn[form.targetOn ? 1 : 0]);
         case FieldName::sweepSteps:
             return fitted(std::to_string(form.sweepSteps), width);
         case FieldName::switchAtStep:
             return fitted(std::to_string(form.switchAtStep), width);
-        default:
-            return formNumberText(*numberOf(form, field), width);
+        default: {
+            const double* number = numberOf(form, field);
+            return number != nullptr ? formNumberText(*number, width) : std::string();
+        }
     }
 }
 
-std::string_view fieldMeaning(FieldName name) {
-    switch (name) {
+std::string_view fieldMeaning(const WorkbenchForm& form, FieldRef field) {
+    if (field.name == FieldName::partField && field.field > 0) {
+        const PartField* number = partFieldOf(form, field);
+        return number != nullptr ? number->meaning : "";
+    }
+    switch (field.name) {
         case FieldName::loadR:
             return "The load's resistance, ohms.";
         case FieldName::loadX:
@@ -406,14 +411,10 @@ std::string_view fieldMeaning(FieldName name) {
             return "The part in this slot, counted from the load: none leaves a wire.";
         case FieldName::partLink:
             return "How the part is connected: series or shunt; a stub's far end open or short.";
-        case FieldName::partValue:
+        case FieldName::partField:
             return "The part's value: pF, nH, ohms, or inches of line.";
         case FieldName::partStep:
             return "Added at each sweep step; tuning moves by it (0: by 1/100 of the value).";
-        case FieldName::partZ0:
-            return "The line's or stub's characteristic impedance, ohms.";
-        case FieldName::partVelocityFactor:
-            return "The line's velocity factor, above 0 to 1: 1 air, 0.66 solid coax.";
         case FieldName::sweepPart:
             return "The part (or the frequency) that the sweep steps.";
         case FieldName::sweepSteps:

@@ -12,18 +12,24 @@
 
 namespace smith {
 
-inline constexpr std::size_t kFormParts = kLastPartSlot;  // parts a to e
-
 enum class FormReadout : std::uint8_t { impedance, admittance, reflection };
 
-struct FormPart {
-    PartKind kind = PartKind::wire;  // a wire: no part in this slot
-    char link = kLinkSeries;
-    double value = 0;                            // in the unit of the kind
-    double step = 0;                             // per sweep step, and per tuning step
-    double lineZ0 = 50;                          // ohms, for the kinds that have one
-    double velocityFactor = kAirVelocityFactor;  // for the kinds that have one
-};
+// The longest file name the form's measured load takes, as most file systems do.
+inline constexpr std::size_t kMostFileNameCharacters = 255;
+
+// The parts a new form starts with: wires, each number of every kind at its field's start
+// value (a line's 50 ohms), so that a kind chosen later starts there.
+constexpr LadderParts freshFormParts() {
+    PartSlot fresh;
+    for (PartKind kind : kLessonPartKinds) {
+        for (const PartField& field : partKindInfo(kind).fields) {
+            fresh.*field.member = field.startValue;
+        }
+    }
+    LadderParts parts;
+    parts.bySlot.fill(fresh);
+    return parts;
+}
 
 // The default network: a 100 + j50 ohm load at 100 MHz, no parts.
 struct WorkbenchForm {
@@ -36,7 +42,7 @@ struct WorkbenchForm {
     double frequencyStepMHz = 1;
     double chartZ0 = 50;  // ohms
     FormReadout readout = FormReadout::impedance;
-    std::array<FormPart, kFormParts> parts{};
+    LadderParts parts = freshFormParts();     // the step is also tuning's
     std::int16_t sweepSlot = kFirstPartSlot;  // a part 1 to 5, or kFrequencySlot
     std::int64_t sweepSteps = 1;
     bool switchOn = false;
@@ -46,13 +52,9 @@ struct WorkbenchForm {
     double targetMagnitude = 0.5;
     double targetAngleDeg = 0;
 
-    const FormPart& part(std::int16_t slot) const {
-        return parts[static_cast<std::size_t>(slot - kFirstPartSlot)];
-    }
-    FormPart& part(std::int16_t slot) {
-        return parts[static_cast<std::size_t>(slot - kFirstPartSlot)];
-    }
-    bool hasPart(std::int16_t slot) const { return part(slot).kind != PartKind::wire; }
+    const PartSlot& part(std::int16_t slot) const { return parts[slot]; }
+    PartSlot& part(std::int16_t slot) { return parts[slot]; }
+    bool hasPart(std::int16_t slot) const { return parts.has(slot); }
 };
 
 enum class FieldName : std::uint8_t {
@@ -65,10 +67,8 @@ enum class FieldName : std::uint8_t {
     readout,
     partKind,
     partLink,
-    partValue,
+    partField,  // one of the numbers of the part's kind
     partStep,
-    partZ0,
-    partVelocityFactor,
     sweepPart,
     sweepSteps,
     switchOn,
@@ -79,10 +79,12 @@ enum class FieldName : std::uint8_t {
     targetAngle,
 };
 
-// One field: its name and, for a part's fields, the part's slot 1 to 5 (else 0).
+// One field: its name and, for a part's fields, the part's slot 1 to 5 (else 0); for a
+// part's number, which of its kind's fields (0: its value, the one its step moves).
 struct FieldRef {
     FieldName name = FieldName::loadR;
     std::int16_t slot = 0;
+    std::uint8_t field = 0;
 
     bool operator==(const FieldRef&) const = default;
 };
@@ -99,10 +101,11 @@ bool fieldApplies(const WorkbenchForm& form, FieldRef field);
 // to fit, a file name too long by its end (which names the file).
 std::string fieldText(const WorkbenchForm& form, FieldRef field, std::size_t width);
 // What the field means, for the line under the form.
-std::string_view fieldMeaning(FieldName name);
+std::string_view fieldMeaning(const WorkbenchForm& form, FieldRef field);
+// The part's field that a form field shows, or none where it has no such number.
+const PartField* partFieldOf(const WorkbenchForm& form, FieldRef field);
 
-// The names lesson files and the form share: a slot "a" to "e" or "frequency", a readout.
-std::string slotName(std::int16_t slot);
+// The names lesson files and the form share: a readout.
 std::string_view readoutName(FormReadout readout);
 
 // A number as the form shows it: exact where it fits `width`, else rounded to fit, its

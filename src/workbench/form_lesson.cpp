@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "lessons/lesson_file.h"
+#include "lessons/lesson_format.h"
 #include "prompts/product.h"
 
 namespace smith {
@@ -19,7 +20,7 @@ std::string shown(double value) {
     return formNumberText(value, kShownDigits);
 }
 
-std::string_view linkWords(const FormPart& part) {
+std::string_view linkWords(const PartSlot& part) {
     for (const LinkName& link : partKindInfo(part.kind).links) {
         if (link.link == part.link) {
             if (part.kind == PartKind::stub) {
@@ -31,20 +32,27 @@ std::string_view linkWords(const FormPart& part) {
     return "";
 }
 
+// A field's words in the sentence, its "{}" the number.
+std::string inSentence(const PartField& field, double value) {
+    const std::size_t at = field.inSentence.find("{}");
+    return std::string(field.inSentence.substr(0, at)) + shown(value) +
+           std::string(field.inSentence.substr(at + 2));
+}
+
 std::string partSentence(const WorkbenchForm& form, std::int16_t slot) {
-    const FormPart& part = form.part(slot);
+    const PartSlot& part = form.part(slot);
     const PartKindInfo kind = partKindInfo(part.kind);
-    std::string sentence = "Part " + std::string(1, static_cast<char>('A' + slot - 1)) + " is a " +
+    std::string sentence = "Part " + std::string(1, slotCapitalLetter(slot)) + " is a " +
                            std::string(linkWords(part)) + std::string(kind.lessonName) + " of " +
-                           shown(part.value) + " " + std::string(kind.unit);
-    if (kind.hasLineZ0) {
-        sentence += " and " + shown(part.lineZ0) + " ohms";
-    }
-    if (kind.hasVelocityFactor && part.velocityFactor != kAirVelocityFactor) {
-        sentence += ", velocity factor " + shown(part.velocityFactor);
+                           shown(part.value) + " " + std::string(kind.unit());
+    for (const PartField& field : kind.fields.subspan(1)) {
+        const double value = part.*field.member;
+        if (!field.quietAt(value)) {
+            sentence += inSentence(field, value);
+        }
     }
     if (part.step != 0) {
-        sentence += ", stepped by " + shown(part.step) + " " + std::string(kind.unit);
+        sentence += ", stepped by " + shown(part.step) + " " + std::string(kind.unit());
     }
     return sentence + ".";
 }
@@ -53,10 +61,9 @@ std::string sweepSentence(const WorkbenchForm& form) {
     if (form.sweepSteps <= 1) {
         return "The chart shows the network as it stands, one point.";
     }
-    const std::string swept =
-        form.sweepSlot == kFrequencySlot
-            ? "the frequency"
-            : "part " + std::string(1, static_cast<char>('A' + form.sweepSlot - 1));
+    const std::string swept = form.sweepSlot == kFrequencySlot
+                                  ? "the frequency"
+                                  : "part " + std::string(1, slotCapitalLetter(form.sweepSlot));
     return "The sweep steps " + swept + " " + std::to_string(form.sweepSteps) +
            " times and plots a point at each step but the last.";
 }
@@ -148,29 +155,32 @@ class LessonTextBuilder {
 
 void writeParts(const WorkbenchForm& form, LessonTextBuilder& out) {
     for (std::int16_t slot = kFirstPartSlot; slot <= kLastPartSlot; ++slot) {
-        const FormPart& part = form.part(slot);
+        const PartSlot& part = form.part(slot);
         if (!form.hasPart(slot)) {
             continue;
         }
         const PartKindInfo kind = partKindInfo(part.kind);
         out.line("");
         out.line("[[section.example.part]]", FieldRef{FieldName::partKind, slot});
-        out.line("slot = " + inQuotes(slotName(slot)), FieldRef{FieldName::partKind, slot});
+        out.line("slot = " + inQuotes(lesson_format::slotName(slot)),
+                 FieldRef{FieldName::partKind, slot});
         out.line("kind = " + inQuotes(kind.lessonName), FieldRef{FieldName::partKind, slot});
         for (const LinkName& link : kind.links) {
             if (link.link == part.link) {
                 out.line("link = " + inQuotes(link.name), FieldRef{FieldName::partLink, slot});
             }
         }
-        out.number("value", part.value, {FieldName::partValue, slot});
-        out.number("step", part.step, {FieldName::partStep, slot});
-        if (kind.hasLineZ0) {
-            out.number("z0", part.lineZ0, {FieldName::partZ0, slot});
-        }
-        // An air line is written as the tutorial's lines are: without one.
-        if (kind.hasVelocityFactor && part.velocityFactor != kAirVelocityFactor) {
-            out.number("velocity_factor", part.velocityFactor,
-                       {FieldName::partVelocityFactor, slot});
+        // As the lesson writer writes a part: the value with its step first, a number
+        // at its quiet value (an air line's velocity factor) left out.
+        for (std::uint8_t at = 0; at < kind.fields.size(); ++at) {
+            const PartField& field = kind.fields[at];
+            const double value = part.*field.member;
+            if (!field.quietAt(value)) {
+                out.number(field.key, value, {FieldName::partField, slot, at});
+            }
+            if (at == 0) {
+                out.number("step", part.step, {FieldName::partStep, slot});
+            }
         }
     }
 }
@@ -227,7 +237,8 @@ FormLessonText formLessonText(const WorkbenchForm& form) {
     out.line("");
     out.line("[section.example.sweep]", FieldRef{FieldName::sweepSteps});
     if (namesSweptPart(form)) {
-        out.line("part = " + inQuotes(slotName(form.sweepSlot)), FieldRef{FieldName::sweepPart});
+        out.line("part = " + inQuotes(lesson_format::slotName(form.sweepSlot)),
+                 FieldRef{FieldName::sweepPart});
     }
     out.line("steps = " + std::to_string(form.sweepSteps), FieldRef{FieldName::sweepSteps});
     if (form.switchOn) {
@@ -235,7 +246,7 @@ FormLessonText formLessonText(const WorkbenchForm& form) {
         out.line("[section.example.switch]", FieldRef{FieldName::switchOn});
         out.line("at_step = " + std::to_string(form.switchAtStep),
                  FieldRef{FieldName::switchAtStep});
-        out.line("to_part = " + inQuotes(slotName(form.switchToSlot)),
+        out.line("to_part = " + inQuotes(lesson_format::slotName(form.switchToSlot)),
                  FieldRef{FieldName::switchToPart});
     }
     if (form.targetOn) {
@@ -263,20 +274,9 @@ WorkbenchForm formFromSetup(const ExampleSetup& setup) {
     form.readout = setup.showReflection   ? FormReadout::reflection
                    : setup.showAdmittance ? FormReadout::admittance
                                           : FormReadout::impedance;
-    for (const PartSetup& part : setup.parts) {
-        if (part.slot < kFirstPartSlot || part.slot > kLastPartSlot) {
-            continue;
-        }
-        FormPart& formPart = form.part(part.slot);
-        formPart.kind = part.kind;
-        formPart.link = part.link;
-        formPart.value = part.value;
-        formPart.step = part.step;
-        if (partKindInfo(part.kind).hasLineZ0) {
-            formPart.lineZ0 = part.lineZ0;
-        }
-        if (partKindInfo(part.kind).hasVelocityFactor) {
-            formPart.velocityFactor = part.velocityFactor;
+    for (std::int16_t slot = kFirstPartSlot; slot <= kLastPartSlot; ++slot) {
+        if (setup.parts.has(slot)) {
+            form.part(slot) = withItsKindsNumbers(setup.parts[slot], form.part(slot));
         }
     }
     form.sweepSlot = setup.sweepSlot;

@@ -48,14 +48,17 @@ constexpr std::int16_t kKindColumn = 8;
 constexpr std::int16_t kLinkColumn = 21;
 constexpr std::int16_t kValueColumn = 30;
 constexpr std::int16_t kStepColumn = 43;
-constexpr std::int16_t kZ0Column = 56;
-constexpr std::int16_t kVelocityFactorColumn = 66;
 constexpr std::int16_t kUnitColumn = 73;
-// Wide enough for any value a lesson file takes, in its shortest form ("-5e-12"; a
-// velocity factor "0.005"); the unit follows a blank after the velocity factor.
+// Wide enough for any value a lesson file takes, in its shortest form ("-5e-12").
 constexpr std::int16_t kPartNumberWidth = 10;
-constexpr std::int16_t kZ0Width = 7;
-constexpr std::int16_t kVelocityFactorWidth = 5;
+
+// The columns of a kind's numbers after its value: a line's impedance, its velocity
+// factor ("0.005"), narrower; the unit follows a blank after the last.
+struct NumberColumn {
+    std::int16_t column;
+    std::int16_t width;
+};
+constexpr std::array<NumberColumn, kMostPartFields - 1> kMoreNumberColumns{{{56, 7}, {66, 5}}};
 
 constexpr std::int16_t kOffOnWidth = 3;
 constexpr std::int16_t kSlotChoiceWidth = 10;
@@ -88,8 +91,6 @@ constexpr std::array kLabels{
     Label{kPartHeadingRow, kLinkColumn, "Link"},
     Label{kPartHeadingRow, kValueColumn, "Value"},
     Label{kPartHeadingRow, kStepColumn, "Step"},
-    Label{kPartHeadingRow, kZ0Column, "Z0 (ohm)"},
-    Label{kPartHeadingRow, kVelocityFactorColumn, "VF"},
     Label{kPartHeadingRow, kUnitColumn, "Unit"},
     Label{kSweepRow, 2, "Sweep"},
     Label{kSweepRow, 12, "part"},
@@ -103,11 +104,17 @@ constexpr std::array kLabels{
     Label{kTargetRow, 72, "deg"},
 };
 
-// The key line names the keys that reach the form: a browser page keeps Tab.
-constexpr std::string_view kKeyLineWithTab =
-    " F1 Help  F2 Run  F3 Save  Tab \x18\x19 Field  \x1B\x1A Space Choose  Enter Accept  Esc End";
-constexpr std::string_view kKeyLineWithoutTab =
-    " F1 Help  F2 Run  F3 Save  \x18\x19 Field  \x1B\x1A Space Choose  Enter Accept  Esc End";
+// The key line names the keys that reach the form, its function keys first: a browser
+// page keeps Tab.
+std::string keyLine(bool withTab) {
+    std::string line;
+    for (const FormFunctionKey& key : kFormFunctionKeys) {
+        line +=
+            " F" + std::to_string(key.scanCode - kScanF1 + 1) + " " + std::string(key.name) + " ";
+    }
+    return line + (withTab ? " Tab \x18\x19 Field" : " \x18\x19 Field") +
+           "  \x1B\x1A Space Choose  Enter Accept  Esc End";
+}
 
 void writeField(const FormEditor& editor, FieldRef field) {
     const FieldPlace place = fieldPlace(field);
@@ -141,6 +148,30 @@ void writeField(const FormEditor& editor, FieldRef field) {
     writeAt(place.row, static_cast<std::int16_t>(place.column - 1), "[", brackets);
     writeAt(place.row, place.column, text, attribute);
     writeAt(place.row, static_cast<std::int16_t>(place.column + place.width), "]", brackets);
+}
+
+// The heading of the column of the kinds' numbers at `field`: each caption of a kind that
+// has one there, with its unit, as "Z0 (ohm)", "VF"; several join with a slash.
+std::string numberColumnHeading(std::size_t field) {
+    std::vector<std::string> captions;
+    for (PartKind kind : kLessonPartKinds) {
+        const std::span<const PartField> fields = partKindInfo(kind).fields;
+        if (field >= fields.size()) {
+            continue;
+        }
+        std::string caption(fields[field].caption);
+        if (!fields[field].unit.empty()) {
+            caption += " (" + std::string(fields[field].unit) + ")";
+        }
+        if (std::find(captions.begin(), captions.end(), caption) == captions.end()) {
+            captions.push_back(std::move(caption));
+        }
+    }
+    std::string heading;
+    for (const std::string& caption : captions) {
+        heading += (heading.empty() ? "" : "/") + caption;
+    }
+    return heading;
 }
 
 std::string paddedRow(std::string_view text) {
@@ -193,14 +224,15 @@ FieldPlace fieldPlace(FieldRef field) {
             return {partRow, kKindColumn, 10};
         case FieldName::partLink:
             return {partRow, kLinkColumn, 6};
-        case FieldName::partValue:
-            return {partRow, kValueColumn, kPartNumberWidth};
+        case FieldName::partField: {
+            if (field.field == 0) {
+                return {partRow, kValueColumn, kPartNumberWidth};
+            }
+            const NumberColumn& more = kMoreNumberColumns[field.field - 1U];
+            return {partRow, more.column, more.width};
+        }
         case FieldName::partStep:
             return {partRow, kStepColumn, kPartNumberWidth};
-        case FieldName::partZ0:
-            return {partRow, kZ0Column, kZ0Width};
-        case FieldName::partVelocityFactor:
-            return {partRow, kVelocityFactorColumn, kVelocityFactorWidth};
         case FieldName::sweepPart:
             return {kSweepRow, kFieldColumn, kSlotChoiceWidth};
         case FieldName::sweepSteps:
@@ -230,27 +262,28 @@ void drawFormPage(const FormEditor& editor) {
     for (const Label& label : kLabels) {
         writeAt(label.row, label.column, label.text, kPageAttribute);
     }
+    for (std::size_t at = 0; at < kMoreNumberColumns.size(); ++at) {
+        writeAt(kPartHeadingRow, kMoreNumberColumns[at].column, numberColumnHeading(at + 1),
+                kPageAttribute);
+    }
     for (std::int16_t slot = kFirstPartSlot; slot <= kLastPartSlot; ++slot) {
         const auto row = static_cast<std::int16_t>(kFirstPartRow + slot - kFirstPartSlot);
-        writeAt(row, kPartLetterColumn, std::string(1, static_cast<char>('a' + slot - 1)),
-                kPageAttribute);
-        const FormPart& part = editor.form().part(slot);
+        writeAt(row, kPartLetterColumn, std::string(1, slotLetter(slot)), kPageAttribute);
+        const PartSlot& part = editor.form().part(slot);
         if (part.kind != PartKind::wire) {
-            writeAt(row, kUnitColumn, partKindInfo(part.kind).unit, kPageAttribute);
+            writeAt(row, kUnitColumn, partKindInfo(part.kind).unit(), kPageAttribute);
         }
     }
     for (FieldRef field : formFields()) {
         writeField(editor, field);
     }
-    writeAt(kMeaningRow, 2, fieldMeaning(editor.selected().name), kMeaningAttribute);
+    writeAt(kMeaningRow, 2, fieldMeaning(editor.form(), editor.selected()), kMeaningAttribute);
     const std::vector<std::string> status = statusLines(editor.status());
     for (std::size_t line = 0; line < status.size(); ++line) {
         writeAt(static_cast<std::int16_t>(kStatusRow + line), 0, paddedRow(" " + status[line]),
                 kStatusAttribute);
     }
-    writeAt(kKeyLineRow, 0,
-            paddedRow(host().passesKey(kKeyTab) ? kKeyLineWithTab : kKeyLineWithoutTab),
-            kKeyLineAttribute);
+    writeAt(kKeyLineRow, 0, paddedRow(keyLine(keyReachesProgram(kKeyTab))), kKeyLineAttribute);
 }
 
 }  // namespace smith

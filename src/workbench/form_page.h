@@ -2,8 +2,11 @@
 // selected one, a status line and the key line.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 
+#include "platform/keyboard.h"
 #include "workbench/form.h"
 
 namespace smith {
@@ -12,6 +15,15 @@ inline constexpr std::int16_t kMeaningRow = 21;
 inline constexpr std::int16_t kStatusRow = 22;  // and the row below it, for a long message
 inline constexpr std::int16_t kStatusRows = 2;
 inline constexpr std::int16_t kKeyLineRow = 24;
+
+// A function key of the form, by the name its key line gives it.
+struct FormFunctionKey {
+    std::uint8_t scanCode;
+    std::string_view name;
+};
+inline constexpr std::array kFormFunctionKeys{FormFunctionKey{kScanF1, "Help"},
+                                              FormFunctionKey{kScanF2, "Run"},
+                                              FormFunctionKey{kScanF3, "Save"}};
 
 struct FieldPlace {
     std::int16_t row = 0;

@@ -152,7 +152,7 @@ const std::vector<std::string_view> kFieldsPage{
 void showHelp() {
     try {
         for (const std::vector<std::string_view>& page :
-             workbenchHelpPages(host().passesKey(kKeyTab))) {
+             workbenchHelpPages(keyReachesProgram(kKeyTab))) {
             clearScreen();
             setTextColor(kPageTextColor);
             for (std::string_view line : page) {
@@ -188,7 +188,7 @@ bool swept(const WorkbenchForm& form, std::int16_t slot) {
 }
 
 std::string slotWords(std::int16_t slot) {
-    return slot == kFrequencySlot ? "the frequency" : slotName(slot);
+    return slot == kFrequencySlot ? "the frequency" : std::string(1, slotLetter(slot));
 }
 
 // The chart of the workbench: a key hint and the starred value with its unit and step
@@ -237,9 +237,9 @@ class WorkbenchChart final : public TuningKeys {
     static std::string starredValueText() {
         const std::int16_t slot = sweepPlan.shownSlot;
         const PartSlot& part = slotAt(slot);
-        const std::string name = slot == kFrequencySlot ? "F" : slotName(slot);
+        const std::string name = slot == kFrequencySlot ? "F" : std::string(1, slotLetter(slot));
         return name + " = " + formNumberText(tuningStartOf(part.value), kChartFigureWidth) + " " +
-               std::string(partKindInfo(part.kind).unitSymbol) + ", step " +
+               std::string(partKindInfo(part.kind).unitSymbol()) + ", step " +
                formNumberText(tuningStep(slot), kChartFigureWidth);
     }
 
@@ -268,18 +268,31 @@ std::string takeTunedValues(WorkbenchForm& form) {
         }
         said += (said.empty() ? "" : ". ") + slotWords(slot) + " is now " +
                 formNumberText(value, kChartFigureWidth + 4) + " " +
-                std::string(partKindInfo(slotAt(slot).kind).unitSymbol) +
+                std::string(partKindInfo(slotAt(slot).kind).unitSymbol()) +
                 (swept(form, slot) ? "; the sweep starts there" : "");
     }
     return said.empty() ? "Back from the chart: nothing was tuned, the form is as it was."
                         : "Back from the chart: " + said + ".";
 }
 
+// The form as the file a host may share (the browser's link to the network), with the
+// files it names, which a link cannot carry.
+void shareForm(const WorkbenchForm& form) {
+    if (FileExchange* files = host().fileExchange()) {
+        const std::string text = formLessonText(form).text;
+        files->shareFile(workbenchFileName(filesOffered + 1), text, filesNamedBy(text));
+    }
+}
+
 // The next key; or, when the host is given a file first (the browser's chosen or
 // dropped measurement), none: the file is then the form's load.
 std::optional<std::uint8_t> keyOrGivenFile(FormEditor& editor) {
+    FileExchange* files = host().fileExchange();
     while (!keyPressed()) {
-        if (std::string given = host().takeGivenFile(); !given.empty()) {
+        if (files == nullptr) {
+            continue;
+        }
+        if (std::string given = files->takeGivenFile(); !given.empty()) {
             editor.takeLoadFile(std::move(given));
             return std::nullopt;
         }
@@ -291,7 +304,9 @@ std::optional<std::uint8_t> keyOrGivenFile(FormEditor& editor) {
 // selected and the error tone: no book then. Warnings go to `problems`.
 std::unique_ptr<LessonBook> checkedForm(FormEditor& editor, std::vector<LessonProblem>& problems) {
     const FormLessonText lesson = formLessonText(editor.form());
-    std::unique_ptr<LessonBook> book = readLessons(lesson.text, kCheckedFileName, problems);
+    // Its measured load is named from the current folder, where the workbench saves.
+    FilesInFolder here{std::filesystem::path()};
+    std::unique_ptr<LessonBook> book = readLessons(lesson.text, kCheckedFileName, here, problems);
     if (book) {
         return book;
     }
@@ -356,7 +371,8 @@ std::string workbenchFileName(int number) {
 
 SaveOutcome saveLessonText(std::string_view text) {
     const std::string offered = workbenchFileName(filesOffered + 1);
-    if (host().offerFile(offered, text)) {
+    if (FileExchange* files = host().fileExchange()) {
+        files->offerFile(offered, text);
         ++filesOffered;
         return {.saved = true, .words = "Offered as a download: " + offered};
     }
@@ -427,7 +443,7 @@ void runWorkbench() {
         } else {
             offerScreenKeys(kTypedFormKeys, kFormKeys);
         }
-        host().shareFile(workbenchFileName(filesOffered + 1), formLessonText(editor.form()).text);
+        shareForm(editor.form());
         const std::optional<std::uint8_t> key = keyOrGivenFile(editor);
         if (!key) {
             continue;

@@ -18,24 +18,14 @@ inline constexpr double kTutorialSpeedOfLight = 11810.4;  // inches per microsec
 // A letter no part kind has; only a cast can put it in a slot.
 inline constexpr auto kNoSuchKind = static_cast<PartKind>('Q');
 
+// A part and its slot: {slot, kind, link, value, step, ...} in PartSlot's order.
 struct PartPlacement {
     std::int16_t slot;
-    PartKind kind;
-    char link;
-    double value;
-    double step = 0;
-    double lineZ0 = 0;
-    double velocityFactor = 1;
+    PartSlot part;
 };
 
-inline void placePart(const PartPlacement& part) {
-    PartSlot& slot = slotAt(part.slot);
-    slot.kind = part.kind;
-    slot.link = part.link;
-    slot.value = part.value;
-    slot.step = part.step;
-    slot.lineZ0 = part.lineZ0;
-    slot.velocityFactor = part.velocityFactor;
+inline void placePart(const PartPlacement& placed) {
+    slotAt(placed.slot) = placed.part;
 }
 
 // What the sweep plot loop does to the load before every evaluation.

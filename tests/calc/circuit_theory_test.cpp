@@ -36,7 +36,8 @@ Complex theoreticalInput(Complex load, const std::vector<PartPlacement>& parts,
                          double frequencyMHz) {
     const double omega = 2 * std::numbers::pi * 1e6 * frequencyMHz;
     Complex z = load;
-    for (const PartPlacement& part : parts) {
+    for (const PartPlacement& placed : parts) {
+        const PartSlot& part = placed.part;
         // A wave at v times the speed of light: a wavelength v times as long.
         const double wavelengthInches = kTutorialSpeedOfLight * part.velocityFactor / frequencyMHz;
         const double betaLength = 2 * std::numbers::pi * part.value / wavelengthInches;
@@ -144,13 +145,8 @@ TEST_P(CircuitTheory, EveryNodeIsTheTheoryOfThePartsUpToIt) {
     const NetworkCase& c = GetParam();
     Network network{.load = {c.load.real(), c.load.imag()}, .speedOfLight = kTutorialSpeedOfLight};
     network.slots[kFrequencySlot].value = c.frequencyMHz;
-    for (const PartPlacement& part : c.parts) {
-        network.slots[static_cast<std::size_t>(part.slot)] = {
-            .kind = part.kind,
-            .link = part.link,
-            .value = part.value,
-            .lineZ0 = part.lineZ0,
-            .velocityFactor = part.velocityFactor};
+    for (const PartPlacement& placed : c.parts) {
+        network.slots[static_cast<std::size_t>(placed.slot)] = placed.part;
     }
     const NodeImpedances nodes = nodeImpedances(network);
     std::vector<PartPlacement> upToNode;

@@ -178,7 +178,7 @@ TEST_F(LadderGuards, WiresAndUnknownKindsTakeNoPart) {
         resetCircuit();
         placePart(first);
         placePart({2, gapKind, kLinkShunt, 99, 0, 50});
-        placePart({3, last.kind, last.link, last.value});
+        placePart({3, last.part});
         evaluateNetwork();
         EXPECT_EQ(circuit.inputR, withoutGapR) << "gap kind " << letterOf(gapKind);
         EXPECT_EQ(circuit.inputX, withoutGapX) << "gap kind " << letterOf(gapKind);

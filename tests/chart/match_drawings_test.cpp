@@ -400,7 +400,7 @@ TEST_P(DrawingsTest, ThePathRunsOnEachPartsCircleFromTheLoadToTheInput) {
         }
         std::string expected = "L";
         for (const TestPart& part : network.parts) {
-            expected += static_cast<char>('a' + part.slot - 1);
+            expected += slotLetter(part.slot);
         }
         EXPECT_EQ(letters, expected);
         toggleChartDrawing(ChartView::path);
@@ -423,8 +423,7 @@ TEST_P(DrawingsTest, TheNodesAreTheImpedancesTheReadoutsShow) {
         }
         std::size_t node = 0;
         for (std::size_t at = 0; at + 1 < lines.size() && node < nodes.size(); ++at) {
-            const char letter =
-                node == 0 ? 'L' : static_cast<char>('a' + network.parts[node - 1].slot - 1);
+            const char letter = node == 0 ? 'L' : slotLetter(network.parts[node - 1].slot);
             if (lines[at].rfind(std::string("  ") + letter + "  ", 0) != 0) {
                 continue;
             }

@@ -94,7 +94,7 @@ TEST(CommandLine, ParsesWhatARunAsksFor) {
         EXPECT_EQ(run.hostRequest.keys, c.keys);
         EXPECT_EQ(run.hostRequest.outDir, c.outDir);
         EXPECT_EQ(run.exportDir, c.exportDir);
-        EXPECT_EQ(run.lessons, c.lessons);
+        EXPECT_EQ(run.plan.lessons, c.lessons);
         EXPECT_EQ(run.hostRequest.options.mute, c.options.mute);
         EXPECT_EQ(run.hostRequest.options.fullscreen, c.options.fullscreen);
         EXPECT_EQ(run.hostRequest.options.scale, c.options.scale);
@@ -107,8 +107,8 @@ TEST(CommandLine, AReportGoesWithTheLessonsOfARun) {
     const ParsedCommandLine parsed =
         parseCommandLine({"--lessons", "a.toml", "--report", "r.jsonl"}, kWithExport);
     ASSERT_TRUE(parsed.run.has_value()) << parsed.answer.standardError;
-    EXPECT_EQ(parsed.run->lessons, "a.toml");
-    EXPECT_EQ(parsed.run->report, "r.jsonl");
+    EXPECT_EQ(parsed.run->plan.lessons, "a.toml");
+    EXPECT_EQ(parsed.run->plan.report, "r.jsonl");
 }
 
 // What a teacher runs: the report's student, the handout's answers, the gradebook of
@@ -117,8 +117,8 @@ TEST(CommandLine, TheClassOptionsTakeTheirValues) {
     const ParsedCommandLine report = parseCommandLine(
         {"--lessons", "a.toml", "--report", "class/", "--student", "Ada L."}, kWithExport);
     ASSERT_TRUE(report.run.has_value()) << report.answer.standardError;
-    EXPECT_EQ(report.run->report, "class/");
-    EXPECT_EQ(report.run->student, "Ada L.");
+    EXPECT_EQ(report.run->plan.report, "class/");
+    EXPECT_EQ(report.run->plan.student, "Ada L.");
     const ParsedCommandLine answers = parseCommandLine({"--export", "h", "--answers"}, kWithExport);
     ASSERT_TRUE(answers.run.has_value()) << answers.answer.standardError;
     EXPECT_TRUE(answers.run->answers);
@@ -133,7 +133,7 @@ TEST(CommandLine, TheClassOptionsTakeTheirValues) {
     ASSERT_TRUE(package.run.has_value()) << package.answer.standardError;
     EXPECT_EQ(package.run->scormFile, "p.zip");
     EXPECT_EQ(package.run->site, "site");
-    EXPECT_EQ(package.run->lessons, "a.toml");
+    EXPECT_EQ(package.run->plan.lessons, "a.toml");
     // A build without zlib (the browser's) offers no package.
     EXPECT_FALSE(parseCommandLine({"--export-scorm", "p.zip", "--lessons", "a.toml"},
                                   {.handoutExport = true})
@@ -153,7 +153,7 @@ TEST(CommandLine, ExploreTakesAFileOrNone) {
     struct Case {
         const char* name;
         std::vector<std::string> arguments;
-        std::optional<std::filesystem::path> explore;
+        std::optional<std::string> explore;
     } cases[] = {
         {"no workbench", {"--headless"}, std::nullopt},
         {"the default network", {"--explore"}, ""},
@@ -164,7 +164,7 @@ TEST(CommandLine, ExploreTakesAFileOrNone) {
         SCOPED_TRACE(c.name);
         const ParsedCommandLine parsed = parseCommandLine(c.arguments, kWithExport);
         ASSERT_TRUE(parsed.run.has_value()) << parsed.answer.standardError;
-        EXPECT_EQ(parsed.run->explore, c.explore);
+        EXPECT_EQ(parsed.run->plan.explore, c.explore);
     }
 }
 

@@ -74,10 +74,10 @@ TEST(PageArguments, WhatThePagePassesReachesTheRun) {
         const std::optional<PageRun> run = readPageArguments(c.arguments, problem);
         ASSERT_TRUE(run.has_value()) << problem;
         EXPECT_EQ(run->adapter, c.adapter);
-        EXPECT_EQ(run->lessons, c.lessons);
-        EXPECT_EQ(run->report, c.report);
-        EXPECT_EQ(run->explore, c.explore);
-        EXPECT_EQ(run->sharedLink, c.sharedLink);
+        EXPECT_EQ(run->plan.lessons, c.lessons);
+        EXPECT_EQ(run->plan.report, c.report);
+        EXPECT_EQ(run->plan.explore, c.explore);
+        EXPECT_EQ(run->plan.sharedLink, c.sharedLink);
         EXPECT_EQ(problem, "");
     }
 }

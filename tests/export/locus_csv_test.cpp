@@ -92,7 +92,7 @@ std::string shown(double value) {
 }
 
 std::int16_t slotOfPart(const std::string& part) {
-    return part == "f" ? kFrequencySlot : static_cast<std::int16_t>(part[0] - 'a' + 1);
+    return part == "f" ? kFrequencySlot : slotOfLetter(part[0]).value_or(0);
 }
 
 // The whole tutorial exported once on VGA for every case.
@@ -212,30 +212,22 @@ const Example& exampleNumbered(int number) {
     throw std::out_of_range("no example " + std::to_string(number));
 }
 
-const PartSetup* partIn(const ExampleSetup& setup, std::int16_t slot) {
-    for (const PartSetup& part : setup.parts) {
-        if (part.slot == slot && part.kind != PartKind::wire) {
-            return &part;
-        }
-    }
-    return nullptr;
-}
-
 // A part's value at point k (from 1) by the plan: the first slot steps up to the switch
 // point s, where it takes its last step; the second steps from point s + 1 on.
-double plannedValue(const ExampleSetup& setup, const PartSetup& part, int k) {
+double plannedValue(const ExampleSetup& setup, std::int16_t slot, int k) {
+    const PartSlot& part = setup.parts[slot];
     const int s = setup.sweepSwitch->atStep;
-    if (part.slot == setup.sweepSlot) {
+    if (slot == setup.sweepSlot) {
         return part.value + part.step * (std::min(k, s) - 1);
     }
-    if (part.slot == setup.sweepSwitch->toSlot) {
+    if (slot == setup.sweepSwitch->toSlot) {
         return part.value + part.step * std::max(k - s, 0);
     }
     return part.value;
 }
 
 std::string partLetter(std::int16_t slot) {
-    return std::string(1, static_cast<char>('a' + slot - 1));
+    return std::string(1, slotLetter(slot));
 }
 
 class LocusCsvAroundTheSwitch : public LocusCsv, public ::testing::WithParamInterface<int> {};
@@ -253,14 +245,13 @@ TEST_P(LocusCsvAroundTheSwitch, NamesThePartThatMovedAndEveryPartsValue) {
         const CsvRow& row = rows[static_cast<std::size_t>(k - 1)];
         const std::int16_t moved = k <= s ? setup.sweepSlot : setup.sweepSwitch->toSlot;
         EXPECT_EQ(row.part, partLetter(moved));
-        EXPECT_EQ(shown(row.value), shown(plannedValue(setup, *partIn(setup, moved), k)));
+        EXPECT_EQ(shown(row.value), shown(plannedValue(setup, moved, k)));
         for (std::int16_t slot = 1; slot <= 5; ++slot) {
             const std::string& column = row.partColumns[static_cast<std::size_t>(slot - 1)];
-            const PartSetup* part = partIn(setup, slot);
-            if (part == nullptr) {
+            if (!setup.parts.has(slot)) {
                 EXPECT_EQ(column, "") << "column " << partLetter(slot);
             } else {
-                EXPECT_EQ(shown(number(column)), shown(plannedValue(setup, *part, k)))
+                EXPECT_EQ(shown(number(column)), shown(plannedValue(setup, slot, k)))
                     << "column " << partLetter(slot);
             }
         }

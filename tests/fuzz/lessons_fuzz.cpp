@@ -1,8 +1,9 @@
-// Fuzz target: any bytes as a lesson file (seeds in tests/fuzz/corpus/lessons). The
-// reader must end every input with a book or with problems, never a crash, a hang or a
-// read out of bounds; a book it gives must hold only pages that fit the console and
-// sweeps whose every plotted value its kind allows (and every frequency its measured
-// load covers), and its sweeps must run to their end.
+// Fuzz target: any bytes as a lesson file (seeds in tests/fuzz/corpus/lessons), its
+// measured load "dipole.s1p" held in memory. The reader must end every input with a book
+// or with problems, never a crash, a hang or a read out of bounds; a book it gives must
+// hold only pages that fit the console and sweeps whose every plotted value its kind
+// allows (and every frequency its measured load covers), and its sweeps must run to their
+// end.
 // What the nesting bound lets through must parse into tables no deeper than it allows.
 #include <toml++/toml.h>
 
@@ -10,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -57,9 +59,16 @@ void checkNestingBound(std::string_view text) {
     }
 }
 
+// The measured load the seeds name, from 130 to 160 MHz, held in memory: the fuzzer
+// reads no file, and finds one where a seed names it.
+constexpr std::string_view kDipole =
+    "# MHz S RI R 50\n130 0.74 -0.38\n144 -0.19 0\n160 0.75 0.37\n";
+
 void checkBook(std::string_view text) {
     std::vector<smith::LessonProblem> problems;
-    const std::unique_ptr<smith::LessonBook> book = smith::readLessons(text, "fuzz.toml", problems);
+    smith::FilesInMemory files(smith::FileTexts{{"dipole.s1p", std::string(kDipole)}});
+    const std::unique_ptr<smith::LessonBook> book =
+        smith::readLessons(text, "fuzz.toml", files, problems);
     if (book == nullptr) {
         if (problems.empty()) {
             std::abort();  // refused without saying why

@@ -11,6 +11,9 @@
 namespace smith {
 namespace {
 
+// Lessons that name no file of their own.
+FilesInMemory noFiles;
+
 // One example with a line in slot a, swept: each case puts one value into it.
 std::string exampleWith(std::string_view exampleKeys, std::string_view partKeys) {
     return "[[section]]\nkey = \"Q\"\ntitle = \"Q\"\n[[section.example]]\nnumber = 1\n"
@@ -22,7 +25,7 @@ std::string exampleWith(std::string_view exampleKeys, std::string_view partKeys)
 
 std::vector<std::string> problemsOf(const std::string& text) {
     std::vector<LessonProblem> problems;
-    readLessons(text, "f.toml", problems);
+    readLessons(text, "f.toml", noFiles, problems);
     std::vector<std::string> lines;
     for (const LessonProblem& problem : problems) {
         lines.push_back(formatProblem("f.toml", problem));

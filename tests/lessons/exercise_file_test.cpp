@@ -20,6 +20,9 @@
 namespace smith {
 namespace {
 
+// Lessons that name no file of their own.
+FilesInMemory noFiles;
+
 using ::testing::ElementsAre;
 
 // A 25-ohm load and a series resistor stepped 0, 5 ohms by the sweep: 25 ohms more in
@@ -47,7 +50,7 @@ step = 5.0
 std::vector<std::string> problemLines(const std::string& exercise) {
     std::vector<LessonProblem> problems;
     const std::string text = std::string(kNetwork) + exercise;
-    std::unique_ptr<LessonBook> book = readLessons(text, "f.toml", problems);
+    std::unique_ptr<LessonBook> book = readLessons(text, "f.toml", noFiles, problems);
     EXPECT_EQ(book == nullptr, anyError(problems));
     std::vector<std::string> lines;
     for (const LessonProblem& problem : problems) {
@@ -58,7 +61,7 @@ std::vector<std::string> problemLines(const std::string& exercise) {
 
 std::unique_ptr<LessonBook> readSound(const std::string& text) {
     std::vector<LessonProblem> problems;
-    std::unique_ptr<LessonBook> book = readLessons(text, "f.toml", problems);
+    std::unique_ptr<LessonBook> book = readLessons(text, "f.toml", noFiles, problems);
     for (const LessonProblem& problem : problems) {
         ADD_FAILURE() << formatProblem("f.toml", problem);
     }
@@ -151,6 +154,10 @@ const ProblemCase kProblemCases[] = {
      "tune = \"a\"\ngoal = { vswr_below = 1.2 }\nsolution = { a = 25.0 }\n",
      {"f.toml:19:8: \"exercise.tune\" must be an array of part names, not a string"}},
     {"no goal", "tune = [\"a\"]\n", {"f.toml:18:1: \"exercise\" needs \"goal\""}},
+    {"an empty goal",
+     "tune = [\"a\"]\ngoal = {}\n",
+     {"f.toml:20:8: \"exercise.goal\" needs one of \"vswr_below\", \"gamma_below\", "
+      "\"return_loss_above_db\" or \"near_target\""}},
     {"two goals",
      "tune = [\"a\"]\ngoal = { vswr_below = 1.2, gamma_below = 0.1 }\n",
      {"f.toml:20:42: \"exercise.goal\" holds one goal; \"gamma_below\" is a second"}},
@@ -223,7 +230,7 @@ TEST(ExerciseFile, ASolutionThatOnlyMeetsTheGoalOffTheTuningGridIsAWarning) {
         SCOPED_TRACE(row.name);
         std::vector<LessonProblem> problems;
         const std::unique_ptr<LessonBook> book =
-            readLessons(network + row.exercise, "f.toml", problems);
+            readLessons(network + row.exercise, "f.toml", noFiles, problems);
         EXPECT_NE(book, nullptr) << "a warning: the file runs";
         std::vector<std::string> lines;
         for (const LessonProblem& problem : problems) {
@@ -240,7 +247,7 @@ TEST(ExerciseFile, TheSolutionIsNotJudgedOnAFaultyExample) {
     text.replace(text.find("step = 5.0"), 10, "step = \"5\"");
     std::vector<LessonProblem> problems;
     readLessons(text + "tune = [\"a\"]\ngoal = { vswr_below = 1.2 }\nsolution = { a = 10.0 }\n",
-                "f.toml", problems);
+                "f.toml", noFiles, problems);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_THAT(problems[0].message, ::testing::HasSubstr("\"step\""));
 }
@@ -252,9 +259,9 @@ TEST(ExerciseFile, AFrequencyStepTunedByTheExerciseIsNoWarning) {
     text.insert(text.find("pages ="), "frequency_step_mhz = 5.0\n");
     const std::string goal = "goal = { vswr_below = 1.2 }\n";
     std::vector<LessonProblem> problems;
-    readLessons(text + "tune = [\"a\", \"frequency\"]\n" + goal, "f.toml", problems);
+    readLessons(text + "tune = [\"a\", \"frequency\"]\n" + goal, "f.toml", noFiles, problems);
     EXPECT_TRUE(problems.empty()) << problems.front().message;
-    readLessons(text + "tune = [\"a\"]\n" + goal, "f.toml", problems);
+    readLessons(text + "tune = [\"a\"]\n" + goal, "f.toml", noFiles, problems);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_TRUE(problems[0].warning);
     EXPECT_THAT(problems[0].message, ::testing::HasSubstr("\"frequency_step_mhz\" has no effect"));
@@ -388,6 +395,9 @@ TEST(ExerciseReportFileName, IsSafeForAnyFolder) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(reportFileName(c.student, c.lessonFile, c.number), c.expected);
     }
+    // The name a page saves a run's lines under, made alike.
+    EXPECT_EQ(resultsFileName("Zoë O'Brien", "RF 1.toml"), "Zo__O_Brien-RF_1-results.jsonl");
+    EXPECT_EQ(resultsFileName(std::nullopt, "stub.toml"), "no-name-stub-results.jsonl");
 }
 
 // The digests of FIPS 180-4's examples, and of lengths round a block's end (as sha256sum

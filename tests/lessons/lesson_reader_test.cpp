@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,12 +18,16 @@
 
 #include "calc/part_kinds.h"
 #include "lessons/lesson_file.h"
+#include "lessons/number_text.h"
 #include "page_checker.h"
 #include "temp_folder.h"
 #include "tutorial/examples.h"
 
 namespace smith {
 namespace {
+
+// Lessons that name no file of their own.
+FilesInMemory noFiles;
 
 // A small sound file; each bad file below changes one thing in it.
 constexpr std::string_view kSoundLesson = R"([[section]]
@@ -59,7 +64,7 @@ std::string replaced(std::string_view text, std::string_view from, std::string_v
 
 std::vector<std::string> problemLines(std::string_view text) {
     std::vector<LessonProblem> problems;
-    std::unique_ptr<LessonBook> book = readLessons(text, "f.toml", problems);
+    std::unique_ptr<LessonBook> book = readLessons(text, "f.toml", noFiles, problems);
     EXPECT_EQ(book == nullptr, anyError(problems)) << "a book exactly when there is no error";
     std::vector<std::string> lines;
     for (const LessonProblem& problem : problems) {
@@ -70,7 +75,7 @@ std::vector<std::string> problemLines(std::string_view text) {
 
 std::unique_ptr<LessonBook> readSound(std::string_view text) {
     std::vector<LessonProblem> problems;
-    std::unique_ptr<LessonBook> book = readLessons(text, "f.toml", problems);
+    std::unique_ptr<LessonBook> book = readLessons(text, "f.toml", noFiles, problems);
     for (const LessonProblem& problem : problems) {
         ADD_FAILURE() << formatProblem("f.toml", problem);
     }
@@ -148,15 +153,13 @@ link = "shunt"
     EXPECT_EQ(setup.target->magnitude, 0.8);
     EXPECT_EQ(setup.target->angleDeg, 25);
     EXPECT_EQ(setup.drawings, (ChartDrawings{.admittanceGrid = true, .vswrCircle = true}));
-    const PartSetup& stub = setup.parts[0];
-    EXPECT_EQ(stub.slot, 2);
+    const PartSlot& stub = setup.parts[2];
     EXPECT_EQ(stub.kind, PartKind::stub);
     EXPECT_EQ(stub.link, kLinkOpenStub);
     EXPECT_EQ(stub.value, 1.5);
     EXPECT_EQ(stub.step, 0.1);
     EXPECT_EQ(stub.lineZ0, 30);
-    const PartSetup& capacitor = setup.parts[1];
-    EXPECT_EQ(capacitor.slot, 1);
+    const PartSlot& capacitor = setup.parts[1];
     EXPECT_EQ(capacitor.kind, PartKind::capacitor);
     EXPECT_EQ(capacitor.link, kLinkShunt);
     EXPECT_EQ(capacitor.value, 0) << "value and step default to 0";
@@ -172,8 +175,8 @@ TEST(LessonReader, LeavesOutWhatTheExampleDoesNotSay) {
     EXPECT_FALSE(setup.showAdmittance || setup.showReflection);
     EXPECT_EQ(setup.drawings, ChartDrawings{}) << "no drawings unless the example asks";
     EXPECT_FALSE(setup.sweepSwitch || setup.target);
-    EXPECT_EQ(setup.parts[0].link, kLinkSeries) << "a line is recorded as series";
-    EXPECT_EQ(setup.parts[1].slot, 0) << "no second part";
+    EXPECT_EQ(setup.parts[1].link, kLinkSeries) << "a line is recorded as series";
+    EXPECT_FALSE(setup.parts.has(2)) << "no second part";
 }
 
 struct BadFile {
@@ -390,6 +393,21 @@ TEST(LessonReader, AStubOrLineWithoutItsImpedanceIsReported) {
     const std::string text = replaced(kSoundLesson, "z0 = 70.7\n", "");
     EXPECT_EQ(problemLines(text),
               std::vector<std::string>{"f.toml:10:1: a line needs \"z0\", its impedance in ohms"});
+}
+
+// What one example's reading knows of its parts ends with it: a slot the first example
+// misnames (so that which part its sweep meant is unknown) hides nothing of the next.
+TEST(LessonReader, WhatOneExampleSaysOfItsPartsStaysWithIt) {
+    std::string text = replaced(kSoundLesson, "slot = \"a\"", "slot = \"z\"");
+    text = replaced(text, "part = \"a\", steps = 20", "part = \"b\", steps = 20");
+    text +=
+        "\n[[section.example]]\nnumber = 202\nsweep = { part = \"b\", steps = 3 }\n"
+        "pages = [\"Example 202\"]\n";
+    EXPECT_EQ(problemLines(text),
+              (std::vector<std::string>{
+                  "f.toml:11:8: \"slot\" must be one of \"a\" to \"e\", not \"z\"",
+                  "f.toml:19:18: \"sweep.part\" names part \"b\", which this example does not "
+                  "have"}));
 }
 
 TEST(LessonReader, ReportsEveryProblemInTheOrderOfTheFile) {
@@ -613,8 +631,14 @@ TEST(LessonRoundTrip, TextOutsideAsciiIsWrittenAsUtf8AndReadBack) {
     expectSamePage(book->tutorial().sections[0].examples[0].pages[0], kPage);
 }
 
+// A number a field takes that is none of its defaults, for a round trip to keep.
+double sampleOf(const PartField& field) {
+    return field.bound == ValueBound::aboveZeroAtMostOne ? 0.66 : 75;
+}
+
 // Every kind a lesson file can name, with each of its links, reads in as that kind and
-// link and is written back line for line.
+// link with each of its numbers, the others left as a slot has them, and is written back
+// line for line.
 TEST(LessonRoundTrip, EveryPartKindWithEachOfItsLinks) {
     for (PartKind kind : kLessonPartKinds) {
         const PartKindInfo info = partKindInfo(kind);
@@ -628,11 +652,8 @@ TEST(LessonRoundTrip, EveryPartKindWithEachOfItsLinks) {
                 part += "link = \"" + std::string(link->name) + "\"\n";
             }
             part += "value = 2.5\nstep = 0.5\n";
-            if (info.hasLineZ0) {
-                part += "z0 = 75.0\n";
-            }
-            if (info.hasVelocityFactor) {
-                part += "velocity_factor = 0.66\n";
+            for (const PartField& field : info.fields.subspan(1)) {
+                part += std::string(field.key) + " = " + lessonNumberText(sampleOf(field)) + "\n";
             }
             const std::string what =
                 std::string(info.lessonName) + (link ? " " + std::string(link->name) : "");
@@ -640,11 +661,19 @@ TEST(LessonRoundTrip, EveryPartKindWithEachOfItsLinks) {
                 kSoundLesson, "slot = \"a\"\nkind = \"line\"\nvalue = 0.0\nstep = 1.0\nz0 = 70.7\n",
                 part));
             ASSERT_NE(book, nullptr) << what;
-            const PartSetup& read = book->tutorial().sections[0].examples[0].setup.parts[0];
+            const PartSlot& read = book->tutorial().sections[0].examples[0].setup.parts[1];
             EXPECT_EQ(read.kind, kind) << what;
             EXPECT_EQ(read.link, link ? link->link : kLinkUnused) << what;
-            EXPECT_EQ(read.lineZ0, info.hasLineZ0 ? 75 : 0) << what;
-            EXPECT_EQ(read.velocityFactor, info.hasVelocityFactor ? 0.66 : 1) << what;
+            EXPECT_EQ(read.value, 2.5) << what;
+            EXPECT_EQ(read.step, 0.5) << what;
+            for (PartKind other : kLessonPartKinds) {
+                for (const PartField& field : partKindInfo(other).fields.subspan(1)) {
+                    const PartField* own = info.field(field.key);
+                    EXPECT_EQ(read.*field.member,
+                              own != nullptr ? sampleOf(*own) : PartSlot{}.*field.member)
+                        << what << ", " << field.key;
+                }
+            }
             EXPECT_NE(lessonFileText(book->tutorial()).find("\n" + part), std::string::npos)
                 << what << " is not written back as it was read";
         }
@@ -652,6 +681,20 @@ TEST(LessonRoundTrip, EveryPartKindWithEachOfItsLinks) {
 }
 
 // --- Measured loads ----------------------------------------------------------------------
+
+// The files a lesson names, as its reader asks for them: each once, in the order of the
+// file, none that a lesson may not name; nothing of a text that is no lesson.
+TEST(LessonFiles, TheFilesALessonNamesAreTheOnesItsReaderReads) {
+    std::string text = "[[section]]\nkey = \"Q\"\ntitle = \"Named\"\n";
+    int number = 300;
+    for (const char* name : {"ant.s1p", "data/b.s1p", "/etc/passwd", "ant.s1p", "../up.s1p"}) {
+        text += "\n[[section.example]]\nnumber = " + std::to_string(++number) +
+                "\nload = { touchstone = \"" + name +
+                "\" }\nsweep = { steps = 1 }\npages = [\"Example\"]\n";
+    }
+    EXPECT_EQ(filesNamedBy(text), (std::vector<std::string>{"ant.s1p", "data/b.s1p"}));
+    EXPECT_TRUE(filesNamedBy("load = { touchstone = ").empty());
+}
 
 constexpr std::string_view kMeasuredLesson = R"([[section]]
 key = "Q"
@@ -916,17 +959,56 @@ std::string linksCell(const PartKindInfo& kind) {
     return cell;
 }
 
-// The table of part kinds, row for row as the kinds describe themselves.
+// What a kind's number may be, as the README's table says it.
+std::string boundCell(const PartField& field) {
+    std::string cell;
+    switch (field.bound) {
+        case ValueBound::anySign:
+            cell = "any sign";
+            break;
+        case ValueBound::atLeastZero:
+            cell = "at least 0";
+            break;
+        case ValueBound::aboveZero:
+            cell = "above 0";
+            break;
+        case ValueBound::aboveZeroAtMostOne:
+            cell = "above 0, at most 1";
+            break;
+    }
+    if (field.quietWhenLeftOut) {
+        cell += "; " + shortestText(*field.whenLeftOut) + " when left out";
+    }
+    return cell;
+}
+
+// The table of part kinds, row for row as the kinds describe themselves: a column for
+// each number any kind has.
 TEST(LessonFormat, TheReadmeListsEveryPartKindAsTheReaderTakesIt) {
-    std::string table =
-        "| `kind` | unit of `value` and `step` | `link` | `value` | `z0` | `velocity_factor` |\n"
-        "|---|---|---|---|---|---|\n";
+    std::vector<std::string_view> keys;
+    for (PartKind kind : kLessonPartKinds) {
+        for (const PartField& field : partKindInfo(kind).fields) {
+            if (std::find(keys.begin(), keys.end(), field.key) == keys.end()) {
+                keys.push_back(field.key);
+            }
+        }
+    }
+    std::string table = "| `kind` | unit of `value` and `step` | `link` |";
+    std::string rule = "|---|---|---|";
+    for (std::string_view key : keys) {
+        table += " `" + std::string(key) + "` |";
+        rule += "---|";
+    }
+    table += "\n" + rule + "\n";
     for (PartKind kind : kLessonPartKinds) {
         const PartKindInfo info = partKindInfo(kind);
-        table += "| " + markdownQuoted(info.lessonName) + " | " + std::string(info.unit) + " | " +
-                 linksCell(info) + " | " + (info.valueMayBeNegative ? "any sign" : "at least 0") +
-                 " | " + (info.hasLineZ0 ? "above 0" : "none") + " | " +
-                 (info.hasVelocityFactor ? "above 0, at most 1; 1 when left out" : "none") + " |\n";
+        table += "| " + markdownQuoted(info.lessonName) + " | " + std::string(info.unit()) + " | " +
+                 linksCell(info) + " |";
+        for (std::string_view key : keys) {
+            const PartField* field = info.field(key);
+            table += " " + (field != nullptr ? boundCell(*field) : std::string("none")) + " |";
+        }
+        table += "\n";
     }
     std::ifstream readme(std::string(SMITH_SOURCE_DIR) + "/README.md");
     const std::string text{std::istreambuf_iterator<char>(readme), {}};

@@ -17,6 +17,9 @@
 namespace smith {
 namespace {
 
+// Lessons that name no file of their own.
+FilesInMemory noFiles;
+
 // `parts` copies of `part` joined by `separator`.
 std::string joined(std::string_view part, int parts, std::string_view separator = ".") {
     std::string text(part);
@@ -148,7 +151,7 @@ TEST(ParserGuard, TheParsersTestForBlanksAnswersForEveryCharacter) {
 // parser's undefined behaviour): the parser says where the value went wrong.
 TEST(ParserGuard, TheParserReportsAQuoteAfterANumberBeforeTheCharacterAfterIt) {
     std::vector<LessonProblem> problems;
-    EXPECT_EQ(readLessons("t=9\"Ω", "t.toml", problems), nullptr);
+    EXPECT_EQ(readLessons("t=9\"Ω", "t.toml", noFiles, problems), nullptr);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(formatProblem("t.toml", problems[0]).substr(0, 11), "t.toml:1:4:");
 }
@@ -156,7 +159,7 @@ TEST(ParserGuard, TheParserReportsAQuoteAfterANumberBeforeTheCharacterAfterIt) {
 // The reproducer of a stack overflow in the parser: one problem, in compiler style.
 TEST(ParserGuard, TheReaderRefusesADeepKeyBeforeParsingIt) {
     std::vector<LessonProblem> problems;
-    EXPECT_EQ(readLessons(joined("k", 35000) + " = 1\n", "deep.toml", problems), nullptr);
+    EXPECT_EQ(readLessons(joined("k", 35000) + " = 1\n", "deep.toml", noFiles, problems), nullptr);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(formatProblem("deep.toml", problems[0]).substr(0, 33),
               "deep.toml:1:1: nested too deeply:");

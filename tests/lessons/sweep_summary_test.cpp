@@ -13,9 +13,12 @@
 namespace smith {
 namespace {
 
+// Lessons that name no file of their own.
+FilesInMemory noFiles;
+
 std::vector<std::string> endsOf(std::string_view text) {
     std::vector<LessonProblem> problems;
-    const std::unique_ptr<LessonBook> book = readLessons(text, "f.toml", problems);
+    const std::unique_ptr<LessonBook> book = readLessons(text, "f.toml", noFiles, problems);
     for (const LessonProblem& problem : problems) {
         ADD_FAILURE() << formatProblem("f.toml", problem);
     }

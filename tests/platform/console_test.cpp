@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framebuffer_probe.h"
@@ -378,6 +380,40 @@ TEST(ReadKey, TellsTheHostBeforeTheKeyIsTracedAndCountsFromOne) {
     host.typeText("z");
     EXPECT_EQ(readKey(), 'z');
     EXPECT_EQ(host.taken.back().keyIndex, 1);
+}
+
+// Keys to tap are offered only to a host that has them; on a host without them every
+// key reaches the program, on one that keeps Tab for itself Tab does not.
+class WithoutKeysToTap : public ScriptedHost {
+  public:
+    smith::KeysToTap* keysToTap() override { return nullptr; }
+};
+class TabKeeper final : public KeysToTap {
+  public:
+    void offerKeys(std::string_view keys) override { offered.emplace_back(keys); }
+    void offerExtendedKeys(std::span<const std::uint8_t> /*scanCodes*/) override {}
+    bool passesKey(std::uint8_t dosCode) const override { return dosCode != kKeyTab; }
+    std::vector<std::string> offered;
+};
+class KeepingTab : public ScriptedHost {
+  public:
+    smith::KeysToTap* keysToTap() override { return &keys; }
+    TabKeeper keys;
+};
+
+TEST(KeysToTap, AreAHostsOwnAndSayWhichKeysReachTheProgram) {
+    WithoutKeysToTap bare;
+    startFresh(bare);
+    offerKeys("AB");
+    EXPECT_TRUE(bare.offeredKeys().empty());
+    EXPECT_TRUE(keyReachesProgram(kKeyTab));
+
+    KeepingTab page;
+    startFresh(page);
+    offerKeys("AB");
+    EXPECT_EQ(page.keys.offered, std::vector<std::string>{"AB"});
+    EXPECT_FALSE(keyReachesProgram(kKeyTab));
+    EXPECT_TRUE(keyReachesProgram(kKeyEnter));
 }
 
 TEST(UpperCase, ChangesOnlyTheLettersAToZ) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,9 @@ using Events = std::vector<RecordedEvent>;
 // the next bar.
 std::vector<Events> plottedPoints(const Events& events);
 
-class ScriptedHost : public Host, public TraceListener {
+// It records the keys offered to tap and the screen's words, as a page would show them;
+// it passes every key.
+class ScriptedHost : public Host, public TraceListener, public KeysToTap, public ScreenWords {
   public:
     explicit ScriptedHost(Adapter adapter = Adapter::vga) : adapter_(adapter) {}
 
@@ -43,10 +46,9 @@ class ScriptedHost : public Host, public TraceListener {
     // Runs out of script: ends the program with exit code 124, like the headless host.
     void waitForInput(int timeoutMs) override;
     void setTone(std::uint16_t hz) override { toneHz_ = hz; }
-    void offerKeys(std::string_view keys) override { offeredKeys_.emplace_back(keys); }
-    void describeScreen(std::string_view words) override { descriptions_.emplace_back(words); }
-    void nameScreen(std::string_view name) override { screenNames_.emplace_back(name); }
     TraceListener* traceListener() override { return this; }
+    KeysToTap* keysToTap() override { return this; }
+    ScreenWords* screenWords() override { return this; }
     void traceEvent(const TraceEvent& event) override;
 
     const std::vector<RecordedEvent>& events() const { return events_; }
@@ -63,6 +65,12 @@ class ScriptedHost : public Host, public TraceListener {
     const std::vector<std::string>& screenNames() const { return screenNames_; }
 
   private:
+    void offerKeys(std::string_view keys) override { offeredKeys_.emplace_back(keys); }
+    void offerExtendedKeys(std::span<const std::uint8_t> /*scanCodes*/) override {}
+    bool passesKey(std::uint8_t /*dosCode*/) const override { return true; }
+    void describeScreen(std::string_view words) override { descriptions_.emplace_back(words); }
+    void nameScreen(std::string_view name) override { screenNames_.emplace_back(name); }
+
     Adapter adapter_;
     std::uint64_t nowMs_ = 0;
     std::uint16_t toneHz_ = 0;

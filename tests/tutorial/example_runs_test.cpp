@@ -380,7 +380,7 @@ class PauseProbe : public ScriptedHost {
     void checkRowsAtPause() {
         ++pauses;
         for (const auto& [slot, shown] : rows_) {
-            if (!partKindInfo(slotAt(slot).kind).hasValue) {
+            if (!partKindInfo(slotAt(slot).kind).hasValue()) {
                 continue;  // a wire's "-----"
             }
             const std::string expected(formatReadout(slotAt(slot).value).view());

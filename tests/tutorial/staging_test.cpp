@@ -116,8 +116,7 @@ TEST(ApplyExampleSetup, AMeasuredLoadAndACoaxLineAreTheExamplesOwn) {
         .name = "ant.s1p",
         .data = {.referenceOhms = 50, .points = {{140, 0.2, 0.1}, {150, -0.2, 0.3}}}};
     ExampleSetup setup{.measuredLoad = &antenna, .frequencyMHz = 145.0};
-    setup.parts[0] = {
-        .slot = 1, .kind = PartKind::line, .value = 13.44, .lineZ0 = 50, .velocityFactor = 0.66};
+    setup.parts[1] = {.kind = PartKind::line, .value = 13.44, .lineZ0 = 50, .velocityFactor = 0.66};
     {
         const MeasuredLoadHold first = applyExampleSetup(setup);
         EXPECT_EQ(measuredLoadInUse(), &antenna);
@@ -198,13 +197,12 @@ TEST(ExampleStart, IsWhatApplyExampleSetupWrites) {
                           .sweepSlot = kFrequencySlot,
                           .sweepSteps = 3,
                           .sweepSwitch = SweepSwitch{.atStep = 2, .toSlot = 1}};
-    measured.parts[0] = {.slot = 1,
-                         .kind = PartKind::stub,
+    measured.parts[1] = {.kind = PartKind::stub,
                          .link = kLinkOpenStub,
                          .value = 13.44,
                          .lineZ0 = 50,
                          .velocityFactor = 0.66};
-    measured.parts[1] = {.slot = 3, .kind = PartKind::capacitor, .link = kLinkShunt, .value = 0};
+    measured.parts[3] = {.kind = PartKind::capacitor, .link = kLinkShunt, .value = 0};
     expectStartAsStaged(measured);
 }
 

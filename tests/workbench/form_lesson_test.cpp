@@ -15,6 +15,9 @@
 namespace smith {
 namespace {
 
+// Lessons that name no file of their own.
+FilesInMemory noFiles;
+
 WorkbenchForm aLadder() {
     WorkbenchForm form;
     form.loadR = 12.5;
@@ -40,7 +43,7 @@ WorkbenchForm aLadder() {
 
 std::unique_ptr<LessonBook> read(const FormLessonText& lesson,
                                  std::vector<LessonProblem>& problems) {
-    return readLessons(lesson.text, "workbench", problems);
+    return readLessons(lesson.text, "workbench", noFiles, problems);
 }
 
 TEST(FormLesson, ReadsBackAsTheSameForm) {
@@ -90,8 +93,7 @@ WorkbenchForm aMeasuredCoax() {
 }
 
 TEST(FormLesson, AMeasuredLoadAndAVelocityFactorReadBack) {
-    testing::TempFolder folder;
-    std::ofstream(folder.path() / "ant \"2\".s1p") << "# MHz Z RI R 50\n140 60 -20\n150 80 30\n";
+    FilesInMemory files(FileTexts{{"ant \"2\".s1p", "# MHz Z RI R 50\n140 60 -20\n150 80 30\n"}});
     const WorkbenchForm form = aMeasuredCoax();
     const FormLessonText lesson = formLessonText(form);
     EXPECT_NE(lesson.text.find("touchstone = \"ant \\\"2\\\".s1p\""), std::string::npos)
@@ -101,8 +103,7 @@ TEST(FormLesson, AMeasuredLoadAndAVelocityFactorReadBack) {
     EXPECT_EQ(formLessonText(aLadder()).text.find("velocity_factor"), std::string::npos);
 
     std::vector<LessonProblem> problems;
-    const std::unique_ptr<LessonBook> book =
-        readLessons(lesson.text, (folder.path() / "workbench").string(), problems);
+    const std::unique_ptr<LessonBook> book = readLessons(lesson.text, "workbench", files, problems);
     ASSERT_TRUE(book) << (problems.empty() ? "" : problems.front().message);
     const Example& example = book->tutorial().sections.front().examples.front();
     const WorkbenchForm back = formFromSetup(example.setup);
@@ -120,12 +121,10 @@ TEST(FormLesson, AMeasuredLoadAndAVelocityFactorReadBack) {
 }
 
 TEST(FormLesson, AProblemOfTheMeasuredFileIsItsOwn) {
-    testing::TempFolder folder;
     WorkbenchForm form;
     form.loadFile = "missing.s1p";
     std::vector<LessonProblem> problems;
-    EXPECT_FALSE(
-        readLessons(formLessonText(form).text, (folder.path() / "workbench").string(), problems));
+    EXPECT_FALSE(readLessons(formLessonText(form).text, "workbench", noFiles, problems));
     ASSERT_FALSE(problems.empty());
     EXPECT_NE(problems.front().message.find("missing.s1p"), std::string::npos)
         << problems.front().message;
@@ -160,18 +159,18 @@ TEST(FormLesson, AProblemPointsAtItsField) {
          [](WorkbenchForm& form) {
              form.part(1) = {PartKind::capacitor, kLinkSeries, -1, 0, 50};
          },
-         {FieldName::partValue, 1}},
+         {FieldName::partField, 1, 0}},
         {"LineOfZeroImpedance",
          [](WorkbenchForm& form) {
              form.part(3) = {PartKind::line, kLinkUnused, 1, 0, 0};
          },
-         {FieldName::partZ0, 3}},
+         {FieldName::partField, 3, 1}},
         {"VelocityFactorAboveOne",
          [](WorkbenchForm& form) {
              form.part(2) = {PartKind::stub, kLinkShortedStub, 1, 0, 50};
              form.part(2).velocityFactor = 1.5;
          },
-         {FieldName::partVelocityFactor, 2}},
+         {FieldName::partField, 2, 2}},
         {"ZeroFrequency",
          [](WorkbenchForm& form) { form.frequencyMHz = 0; },
          {FieldName::frequency}},

@@ -40,9 +40,10 @@ bool anyRefused(const std::vector<FormRequest>& requests) {
 
 constexpr FieldRef kPartAKind{FieldName::partKind, 1};
 constexpr FieldRef kPartALink{FieldName::partLink, 1};
-constexpr FieldRef kPartAValue{FieldName::partValue, 1};
-constexpr FieldRef kPartAZ0{FieldName::partZ0, 1};
-constexpr FieldRef kPartAVelocityFactor{FieldName::partVelocityFactor, 1};
+constexpr FieldRef kPartAValue{FieldName::partField, 1, 0};
+constexpr FieldRef kPartAStep{FieldName::partStep, 1};
+constexpr FieldRef kPartAZ0{FieldName::partField, 1, 1};
+constexpr FieldRef kPartAVelocityFactor{FieldName::partField, 1, 2};
 
 struct EditCase {
     const char* name;
@@ -152,31 +153,29 @@ TEST(FormFields, OnlyFieldsThatApplyAreVisited) {
         const char* name;
         PartKind kind;
         char link;
-        std::vector<FieldName> partFields;  // part a's fields that Tab visits
+        std::vector<FieldRef> partFields;  // part a's fields that Tab visits
     } cases[] = {
-        {"None", PartKind::wire, kLinkSeries, {FieldName::partKind}},
+        {"None", PartKind::wire, kLinkSeries, {kPartAKind}},
         {"Capacitor",
          PartKind::capacitor,
          kLinkShunt,
-         {FieldName::partKind, FieldName::partLink, FieldName::partValue, FieldName::partStep}},
+         {kPartAKind, kPartALink, kPartAValue, kPartAStep}},
         {"Line",
          PartKind::line,
          kLinkUnused,
-         {FieldName::partKind, FieldName::partValue, FieldName::partStep, FieldName::partZ0,
-          FieldName::partVelocityFactor}},
+         {kPartAKind, kPartAValue, kPartAStep, kPartAZ0, kPartAVelocityFactor}},
         {"Stub",
          PartKind::stub,
          kLinkOpenStub,
-         {FieldName::partKind, FieldName::partLink, FieldName::partValue, FieldName::partStep,
-          FieldName::partZ0, FieldName::partVelocityFactor}},
+         {kPartAKind, kPartALink, kPartAValue, kPartAStep, kPartAZ0, kPartAVelocityFactor}},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
         FormEditor editor(withPartA(row.kind, row.link));
         editor.select(kPartAKind);
-        std::vector<FieldName> visited;
+        std::vector<FieldRef> visited;
         while (editor.selected().slot == 1) {
-            visited.push_back(editor.selected().name);
+            visited.push_back(editor.selected());
             editor.key(kKeyTab, false);
         }
         EXPECT_EQ(visited, row.partFields);
@@ -264,7 +263,7 @@ TEST(FormNumbers, TypedNumbersOfEveryWidthInEveryFieldShowOrAreRefused) {
             continue;
         }
         for (const std::string& text : typed) {
-            SCOPED_TRACE(std::string(fieldMeaning(field.name)) + " typed " + text);
+            SCOPED_TRACE(std::string(fieldMeaning(everyField, field)) + " typed " + text);
             FormEditor editor(everyField);
             editor.select(field);
             ASSERT_EQ(editor.selected(), field);

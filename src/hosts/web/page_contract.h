@@ -18,9 +18,11 @@
 //   nameScreen(name)  what the screen belongs to now ("example-107"; empty: nothing
 //                   in particular), for the name of a picture of it
 //   offerFile(name, bytes)    a file to download (the workbench's F3)
-//   shareFile(name, text)     the file the screen stands for now, for a link to it
+//   shareFile(name, text, namedFiles)  the file the screen stands for now, for a link
+//                   to it, and the files it names (an array), which a link cannot carry
 //   firstPictureShown()  once, when the first picture is on the canvas
-//   exerciseReported(line)    an exercise's report line (JSON), as it is written
+//   exerciseReported(line, fileName)  an exercise's report line (JSON), as it is
+//                   written, and the name to save the lines so far under
 //   programEnded(exitCode, failure)  failure: the message of the error the program
 //                   stopped on, or null
 // Once the host has started (smith_web_attach), the module object holds
@@ -59,8 +61,9 @@ void smith_web_name_screen(const char* name);
 void smith_web_offer_extended_keys(const char* names);
 // A file for the page to offer as a download.
 void smith_web_offer_file(const char* name, const std::uint8_t* bytes, int length);
-// The file (UTF-8 text) that the screen stands for now.
-void smith_web_share_file(const char* name, const char* text, int length);
+// The file (UTF-8 text) that the screen stands for now, and the files it names, one a
+// line (UTF-8).
+void smith_web_share_file(const char* name, const char* text, int length, const char* namedFiles);
 // Yields to the browser for timeoutMs (negative: until a key, with no timer); a key
 // ends the wait early when wakeOnKey.
 void smith_web_wait(int timeoutMs, bool wakeOnKey);
@@ -70,8 +73,8 @@ int smith_web_next_key();
 // when there is none.
 char* smith_web_next_given_file();
 void smith_web_tone(int hz);
-// An exercise's report line (UTF-8 JSON).
-void smith_web_exercise_reported(const char* line);
+// An exercise's report line (UTF-8 JSON), and the name to save the lines under (UTF-8).
+void smith_web_exercise_reported(const char* line, const char* fileName);
 // Whether the page is being left (smithClose): the program is to end.
 bool smith_web_closed();
 // `failure`: the message of an error the program stopped on (UTF-8), or null.

@@ -61,7 +61,14 @@ std::string consoleText(const ConsoleState& console) {
     return text;
 }
 
-class WebHost final : public Host, private TraceListener {
+// A page is all the PC is and more: keys to tap, files to hand over and take, the screen
+// in words and results to keep.
+class WebHost final : public Host,
+                      private KeysToTap,
+                      private FileExchange,
+                      private ScreenWords,
+                      private ResultsSink,
+                      private TraceListener {
   public:
     explicit WebHost(const HostOptions& options)
         : adapter_(options.adapter), font_(loadEmbeddedFont()) {
@@ -105,6 +112,23 @@ class WebHost final : public Host, private TraceListener {
         smith_web_tone(hz);
     }
 
+    TraceListener* traceListener() override { return this; }
+    KeysToTap* keysToTap() override { return this; }
+    FileExchange* fileExchange() override { return this; }
+    ScreenWords* screenWords() override { return this; }
+    ResultsSink* resultsSink() override { return this; }
+
+    void programFailed(std::string_view message) override { failure_ = message; }
+
+    void programEnded(int exitCode) override {
+        showScreen(Words::shown);
+        smith_web_tone(0);
+        smith_web_program_ended(exitCode, failure_ ? failure_->c_str() : nullptr);
+    }
+
+  private:
+    // --- KeysToTap ------------------------------------------------------------------
+
     void offerKeys(std::string_view keys) override {
         smith_web_offer_keys(std::string(keys).c_str());
     }
@@ -121,25 +145,17 @@ class WebHost final : public Host, private TraceListener {
         smith_web_offer_extended_keys(names.c_str());
     }
 
-    bool offerFile(std::string_view name, std::string_view bytes) override {
+    bool passesKey(std::uint8_t dosCode) const override {
+        return std::any_of(web::kBrowserDosKeys.begin(), web::kBrowserDosKeys.end(),
+                           [&](const web::BrowserKey& key) { return key.code == dosCode; });
+    }
+
+    // --- FileExchange ---------------------------------------------------------------
+
+    void offerFile(std::string_view name, std::string_view bytes) override {
         smith_web_offer_file(std::string(name).c_str(),
                              reinterpret_cast<const std::uint8_t*>(bytes.data()),
                              static_cast<int>(bytes.size()));
-        return true;
-    }
-
-    void shareFile(std::string_view name, std::string_view bytes) override {
-        smith_web_share_file(std::string(name).c_str(), bytes.data(),
-                             static_cast<int>(bytes.size()));
-    }
-
-    void describeScreen(std::string_view words) override {
-        captions_.describe(words);
-        wordsStale_ = true;
-    }
-
-    void nameScreen(std::string_view name) override {
-        smith_web_name_screen(std::string(name).c_str());
     }
 
     std::string takeGivenFile() override {
@@ -152,26 +168,35 @@ class WebHost final : public Host, private TraceListener {
         return name;
     }
 
-    TraceListener* traceListener() override { return this; }
-
-    void exerciseReported(std::string_view jsonLine) override {
-        smith_web_exercise_reported(std::string(jsonLine).c_str());
+    void shareFile(std::string_view name, std::string_view bytes,
+                   std::span<const std::string> namedFiles) override {
+        std::string named;
+        for (const std::string& file : namedFiles) {
+            named += (named.empty() ? "" : "\n") + file;
+        }
+        smith_web_share_file(std::string(name).c_str(), bytes.data(),
+                             static_cast<int>(bytes.size()), named.c_str());
     }
 
-    bool passesKey(std::uint8_t dosCode) const override {
-        return std::any_of(web::kBrowserDosKeys.begin(), web::kBrowserDosKeys.end(),
-                           [&](const web::BrowserKey& key) { return key.code == dosCode; });
+    // --- ScreenWords ----------------------------------------------------------------
+
+    void describeScreen(std::string_view words) override {
+        captions_.describe(words);
+        wordsStale_ = true;
     }
 
-    void programFailed(std::string_view message) override { failure_ = message; }
-
-    void programEnded(int exitCode) override {
-        showScreen(Words::shown);
-        smith_web_tone(0);
-        smith_web_program_ended(exitCode, failure_ ? failure_->c_str() : nullptr);
+    void nameScreen(std::string_view name) override {
+        smith_web_name_screen(std::string(name).c_str());
     }
 
-  private:
+    // --- ResultsSink ----------------------------------------------------------------
+
+    void exerciseReported(std::string_view jsonLine, std::string_view fileName) override {
+        smith_web_exercise_reported(std::string(jsonLine).c_str(), std::string(fileName).c_str());
+    }
+
+    // --- The PC ---------------------------------------------------------------------
+
     // Every platform call but a key taken is the program at work.
     void traceEvent(const TraceEvent& event) override {
         if (event.op != TraceOp::key) {

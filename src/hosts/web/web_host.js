@@ -121,8 +121,10 @@ mergeInto(LibraryManager.library, {
   },
 
   smith_web_share_file__deps: ['$SmithWeb'],
-  smith_web_share_file: function(name, text, length) {
-    Module.smithPage.shareFile(UTF8ToString(name), UTF8ToString(text, length));
+  smith_web_share_file: function(name, text, length, namedFiles) {
+    const named = UTF8ToString(namedFiles);
+    Module.smithPage.shareFile(UTF8ToString(name), UTF8ToString(text, length),
+                               named === '' ? [] : named.split('\n'));
   },
 
   smith_web_wait__deps: ['$SmithWeb'],
@@ -192,8 +194,8 @@ mergeInto(LibraryManager.library, {
   },
 
   smith_web_exercise_reported__deps: ['$SmithWeb'],
-  smith_web_exercise_reported: function(line) {
-    Module.smithPage.exerciseReported(UTF8ToString(line));
+  smith_web_exercise_reported: function(line, fileName) {
+    Module.smithPage.exerciseReported(UTF8ToString(line), UTF8ToString(fileName));
   },
 
   smith_web_closed__deps: ['$SmithWeb'],
