@@ -505,6 +505,7 @@ std::unique_ptr<Host> makeWindowHost(const HostOptions& options) {
     // A tutorial page may wait a long time for its reader: let the screen saver come.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_APP_NAME, sdl::kWindowTitle);
+    sdl::outliveRefusedXRequests();
     bool videoUp = false;
     {
         const sdl::QuietStderr quiet;  // Wayland complains when it is not there
@@ -519,7 +520,6 @@ std::unique_ptr<Host> makeWindowHost(const HostOptions& options) {
         SDL_Quit();
         throw HostUnavailable("cannot open a window: no display (neither X11 nor Wayland)");
     }
-    sdl::outliveRefusedXRequests();
     try {
         return std::make_unique<WindowHost>(options, sdl::WindowScreen::open(options));
     } catch (const HostUnavailable&) {

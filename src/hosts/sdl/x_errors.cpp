@@ -1,9 +1,5 @@
 #include "hosts/sdl/x_errors.h"
 
-#include <SDL.h>
-
-#include <string_view>
-
 #if defined(SMITH_WITH_X11)
 #include <X11/Xlib.h>
 #endif
@@ -20,12 +16,11 @@ int ignoreRefusedRequest(Display* /*display*/, XErrorEvent* /*error*/) {
 }  // namespace
 #endif
 
+// Installed whichever video driver SDL then picks: the handler is Xlib's alone, so with
+// no X connection it is never called.
 void outliveRefusedXRequests() {
 #if defined(SMITH_WITH_X11)
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver != nullptr && std::string_view(driver) == "x11") {
-        XSetErrorHandler(&ignoreRefusedRequest);
-    }
+    XSetErrorHandler(&ignoreRefusedRequest);
 #endif
 }
 
