@@ -323,6 +323,13 @@ class Reader {
         if (seenOptionLine_) {
             return true;  // only the first option line counts
         }
+        // Data read before it were in the default units: with the units changed under
+        // them the frequencies would no longer be one scale.
+        if (!data_.points.empty()) {
+            return fail(lineNumber, tokens.front().column,
+                        "the option line comes before the data, which begins on line " +
+                            std::to_string(firstFrequencyLine_));
+        }
         seenOptionLine_ = true;
         seenContent_ = true;
         // "#" may stand alone or run into the first option ("#GHz").
@@ -474,6 +481,9 @@ class Reader {
                             std::to_string(lastFrequencyLine_) +
                             "; frequencies must increase from line to line");
         }
+        if (data_.points.empty()) {
+            firstFrequencyLine_ = lineNumber;
+        }
         lastFrequency_ = frequency;
         lastFrequencyLine_ = lineNumber;
         return true;
@@ -563,6 +573,7 @@ class Reader {
     bool inNetworkData_ = false;
     bool ended_ = false;
     double lastFrequency_ = 0;
+    int firstFrequencyLine_ = 0;
     int lastFrequencyLine_ = 0;
     long activePoints_ = 0;
     TouchstoneProblem firstActive_;
