@@ -530,6 +530,15 @@ class Reader {
             return fail(lineNumber, valueToken.column,
                         "this point is an open circuit, which has no finite impedance");
         }
+        // A magnitude far beyond any measurement (a typing slip: "-0.49e204") overflows
+        // the conversion to ohms; between two points Γ stays within their magnitudes, so a
+        // finite load at each point keeps every load between them finite too.
+        const Impedance load = normalisedImpedanceOf(gamma);
+        if (!std::isfinite(load.resistanceOhms) || !std::isfinite(load.reactanceOhms)) {
+            return fail(lineNumber, valueToken.column,
+                        "this point's reflection coefficient is too large to give a finite "
+                        "impedance");
+        }
         data_.points.push_back(point);
         return true;
     }

@@ -122,6 +122,8 @@ const BadCase kBadCases[] = {
      "line to line"},
     {"OptionLineAfterTheData", "! exported\n14 0.1 0.2\n15 0.1 0.2\n# MHz S RI R 50\n140 0 0\n", 4,
      1, "the option line comes before the data, which begins on line 2"},
+    {"ReflectionBeyondAnyLoad", "# MHz S RI\n140 0.1 0.2\n141 -0.49e204 0.04\n", 3, 5,
+     "this point's reflection coefficient is too large to give a finite impedance"},
     {"NegativeFrequency", "# MHz S RI\n-1 0.1 0.2\n", 2, 1, "a frequency is not below 0"},
     {"UnknownOption", "# MHz S RI Q\n145 0.1 0.2\n", 1, 12,
      "unknown option \"Q\"; the option line takes Hz, kHz, MHz or GHz, S, Y or Z, MA, DB or RI, "
