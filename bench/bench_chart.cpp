@@ -60,12 +60,10 @@ void BM_SweepStep(benchmark::State& state) {
 }
 BENCHMARK(BM_SweepStep)->Unit(benchmark::kMicrosecond);
 
-// One live tuning step: the starred capacitor one step up or down, evaluated, plotted
-// with its readouts and value row. Up and down in turn, so it never leaves its range.
-void BM_TuningStep(benchmark::State& state) {
-    startVgaPc(instantHost);
-    stageTargetedSweep(8);
-    drawChartScreen();
+// Live tuning of the chart on screen, the starred part one step up or down at each
+// iteration, up and down in turn so that it never leaves its range; `allocatedMessage` is
+// the error should a step allocate from the heap.
+void timeTuningSteps(benchmark::State& state, const char* allocatedMessage) {
     beginTuning();
     const long allocationsBefore = allocationsSoFar();
     std::int64_t steps = 0;
@@ -82,8 +80,17 @@ void BM_TuningStep(benchmark::State& state) {
     state.counters["allocationsPerStep"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(steps));
     if (allocations != 0) {
-        state.SkipWithError("a tuning step allocated from the heap");
+        state.SkipWithError(allocatedMessage);
     }
+}
+
+// One live tuning step: the starred capacitor one step up or down, evaluated, plotted
+// with its readouts and value row.
+void BM_TuningStep(benchmark::State& state) {
+    startVgaPc(instantHost);
+    stageTargetedSweep(8);
+    drawChartScreen();
+    timeTuningSteps(state, "a tuning step allocated from the heap");
 }
 BENCHMARK(BM_TuningStep)->Unit(benchmark::kMicrosecond);
 
@@ -97,24 +104,7 @@ void BM_TuningStepWithDrawings(benchmark::State& state) {
     plotNetworkPoint();
     showChartDrawings({.admittanceGrid = true, .path = true, .vswrCircle = true});
     showGoalCircle(0.1);
-    beginTuning();
-    const long allocationsBefore = allocationsSoFar();
-    std::int64_t steps = 0;
-    int direction = 1;
-    for (auto _ : state) {
-        if (!tuneShownSlot(direction)) {
-            state.SkipWithError("a tuning step was refused");
-            break;
-        }
-        direction = -direction;
-        ++steps;
-    }
-    const long allocations = allocationsSoFar() - allocationsBefore;
-    state.counters["allocationsPerStep"] =
-        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(steps));
-    if (allocations != 0) {
-        state.SkipWithError("a tuning step with the drawings allocated from the heap");
-    }
+    timeTuningSteps(state, "a tuning step with the drawings allocated from the heap");
     showChartDrawings({});
 }
 BENCHMARK(BM_TuningStepWithDrawings)->Unit(benchmark::kMicrosecond);

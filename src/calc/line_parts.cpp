@@ -94,12 +94,10 @@ void applyStub(Impedance& running, const PartSlot& part, const AnalysisFrequency
     }
     const double t = tangent(angleRad);
     const Impedance stub = shorted ? shortedStubImpedance(t, lineZ0) : openStubImpedance(t, lineZ0);
-    const double squared = flooredSquaredMagnitude(stub.resistanceOhms, stub.reactanceOhms);
-    const double gs = stub.resistanceOhms / squared;
-    const double bs = -stub.reactanceOhms / squared;
+    const Admittance stubAdmittance = admittanceOf(stub);
     Admittance y = admittanceOf(running);
-    y.conductanceSiemens = y.conductanceSiemens + gs;
-    y.susceptanceSiemens = y.susceptanceSiemens + bs;
+    y.conductanceSiemens = y.conductanceSiemens + stubAdmittance.conductanceSiemens;
+    y.susceptanceSiemens = y.susceptanceSiemens + stubAdmittance.susceptanceSiemens;
     running = impedanceOf(y);
 }
 

@@ -61,9 +61,7 @@ PlainFileRead readOpenFile(int file, std::size_t mostBytes) {
         }
         filled += static_cast<std::size_t>(got);
     }
-    if (filled > mostBytes) {
-        return {.outcome = PlainFileOutcome::tooLarge, .errorNumber = 0, .text = {}};
-    }
+    // The end came with room left to read into, which the buffer never has past the limit.
     result.text.resize(filled);
     return result;
 }

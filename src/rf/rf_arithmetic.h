@@ -92,10 +92,12 @@ inline double magnitudeOf(Reflection gamma) {
     return std::sqrt(gamma.re * gamma.re + gamma.im * gamma.im);
 }
 
+// Decibels per decade of a field quantity such as Gamma or S11 (20 log10 of its ratio).
+inline constexpr double kDecibelsPerDecade = 20;
+
 // 20 log10 |Gamma|, as the readout shows it: 0 or below for a passive network, and minus
 // infinity for a perfect match (a caller that shows it substitutes a small magnitude).
 inline double returnLossDb(double gammaMagnitude) {
-    constexpr double kDecibelsPerDecade = 20;
     return kDecibelsPerDecade * std::log(gammaMagnitude) / std::log(10.0);
 }
 
@@ -116,7 +118,6 @@ inline double gammaMagnitudeOfVswr(double vswr) {
     return (vswr - 1) / (vswr + 1);
 }
 inline double gammaMagnitudeOfReturnLoss(double lossDb) {
-    constexpr double kDecibelsPerDecade = 20;
     return std::pow(10.0, -lossDb / kDecibelsPerDecade);
 }
 

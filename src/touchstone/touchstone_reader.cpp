@@ -22,7 +22,6 @@ namespace smith {
 namespace {
 
 constexpr double kRadiansPerDegree = std::numbers::pi / 180;
-constexpr double kDecibelsPerDecade = 20;                    // of a field quantity such as S11
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";  // UTF-8's, which some tools write
 // The reference resistances of the network sizes the chart evaluates.
 constexpr double kSmallestReferenceOhms = 1e-12;
