@@ -176,15 +176,18 @@ bool touchesGridLabel(int left, int top, int right, int bottom) {
 }
 
 bool touchesLabel(std::span<const GridLabel> labels, int left, int top, int right, int bottom) {
+    const ScreenBox area{left, top, right, bottom};
     for (const GridLabel& label : labels) {
-        const int labelTop = scaledRow(label.row);
-        const int labelRight = label.column + kGlyphWidth * static_cast<int>(label.text.size()) - 1;
-        if (left <= labelRight && right >= label.column && top <= labelTop + kGlyphHeight - 1 &&
-            bottom >= labelTop) {
+        if (textBox(label.column, scaledRow(label.row), label.text.size()).touches(area)) {
             return true;
         }
     }
     return false;
+}
+
+ScreenBox textBox(int left, int top, std::size_t characters) {
+    return {left, top, left + kGlyphWidth * static_cast<int>(characters) - 1,
+            top + kGlyphHeight - 1};
 }
 
 ScreenPoint gammaToScreen(double re, double im) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -24,6 +25,21 @@ struct ScreenPoint {
     std::int16_t x;
     std::int16_t y;
 };
+
+// A rectangle of the screen, its corners included.
+struct ScreenBox {
+    int left;
+    int top;
+    int right;
+    int bottom;
+
+    bool touches(const ScreenBox& other) const {
+        return left <= other.right && right >= other.left && top <= other.bottom &&
+               bottom >= other.top;
+    }
+};
+// The cells of a text of `characters` characters with its top-left corner at (left, top).
+ScreenBox textBox(int left, int top, std::size_t characters);
 
 // Start-up calls this once, after verticalScale is set.
 void buildChartGrid();

@@ -7,7 +7,6 @@
 #include "calc/part_kinds.h"
 #include "chart/kept_pixels.h"
 #include "chart/pixel_walk.h"
-#include "platform/font8x8.h"
 #include "platform/graphics.h"
 
 namespace smith {
@@ -104,14 +103,14 @@ struct Cell {
     int top;
 };
 
-bool cellsTouch(Cell a, Cell b) {
-    return std::abs(a.left - b.left) < kGlyphWidth && std::abs(a.top - b.top) < kGlyphHeight;
+ScreenBox boxOf(Cell cell) {
+    return textBox(cell.left, cell.top, 1);
 }
 
 bool cellOnScreen(Cell cell) {
     const Framebuffer& screen = framebuffer();
-    return cell.left >= 0 && cell.top >= 0 && cell.left + kGlyphWidth <= screen.width &&
-           cell.top + kGlyphHeight <= screen.height;
+    const ScreenBox box = boxOf(cell);
+    return box.left >= 0 && box.top >= 0 && box.right < screen.width && box.bottom < screen.height;
 }
 
 // The first corner clear of the letters placed and of the chart's texts; else clear of
@@ -119,16 +118,15 @@ bool cellOnScreen(Cell cell) {
 Cell letterCell(ScreenPoint node, std::span<const Cell> placed, TextPlaceTest touchesText) {
     const auto clearOfLetters = [&](Cell cell) {
         for (const Cell& other : placed) {
-            if (cellsTouch(cell, other)) {
+            if (boxOf(cell).touches(boxOf(other))) {
                 return false;
             }
         }
         return true;
     };
     const auto clearOfTexts = [&](Cell cell) {
-        return touchesText == nullptr ||
-               !touchesText(cell.left, cell.top, cell.left + kGlyphWidth - 1,
-                            cell.top + kGlyphHeight - 1);
+        const ScreenBox box = boxOf(cell);
+        return touchesText == nullptr || !touchesText(box.left, box.top, box.right, box.bottom);
     };
     Cell fallback{-1, -1};
     Cell lettersOnly{-1, -1};

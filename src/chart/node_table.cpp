@@ -24,9 +24,7 @@ constexpr std::string_view kPrompt = "  ......press any key to go back to the ch
 
 // A readout without its leading blanks: "4.0000".
 FixedText& operator<<(FixedText& line, const ReadoutText& readout) {
-    std::string_view digits = readout.view();
-    digits.remove_prefix(std::min(digits.find_first_not_of(' '), digits.size()));
-    return line << digits;
+    return line << readout.digits();
 }
 
 void addRightAligned(FixedText& line, std::string_view text) {

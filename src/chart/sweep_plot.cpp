@@ -230,9 +230,10 @@ void plotPointUpToStar() {
 
 bool touchesChartText(int left, int top, int right, int bottom) {
     const int captionTop = scaledRow(kChartZ0CaptionRow);
-    const bool touchesCaption = left <= kChartZ0TextRight && right >= kChartZ0CaptionColumn &&
-                                top <= captionTop + kGlyphHeight - 1 && bottom >= captionTop;
-    return touchesCaption || touchesGridLabel(left, top, right, bottom);
+    const ScreenBox caption{kChartZ0CaptionColumn, captionTop, kChartZ0TextRight,
+                            captionTop + kGlyphHeight - 1};
+    return caption.touches({left, top, right, bottom}) ||
+           touchesGridLabel(left, top, right, bottom);
 }
 
 void floorLoad() {

@@ -161,7 +161,7 @@ std::string_view exerciseEndName(ExerciseEnd ended) {
 
 std::string reportLine(const ExerciseResult& result, const ReportedRun& run) {
     return "{\"example\": " + std::to_string(result.example) +
-           ", \"met\": " + flagText(result.met) + ", \"gave_up\": " + flagText(result.gaveUp) +
+           ", \"met\": " + flagText(result.met()) + ", \"gave_up\": " + flagText(result.gaveUp()) +
            ", \"checks\": " + std::to_string(result.checks) +
            ", \"values\": " + valuesObject(result.values) +
            ", \"vswr\": " + readoutNumber(result.reading.vswr) +

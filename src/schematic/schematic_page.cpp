@@ -1,6 +1,5 @@
 #include "schematic/schematic_page.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -93,8 +92,7 @@ std::int16_t cellLeft(std::int16_t slot) {
 void writeQuietNumber(std::string_view caption, double value) {
     constexpr std::size_t kLongest = 16;
     const ReadoutText readout = formatReadout(value);
-    std::string_view number = readout.view();
-    number.remove_prefix(std::min(number.find_first_not_of(' '), number.size()));
+    const std::string_view number = readout.digits();
     std::array<char, kLongest> text{};
     std::size_t length = 0;
     for (const std::string_view piece : {caption, std::string_view(" = "), number}) {

@@ -17,10 +17,7 @@ constexpr std::string_view kOhms = "ohm";
 
 // A readout as the page shows it, without the blanks that right-align it.
 std::string readoutWords(double value) {
-    const ReadoutText readout = formatReadout(value);
-    std::string_view text = readout.view();
-    text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
-    return std::string(text);
+    return std::string(formatReadout(value).digits());
 }
 
 std::string quantityWords(std::string_view name, double value, std::string_view unit) {

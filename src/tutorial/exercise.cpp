@@ -196,11 +196,7 @@ class ExerciseSession final : public TuningKeys {
         if (listener == nullptr) {
             return;
         }
-        ExerciseResult result{.example = example_.number,
-                              .ended = ended,
-                              .met = ended == ExerciseEnd::met,
-                              .gaveUp = ended == ExerciseEnd::gaveUp,
-                              .checks = checks_};
+        ExerciseResult result{.example = example_.number, .ended = ended, .checks = checks_};
         for (std::int16_t slot = kFirstPartSlot; slot <= kFrequencySlot; ++slot) {
             if (exercise_.tunable[static_cast<std::size_t>(slot)]) {
                 result.values[static_cast<std::size_t>(slot)] = slotAt(slot).value;

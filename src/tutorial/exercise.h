@@ -162,12 +162,13 @@ enum class ExerciseEnd : std::uint8_t { met, gaveUp, escape, keysRanOut, closed 
 struct ExerciseResult {
     std::int16_t example = 0;
     ExerciseEnd ended = ExerciseEnd::escape;
-    bool met = false;
-    bool gaveUp = false;
     int checks = 0;       // presses of Enter
     SlotValues values{};  // the tuned slots' values at the end
     GoalReading reading{};
     double seconds = 0;  // from the chart going live to the end, on the host's clock
+
+    bool met() const { return ended == ExerciseEnd::met; }
+    bool gaveUp() const { return ended == ExerciseEnd::gaveUp; }
 };
 
 class ExerciseListener {

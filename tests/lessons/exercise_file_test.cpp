@@ -328,8 +328,7 @@ const std::string kProgramObject =
     std::string("\"program\": {\"name\": \"smith-tutor\", \"version\": \"") + SMITH_VERSION + "\"}";
 
 TEST(ExerciseReportLine, HoldsTheResultInTheScreensFigures) {
-    ExerciseResult result{
-        .example = 301, .ended = ExerciseEnd::met, .met = true, .gaveUp = false, .checks = 2};
+    ExerciseResult result{.example = 301, .ended = ExerciseEnd::met, .checks = 2};
     result.values[1] = 4.75;
     result.values[2] = 9.099999999999989;  // a sum of steps, shown as 9.1000
     result.reading = {.gammaMag = 0.0858, .returnLossDb = -21.33241, .vswr = 1.18771};
@@ -349,7 +348,7 @@ TEST(ExerciseReportLine, HoldsTheResultInTheScreensFigures) {
 }
 
 TEST(ExerciseReportLine, AReadoutWithoutAFiniteValueANameAndATimeUnknownAreNull) {
-    ExerciseResult result{.example = 7, .ended = ExerciseEnd::gaveUp, .gaveUp = true};
+    ExerciseResult result{.example = 7, .ended = ExerciseEnd::gaveUp};
     result.values[kFrequencySlot] = 100;
     result.reading = {
         .gammaMag = 1, .returnLossDb = 0, .vswr = std::numeric_limits<double>::infinity()};
