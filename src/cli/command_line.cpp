@@ -55,6 +55,17 @@ void addHostOptions(Parser& parser) {
     }
 }
 
+// `command` goes with none of the options added so far but --help, --version and
+// `allowed`.
+void excludeAllOthers(CLI::App& app, CLI::Option* command, const CLI::Option* allowed = nullptr) {
+    for (CLI::Option* other : app.get_options()) {
+        if (other != command && other != allowed && other->get_name() != "--help" &&
+            other->get_name() != "--version") {
+            command->excludes(other);
+        }
+    }
+}
+
 void addOptions(Parser& parser, CommandLine& commandLine, const ProgramFeatures& features) {
     CLI::App& app = parser.app;
     app.set_help_flag();  // our own text: CLI11's would not list the key names
@@ -100,12 +111,7 @@ void addOptions(Parser& parser, CommandLine& commandLine, const ProgramFeatures&
         CLI::Option* scorm = app.add_option("--export-scorm", commandLine.scormFile)
                                  ->check(kFolderName)
                                  ->needs(lessons);
-        for (CLI::Option* other : app.get_options()) {
-            if (other != scorm && other != lessons && other->get_name() != "--help" &&
-                other->get_name() != "--version") {
-                scorm->excludes(other);
-            }
-        }
+        excludeAllOthers(app, scorm, lessons);
         app.add_option("--site", commandLine.site)->check(kFolderName)->needs(scorm);
     }
     CLI::Option* writeLessons = app.add_option("--write-lessons", commandLine.writeLessons);
@@ -113,15 +119,10 @@ void addOptions(Parser& parser, CommandLine& commandLine, const ProgramFeatures&
     parser.gradebook = app.add_option("--gradebook", commandLine.gradebook)->expected(1, -1);
     // The file commands run no tutorial: nothing else goes with them (the gradebook's
     // --out names its CSV file).
-    for (CLI::Option* command : {writeLessons, checkLessons, parser.gradebook}) {
-        for (CLI::Option* other : app.get_options()) {
-            if (other != command && other->get_name() != "--help" &&
-                other->get_name() != "--version" &&
-                !(command == parser.gradebook && other == parser.outOption)) {
-                command->excludes(other);
-            }
-        }
+    for (CLI::Option* command : {writeLessons, checkLessons}) {
+        excludeAllOthers(app, command);
     }
+    excludeAllOthers(app, parser.gradebook, parser.outOption);
 }
 
 // --out names the headless run's folder, or with --gradebook its CSV file: CLI11's

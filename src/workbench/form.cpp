@@ -263,6 +263,8 @@ std::string fitted(std::string text, std::size_t width) {
     return text.size() <= width ? text : std::string(width, kTooWide);
 }
 
+}  // namespace
+
 std::string fileNameText(const std::string& name, std::size_t width) {
     constexpr std::string_view kCut = "...";
     if (name.size() <= width || width <= kCut.size()) {
@@ -270,8 +272,6 @@ std::string fileNameText(const std::string& name, std::size_t width) {
     }
     return std::string(kCut) + name.substr(name.size() - (width - kCut.size()));
 }
-
-}  // namespace
 
 const PartField* partFieldOf(const WorkbenchForm& form, FieldRef field) {
     if (field.name != FieldName::partField) {

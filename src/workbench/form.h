@@ -105,6 +105,10 @@ std::string_view fieldMeaning(const WorkbenchForm& form, FieldRef field);
 // The part's field that a form field shows, or none where it has no such number.
 const PartField* partFieldOf(const WorkbenchForm& form, FieldRef field);
 
+// A file name in at most `width` characters: one too long by its end, which names the
+// file, after "...".
+std::string fileNameText(const std::string& name, std::size_t width);
+
 // The names lesson files and the form share: a readout.
 std::string_view readoutName(FormReadout readout);
 

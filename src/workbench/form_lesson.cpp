@@ -93,12 +93,7 @@ std::string pageSafe(std::string_view name) {
 // first line always holds it with the words around it.
 std::string pageFileName(std::string_view name) {
     constexpr std::size_t kMostCharacters = 40;
-    constexpr std::string_view kCut = "...";
-    std::string safe = pageSafe(name);
-    if (safe.size() > kMostCharacters) {
-        safe = std::string(kCut) + safe.substr(safe.size() - (kMostCharacters - kCut.size()));
-    }
-    return safe;
+    return fileNameText(pageSafe(name), kMostCharacters);
 }
 
 std::string loadWords(const WorkbenchForm& form) {

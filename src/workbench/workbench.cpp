@@ -300,10 +300,10 @@ std::optional<std::uint8_t> keyOrGivenFile(FormEditor& editor) {
     return readKey();
 }
 
-// The form read as a lesson file. A problem goes to the status line with its field
-// selected and the error tone: no book then. Warnings go to `problems`.
-std::unique_ptr<LessonBook> checkedForm(FormEditor& editor, std::vector<LessonProblem>& problems) {
-    const FormLessonText lesson = formLessonText(editor.form());
+// The form's `lesson` read as a lesson file. A problem goes to the status line with its
+// field selected and the error tone: no book then. Warnings go to `problems`.
+std::unique_ptr<LessonBook> checkedForm(FormEditor& editor, const FormLessonText& lesson,
+                                        std::vector<LessonProblem>& problems) {
     // Its measured load is named from the current folder, where the workbench saves.
     FilesInFolder here{std::filesystem::path()};
     std::unique_ptr<LessonBook> book = readLessons(lesson.text, kCheckedFileName, here, problems);
@@ -389,7 +389,8 @@ bool formUnsaved(const WorkbenchForm& form) {
 
 bool runForm(FormEditor& editor) {
     std::vector<LessonProblem> problems;
-    const std::unique_ptr<LessonBook> book = checkedForm(editor, problems);
+    const std::unique_ptr<LessonBook> book =
+        checkedForm(editor, formLessonText(editor.form()), problems);
     if (!book) {
         return false;
     }
@@ -414,13 +415,13 @@ bool runForm(FormEditor& editor) {
 
 void saveForm(FormEditor& editor) {
     std::vector<LessonProblem> problems;
-    if (!checkedForm(editor, problems)) {
+    const FormLessonText lesson = formLessonText(editor.form());
+    if (!checkedForm(editor, lesson, problems)) {
         return;
     }
-    const std::string text = formLessonText(editor.form()).text;
-    const SaveOutcome outcome = saveLessonText(text);
+    const SaveOutcome outcome = saveLessonText(lesson.text);
     if (outcome.saved) {
-        savedText = text;
+        savedText = lesson.text;
     }
     editor.setStatus(outcome.words);
 }

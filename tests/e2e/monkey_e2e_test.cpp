@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -129,21 +130,23 @@ TEST_P(Monkey, RandomScriptsEndInTimeTheWayTheProgramEnds) {
     }
 }
 
-std::vector<Batch> allBatches() {
+// `perAdapter` batches on each of the adapters.
+std::vector<Batch> batchesOn(std::span<const char* const> adapters, int perAdapter) {
     std::vector<Batch> batches;
-    for (const char* adapter : kAdapters) {
-        for (int index = 0; index < kBatchesPerAdapter; ++index) {
+    for (const char* adapter : adapters) {
+        for (int index = 0; index < perAdapter; ++index) {
             batches.push_back({adapter, index});
         }
     }
     return batches;
 }
 
-INSTANTIATE_TEST_SUITE_P(Adapters, Monkey, ::testing::ValuesIn(allBatches()),
-                         [](const ::testing::TestParamInfo<Batch>& row) {
-                             return std::string(row.param.adapter) + "_" +
-                                    std::to_string(row.param.index);
-                         });
+std::string batchName(const ::testing::TestParamInfo<Batch>& row) {
+    return std::string(row.param.adapter) + "_" + std::to_string(row.param.index);
+}
+
+INSTANTIATE_TEST_SUITE_P(Adapters, Monkey,
+                         ::testing::ValuesIn(batchesOn(kAdapters, kBatchesPerAdapter)), batchName);
 
 // --- The workbench ----------------------------------------------------------------------
 
@@ -227,21 +230,10 @@ TEST_P(WorkbenchMonkey, RandomScriptsEndInTimeAndSaveOnlyFilesTheProgramTakes) {
     std::printf("%d runs, %d saved files checked\n", scripts, savedFiles);
 }
 
-std::vector<Batch> workbenchBatches() {
-    std::vector<Batch> batches;
-    for (const char* adapter : kWorkbenchAdapters) {
-        for (int index = 0; index < kWorkbenchBatchesPerAdapter; ++index) {
-            batches.push_back({adapter, index});
-        }
-    }
-    return batches;
-}
-
-INSTANTIATE_TEST_SUITE_P(Adapters, WorkbenchMonkey, ::testing::ValuesIn(workbenchBatches()),
-                         [](const ::testing::TestParamInfo<Batch>& row) {
-                             return std::string(row.param.adapter) + "_" +
-                                    std::to_string(row.param.index);
-                         });
+INSTANTIATE_TEST_SUITE_P(Adapters, WorkbenchMonkey,
+                         ::testing::ValuesIn(batchesOn(kWorkbenchAdapters,
+                                                       kWorkbenchBatchesPerAdapter)),
+                         batchName);
 
 }  // namespace
 }  // namespace smith::e2e
