@@ -61,16 +61,8 @@ bool holdsPart(std::int16_t slot) {
     return slot == kFrequencySlot || slotAt(slot).kind != PartKind::wire;
 }
 
-// A frequency of zero or below has no chart; a part's value may be negative only where
-// its kind allows it (a bare reactance).
 bool inRange(std::int16_t slot, double value) {
-    if (!std::isfinite(value)) {
-        return false;
-    }
-    if (slot == kFrequencySlot) {
-        return value > 0;
-    }
-    return value >= 0 || partKindInfo(slotAt(slot).kind).valueMayBeNegative();
+    return std::isfinite(value) && tuningMayHold(slot, slotAt(slot).kind, value);
 }
 
 void stopAtSweepEnd() {
@@ -255,6 +247,13 @@ double tuningStepFrom(const PartSlot& slot, double start) {
         return std::fabs(start) / kValueFractionStep;
     }
     return partKindInfo(slot.kind).defaultTuningStep;
+}
+
+bool tuningMayHold(std::int16_t slot, PartKind kind, double value) {
+    if (slot == kFrequencySlot) {
+        return value > 0;
+    }
+    return value >= 0 || partKindInfo(kind).valueMayBeNegative();
 }
 
 void beginTuning() {

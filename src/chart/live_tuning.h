@@ -74,6 +74,10 @@ double tuningStartOf(double value);
 // The step tuning moves a slot by from `start`: its own step; where that is 0, a
 // hundredth of the start's size; where that is 0 too, its kind's default step.
 double tuningStepFrom(const PartSlot& slot, double start);
+// Whether tuning lets the slot, of a part of `kind`, hold `value`: a frequency of zero or
+// below has no chart; a part's value may be negative only where its kind allows it (a
+// bare reactance).
+bool tuningMayHold(std::int16_t slot, PartKind kind, double value);
 
 // Where tuning begins: every slot's value now and the step it will move by, fixed until
 // the next beginTuning. A tuned value is always its start plus a whole number of steps,

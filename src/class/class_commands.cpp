@@ -1,12 +1,12 @@
 #include "class/class_commands.h"
 
-#include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <ostream>
 #include <stdexcept>
+#include <utility>
 
 #include "class/gradebook.h"
+#include "input_files/plain_file.h"
 #include "output/new_file.h"
 #include "output/whole_file.h"
 #include "prompts/product.h"
@@ -15,32 +15,26 @@ namespace smith {
 
 namespace {
 
-// The file's bytes, or why they cannot be had. Only a plain file is opened: a FIFO would
-// wait for a writer for ever.
+// The file's bytes, or why they cannot be had: a FIFO or a device is never opened, as it
+// could keep the command waiting for ever.
 std::optional<std::string> readReportFile(const std::string& name, std::string& problem) {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(name, error);
-    if (error) {
-        problem = "cannot be read: " + error.message();
-        return std::nullopt;
+    PlainFileRead file = readPlainFile(name, kLargestReportFileBytes);
+    switch (file.outcome) {
+        case PlainFileOutcome::read:
+            return std::move(file.text);
+        case PlainFileOutcome::folder:
+        case PlainFileOutcome::notPlainFile:
+            problem = "is not a report file";
+            break;
+        case PlainFileOutcome::tooLarge:
+            problem = "larger than " + std::to_string(kLargestReportFileBytes / (1024 * 1024)) +
+                      " MiB: too large for a report file";
+            break;
+        case PlainFileOutcome::unreadable:
+            problem = std::string("cannot be read: ") + std::strerror(file.errorNumber);
+            break;
     }
-    if (!std::filesystem::is_regular_file(status)) {
-        problem = "is not a report file";
-        return std::nullopt;
-    }
-    if (std::filesystem::file_size(name, error) > kLargestReportFileBytes) {
-        problem = "larger than " + std::to_string(kLargestReportFileBytes / (1024 * 1024)) +
-                  " MiB: too large for a report file";
-        return std::nullopt;
-    }
-    errno = 0;
-    std::ifstream file(name, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (!file && !file.eof()) {
-        problem = std::string("cannot be read: ") + std::strerror(errno != 0 ? errno : EIO);
-        return std::nullopt;
-    }
-    return text;
+    return std::nullopt;
 }
 
 }  // namespace

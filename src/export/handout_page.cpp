@@ -12,6 +12,7 @@
 #include "hosts/console_text.h"
 #include "hosts/monochrome_text.h"
 #include "lessons/exercise_check.h"
+#include "lessons/page_text.h"
 #include "platform/graphics.h"
 #include "prompts/product.h"
 #include "prompts/prompts.h"
@@ -84,15 +85,6 @@ std::string readout(double value) {
     std::string_view view = shown.view();
     view.remove_prefix(std::min(view.find_first_not_of(' '), view.size()));
     return std::string(view);
-}
-
-// A lesson's own text (code page 437, as the reader keeps it) as markup text.
-std::string codePageText(std::string_view text) {
-    std::string utf8;
-    for (const char c : text) {
-        appendUtf8(unicodeOfCodePage437(static_cast<std::uint8_t>(c)), utf8);
-    }
-    return smith::text(utf8);
 }
 
 // "part a, the inductor in series (nH)", "part b, the stub with a short end (inches)",
@@ -332,7 +324,7 @@ class PageWriter {
             }
             out_ += "<p>The hint (F1):</p>\n<pre class=\"page\">";
             for (std::string_view line : exercise.hint.first(lines)) {
-                out_ += codePageText(line) + "\n";
+                out_ += text(utf8FromCodePage437(line)) + "\n";  // kept in code page 437
             }
             out_ += "</pre>\n";
         }

@@ -1,7 +1,8 @@
-// The files a run reads that others wrote: lesson files and the measured loads they
-// name. Only a plain file is read, never a folder, a pipe or a device, and nothing on
-// the way can keep the program waiting (a pipe's open waits for a writer, a device's
-// read for ever). Only as many bytes as the file holds are read, up to a limit.
+// The files a run reads that others wrote: lesson files, the measured loads they name
+// and a class's report files. Only a plain file is read, never a folder, a pipe or a
+// device, and nothing on the way can keep the program waiting (a pipe's open waits for a
+// writer, a device's read for ever). Only as many bytes as the file holds are read, up
+// to a limit.
 #pragma once
 
 #include <cstddef>

@@ -57,14 +57,6 @@ std::string measuredRangeText(const MeasuredLoad& load) {
            " measures";
 }
 
-// A value tuning may hold: what the live chart refuses, a student cannot reach.
-bool reachable(const PartSlot& slot, bool frequency, double value) {
-    if (frequency) {
-        return value > 0;
-    }
-    return value >= 0 || partKindInfo(slot.kind).valueMayBeNegative();
-}
-
 // A tuned slot whose solution lies between two values tuning reaches.
 struct OffGrid {
     std::int16_t slot;
@@ -159,7 +151,7 @@ std::optional<std::string> solutionOffTheTuningGrid(const ExampleSetup& setup,
                       .nearest = {}};
         for (const double count : {std::floor(steps), std::ceil(steps)}) {
             const double value = from + count * step;
-            if (reachable(part, slot == kFrequencySlot, value)) {
+            if (tuningMayHold(slot, part.kind, value)) {  // else no student reaches it
                 entry.nearest.push_back(value);
             }
         }

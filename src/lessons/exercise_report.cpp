@@ -10,6 +10,7 @@
 #include "calc/readout_text.h"
 #include "lessons/lesson_format.h"
 #include "lessons/number_text.h"
+#include "lessons/page_text.h"
 #include "lessons/student_name.h"
 #include "output/new_file.h"
 #include "platform/code_page.h"
@@ -117,9 +118,7 @@ std::string fileNamePart(std::string_view utf8) {
 
 LessonIdentity lessonIdentity(const LessonBook& book, const std::filesystem::path& file) {
     LessonIdentity identity;
-    for (const char c : book.tutorial().title) {
-        appendUtf8(unicodeOfCodePage437(static_cast<std::uint8_t>(c)), identity.title);
-    }
+    identity.title = utf8FromCodePage437(book.tutorial().title);
     identity.file = file.filename().string();
     identity.sha256 = book.fileSha256();
     for (const TutorialSection& section : book.tutorial().sections) {

@@ -1,5 +1,6 @@
 #include "lessons/student_name.h"
 
+#include "lessons/page_text.h"
 #include "platform/code_page.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
@@ -69,11 +70,7 @@ std::optional<std::string> askStudentName() {
     if (name.empty()) {
         return std::nullopt;
     }
-    std::string utf8;
-    for (const char c : name) {
-        appendUtf8(unicodeOfCodePage437(static_cast<std::uint8_t>(c)), utf8);
-    }
-    return utf8;
+    return utf8FromCodePage437(name);
 }
 
 }  // namespace smith

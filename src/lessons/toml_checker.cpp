@@ -192,20 +192,21 @@ void TomlChecker::warn(const toml::node& node, std::string message) {
 
 void TomlChecker::reportInFile(const toml::node& node, std::string file, int line, int column,
                                std::string message) {
-    record_->found.push_back({node.source().begin, true,
-                              LessonProblem{.line = line,
-                                            .column = column,
-                                            .message = std::move(message),
-                                            .file = std::move(file)}});
+    addInFile(node, std::move(file), line, column, std::move(message), false);
 }
 
 void TomlChecker::warnInFile(const toml::node& node, std::string file, int line, int column,
                              std::string message) {
+    addInFile(node, std::move(file), line, column, std::move(message), true);
+}
+
+void TomlChecker::addInFile(const toml::node& node, std::string file, int line, int column,
+                            std::string message, bool warning) {
     record_->found.push_back({node.source().begin, true,
                               LessonProblem{.line = line,
                                             .column = column,
                                             .message = std::move(message),
-                                            .warning = true,
+                                            .warning = warning,
                                             .file = std::move(file)}});
 }
 

@@ -104,6 +104,8 @@ class TomlChecker {
     };
     void add(toml::source_position order, bool consequence, toml::source_position at,
              std::string message, bool warning);
+    void addInFile(const toml::node& node, std::string file, int line, int column,
+                   std::string message, bool warning);
 
     // What every checker of one text shares.
     struct Record {
